@@ -1,0 +1,85 @@
+# The one way libraries, test programs and tools are declared in this tree.
+#
+#   ostrel_library(<name> [INTERFACE] SOURCES ... [DEPS ...] [SYSTEM_DEPS ...])
+#     A static library (or a header-only INTERFACE library). DEPS are the
+#     project's own lower layers; SYSTEM_DEPS are outside libraries, whose
+#     headers are included as system headers.
+#
+#   ostrel_test(<name> SOURCES ... [DEPS ...] [LABEL <label>])
+#     One GoogleTest program, registered with CTest test by test.
+#
+#   ostrel_executable(<name> SOURCES ... [DEPS ...])
+#     A program of the tree (the application, tools).
+
+set(OSTREL_WARNINGS -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Wsuggest-override)
+
+if(OSTREL_SANITIZE STREQUAL "asan")
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+elseif(OSTREL_SANITIZE STREQUAL "tsan")
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+elseif(NOT OSTREL_SANITIZE STREQUAL "")
+  message(FATAL_ERROR "OSTREL_SANITIZE must be empty, asan or tsan")
+endif()
+
+function(_ostrel_target_options target)
+  set(warnings ${OSTREL_WARNINGS})
+  if(OSTREL_WERROR)
+    list(APPEND warnings -Werror)
+  endif()
+  target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${warnings}>
+                                           $<$<COMPILE_LANGUAGE:C>:-Wall -Wextra>)
+endfunction()
+
+function(ostrel_library name)
+  cmake_parse_arguments(ARG "INTERFACE" "" "SOURCES;DEPS;SYSTEM_DEPS" ${ARGN})
+  if(ARG_INTERFACE)
+    add_library(${name} INTERFACE ${ARG_SOURCES})
+    target_include_directories(${name} INTERFACE "${PROJECT_SOURCE_DIR}/Ostrel"
+                                                 "${PROJECT_SOURCE_DIR}")
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS} ${ARG_SYSTEM_DEPS})
+    return()
+  endif()
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/Ostrel"
+                                            "${PROJECT_SOURCE_DIR}")
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  foreach(dep IN LISTS ARG_SYSTEM_DEPS)
+    target_link_libraries(${name} PUBLIC ${dep})
+    if(TARGET ${dep})
+      get_target_property(dirs ${dep} INTERFACE_INCLUDE_DIRECTORIES)
+      if(dirs)
+        target_include_directories(${name} SYSTEM PUBLIC ${dirs})
+      endif()
+    endif()
+  endforeach()
+  _ostrel_target_options(${name})
+endfunction()
+
+function(ostrel_test name)
+  if(NOT OSTREL_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "LABEL" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    OSTREL_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
+    OSTREL_SHARED_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/../shared/fixtures")
+  _ostrel_target_options(${name})
+  if(NOT ARG_LABEL)
+    set(ARG_LABEL ${name})
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+                       WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
+                       PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 300)
+endfunction()
+
+function(ostrel_executable name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  _ostrel_target_options(${name})
+endfunction()
