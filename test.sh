@@ -21,10 +21,16 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DOSTREL_SANITIZE="$mode" -DOSTREL_WERROR=ON -DOSTREL_BENCHMARKS=OFF >/dev/null
 cmake --build "$build"
 
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
-export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+# Each build reads only its own sanitizer's options; a report fails the test.
+if [[ $mode == tsan ]]; then
+  unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
+  export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+else
+  unset TSAN_OPTIONS
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+  export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
+fi
 
 runner=()
 if command -v xvfb-run >/dev/null; then
