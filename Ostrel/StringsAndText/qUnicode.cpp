@@ -1,0 +1,96 @@
+#include "StringsAndText/qUnicode.h"
+
+tUTF8Scan qScanUTF8(const uint8_t* s, size_t maxBytes, size_t maxUnits)
+{
+    tUTF8Scan scan;
+    size_t i = 0;
+    size_t units = 0;
+    bool below256 = true;
+    for (;;)
+    {
+        while (maxBytes - i >= 8 && maxUnits - units >= 8)
+        {
+            const uint64_t w = qLoad8Bytes(s + i);
+            // Flags every byte that is zero or has its high bit set; the lowest flag
+            // is exact, so the bytes before it are plain ASCII.
+            const uint64_t stop = (w | (w - kUTF8LowBits)) & kUTF8HighBits;
+            const size_t ascii = stop ? size_t(__builtin_ctzll(stop)) / 8 : 8;
+            i += ascii;
+            units += ascii;
+            if (ascii < 8)
+                break;
+        }
+        if (units >= maxUnits || i >= maxBytes)
+        {
+            scan.fStop = eUTF8Stop::kLimit;
+            break;
+        }
+        const uint8_t b = s[i];
+        if (b == 0)
+        {
+            scan.fStop = eUTF8Stop::kZero;
+            break;
+        }
+        if (b < 0xC0)
+        {
+            ++i;
+            ++units;
+            continue;
+        }
+        const size_t left = maxBytes - i - 1;
+        if (b < 0xE0)
+        {
+            if (left < 1 || s[i + 1] < 0x80)
+            {
+                scan.fStop = eUTF8Stop::kMalformed;
+                break;
+            }
+            below256 &= b < 0xC4;
+            i += 2;
+            ++units;
+            continue;
+        }
+        if (b < 0xF0)
+        {
+            if (left < 2 || s[i + 1] < 0x80 || s[i + 2] < 0x80)
+            {
+                scan.fStop = eUTF8Stop::kMalformed;
+                break;
+            }
+            const uint32_t v = ((b & 0x0Fu) << 12) | ((s[i + 1] & 0x3Fu) << 6) | (s[i + 2] & 0x3Fu);
+            below256 &= v < 0x100;
+            i += 3;
+            ++units;
+            continue;
+        }
+        if (b > 0xF4)
+        {
+            scan.fStop = eUTF8Stop::kMalformed;
+            break;
+        }
+        if (maxUnits - units < 2)
+        {
+            scan.fStop = eUTF8Stop::kLimit;
+            break;
+        }
+        if (left < 3 || s[i + 1] < 0x80 || s[i + 2] < 0x80 || s[i + 3] < 0x80)
+        {
+            scan.fStop = eUTF8Stop::kMalformed;
+            break;
+        }
+        const uint32_t v = ((b & 0x07u) << 18) | ((s[i + 1] & 0x3Fu) << 12) |
+                           ((s[i + 2] & 0x3Fu) << 6) | (s[i + 3] & 0x3Fu);
+        if (!qIsSupplementary(v))
+        {
+            scan.fStop = eUTF8Stop::kMalformed;
+            break;
+        }
+        below256 = false;
+        i += 4;
+        units += 2;
+    }
+    scan.fBytes = i;
+    scan.fUnits = units;
+    scan.fAllBelow256 = below256;
+    return scan;
+}

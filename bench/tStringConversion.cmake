@@ -1,0 +1,3 @@
+ostrel_benchmark(tStringConversionBench
+  SOURCES tStringConversionBench.cpp
+  DEPS OstrelStringsAndText)
