@@ -1,0 +1,32 @@
+#include "Image/ImageBuffers.h"
+
+#include <cstdint>
+#include <limits>
+#include <new>
+
+uint32_t gImageRowBytes(uint64_t width, uint64_t depth)
+{
+    if (depth != 0 && width > (std::numeric_limits<uint64_t>::max() - 31) / depth)
+        return 0;
+    const uint64_t bytes = (width * depth + 31) / 32 * 4;
+    if (bytes > std::numeric_limits<uint32_t>::max())
+        return 0;
+    return static_cast<uint32_t>(bytes);
+}
+
+size_t gImageBufferBytes(uint64_t rows, uint64_t rowBytes)
+{
+    if (rows == 0 || rowBytes == 0)
+        return 0;
+    if (rows > kImageBufferLimit / rowBytes)
+        return 0;
+    return static_cast<size_t>(rows * rowBytes);
+}
+
+unsigned char* gNewImageBuffer(uint64_t rows, uint64_t rowBytes)
+{
+    const size_t bytes = gImageBufferBytes(rows, rowBytes);
+    if (bytes == 0)
+        return nullptr;
+    return new (std::nothrow) unsigned char[bytes];
+}
