@@ -28,5 +28,5 @@ unsigned char* gNewImageBuffer(uint64_t rows, uint64_t rowBytes)
     const size_t bytes = gImageBufferBytes(rows, rowBytes);
     if (bytes == 0)
         return nullptr;
-    return new (std::nothrow) unsigned char[bytes];
+    return new (std::nothrow) unsigned char[bytes]();
 }

@@ -18,5 +18,6 @@ inline constexpr uint64_t kImageBufferLimit = uint64_t(1) << 40;
 size_t gImageBufferBytes(uint64_t rows, uint64_t rowBytes);
 
 // A new[] array of rows × rowBytes bytes, or null when the size is 0, does not
-// fit, or the allocation fails. The contents are not initialised.
+// fit, or the allocation fails. The bytes are zero, so that the padding at the
+// end of each row never carries stale memory into a file.
 unsigned char* gNewImageBuffer(uint64_t rows, uint64_t rowBytes);

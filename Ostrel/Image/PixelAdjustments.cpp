@@ -40,10 +40,10 @@ void adjustPixels(unsigned char* pixels, long width, long height, long rowBytes,
             if (keepKey && v == key)
                 continue;
             for (int c = 0; c < 3; ++c)
-                v = gWithChannel<L>(v, c,
-                                    gClampChannel(adjust(c, gGetChannel<L>(v, c), L::kMax[c],
-                                                         L::kScale[c]),
-                                                  L::kMax[c]));
+                v = gWithChannel<L>(
+                    v, c,
+                    gClampChannel(adjust(c, gGetChannel<L>(v, c), L::kMax[c], L::kScale[c]),
+                                  L::kMax[c]));
             L::store(p, v);
         }
     }
@@ -61,11 +61,13 @@ void adjust(unsigned char* pixels, long width, long height, long rowBytes, long 
     }
     if (pixels == nullptr || width <= 0 || height <= 0)
         return;
-    gWithPixelLayout(depth, [&](auto layout) {
-        using L = decltype(layout);
-        const bool keep = keepKey && (L::kDepth == 15 || L::kDepth == 24);
-        adjustPixels<L>(pixels, width, height, rowBytes, keep, key, f);
-    });
+    gWithPixelLayout(depth,
+                     [&](auto layout)
+                     {
+                         using L = decltype(layout);
+                         const bool keep = keepKey && (L::kDepth == 15 || L::kDepth == 24);
+                         adjustPixels<L>(pixels, width, height, rowBytes, keep, key, f);
+                     });
 }
 
 auto brightness(long amount)
@@ -75,14 +77,14 @@ auto brightness(long amount)
 
 auto contrast(long amount)
 {
-    return [amount](int, int v, int maximum, int scale) {
-        return v > maximum / 2 ? long(v) + amount * scale : long(v) - amount * scale;
-    };
+    return [amount](int, int v, int maximum, int scale)
+    { return v > maximum / 2 ? long(v) + amount * scale : long(v) - amount * scale; };
 }
 
 auto channel(long red, long green, long blue)
 {
-    return [=](int c, int v, int, int scale) {
+    return [=](int c, int v, int, int scale)
+    {
         const long amount = c == 0 ? blue : c == 1 ? green : red;
         return long(v) + amount * scale;
     };
@@ -117,9 +119,9 @@ void filterImage(unsigned char* pixels, long width, long height, long rowBytes, 
             uint32_t out = L::kDepth == 15 ? (u & 0x8000) : 0;
             for (int ch = 0; ch < L::kChannels; ++ch)
             {
-                const int value = combine(gGetChannel<L>(c, ch), gGetChannel<L>(l, ch),
-                                          gGetChannel<L>(r, ch), gGetChannel<L>(u, ch),
-                                          gGetChannel<L>(d, ch));
+                const int value =
+                    combine(gGetChannel<L>(c, ch), gGetChannel<L>(l, ch), gGetChannel<L>(r, ch),
+                            gGetChannel<L>(u, ch), gGetChannel<L>(d, ch));
                 out = gWithChannel<L>(out, ch, gClampChannel(value, L::kMax[ch]));
             }
             L::store(row + at, out);
@@ -133,9 +135,8 @@ void filter(unsigned char* pixels, long width, long height, long rowBytes, long 
 {
     if (pixels == nullptr || width <= 2 || height <= 2 || rowBytes <= 0)
         return;
-    gWithPixelLayout(depth, [&](auto layout) {
-        filterImage<decltype(layout)>(pixels, width, height, rowBytes, f);
-    });
+    gWithPixelLayout(depth, [&](auto layout)
+                     { filterImage<decltype(layout)>(pixels, width, height, rowBytes, f); });
 }
 
 } // namespace
@@ -187,16 +188,14 @@ void gSwapRedForBlue(unsigned char* pixels, long width, long height, long rowByt
 
 void gBlurImage(unsigned char* pixels, long width, long height, long rowBytes, long depth)
 {
-    filter(pixels, width, height, rowBytes, depth, [](int c, int l, int r, int u, int d) {
-        return (4 * c + l + r + u + d + 2) >> 3;
-    });
+    filter(pixels, width, height, rowBytes, depth,
+           [](int c, int l, int r, int u, int d) { return (4 * c + l + r + u + d + 2) >> 3; });
 }
 
 void gSharpenImage(unsigned char* pixels, long width, long height, long rowBytes, long depth)
 {
-    filter(pixels, width, height, rowBytes, depth, [](int c, int l, int r, int u, int d) {
-        return (6 * c - l - r - u - d + 1) >> 1;
-    });
+    filter(pixels, width, height, rowBytes, depth,
+           [](int c, int l, int r, int u, int d) { return (6 * c - l - r - u - d + 1) >> 1; });
 }
 
 void gAdjustBrightness(unsigned char* pixels, long width, long height, long rowBytes, long depth,
@@ -227,12 +226,11 @@ void gAdjustBrightnessKeepTransparency(unsigned char* pixels, long width, long h
            brightness(amount));
 }
 
-void gAdjustContrastKeepTransparency(unsigned char* pixels, long width, long height,
-                                     long rowBytes, long depth, long numColors,
-                                     unsigned char* palette, long amount, uint32_t key)
+void gAdjustContrastKeepTransparency(unsigned char* pixels, long width, long height, long rowBytes,
+                                     long depth, long numColors, unsigned char* palette,
+                                     long amount, uint32_t key)
 {
-    adjust(pixels, width, height, rowBytes, depth, numColors, palette, true, key,
-           contrast(amount));
+    adjust(pixels, width, height, rowBytes, depth, numColors, palette, true, key, contrast(amount));
 }
 
 void gAdjustChannelKeepTransparency(unsigned char* pixels, long width, long height, long rowBytes,
@@ -265,23 +263,26 @@ void gReplaceColor(unsigned char* pixels, long width, long height, long rowBytes
     }
     if (pixels == nullptr || width <= 0 || height <= 0)
         return;
-    gWithPixelLayout(depth, [&](auto layout) {
-        using L = decltype(layout);
-        for (long y = 0; y < height; ++y)
+    gWithPixelLayout(
+        depth,
+        [&](auto layout)
         {
-            unsigned char* p = gRowAt(pixels, y, rowBytes);
-            for (long x = 0; x < width; ++x, p += L::kBytes)
+            using L = decltype(layout);
+            for (long y = 0; y < height; ++y)
             {
-                uint32_t v = L::load(p);
-                bool match = true;
-                for (int c = 0; c < 3; ++c)
-                    match = match && gGetChannel<L>(v, c) == from[c] * L::kScale[c];
-                if (!match)
-                    continue;
-                for (int c = 0; c < 3; ++c)
-                    v = gWithChannel<L>(v, c, gClampChannel(to[c] * L::kScale[c], L::kMax[c]));
-                L::store(p, v);
+                unsigned char* p = gRowAt(pixels, y, rowBytes);
+                for (long x = 0; x < width; ++x, p += L::kBytes)
+                {
+                    uint32_t v = L::load(p);
+                    bool match = true;
+                    for (int c = 0; c < 3; ++c)
+                        match = match && gGetChannel<L>(v, c) == from[c] * L::kScale[c];
+                    if (!match)
+                        continue;
+                    for (int c = 0; c < 3; ++c)
+                        v = gWithChannel<L>(v, c, gClampChannel(to[c] * L::kScale[c], L::kMax[c]));
+                    L::store(p, v);
+                }
             }
-        }
-    });
+        });
 }

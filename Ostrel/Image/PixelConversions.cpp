@@ -12,9 +12,15 @@
 namespace
 {
 
-uint32_t round8To5(uint32_t c) { return std::min(31u, ((c + 4) - ((c + 4) >> 5)) >> 3); }
+uint32_t round8To5(uint32_t c)
+{
+    return std::min(31u, ((c + 4) - ((c + 4) >> 5)) >> 3);
+}
 
-uint32_t upConvert15To16(uint32_t v) { return (v & 0x1F) | ((v >> 5) << 6) | ((v >> 4) & 0x20); }
+uint32_t upConvert15To16(uint32_t v)
+{
+    return (v & 0x1F) | ((v >> 5) << 6) | ((v >> 4) & 0x20);
+}
 
 struct tOut24
 {
@@ -63,8 +69,8 @@ struct tOut15
     static uint32_t from16(uint32_t v) { return (v & 0x1F) | ((v >> 6) << 5); }
     static uint32_t from24(uint32_t v)
     {
-        return round8To5(v & 255) | round8To5((v >> 8) & 255) << 5 | round8To5((v >> 16) & 255)
-                                                                          << 10;
+        return round8To5(v & 255) | round8To5((v >> 8) & 255) << 5 |
+               round8To5((v >> 16) & 255) << 10;
     }
     static uint32_t from32(uint32_t v) { return from24(v); }
     static void store(unsigned char* p, uint32_t v) { gStorePixel16(p, v); }
@@ -201,41 +207,41 @@ void gConvertImageTo24Bits(const unsigned char* src, long width, long height, lo
                            long depth, long numColors, const unsigned char* palette,
                            unsigned char* dst, long dstRowBytes)
 {
-    convertImage<tOut24>(src, width, height, rowBytes, depth, numColors, palette, dst,
-                         dstRowBytes, false);
+    convertImage<tOut24>(src, width, height, rowBytes, depth, numColors, palette, dst, dstRowBytes,
+                         false);
 }
 
 void gConvertImageTo32Bits(const unsigned char* src, long width, long height, long rowBytes,
                            long depth, long numColors, const unsigned char* palette,
                            unsigned char* dst, long dstRowBytes)
 {
-    convertImage<tOut32>(src, width, height, rowBytes, depth, numColors, palette, dst,
-                         dstRowBytes, false);
+    convertImage<tOut32>(src, width, height, rowBytes, depth, numColors, palette, dst, dstRowBytes,
+                         false);
 }
 
 void gConvertImageTo15Bits(const unsigned char* src, long width, long height, long rowBytes,
                            long depth, long numColors, const unsigned char* palette,
                            unsigned char* dst, long dstRowBytes)
 {
-    convertImage<tOut15>(src, width, height, rowBytes, depth, numColors, palette, dst,
-                         dstRowBytes, false);
+    convertImage<tOut15>(src, width, height, rowBytes, depth, numColors, palette, dst, dstRowBytes,
+                         false);
 }
 
 void gConvertImageTo16Bits(const unsigned char* src, long width, long height, long rowBytes,
                            long depth, long numColors, const unsigned char* palette,
                            unsigned char* dst, long dstRowBytes)
 {
-    convertImage<tOut16>(src, width, height, rowBytes, depth, numColors, palette, dst,
-                         dstRowBytes, false);
+    convertImage<tOut16>(src, width, height, rowBytes, depth, numColors, palette, dst, dstRowBytes,
+                         false);
 }
 
-void gExpandto24BitsBottomUpBitmap(const unsigned char* src, long width, long height,
-                                   long rowBytes, long depth, bool flip, long numColors,
+void gExpandto24BitsBottomUpBitmap(const unsigned char* src, long width, long height, long rowBytes,
+                                   long depth, bool flip, long numColors,
                                    const unsigned char* palette, unsigned char* dst)
 {
     const long dstRowBytes = (3 * width + 3) & ~3L;
-    convertImage<tOut24>(src, width, height, rowBytes, depth, numColors, palette, dst,
-                         dstRowBytes, flip);
+    convertImage<tOut24>(src, width, height, rowBytes, depth, numColors, palette, dst, dstRowBytes,
+                         flip);
 }
 
 void gUpConvert15To16(const unsigned char* src, unsigned char* dst, long pixelCount)

@@ -173,14 +173,16 @@ bool gDrawRectangle(unsigned char* pixels, long width, long height, long depth, 
         return true;
     if (pixels == nullptr)
         return false;
-    gWithPixelLayout(depth, [&](auto layout) {
-        using L = decltype(layout);
-        for (long y = 0; y < height; ++y)
-        {
-            unsigned char* p = gRowAt(pixels, y, rowBytes);
-            for (long x = 0; x < width; ++x, p += L::kBytes)
-                L::store(p, word);
-        }
-    });
+    gWithPixelLayout(depth,
+                     [&](auto layout)
+                     {
+                         using L = decltype(layout);
+                         for (long y = 0; y < height; ++y)
+                         {
+                             unsigned char* p = gRowAt(pixels, y, rowBytes);
+                             for (long x = 0; x < width; ++x, p += L::kBytes)
+                                 L::store(p, word);
+                         }
+                     });
     return true;
 }

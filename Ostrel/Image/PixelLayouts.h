@@ -42,11 +42,20 @@ inline uint32_t gLoadPixel32(const unsigned char* p)
     return v;
 }
 
-inline void gStorePixel32(unsigned char* p, uint32_t v) { std::memcpy(p, &v, 4); }
+inline void gStorePixel32(unsigned char* p, uint32_t v)
+{
+    std::memcpy(p, &v, 4);
+}
 
 // 5- and 6-bit fields widened to 8 bits by repeating their top bits.
-inline uint32_t gExpand5To8(uint32_t v) { return (v << 3) | (v >> 2); }
-inline uint32_t gExpand6To8(uint32_t v) { return (v << 2) | (v >> 4); }
+inline uint32_t gExpand5To8(uint32_t v)
+{
+    return (v << 3) | (v >> 2);
+}
+inline uint32_t gExpand6To8(uint32_t v)
+{
+    return (v << 2) | (v >> 4);
+}
 
 template <int kDepth>
 struct tPixelLayout;

@@ -29,7 +29,8 @@ void resampleLine(const unsigned char* src, ptrdiff_t srcStep, long srcLength, u
     const double scale = double(srcLength) / double(dstLength);
     const double inverse = 1.0 / scale;
     double acc[4] = {0.5, 0.5, 0.5, 0.5};
-    auto emit = [&](long k) {
+    auto emit = [&](long k)
+    {
         uint32_t out = 0;
         for (int c = 0; c < L::kChannels; ++c)
             out = gWithChannel<L>(out, c, gClampChannel(long(acc[c]), L::kMax[c]));

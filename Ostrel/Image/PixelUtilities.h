@@ -34,8 +34,8 @@ void gUpConvert15To16(unsigned char* pixels, long pixelCount);
 
 // The conversion to 24 bits into rows of (3 × width + 3) & ~3 bytes; with flip,
 // source row i lands in destination row height - 1 - i.
-void gExpandto24BitsBottomUpBitmap(const unsigned char* src, long width, long height,
-                                   long rowBytes, long depth, bool flip, long numColors,
+void gExpandto24BitsBottomUpBitmap(const unsigned char* src, long width, long height, long rowBytes,
+                                   long depth, bool flip, long numColors,
                                    const unsigned char* palette, unsigned char* dst);
 
 // Reverses the order of the rows; dst may be src or overlap it.
@@ -69,9 +69,9 @@ void gAdjustChannel(unsigned char* pixels, long width, long height, long rowByte
 void gAdjustBrightnessKeepTransparency(unsigned char* pixels, long width, long height,
                                        long rowBytes, long depth, long numColors,
                                        unsigned char* palette, long amount, uint32_t key);
-void gAdjustContrastKeepTransparency(unsigned char* pixels, long width, long height,
-                                     long rowBytes, long depth, long numColors,
-                                     unsigned char* palette, long amount, uint32_t key);
+void gAdjustContrastKeepTransparency(unsigned char* pixels, long width, long height, long rowBytes,
+                                     long depth, long numColors, unsigned char* palette,
+                                     long amount, uint32_t key);
 void gAdjustChannelKeepTransparency(unsigned char* pixels, long width, long height, long rowBytes,
                                     long depth, long numColors, unsigned char* palette, long red,
                                     long green, long blue, uint32_t key);

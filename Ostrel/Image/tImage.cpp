@@ -11,10 +11,16 @@
 namespace
 {
 
-uint32_t storageDepthOf(unsigned long depth) { return depth == 15 ? 16 : uint32_t(depth); }
+uint32_t storageDepthOf(unsigned long depth)
+{
+    return depth == 15 ? 16 : uint32_t(depth);
+}
 
 // A mask row of one byte per pixel, padded to four bytes.
-uint32_t maskRowBytesFor(uint32_t width) { return gImageRowBytes(width, 8); }
+uint32_t maskRowBytesFor(uint32_t width)
+{
+    return gImageRowBytes(width, 8);
+}
 
 unsigned char* duplicate(const unsigned char* data, uint64_t rows, uint64_t rowBytes)
 {
@@ -225,7 +231,8 @@ void tImage::mGetTransparentColor(unsigned char& red, unsigned char& green, unsi
         red = entry[2];
         return;
     }
-    auto set = [&](uint32_t r, uint32_t g, uint32_t b) {
+    auto set = [&](uint32_t r, uint32_t g, uint32_t b)
+    {
         red = static_cast<unsigned char>(r);
         green = static_cast<unsigned char>(g);
         blue = static_cast<unsigned char>(b);
@@ -333,9 +340,15 @@ unsigned long tImage::mGetAlphaMaskRowWidthInBytes()
     return 0;
 }
 
-bool tImage::mLoadImageFromOpenFile(tIOInterface*) { return false; }
+bool tImage::mLoadImageFromOpenFile(tIOInterface*)
+{
+    return false;
+}
 
-bool tImage::mAppendImageToOpenFile(tIOInterface*) { return false; }
+bool tImage::mAppendImageToOpenFile(tIOInterface*)
+{
+    return false;
+}
 
 bool tImage::mUsesPalette()
 {
@@ -374,7 +387,7 @@ bool tImage::mHonoursKey(const tImageCopyInfo* info)
 }
 
 void tImage::mInstallOwnedPixels(unsigned char* pixels, uint32_t width, uint32_t height,
-                                uint32_t rowWidth)
+                                 uint32_t rowWidth)
 {
     mClearImageData();
     fImageData = pixels;

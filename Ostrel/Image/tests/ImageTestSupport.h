@@ -81,6 +81,16 @@ inline void setPixel(tImage& image, uint32_t x, uint32_t y, uint32_t v)
              y, v);
 }
 
+// Every pixel, row by row.
+inline std::vector<uint32_t> pixelsOf(tImage& image)
+{
+    std::vector<uint32_t> out;
+    for (uint32_t y = 0; y < image.mGetHeight(); ++y)
+        for (uint32_t x = 0; x < image.mGetWidth(); ++x)
+            out.push_back(getPixel(image, x, y));
+    return out;
+}
+
 // Random pixels of the depth's range (15 bits leave bit 15 clear).
 inline void fillRandom(tImage& image, uint32_t seed)
 {
@@ -113,5 +123,16 @@ struct tBuffer
         setPixel(bytes.data(), rowWidth, depth, x, y, v);
     }
 };
+
+// The pixels of a rectangle of a buffer (all of it by default), row by row.
+inline std::vector<uint32_t> pixelsOf(const tBuffer& buffer, uint32_t x0 = 0, uint32_t y0 = 0,
+                                      uint32_t width = 0, uint32_t height = 0)
+{
+    std::vector<uint32_t> out;
+    for (uint32_t y = y0; y < y0 + (height ? height : buffer.height); ++y)
+        for (uint32_t x = x0; x < x0 + (width ? width : buffer.width); ++x)
+            out.push_back(buffer.get(x, y));
+    return out;
+}
 
 } // namespace ImageTest

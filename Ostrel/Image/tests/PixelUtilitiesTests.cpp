@@ -12,7 +12,10 @@ namespace
 
 using Bytes = std::vector<unsigned char>;
 
-long rowBytesOf(long width, long depth) { return (width * (depth == 15 ? 16 : depth) + 31) / 32 * 4; }
+long rowBytesOf(long width, long depth)
+{
+    return (width * (depth == 15 ? 16 : depth) + 31) / 32 * 4;
+}
 
 struct tTestImage
 {
@@ -41,8 +44,8 @@ TEST(PixelConversions, FifteenBitsWidenBySpreadingTheTopBits)
         uint16_t pixel;
         unsigned char blue, green, red;
     } const cases[] = {
-        {0x7FFF, 255, 255, 255}, {0x0421, 8, 8, 8}, {0x0000, 0, 0, 0}, {0x7C00, 0, 0, 255},
-        {0x001F, 255, 0, 0},     {0x8000, 0, 0, 0}, // the spare bit is ignored
+        {0x7FFF, 255, 255, 255}, {0x0421, 8, 8, 8},   {0x0000, 0, 0, 0},
+        {0x7C00, 0, 0, 255},     {0x001F, 255, 0, 0}, {0x8000, 0, 0, 0}, // the spare bit is ignored
     };
     for (const auto& c : cases)
     {
@@ -64,8 +67,8 @@ TEST(PixelConversions, To15BitsRoundsAndTo16BitsTruncates)
         unsigned char value;
         uint32_t field15, red16, green16;
     } const cases[] = {
-        {0, 0, 0, 0},   {3, 0, 0, 0},    {4, 1, 0, 1},     {7, 1, 0, 1},
-        {8, 1, 1, 2},   {127, 15, 15, 31}, {251, 31, 31, 62}, {255, 31, 31, 63},
+        {0, 0, 0, 0}, {3, 0, 0, 0},      {4, 1, 0, 1},      {7, 1, 0, 1},
+        {8, 1, 1, 2}, {127, 15, 15, 31}, {251, 31, 31, 62}, {255, 31, 31, 63},
     };
     for (const auto& c : cases)
     {
@@ -195,15 +198,15 @@ TEST(PixelConversions, DirectDepthsToEachOther)
     tTestImage src(1, 1, 32);
     src.set(0, 0, 0x80FF4010); // alpha 0x80, red 0xFF, green 0x40, blue 0x10
     tTestImage to24(1, 1, 24), back(1, 1, 32);
-    gConvertImageTo24Bits(src.pixels.data(), 1, 1, src.rowBytes, 32, 0, nullptr,
-                          to24.pixels.data(), to24.rowBytes);
+    gConvertImageTo24Bits(src.pixels.data(), 1, 1, src.rowBytes, 32, 0, nullptr, to24.pixels.data(),
+                          to24.rowBytes);
     EXPECT_EQ(to24.get(0, 0), 0xFF4010u);
     gConvertImageTo32Bits(to24.pixels.data(), 1, 1, to24.rowBytes, 24, 0, nullptr,
                           back.pixels.data(), back.rowBytes);
     EXPECT_EQ(back.get(0, 0), 0xFFFF4010u);
     tTestImage to16(1, 1, 16), from16(1, 1, 32);
-    gConvertImageTo16Bits(src.pixels.data(), 1, 1, src.rowBytes, 32, 0, nullptr,
-                          to16.pixels.data(), to16.rowBytes);
+    gConvertImageTo16Bits(src.pixels.data(), 1, 1, src.rowBytes, 32, 0, nullptr, to16.pixels.data(),
+                          to16.rowBytes);
     EXPECT_EQ(to16.get(0, 0), 31u << 11 | (0x40u >> 2) << 5 | (0x10u >> 3));
     gConvertImageTo32Bits(to16.pixels.data(), 1, 1, to16.rowBytes, 16, 0, nullptr,
                           from16.pixels.data(), from16.rowBytes);
@@ -234,7 +237,8 @@ TEST(PixelGeometry, FlipRowsInPlaceIntoAnotherAndOverlapping)
     Bytes original(rows * rowBytes);
     for (size_t i = 0; i < original.size(); ++i)
         original[i] = static_cast<unsigned char>(i);
-    auto flipped = [&](const unsigned char* p, long row) { return p + (rows - 1 - row) * rowBytes; };
+    auto flipped = [&](const unsigned char* p, long row)
+    { return p + (rows - 1 - row) * rowBytes; };
 
     Bytes same = original;
     ASSERT_TRUE(gFlipImageRows(same.data(), rows, rowBytes, same.data()));
@@ -242,8 +246,8 @@ TEST(PixelGeometry, FlipRowsInPlaceIntoAnotherAndOverlapping)
     ASSERT_TRUE(gFlipImageRows(original.data(), rows, rowBytes, other.data()));
     Bytes overlapping(original.size() + 2 * rowBytes);
     std::memcpy(overlapping.data(), original.data(), original.size());
-    ASSERT_TRUE(gFlipImageRows(overlapping.data(), rows, rowBytes,
-                               overlapping.data() + 2 * rowBytes));
+    ASSERT_TRUE(
+        gFlipImageRows(overlapping.data(), rows, rowBytes, overlapping.data() + 2 * rowBytes));
     for (long r = 0; r < rows; ++r)
     {
         const unsigned char* want = flipped(original.data(), r);
@@ -371,8 +375,8 @@ TEST(PixelGeometry, ClipCopiesTheRectangle)
         for (long x = 0; x < 5; ++x)
             src.set(x, y, uint32_t(y * 16 + x));
     tTestImage dst(3, 2, 16, 0xEE);
-    EXPECT_TRUE(gClipImage(dst.pixels.data(), dst.rowBytes, 16, src.pixels.data(), src.rowBytes,
-                           1, 2, 3, 2));
+    EXPECT_TRUE(gClipImage(dst.pixels.data(), dst.rowBytes, 16, src.pixels.data(), src.rowBytes, 1,
+                           2, 3, 2));
     for (long y = 0; y < 2; ++y)
         for (long x = 0; x < 3; ++x)
             EXPECT_EQ(dst.get(x, y), uint32_t((y + 2) * 16 + x + 1));
@@ -452,7 +456,7 @@ TEST(PixelAdjustments, BlurAndSharpenOfOneBrightPixel)
     tTestImage dark(4, 3, 32, 200);
     std::memset(dark.at(1, 1), 0, 4);
     gSharpenImage(dark.pixels.data(), 4, 3, dark.rowBytes, 32);
-    EXPECT_EQ(dark.get(1, 1), 0u); // (0 - 800 + 1) >> 1 clamps at 0, alpha included
+    EXPECT_EQ(dark.get(1, 1), 0u);          // (0 - 800 + 1) >> 1 clamps at 0, alpha included
     EXPECT_EQ(dark.get(2, 1), 0xFFFFFFFFu); // (1200 - 600 + 1) >> 1 = 300 clamps at 255
 }
 
@@ -488,8 +492,7 @@ TEST(PixelAdjustments, BrightnessClampsAndKeepsAlpha)
         tTestImage image(3, 1, c.depth);
         for (long x = 0; x < 3; ++x)
             image.set(x, 0, c.before);
-        gAdjustBrightness(image.pixels.data(), 3, 1, image.rowBytes, c.depth, 0, nullptr,
-                          c.amount);
+        gAdjustBrightness(image.pixels.data(), 3, 1, image.rowBytes, c.depth, 0, nullptr, c.amount);
         for (long x = 0; x < 3; ++x)
             EXPECT_EQ(image.get(x, 0), c.after) << c.depth << " " << c.amount;
     }
@@ -556,12 +559,12 @@ TEST(PixelAdjustments, KeyColouredPixelsKeepTheirValue)
                                                   c.depth, 0, nullptr, -3, c.key);
                 break;
             case 1:
-                gAdjustContrastKeepTransparency(image.pixels.data(), 2, 1, image.rowBytes,
-                                                c.depth, 0, nullptr, 3, c.key);
+                gAdjustContrastKeepTransparency(image.pixels.data(), 2, 1, image.rowBytes, c.depth,
+                                                0, nullptr, 3, c.key);
                 break;
             default:
-                gAdjustChannelKeepTransparency(image.pixels.data(), 2, 1, image.rowBytes,
-                                               c.depth, 0, nullptr, -3, 2, -3, c.key);
+                gAdjustChannelKeepTransparency(image.pixels.data(), 2, 1, image.rowBytes, c.depth,
+                                               0, nullptr, -3, 2, -3, c.key);
                 break;
             }
             EXPECT_EQ(image.get(0, 0) == c.key, c.keeps) << c.depth << " op " << op;
@@ -591,8 +594,8 @@ TEST(PixelAdjustments, ReplaceColor)
     {
         tTestImage image(1, 1, c.depth);
         image.set(0, 0, c.before);
-        gReplaceColor(image.pixels.data(), 1, 1, image.rowBytes, c.depth, 0, nullptr, c.r, c.g,
-                      c.b, c.nr, c.ng, c.nb);
+        gReplaceColor(image.pixels.data(), 1, 1, image.rowBytes, c.depth, 0, nullptr, c.r, c.g, c.b,
+                      c.nr, c.ng, c.nb);
         EXPECT_EQ(image.get(0, 0), c.after) << c.depth << " " << std::hex << c.before;
     }
     unsigned char palette[8] = {3, 2, 1, 9, 3, 2, 2, 9};
