@@ -28,6 +28,49 @@ TEST(tImageConversions, GreyImagesWithoutPalette)
         EXPECT_EQ(getPixel(*grey, k, 0), (k * 3 * 17) * 0x010101u); // alpha 0 as the grey palette
 }
 
+TEST(tImageConversions, OddWidthsOfEveryDepthTo32BitsAndBack)
+{
+    auto e5 = [](uint32_t v) { return (v << 3) | (v >> 2); };
+    auto e6 = [](uint32_t v) { return (v << 2) | (v >> 4); };
+    auto expected = [&](uint32_t depth, uint32_t v) -> uint32_t
+    {
+        switch (depth)
+        {
+        case 1:
+            return v ? 0xFFFFFF : 0; // the grey palette has alpha 0
+        case 4:
+            return v * 17 * 0x010101u;
+        case 8:
+            return v * 0x010101u;
+        case 15:
+            return 0xFF000000u | e5((v >> 10) & 31) << 16 | e5((v >> 5) & 31) << 8 | e5(v & 31);
+        case 16:
+            return 0xFF000000u | e5(v >> 11) << 16 | e6((v >> 5) & 63) << 8 | e5(v & 31);
+        case 24:
+            return 0xFF000000u | v;
+        default:
+            return v;
+        }
+    };
+    for (uint32_t depth : {1u, 4u, 8u, 15u, 16u, 24u, 32u})
+        for (uint32_t width : {1u, 3u, 5u})
+        {
+            auto image = makeImage(width, 1, depth);
+            fillRandom(*image, depth * 3 + width);
+            const auto source = pixelsOf(*image);
+            ASSERT_TRUE(image->mConvertImageTo32Bits());
+            EXPECT_EQ(image->mGetRowWidthInBytes(), 4 * width);
+            for (uint32_t x = 0; x < width; ++x)
+                EXPECT_EQ(getPixel(*image, x, 0), expected(depth, source[x]))
+                    << depth << " w" << width << " x" << x;
+            const auto wide = pixelsOf(*image);
+            ASSERT_TRUE(image->mConvertImageTo24Bits());
+            EXPECT_EQ(image->mGetRowWidthInBytes(), (3 * width + 3) / 4 * 4);
+            for (uint32_t x = 0; x < width; ++x)
+                EXPECT_EQ(getPixel(*image, x, 0), wide[x] & 0xFFFFFF);
+        }
+}
+
 TEST(tImageConversions, KeyColourIsRepackedAndThePaletteDropped)
 {
     auto image = makeImage(2, 1, 24);

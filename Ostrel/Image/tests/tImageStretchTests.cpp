@@ -227,6 +227,30 @@ TEST(tImageStretch, AreaAveragingHonoursKeyAndOverlay)
     EXPECT_EQ(pixelsOf(untouched), std::vector<uint32_t>(2, 0x222222));
 }
 
+TEST(tImageStretch, FifteenBitAreaAveragingFadesThroughItsOverlayTable)
+{
+    auto image = makeImage(4, 2, 15);
+    for (uint32_t y = 0; y < 2; ++y)
+        for (uint32_t x = 0; x < 4; ++x)
+            setPixel(*image, x, y, 0x7FFF);
+    image->mSetOverlayPercent(50);
+    tBuffer dst(2, 1, 15);
+    dst.set(0, 0, 0x8000 | 0x7FFF);
+    ASSERT_TRUE(image->mStretchCopy(dst.data(), 0, 0, 2, 1, dst.rowWidth, nullptr, 0, 0, 4, 2));
+    EXPECT_EQ(dst.get(0, 0), 0xFFFFu); // fields stay 31; the destination keeps bit 15
+    EXPECT_EQ(dst.get(1, 0), 15u << 10 | 15u << 5 | 15u);
+}
+
+TEST(tImageStretch, SourcePixelsBeyondTheImageReadAsZero)
+{
+    auto image = makeImage(4, 1, 24);
+    for (uint32_t x = 0; x < 4; ++x)
+        setPixel(*image, x, 0, 0xFFFFFF);
+    tBuffer dst(2, 1, 24, 0x33);
+    ASSERT_TRUE(image->mStretchCopy(dst.data(), 0, 0, 2, 1, dst.rowWidth, nullptr, 2, 0, 4, 1));
+    EXPECT_EQ(pixelsOf(dst), (std::vector<uint32_t>{0xFFFFFF, 0}));
+}
+
 TEST(tImageStretch, NearestPixelSamplesUnderTheCentre)
 {
     auto image = makeImage(4, 1, 16);
@@ -278,6 +302,11 @@ TEST(tImageStretch, NegativeSourceSizesReachTheEdge)
     ASSERT_TRUE(image->mStretchCopy(want.data(), 0, 0, 4, 2, want.rowWidth, nullptr, 2, 0, 4, 2));
     EXPECT_EQ(dst.bytes, want.bytes);
     EXPECT_FALSE(image->mStretchCopy(dst.data(), 0, 0, 4, 2, dst.rowWidth, nullptr, 6, 0, -1, 2));
+    // A rectangle reaching past the image samples its last column.
+    tBuffer past(2, 1, 16);
+    ASSERT_TRUE(image->mStretchCopy(past.data(), 0, 0, 2, 1, past.rowWidth, nullptr, 4, 0, 4, 1));
+    EXPECT_EQ(pixelsOf(past),
+              (std::vector<uint32_t>{getPixel(*image, 5, 0), getPixel(*image, 5, 0)}));
     EXPECT_FALSE(image->mStretchCopy(dst.data(), 0, 0, 0, 2, dst.rowWidth, nullptr, 0, 0, 2, 2));
     EXPECT_FALSE(image->mStretchCopy(nullptr, 0, 0, 4, 2, dst.rowWidth, nullptr, 0, 0, 2, 2));
 }
