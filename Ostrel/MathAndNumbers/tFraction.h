@@ -1,8 +1,8 @@
 #pragma once
 
-#include <cstdint>
+#include "StringsAndText/tString.h"
 
-class tString;
+#include <cstdint>
 
 // An exact rational number in lowest terms with a non-negative denominator,
 // the type of the UI's size and proportion properties. A zero denominator is

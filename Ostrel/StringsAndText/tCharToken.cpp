@@ -1,6 +1,7 @@
 #include "StringsAndText/tCharToken.h"
 
 #include "StringsAndText/gStrFunctions.h"
+#include "StringsAndText/tString.h"
 
 tCharToken::tCharToken(const char* text, long length, unsigned long type, long value, bool copy)
     : tBasicToken(text, length, type, value, copy)
@@ -79,6 +80,26 @@ bool tCharToken::mIsDouble() const
 double tCharToken::mGetDouble() const
 {
     return mReadFixedPoint<double>();
+}
+
+void tCharToken::mSetTraceString(tString& out, unsigned long depth) const
+{
+    out.mSetString("", -1, kStringEncodingChar);
+    for (unsigned long i = 0; i <= depth; ++i)
+        out.mAppendString("\t", 1);
+    const char* kind = (fType & kTokenSeparator)    ? "token (separator): "
+                       : (fType & kTokenIgnore)     ? "token (ignore): "
+                       : (fType & kTokenIdentifier) ? "token (ident): "
+                                                    : nullptr;
+    if (kind == nullptr)
+    {
+        out.mAppendString("token is undefined\r\n", -1);
+        return;
+    }
+    out.mAppendString(kind, -1);
+    if (fLength > 0)
+        out.mAppendString(fText, fLength);
+    out.mAppendString("\r\n", -1);
 }
 
 bool gStrIEqual(const tCharToken& token, const char* text, bool trim)

@@ -5,6 +5,8 @@
 
 #include "StringsAndText/tBasicToken.h"
 
+class tString;
+
 class tCharToken : public tBasicToken<tCharToken, char>
 {
 public:
@@ -25,6 +27,9 @@ public:
     bool mIsInt() const;
     bool mIsDouble() const;
     double mGetDouble() const;
+
+    // depth + 1 tabs, the kind of token, its characters and a line break.
+    void mSetTraceString(tString& out, unsigned long depth) const;
 };
 
 bool gStrIEqual(const tCharToken& token, const char* text, bool trim);

@@ -236,4 +236,86 @@ TEST(tFraction, CompareByValue)
     EXPECT_TRUE(tFraction(0, 1).mCompare(notEqual, tFraction(1, 0)));
 }
 
+TEST(tFraction, ReadsItsTextForms)
+{
+    struct Case
+    {
+        const char* text;
+        long long wantN, wantD;
+    };
+    const Case cases[] = {
+        {"3", 3, 1},
+        {"-3", -3, 1},
+        {"+3", 3, 1},
+        {"  7 ", 7, 1},
+        {"0.333", 1, 3},
+        {"0.333,1000", 333, 1000},
+        {"50%", 1, 2},
+        {"12.5%", 1, 8},
+        {"12.5%,1000", 1, 8},
+        {"33.3%,1000", 333, 1000},
+        {"2/4", 1, 2},
+        {"-2/4", -1, 2},
+        {"2/-4", -1, 2},
+        {"1 / 2", 1, 2},
+        {"1 1/2", 3, 2},
+        {"-1 1/2", -3, 2},
+        {"1 -1/2", 1, 0},
+        {"1 1/-2", 1, 0},
+        {"3/0", 1, 0},
+        {".5", 1, 0},
+        {"5.", 1, 0},
+        {"1,000", 1, 0},
+        {"1.2.3", 1, 0},
+        {"-", 1, 0},
+        {"- 5", 1, 0},
+        {"5-", 1, 0},
+        {"1/2/3", 1, 0},
+        {"abc", 1, 0},
+        {"", 1, 0},
+        {"%", 1, 0},
+        {"1 2", 1, 0},
+        {"4294967296", 1, 0},              // no 32-bit fraction has that value
+        {"99999999999999999999999", 1, 0}, // beyond 64 bits
+        {"4294967296/8589934592", 1, 2},   // reduced in 64 bits first
+        {"2147483647 1/2", INT32_MAX, 1},  // the nearest 32-bit fraction
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        tFraction f;
+        f.mSetString(tString(c.text, kStringEncodingChar));
+        EXPECT_PARTS(f, c.wantN, c.wantD);
+    }
+}
+
+TEST(tFraction, WritesMixedAndImproperForms)
+{
+    struct Case
+    {
+        long n, d;
+        const char* mixed;
+        const char* improper;
+    };
+    const Case cases[] = {
+        {2, 4, "1/2", "1/2"},      {6, 4, "1 1/2", "3/2"},
+        {-6, 4, "-1 1/2", "-3/2"}, {-1, 2, "-1/2", "-1/2"},
+        {4, 2, "2 0/1", "2/1"},    {0, 1, "0/1", "0/1"},
+        {1, 0, "1/0", "1/0"},      {INT32_MIN, 1, "-2147483648 0/1", "-2147483648/1"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.n << "/" << c.d);
+        tFraction f(c.n, c.d);
+        EXPECT_STREQ(f.mGetString(false).mCharStr(), c.mixed);
+        EXPECT_STREQ(f.mGetString(true).mCharStr(), c.improper);
+        // Both forms read back as the same fraction.
+        tFraction back;
+        back.mSetString(f.mGetString(false));
+        EXPECT_PARTS(back, f.mGetNumerator(), f.mGetDenominator());
+        back.mSetString(f.mGetString(true));
+        EXPECT_PARTS(back, f.mGetNumerator(), f.mGetDenominator());
+    }
+}
+
 } // namespace

@@ -1,5 +1,7 @@
 #include "StringsAndText/tCharToken.h"
 
+#include "StringsAndText/tString.h"
+
 #include "TokenTestText.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +107,32 @@ TEST(tCharToken, IgnoreCaseAgainstAText)
     tCharToken token(text.data(), text.size());
     EXPECT_TRUE(gStrIEqual(token, "KEY", true));
     EXPECT_FALSE(gStrIEqual(token, "KEY", false));
+}
+
+TEST(tCharToken, TraceString)
+{
+    struct Case
+    {
+        unsigned long type;
+        unsigned long depth;
+        const char* want;
+    };
+    const Case cases[] = {
+        {kTokenSeparator, 0, "\ttoken (separator): ;\r\n"},
+        {kTokenIgnore, 1, "\t\ttoken (ignore): ;\r\n"},
+        {kTokenIdentifier, 0, "\ttoken (ident): ;\r\n"},
+        {kTokenSeparator | kTokenIdentifier, 0, "\ttoken (separator): ;\r\n"},
+        {kTokenUndefined, 2, "\t\t\ttoken is undefined\r\n"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.want);
+        tExactText<char> text(";");
+        tCharToken token(text.data(), text.size(), c.type);
+        tString out("old text", kStringEncodingChar);
+        token.mSetTraceString(out, c.depth);
+        EXPECT_STREQ(out.mCharStr(), c.want);
+    }
 }
 
 } // namespace

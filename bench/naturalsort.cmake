@@ -1,0 +1,1 @@
+ostrel_benchmark(NaturalSortBench SOURCES NaturalSortBench.cpp DEPS OstrelStringsAndText)
