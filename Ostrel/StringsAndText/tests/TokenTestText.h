@@ -4,26 +4,26 @@
 // block of exactly its length (no terminator), so that AddressSanitizer
 // reports any read past the view.
 
-#include <cstring>
-#include <memory>
 #include <string>
+#include <vector>
 
 template <class Char>
 class tExactText
 {
 public:
-    explicit tExactText(const std::string& text) : fLength(long(text.size()))
+    explicit tExactText(const std::string& text)
     {
-        fData = std::make_unique<Char[]>(text.size() ? text.size() : 1);
-        for (size_t i = 0; i < text.size(); ++i)
-            fData[i] = static_cast<Char>(static_cast<unsigned char>(text[i]));
+        fData.reserve(text.size() ? text.size() : 1);
+        for (unsigned char c : text)
+            fData.push_back(static_cast<Char>(c));
+        fLength = long(text.size());
     }
-    const Char* data() const { return fData.get(); }
+    const Char* data() const { return fData.data(); }
     long size() const { return fLength; }
 
 private:
-    std::unique_ptr<Char[]> fData;
-    long fLength;
+    std::vector<Char> fData; // sized exactly: no spare capacity to read into
+    long fLength = 0;
 };
 
 // A terminated copy of text in the given width.
