@@ -440,3 +440,45 @@ size_t qEncodeUTF8(const S* s, size_t n, uint8_t* d, size_t capacity, size_t* co
         *consumed = i;
     return o;
 }
+
+// Walks validated UTF-8 (a tString's storage) unit by unit: a four-byte sequence
+// gives its two surrogates one after the other. mNext() gives 0 at the end.
+struct tUTF8UnitCursor
+{
+    const uint8_t* fText;
+    size_t fLength;
+    size_t fOffset = 0;
+    uint32_t fPending = 0;
+
+    bool mAtEnd() const { return fPending == 0 && fOffset >= fLength; }
+
+    uint32_t mNext()
+    {
+        if (fPending)
+        {
+            const uint32_t low = fPending;
+            fPending = 0;
+            return low;
+        }
+        if (fOffset >= fLength)
+            return 0;
+        const uint8_t b = fText[fOffset];
+        if (b < 0x80)
+        {
+            ++fOffset;
+            return b;
+        }
+        if (qUTF8SequenceLength(b) > fLength - fOffset)
+        {
+            fOffset = fLength;
+            return 0;
+        }
+        uint32_t first = 0;
+        uint32_t second = 0;
+        const size_t length = qUTF8DecodeSequence(fText + fOffset, first, second);
+        fOffset += length;
+        if (length == 4)
+            fPending = second;
+        return first;
+    }
+};

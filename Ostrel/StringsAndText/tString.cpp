@@ -96,6 +96,8 @@ bool tString::mGrow(unsigned long long bytes)
 // ---------------------------------------------------------------------------
 // Construction and assignment
 
+constinit const tString tString::fNoSeparator;
+
 tString::tString(unsigned long n)
 {
     if (n > 0)
@@ -365,34 +367,6 @@ bool tString::mSetString(const wchar_t* text, long count, eStringEncodingTypes e
         return mSetEmpty(storage);
     const tCountedSource source = BoundSource(text, count);
     return mStoreUnits(text, source.fUnits, storage, source.fWhole);
-}
-
-template <class UnitsFn, class UTF8Fn>
-bool tString::mWithText(long count, UnitsFn&& units, UTF8Fn&& utf8) const
-{
-    const unsigned char* buffer = fBuffer;
-    switch (mStorage())
-    {
-    case kStringEncodingChar:
-        return units(buffer, TakeUnits(count, fLength));
-    case kStringEncodingWide:
-        return units(reinterpret_cast<const unsigned short*>(buffer),
-                     TakeUnits(count, fLength / 2));
-    case kStringEncodingUCS4:
-        return units(reinterpret_cast<const wchar_t*>(buffer), TakeUnits(count, fLength / 4));
-    default:
-        break;
-    }
-    size_t bytes = fLength;
-    if (count >= 0)
-    {
-        bool midPair = false;
-        bytes = mUTF8Offset(size_t(count), 0, 0, &midPair);
-        if (midPair)
-            return mMakeWideStr() && mWithText(count, units, utf8);
-    }
-    const tUTF8Scan scan = qScanUTF8(buffer, bytes, SIZE_MAX);
-    return utf8(buffer, scan, scan.fBytes == bytes);
 }
 
 bool tString::mSetString(const tString& other, long count, eStringEncodingTypes encoding)

@@ -11,6 +11,8 @@
 //   6. Appending
 //   7. Comparison
 //   8. Substrings
+//   9. Formatting and numbers
+//  10. Search and editing
 //
 // 1. Encodings and the storage model
 //
@@ -52,6 +54,7 @@
 // to its terminator, or the count asked for) was taken and every character could
 // be represented in the target. The string is still changed when it is false.
 
+#include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -147,8 +150,8 @@ public:
 
     // Copy-out forms: write a terminated text of at most size - 1 units into the
     // caller's buffer without changing the string, set complete, return the buffer.
-    // A UTF-8 sequence is written only whole. Converting paths take at most
-    // fMaxSetStringLength characters.
+    // A UTF-8 sequence is written only whole, and a cut never falls between the
+    // halves of a pair. Converting paths take at most fMaxSetStringLength characters.
     char* mCharStr(int size, char* out, bool& complete) const;
     unsigned char* mUTF8Str(int size, unsigned char* out, bool& complete) const;
     unsigned short* mWideStr(int size, unsigned short* out, bool& complete) const;
@@ -312,8 +315,174 @@ public:
     tString mSubStr(unsigned long start, unsigned long count) const;
     tString mSubStr(unsigned long start) const;
 
+    // 9. Formatting and numbers
+    //
+    // printf-style formatting into a buffer of size characters (terminator
+    // included); longer output is cut to size - 1 characters. A failed allocation
+    // leaves the string unchanged. The char form takes a C library format whose %s
+    // arguments are 8-bit or UTF-8 and stores the result as operator=(const
+    // unsigned char*) does (8-bit when every character fits, else UTF-16). The
+    // unsigned short form widens its UTF-16 format (at most 8096 units) and, like
+    // the wchar_t form, formats with vswprintf (%ls takes mUCS4Str() of a string)
+    // and stores the result as UTF-8.
+    template <class T>
+    tString& mStringPrintf(unsigned long size, const T* format, ...)
+    {
+        va_list arguments;
+        va_start(arguments, format);
+        mVStringPrintf<T>(size, format, arguments);
+        va_end(arguments);
+        return *this;
+    }
+    template <class T>
+    tString& mVStringPrintf(unsigned long size, const T* format, va_list arguments);
+    // A null format changes nothing; an 8-bit format goes through the char form,
+    // any other through the wchar_t form.
+    tString& mStringPrintf(unsigned long size, const tString* format, ...);
+
+    // Decimal integers with at least minDigits digits (zero-padded; a value of 0
+    // gives minDigits zeros and no separators, a minimum of 0 the empty text) and,
+    // when separator is not empty, the separator before every three digits counted
+    // from the right; a '-' in front of negative values. Hexadecimal forms write
+    // upper-case digits without separators. The text is 8-bit unless the separator
+    // needs UTF-16. The 32-bit forms widen the value. The append forms append the
+    // same text. minDigits above fMaxSetStringLength counts as that.
+    tString& mSetInt64s(long long value, long minDigits = 1,
+                        const tString& separator = fNoSeparator);
+    tString& mSetInt32s(int32_t value, long minDigits = 1, const tString& separator = fNoSeparator);
+    tString& mSetInt64u(unsigned long long value, long minDigits = 1,
+                        const tString& separator = fNoSeparator);
+    tString& mSetInt32u(uint32_t value, long minDigits = 1,
+                        const tString& separator = fNoSeparator);
+    tString& mSetInt64sHex(long long value, long minDigits = 1);
+    tString& mSetInt32sHex(int32_t value, long minDigits = 1);
+    tString& mSetInt64uHex(unsigned long long value, long minDigits = 1);
+    tString& mSetInt32uHex(uint32_t value, long minDigits = 1);
+    tString& mAppendInt64s(long long value, long minDigits = 1,
+                           const tString& separator = fNoSeparator);
+    tString& mAppendInt32s(int32_t value, long minDigits = 1,
+                           const tString& separator = fNoSeparator);
+    tString& mAppendInt64u(unsigned long long value, long minDigits = 1,
+                           const tString& separator = fNoSeparator);
+    tString& mAppendInt32u(uint32_t value, long minDigits = 1,
+                           const tString& separator = fNoSeparator);
+    tString& mAppendInt64sHex(long long value, long minDigits = 1);
+    tString& mAppendInt32sHex(int32_t value, long minDigits = 1);
+    tString& mAppendInt64uHex(unsigned long long value, long minDigits = 1);
+    tString& mAppendInt32uHex(uint32_t value, long minDigits = 1);
+
+    // Fixed-point text as 8-bit: width > 0 and precision > 0 print "%8.2f"-style,
+    // width alone "%5.f" (no decimals), precision alone "%.2f", neither "%f".
+    tString& mSetDouble(double value, long width, long precision);
+    tString& mAppendDouble(double value, long width, long precision);
+
+    // Lenient integer readers: one character per position (its low 8 bits);
+    // '0'..'9' count by value and every other character as a 0 digit, so "12a4"
+    // reads 1204 and mGetInt32u("-1") reads 1. The signed forms take a leading '-'.
+    // 64-bit arithmetic wraps; the 32-bit forms give 0 when the value does not fit.
+    // Hexadecimal forms take 0-9, A-F and a-f, so a "0x" prefix reads as two zero
+    // digits; digits beyond the sixteenth from the right fall off the top. The
+    // empty string reads 0.
+    long long mGetInt64s() const;
+    int32_t mGetInt32s() const;
+    unsigned long long mGetInt64u() const;
+    uint32_t mGetInt32u() const;
+    long long mGetInt64sHex() const;
+    int32_t mGetInt32sHex() const;
+    unsigned long long mGetInt64uHex() const;
+    uint32_t mGetInt32uHex() const;
+
+    // A decimal number with optional sign, fraction and exponent (E or e not after
+    // a letter); spaces around it are skipped. Other characters are skipped and
+    // make ok false, as do the empty text and an exponent letter with nothing after
+    // it. Reads through operator[], so the storage becomes UTF-16.
+    double mStrToDouble(bool& ok) const;
+    double mStrToDouble() const;
+
+    // 10. Search and editing
+    //
+    // Positions are character indices; a last position of -1 (or beyond the end)
+    // means the end; results are -1 when nothing is found. A char is its unsigned
+    // byte value, an unsigned short a UTF-16 unit; search texts given as char are
+    // 8-bit, as unsigned short UTF-16, as unsigned char UTF-8, and a tString search
+    // text is read in its own storage. Texts compare character by character
+    // whatever the two storages. An empty or null search text, one longer than the
+    // string and malformed UTF-8 are never found.
+
+    // The first position p, start <= p <= last, holding c.
+    long mFindPosition(char c, unsigned long start = 0, long last = -1) const;
+    long mFindPosition(unsigned short c, unsigned long start = 0, long last = -1) const;
+    // The first match starting at p, start <= p <= last and p <= length - text length.
+    long mFindPosition(const char* text, unsigned long start = 0, long last = -1) const;
+    long mFindPosition(const unsigned short* text, unsigned long start = 0, long last = -1) const;
+    long mFindPosition(const unsigned char* utf8, unsigned long start = 0, long last = -1) const;
+    long mFindPosition(const tString& text, unsigned long start = 0, long last = -1) const;
+    // The last position holding c among the first n characters (n <= 0: all).
+    long mFindPositionReversed(char c, long n = -1) const;
+    long mFindPositionReversed(unsigned short c, long n = -1) const;
+    // The last match starting at or before min(from, length - text length); from -1
+    // or beyond the end: length - 1; any other negative bound finds nothing.
+    long mFindPositionReversed(const char* text, long from = -1) const;
+    long mFindPositionReversed(const unsigned short* text, long from = -1) const;
+    long mFindPositionReversed(const unsigned char* utf8, long from = -1) const;
+    long mFindPositionReversed(const tString& text, long from = -1) const;
+
+    // Keeps the characters before index; an index at or past the end (or negative)
+    // changes nothing.
+    void mEndStrAt(long index);
+    // So that mEndStrAt(0) is the index form, not a null text.
+    void mEndStrAt(int index) { mEndStrAt(long(index)); }
+    // Cuts at the first occurrence of the text; not found: unchanged.
+    void mEndStrAt(const char* text);
+    void mEndStrAt(const unsigned short* text);
+    void mEndStrAt(const tString& text);
+    // Drops the characters before index: 0 or negative changes nothing, at or past
+    // the end leaves the empty 8-bit string.
+    void mBeginStrAt(long index);
+    // Removes front characters at the start (refused when front is not smaller than
+    // the length), then back characters at the end of the rest (refused when back is
+    // not smaller than what is left; in UTF-8 storage only when it is larger, so all
+    // may go). True when every part asked for (a count above 0) was done.
+    bool mTrim(unsigned long front, unsigned long back);
+    // Copies up to count characters and a terminator into a buffer of count + 1
+    // units (8-bit: low 8 bits kept); false, buffer untouched, when start is at or
+    // past the end.
+    bool mGetSubStr(unsigned long start, unsigned long count, char* out) const;
+    bool mGetSubStr(unsigned long start, unsigned long count, unsigned short* out) const;
+
+    // At the first c: left gets what comes before it (and c when keep), right what
+    // comes after. No c: left a copy of the whole, right empty. left and right may be
+    // this string; nothing happens when they are the same object.
+    void mSplit(unsigned short c, tString& left, tString& right, bool keep) const;
+    // The same at the last c.
+    void mReverseSplit(unsigned short c, tString& left, tString& right, bool keep) const;
+    // Returns the characters before the first c and removes them and c from this
+    // string; no c: returns the empty string and changes nothing.
+    tString mSplit(unsigned short c);
+    // Returns the characters after the last c and cuts this string before that c;
+    // no c: returns the empty string and changes nothing.
+    tString mReverseSplit(unsigned short c);
+
+    // Replaces the characters start..end (inclusive; end negative or past the end:
+    // the last character) with with; false and unchanged when end < start.
+    bool mReplace(unsigned long start, long end, const tString& with);
+    // Replaces every occurrence of find that starts in [start, end] and returns how
+    // many; searching goes on after each inserted text. end -1 follows the string as
+    // it grows; an explicit end stays where it is. reserveFirst with a longer with
+    // reserves the final size first when there are at least two. An empty find
+    // replaces nothing; -1 when the string has no buffer yet.
+    long mReplace(bool reserveFirst, const tString& find, const tString& with,
+                  unsigned long start = 0, long end = -1);
+
+    // Reverses the characters in place; a surrogate pair stays in order.
+    void mReverse();
+    // 'A'..'Z' to 'a'..'z' (or back); every other character stays.
+    tString& mAllAsciiLower();
+    tString& mAllAsciiUpper();
+
 private:
     static constexpr uint32_t kStorageMask = 0xF;
+    static const tString fNoSeparator;
 
     struct tWriteTarget
     {
@@ -356,6 +525,24 @@ private:
                         bool whole);
     void mSetUTF8Auto(const unsigned char* text);
 
+    template <class F>
+    auto mWithCursor(size_t start, F f) const;
+    template <class F>
+    long mWithNeedle(const tString& text, size_t limit, F f) const;
+    long mFindUnit(uint32_t c, unsigned long start, long last) const;
+    template <class N>
+    long mFindUnits(const N* needle, size_t m, unsigned long start, long last) const;
+    long mFindUnitReversed(uint32_t c, long n) const;
+    template <class N>
+    long mFindUnitsReversed(const N* needle, size_t m, long from) const;
+    bool mCutOffset(size_t index, size_t& offset) const;
+    bool mOffsetForCut(size_t index, size_t& offset) const;
+    template <class D>
+    bool mCopySubStr(unsigned long start, unsigned long count, D* out) const;
+    void mSplitAt(long position, tString& left, tString& right, bool keep) const;
+    void mChangeAsciiCase(uint32_t from, int delta);
+    unsigned long long mReadInteger(bool takesSign, unsigned base) const;
+
     mutable unsigned char* fBuffer = nullptr;
     mutable uint32_t fCapacity = 0;
     mutable uint32_t fLength = 0;
@@ -364,3 +551,18 @@ private:
 
 // A new string: a copy of the left with the right appended.
 tString operator+(const tString& left, const tString& right);
+
+// The formatting forms, one per format type.
+template <>
+tString& tString::mVStringPrintf<char>(unsigned long size, const char* format, va_list arguments);
+template <>
+tString& tString::mVStringPrintf<unsigned short>(unsigned long size, const unsigned short* format,
+                                                 va_list arguments);
+template <>
+tString& tString::mVStringPrintf<wchar_t>(unsigned long size, const wchar_t* format,
+                                          va_list arguments);
+
+// Escapes & ' < > and the double quote as XML entities, the ampersand first.
+void gMakeStringXMLCompliant(tString& text);
+// Turns &apos; &lt; &gt; &quot; and, last, &amp; back into their characters.
+void gUndoMakeStringXMLCompliant(tString& text);

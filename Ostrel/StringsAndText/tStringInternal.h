@@ -2,6 +2,7 @@
 
 // Helpers shared by the tString source files; not part of the interface.
 
+#include "StringsAndText/qUnicode.h"
 #include "StringsAndText/tString.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 namespace tStringInternal
 {
@@ -118,4 +120,50 @@ bool AllBelow256(const T* s, size_t n)
     return bits < 256;
 }
 
+// Walks the units of 8-bit, UTF-16 or UCS-4 storage like tUTF8UnitCursor.
+template <class T>
+struct tArrayCursor
+{
+    const T* fUnits;
+    size_t fCount;
+    size_t fIndex = 0;
+
+    bool mAtEnd() const { return fIndex >= fCount; }
+
+    uint32_t mNext()
+    {
+        return fIndex < fCount ? uint32_t(std::make_unsigned_t<T>(fUnits[fIndex++])) : 0;
+    }
+};
+
 } // namespace tStringInternal
+
+// Shared by the setters, the appenders and the searches.
+template <class UnitsFn, class UTF8Fn>
+inline bool tString::mWithText(long count, UnitsFn&& units, UTF8Fn&& utf8) const
+{
+    const unsigned char* buffer = fBuffer;
+    switch (mStorage())
+    {
+    case kStringEncodingChar:
+        return units(buffer, tStringInternal::TakeUnits(count, fLength));
+    case kStringEncodingWide:
+        return units(reinterpret_cast<const unsigned short*>(buffer),
+                     tStringInternal::TakeUnits(count, fLength / 2));
+    case kStringEncodingUCS4:
+        return units(reinterpret_cast<const wchar_t*>(buffer),
+                     tStringInternal::TakeUnits(count, fLength / 4));
+    default:
+        break;
+    }
+    size_t bytes = fLength;
+    if (count >= 0)
+    {
+        bool midPair = false;
+        bytes = mUTF8Offset(size_t(count), 0, 0, &midPair);
+        if (midPair)
+            return mMakeWideStr() && mWithText(count, units, utf8);
+    }
+    const tUTF8Scan scan = qScanUTF8(buffer, bytes, SIZE_MAX);
+    return utf8(buffer, scan, scan.fBytes == bytes);
+}

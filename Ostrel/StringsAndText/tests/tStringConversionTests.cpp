@@ -53,25 +53,6 @@ std::wstring WideUnitsOf(const Units& units)
     return std::wstring(units.begin(), units.end());
 }
 
-void ConvertInPlace(const tString& s, uint32_t storage)
-{
-    switch (storage)
-    {
-    case kStringEncodingChar:
-        s.mCharStr();
-        break;
-    case kStringEncodingUTF8:
-        s.mUTF8Str();
-        break;
-    case kStringEncodingWide:
-        s.mWideStr();
-        break;
-    default:
-        s.mUCS4Str();
-        break;
-    }
-}
-
 // Every storage to every other, in place: the text, its length and its positions stay.
 TEST(tStringConversionMatrix, InPlace)
 {
@@ -88,7 +69,7 @@ TEST(tStringConversionMatrix, InPlace)
                     std::string(sample.name) + " " + StorageName(from) + " to " + StorageName(to);
                 const tString s = MakeIn(sample.units, from);
                 ASSERT_EQ(s.mGetEncoding(), from) << where;
-                ConvertInPlace(s, to);
+                ConvertTo(s, to);
                 // mCharStr() converts only what it can give whole; UTF-8 storage
                 // qualifies only when it is ASCII.
                 const bool ascii = UTF8Of(sample.units).size() == sample.units.size();
@@ -456,9 +437,9 @@ TEST(tStringSupplementary, FourByteSequencesAreSurrogatePairs)
     // Round trip through every storage gives the same four bytes.
     for (uint32_t to : {kStringEncodingWide, kStringEncodingUCS4, kStringEncodingWide})
     {
-        ConvertInPlace(s, to);
+        ConvertTo(s, to);
         EXPECT_EQ(s.mStrLen(), 4) << StorageName(to);
-        ConvertInPlace(s, kStringEncodingUTF8);
+        ConvertTo(s, kStringEncodingUTF8);
         EXPECT_EQ(RawBytes(s), (Bytes{'a', 0xF0, 0x9F, 0x98, 0x80, 'b'}));
     }
 }
@@ -480,10 +461,10 @@ TEST(tStringSupplementary, PairsAfterASCIIRunsAtEveryAlignment)
                 tString s;
                 EXPECT_TRUE(s.mSetString(utf8.data(), long(utf8.size()), eStringEncodingTypes(to)));
                 EXPECT_EQ(CharsOf(s), units) << ascii << " " << pairs;
-                ConvertInPlace(s, kStringEncodingWide);
-                ConvertInPlace(s, kStringEncodingUTF8);
+                ConvertTo(s, kStringEncodingWide);
+                ConvertTo(s, kStringEncodingUTF8);
                 EXPECT_EQ(RawBytes(s), utf8);
-                ConvertInPlace(s, kStringEncodingUCS4);
+                ConvertTo(s, kStringEncodingUCS4);
                 EXPECT_EQ(CharsOf(s), units);
             }
         }

@@ -176,6 +176,26 @@ inline tString MakeIn(const Units& units, uint32_t storage)
     return s;
 }
 
+// Converts the storage in place through the accessor of that form.
+inline void ConvertTo(const tString& s, uint32_t storage)
+{
+    switch (storage)
+    {
+    case kStringEncodingChar:
+        s.mCharStr();
+        break;
+    case kStringEncodingUTF8:
+        s.mUTF8Str();
+        break;
+    case kStringEncodingWide:
+        s.mWideStr();
+        break;
+    default:
+        s.mUCS4Str();
+        break;
+    }
+}
+
 inline const uint32_t kStorages[] = {kStringEncodingChar, kStringEncodingUTF8, kStringEncodingWide,
                                      kStringEncodingUCS4};
 
