@@ -1,0 +1,123 @@
+#include "IOInterface/tIOFS.h"
+#include "tStreamTestBytes.h"
+#include "tTestTempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+
+tString Path(const std::string& text)
+{
+    tString path;
+    path.mSetString(reinterpret_cast<const unsigned char*>(text.c_str()),
+                    static_cast<long>(text.size()));
+    return path;
+}
+
+TEST(tIOFSTest, MissingFileOpensOnlyForWriting)
+{
+    tTestTempFolder folder;
+    tIOFS stream(Path(folder.mPathOf("new.bin")));
+    EXPECT_FALSE(stream.mOpenForRead());
+    EXPECT_FALSE(stream.mExists());
+    ASSERT_TRUE(stream.mOpenForWrite());
+    EXPECT_TRUE(stream.mClose());
+    EXPECT_TRUE(std::filesystem::exists(folder.mPathOf("new.bin")));
+    EXPECT_TRUE(stream.mExists());
+    EXPECT_TRUE(stream.mIsOpenForRead());
+    EXPECT_EQ(stream.mGetSize(), 0u);
+    EXPECT_TRUE(stream.mDelete());
+    EXPECT_FALSE(std::filesystem::exists(folder.mPathOf("new.bin")));
+    EXPECT_TRUE(stream.mDelete());
+}
+
+TEST(tIOFSTest, NamingAnotherFileClosesFirst)
+{
+    tTestTempFolder folder;
+    folder.mWriteFile("a.txt", std::string("first"));
+    folder.mWriteFile("b.txt", std::string("second"));
+    tIOFS stream(Path(folder.mPathOf("a.txt")));
+    ASSERT_TRUE(stream.mOpenForRead());
+    stream.mSetFileName(Path(folder.mPathOf("b.txt")));
+    EXPECT_FALSE(stream.mIsOpen());
+    ASSERT_TRUE(stream.mOpenForRead());
+    char text[16] = {};
+    EXPECT_EQ(stream.mRead(text, sizeof text), 6u);
+    EXPECT_STREQ(text, "second");
+}
+
+TEST(tIOFSTest, AppendWritesAfterTheExistingBytes)
+{
+    tTestTempFolder folder;
+    folder.mWriteFile("log.txt", std::string("0123456789"));
+    tIOFS stream(Path(folder.mPathOf("log.txt")));
+    ASSERT_TRUE(stream.mOpenForAppend());
+    EXPECT_EQ(stream.mGetPosition(), 10u);
+    EXPECT_EQ(stream.mGetSize(), 10u);
+    ASSERT_EQ(stream.mWrite("abcde", 5), 5u);
+    EXPECT_EQ(stream.mGetSize(), 15u);
+    EXPECT_TRUE(stream.mClose());
+    const tStreamBytes stored = folder.mReadFile("log.txt");
+    EXPECT_EQ(std::string(stored.begin(), stored.end()), "0123456789abcde");
+
+    tIOFS created(Path(folder.mPathOf("fresh.txt")));
+    ASSERT_TRUE(created.mOpenForAppend());
+    EXPECT_EQ(created.mGetPosition(), 0u);
+}
+
+TEST(tIOFSTest, NamesWithSpacesAndNonAsciiCharacters)
+{
+    tTestTempFolder folder;
+    const std::string name = "Caf\xC3\xA9 \xE6\xBC\xAB\xE7\x94\xBB \xF0\x9F\x93\x9A.cbz";
+    const tStreamBytes content = MakeStreamPattern(12345);
+    {
+        tIOFS stream(Path(folder.mPathOf(name)));
+        ASSERT_TRUE(stream.mOpenForWrite());
+        ASSERT_EQ(stream.mWrite(content.data(), content.size()), content.size());
+        // Deleting the stream closes it.
+    }
+    EXPECT_TRUE(folder.mReadFile(name) == content);
+}
+
+TEST(tIOFSTest, FoldersAndUnwritablePlacesDoNotOpen)
+{
+    tTestTempFolder folder;
+    folder.mWriteFile("plain.txt", std::string("x"));
+    tIOFS onFolder(Path(folder.mPath()));
+    EXPECT_FALSE(onFolder.mOpenForRead());
+    EXPECT_FALSE(onFolder.mOpenForWrite());
+    // A file where a folder should be.
+    tIOFS underFile(Path(folder.mPathOf("plain.txt/inside.txt")));
+    EXPECT_FALSE(underFile.mOpenForWrite());
+    tIOFS unnamed;
+    EXPECT_FALSE(unnamed.mOpenForRead());
+    EXPECT_FALSE(unnamed.mOpenForWrite());
+
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind the superuser";
+    std::filesystem::create_directory(folder.mPathOf("locked"));
+    ::chmod(folder.mPathOf("locked").c_str(), 0555);
+    tIOFS locked(Path(folder.mPathOf("locked/file.txt")));
+    EXPECT_FALSE(locked.mOpenForWrite());
+}
+
+TEST(tIOFSTest, ReusedStreamKeepsItsCache)
+{
+    tTestTempFolder folder;
+    folder.mWriteFile("a.bin", MakeStreamPattern(100));
+    tIOFS stream(Path(folder.mPathOf("a.bin")));
+    unsigned char buffer[10];
+    ASSERT_TRUE(stream.mOpenForRead());
+    ASSERT_EQ(stream.mRead(buffer, 10), 10u);
+    unsigned char* cache = stream.mGetCache();
+    ASSERT_TRUE(stream.mClose());
+    ASSERT_TRUE(stream.mOpenForRead());
+    ASSERT_EQ(stream.mRead(buffer, 10), 10u);
+    EXPECT_EQ(stream.mGetCache(), cache);
+}
+
+} // namespace

@@ -1,0 +1,3 @@
+ostrel_benchmark(tIOFSBench
+  SOURCES tIOFSBench.cpp
+  DEPS OstrelIOInterface)
