@@ -96,13 +96,23 @@ TEST(tIOFSTest, FoldersAndUnwritablePlacesDoNotOpen)
     tIOFS unnamed;
     EXPECT_FALSE(unnamed.mOpenForRead());
     EXPECT_FALSE(unnamed.mOpenForWrite());
+}
 
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind the superuser";
-    std::filesystem::create_directory(folder.mPathOf("locked"));
-    ::chmod(folder.mPathOf("locked").c_str(), 0555);
-    tIOFS locked(Path(folder.mPathOf("locked/file.txt")));
-    EXPECT_FALSE(locked.mOpenForWrite());
+TEST(tIOFSTest, FolderThatCannotBeWrittenRefusesNewFiles)
+{
+    tTestTempFolder folder;
+    // Permissions do not bind the superuser; the process folder refuses it too.
+    std::string locked = "/proc";
+    if (::geteuid() != 0)
+    {
+        locked = folder.mPathOf("locked");
+        std::filesystem::create_directory(locked);
+        ::chmod(locked.c_str(), 0555);
+    }
+    tIOFS stream(Path(locked + "/file.txt"));
+    EXPECT_FALSE(stream.mOpenForWrite());
+    EXPECT_FALSE(stream.mOpenForAppend());
+    EXPECT_FALSE(stream.mIsOpen());
 }
 
 TEST(tIOFSTest, ReusedStreamKeepsItsCache)

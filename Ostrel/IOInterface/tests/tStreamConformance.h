@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,12 @@ struct tStreamKind
     // same object then reads back what was written.
     std::function<std::unique_ptr<tStreamUnderTest>()> fMakeWriter;
 };
+
+// Test names and failure messages show the kind by its name.
+inline void PrintTo(const tStreamKind& kind, std::ostream* out)
+{
+    *out << kind.fName;
+}
 
 class tStreamConformanceTest : public ::testing::TestWithParam<tStreamKind>
 {
