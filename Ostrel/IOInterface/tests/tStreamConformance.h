@@ -254,7 +254,14 @@ TEST_P(tStreamConformanceTest, MovesToEveryEdge)
 TEST_P(tStreamConformanceTest, WritesThenReadsBack)
 {
     if (!mKind().fCanWrite)
-        GTEST_SKIP() << "read-only stream kind";
+    {
+        auto reader = mKind().fMakeReader(MakeStreamPattern(10));
+        EXPECT_FALSE(reader->mStream()->mOpenForWrite());
+        EXPECT_EQ(reader->mStream()->mWrite("x", 1), 0u);
+        ASSERT_TRUE(reader->mStream()->mOpenForRead());
+        EXPECT_TRUE(mReadAll(*reader->mStream(), 3) == MakeStreamPattern(10));
+        return;
+    }
     auto holder = mKind().fMakeWriter();
     tIOInterface& stream = *holder->mStream();
     const tStreamBytes content = MakeStreamPattern(300000, 7);

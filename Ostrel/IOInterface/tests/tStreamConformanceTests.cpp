@@ -6,6 +6,7 @@
 
 #include "IOInterface/tIOBuffer.h"
 #include "IOInterface/tIOFS.h"
+#include "tFakeArchive.h"
 #include "tMemoryDevice.h"
 #include "tTestTempFolder.h"
 
@@ -112,6 +113,28 @@ private:
     std::shared_ptr<tMemoryDeviceStore> fStore;
 };
 
+// A page among other members, read forwards only.
+class tMemberUnderTest : public tOwnedStream<tFakeArchive>
+{
+public:
+    explicit tMemberUnderTest(const tStreamBytes& content)
+    {
+        fStream = new tFakeArchive({{"cover.jpg", MakeStreamPattern(77)},
+                                    {"page.jpg", content},
+                                    {"credits.txt", MakeStreamPattern(5)}});
+        fStream->mSetFileName(tString("page.jpg"));
+    }
+};
+
+tStreamKind MemberKind()
+{
+    tStreamKind kind;
+    kind.fName = "ArchiveMember";
+    kind.fMakeReader = [](const tStreamBytes& content)
+    { return std::make_unique<tMemberUnderTest>(content); };
+    return kind;
+}
+
 // Every kind here seeks and writes; a holder made without content is a writer.
 template <class Holder>
 tStreamKind KindOf(const char* name)
@@ -132,5 +155,5 @@ INSTANTIATE_TEST_SUITE_P(Streams, tStreamConformanceTest,
                          ::testing::Values(KindOf<tFileUnderTest>("File"),
                                            KindOf<tBlockUnderTest>("MemoryBlock"),
                                            KindOf<tGrowingUnderTest>("GrowingMemory"),
-                                           KindOf<tDeviceUnderTest>("CachedDevice")),
+                                           KindOf<tDeviceUnderTest>("CachedDevice"), MemberKind()),
                          tStreamConformanceTest::mKindName);
