@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs the Debian packages listed in tools/debian-packages.txt that are not
-# installed yet. A second run finds nothing missing and installs nothing.
+# Installs the Debian packages listed in tools/debian-packages.txt (or in the
+# list given as argument) that are not installed yet. A second run finds nothing
+# missing and installs nothing.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-list="$here/debian-packages.txt"
+list="${1:-$here/debian-packages.txt}"
 
 mapfile -t wanted < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' "$list" | grep -v '^$')
 

@@ -1,0 +1,3 @@
+ostrel_fuzz_target(tIFFParserFuzz
+  SOURCES tIFFParserFuzz.cpp
+  DEPS OstrelDatabase)
