@@ -1,0 +1,401 @@
+#include "TextTestHelpers.h"
+#include "tFixedFontManager.h"
+
+#include "UserInterface/tFont.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+
+// A run at 20 pt (10 px per character, 20 px high, baseline 15) with the
+// normal line spacing.
+tTextString Sized(const char* text, double size = 20, bool bold = false)
+{
+    tTextString run{tString(text)};
+    run.mPointSize(size);
+    run.mLineSpacing(tFraction(1, 1));
+    run.mBold(bold);
+    return run;
+}
+
+tText Doc(std::initializer_list<tTextString> runs)
+{
+    tText text;
+    text.fLines.push_back(LineOf(runs));
+    return text;
+}
+
+TEST(tFontManagerBase, PublishesItselfWhileAlive)
+{
+    {
+        tFixedFontManager a;
+        EXPECT_EQ(theFontManager, &a);
+        {
+            tFixedFontManager b;
+            EXPECT_EQ(theFontManager, &b);
+        }
+        EXPECT_EQ(theFontManager, nullptr);
+    }
+    tFixedFontManager c;
+    {
+        tFixedFontManager d;
+        theFontManager = &c;
+    }
+    EXPECT_EQ(theFontManager, &c);
+}
+
+TEST(tFontManagerBase, BaseLoadsNothingAndUnloadKeepsTheNameSet)
+{
+    tFixedFontManager fm;
+    EXPECT_FALSE(fm.mLoadFont(tString("x.ttf"), false));
+    EXPECT_FALSE(fm.mLoadFontAs(nullptr, 0, tString("x")));
+    fm.mGetAvailableFonts().insert(tString("A"));
+    fm.mGetAvailableFonts().insert(tString("B"));
+    fm.mUnloadFont(tString("A"), true);
+    EXPECT_EQ(fm.mGetAvailableFonts().size(), 2u);
+    fm.mUnloadFont(tString("A"), false);
+    EXPECT_EQ(fm.mGetAvailableFonts().size(), 1u);
+    fm.mUnloadAllFonts(false);
+    EXPECT_TRUE(fm.mGetAvailableFonts().empty());
+}
+
+TEST(tFontManagerBase, ShadowOffset)
+{
+    tFixedFontManager fm;
+    const struct
+    {
+        double size;
+        long offset;
+    } cases[] = {{8, 2}, {16, 2}, {24, 2}, {40, 3}, {56, 4}, {100, 6}};
+    for (const auto& c : cases)
+        EXPECT_EQ(fm.mCalculateShadowOffset(c.size), c.offset) << c.size;
+}
+
+TEST(tFontManagerBase, LineSizes)
+{
+    tFixedFontManager fm;
+    long w, h, a;
+
+    // Default attributes have line spacing 0/1: no height.
+    tText plain = Doc({MakeRun("abc")});
+    fm.mGetUncurvedLineSize(w, h, a, plain, 0);
+    EXPECT_EQ(w, 21);
+    EXPECT_EQ(h, 0);
+
+    tTextAttributes fromFont{tFont()};
+    tText font = Doc({tTextString(tString("abc"), fromFont)});
+    fm.mGetUncurvedLineSize(w, h, a, font, 0);
+    EXPECT_EQ(h, 12);
+
+    tText mixed = Doc({Sized("ab", 20), Sized("cd", 40)});
+    fm.mGetUncurvedLineSize(w, h, a, mixed, 0);
+    EXPECT_EQ(w, 20 + 40);
+    EXPECT_EQ(a, 30);
+    EXPECT_EQ(h, 30 + 10);
+    fm.mGetUncurvedLineSize(w, h, a, mixed, 0, 3);
+    EXPECT_EQ(w, 20 + 20);
+
+    // Double spacing doubles the part below the baseline plus the ascent.
+    tTextString spaced = Sized("ab");
+    spaced.mLineSpacing(tFraction(2, 1));
+    tText twice = Doc({spaced});
+    fm.mGetUncurvedLineSize(w, h, a, twice, 0);
+    EXPECT_EQ(h, 40);
+
+    tTextString shadowed = Sized("ab", 40);
+    shadowed.mShadow(true);
+    tText shadow = Doc({shadowed});
+    fm.mGetUncurvedLineSize(w, h, a, shadow, 0);
+    EXPECT_EQ(w, 40 + 3);
+    EXPECT_EQ(h, 40 + 3);
+
+    // A caret at the end of the last run needs two more pixels.
+    tText caret = Doc({Sized("ab")});
+    caret.mShowCursor(true);
+    caret.fSelection = tTextSelectionRange(2, 2);
+    fm.mGetUncurvedLineSize(w, h, a, caret, 0);
+    EXPECT_EQ(w, 22);
+}
+
+TEST(tFontManagerBase, RegionOfADocument)
+{
+    tFixedFontManager fm;
+    tText text = Doc({Sized("abcd")});
+    text.fLines.push_back(LineOf({Sized("ab", 40)}));
+    long w, h;
+    EXPECT_EQ(fm.mGetRegionThatWillFitText(w, h, text), 0);
+    EXPECT_EQ(w, 40);
+    EXPECT_EQ(h, 60);
+}
+
+TEST(tFontManagerBase, CharactersThatFit)
+{
+    tFixedFontManager fm;
+    const tTextLine line = LineOf({Sized("abc"), Sized("defgh", 20, true)});
+    const struct
+    {
+        long width;
+        long fit;
+    } cases[] = {{0, 0},  {-5, 0}, {5, 0},  {10, 0}, {15, 1}, {29, 2}, {30, 3},
+                 {31, 3}, {35, 3}, {41, 4}, {79, 7}, {80, 8}, {500, 8}};
+    for (const auto& c : cases)
+        EXPECT_EQ(fm.mNumCharsThatWillFit(c.width, line), c.fit) << c.width;
+}
+
+TEST(tFontManagerBase, WrappingAtABlankReplacesIt)
+{
+    tFixedFontManager fm;
+    tText source = Doc({Sized("aaa bbb ccc")});
+    tText target;
+    std::vector<long> forced = {99};
+    fm.mWrapText(45, forced, source, target);
+    EXPECT_TRUE(forced.empty());
+    EXPECT_EQ(Lines(target), "aaa / bbb / ccc");
+    EXPECT_EQ(target.mGetNumCharacters(), source.mGetNumCharacters() - 2);
+    EXPECT_EQ(target.mGetLastCursorPos(), source.mGetLastCursorPos());
+}
+
+TEST(tFontManagerBase, ForcedBreakAfterExactlyNCharacters)
+{
+    tFixedFontManager fm;
+    tText source = Doc({Sized("abcdefgh")});
+    source.fSelection = tTextSelectionRange(2, 6);
+    tText target;
+    std::vector<long> forced;
+    fm.mWrapText(31, forced, source, target);
+    EXPECT_EQ(Lines(target), "abc / def / gh");
+    EXPECT_EQ(forced, (std::vector<long>{3, 7}));
+    // The selection end after both breaks moves two positions right.
+    EXPECT_EQ(target.fSelection, tTextSelectionRange(2, 8));
+
+    // A width narrower than one character still puts one on each line, and no
+    // empty line follows the last.
+    tText narrow;
+    fm.mWrapText(3, forced, Doc({Sized("xyz")}), narrow);
+    EXPECT_EQ(Lines(narrow), "x / y / z");
+}
+
+TEST(tFontManagerBase, ShrinkingLeavesAFittingTextAlone)
+{
+    tFixedFontManager fm;
+    tText text = Doc({Sized("abcd")});
+    fm.mShrinkPointSizeToFit(40, 20, text, 4);
+    EXPECT_EQ(text.fLines[0].fStrings[0].mPointSize(), 20);
+
+    fm.mShrinkPointSizeToFit(30, 20, text, 4);
+    long w, h;
+    fm.mGetRegionThatWillFitText(w, h, text);
+    EXPECT_LE(w, 30);
+    EXPECT_EQ(text.fLines[0].fStrings[0].mPointSize(), 15);
+
+    tText tiny = Doc({Sized("abcdefghij")});
+    fm.mShrinkPointSizeToFit(5, 5, tiny, 6);
+    EXPECT_EQ(tiny.fLines[0].fStrings[0].mPointSize(), 6);
+}
+
+TEST(tFontManagerBase, GrowingStepsBackToTheLastSizeThatFit)
+{
+    tFixedFontManager fm;
+    tText text = Doc({Sized("abcd", 10)});
+    fm.mSetMaxPointSizeToFit(101, 100, text, 4, 0);
+    // 4 characters of size/2 pixels: 50 pt is 100 px wide, 51 pt still 100 px,
+    // 52 pt 104 px.
+    EXPECT_EQ(text.fLines[0].fStrings[0].mPointSize(), 51);
+
+    tText capped = Doc({Sized("abcd", 10)});
+    fm.mSetMaxPointSizeToFit(101, 100, capped, 4, 30);
+    EXPECT_EQ(capped.fLines[0].fStrings[0].mPointSize(), 30);
+
+    // A text without extent is left alone instead of growing for ever.
+    tTextString nothing = MakeRun("");
+    nothing.mPointSize(10);
+    tText empty = Doc({nothing});
+    fm.mSetMaxPointSizeToFit(100, 100, empty, 4, 0);
+    EXPECT_EQ(empty.fLines[0].fStrings[0].mPointSize(), 10);
+
+    // Too big: shrinks until strictly smaller than the box.
+    tText big = Doc({Sized("abcd", 60)});
+    fm.mSetMaxPointSizeToFit(80, 100, big, 4, 0);
+    EXPECT_EQ(big.fLines[0].fStrings[0].mPointSize(), 39);
+}
+
+std::string Describe(const std::vector<tTextSelectionRect>& boxes)
+{
+    std::string out;
+    for (const tTextSelectionRect& b : boxes)
+    {
+        if (!out.empty())
+            out += ' ';
+        out += b.fSelectionBackground ? "bg" : b.fCaret ? "caret" : b.fShadow ? "shadow" : "text";
+        if (b.fHasText)
+            out += std::string("'") + Str(b.fText.mGetStr()) + "'";
+        if (b.fSelected)
+            out += "+sel";
+        out += "[" + std::to_string(b.fLeft) + "," + std::to_string(b.fRight) + "]";
+    }
+    return out;
+}
+
+TEST(tFontManagerBase, SelectionInsideARunCutsItInThree)
+{
+    tFixedFontManager fm;
+    tText text = Doc({Sized("abcdef")});
+    text.fSelection = tTextSelectionRange(4, 2);
+    const auto boxes = fm.mGetTextSelectionBoxes(5, 0, text, 0, 15, nullptr);
+    EXPECT_EQ(Describe(boxes), "text'ab'[5,25] bg+sel[25,45] text'cd'+sel[25,45] text'ef'[45,65]");
+    ASSERT_EQ(boxes.size(), 4u);
+    EXPECT_EQ(boxes[2].mTextColor(), 0xFFFFFFFFu);
+    EXPECT_EQ(boxes[3].mTextColor(), 0xFF000000u);
+}
+
+TEST(tFontManagerBase, AtomicRunsStayWhole)
+{
+    tFixedFontManager fm;
+    tTextString link = Sized("LINK");
+    link.mSetLink(3);
+    tText text = Doc({Sized("ab"), link, Sized("cd", 20, true)});
+    text.fSelection = tTextSelectionRange(1, 3);
+    EXPECT_EQ(Describe(fm.mGetTextSelectionBoxes(0, 0, text, 0, 15, nullptr)),
+              "text'a'[0,10] bg+sel[10,20] text'b'+sel[10,20] bg+sel[20,60] text'LINK'+sel[20,60] "
+              "text'cd'[60,80]");
+    text.fSelection = tTextSelectionRange(3, 4);
+    EXPECT_EQ(Describe(fm.mGetTextSelectionBoxes(0, 0, text, 0, 15, nullptr)),
+              "text'ab'[0,20] text'LINK'[20,60] bg+sel[60,70] text'c'+sel[60,70] text'd'[70,80]");
+}
+
+TEST(tFontManagerBase, CaretBoxes)
+{
+    tFixedFontManager fm;
+    tText text = Doc({Sized("abcd")});
+    text.mShowCursor(true);
+    const struct
+    {
+        long pos, left, right;
+    } cases[] = {{0, 0, 0}, {1, 10, 12}, {3, 30, 32}, {4, 40, 42}};
+    for (const auto& c : cases)
+    {
+        text.fSelection = tTextSelectionRange(c.pos, c.pos);
+        tTextRect caret;
+        const auto boxes = fm.mGetTextSelectionBoxes(0, 3, text, 0, 15, &caret);
+        EXPECT_EQ(caret.fLeft, c.left) << c.pos;
+        EXPECT_EQ(caret.fRight, c.right) << c.pos;
+        EXPECT_EQ(caret.fTop, 3) << c.pos;
+        EXPECT_EQ(caret.fBottom, 23) << c.pos;
+        ASSERT_EQ(boxes.size(), 2u);
+        EXPECT_TRUE(boxes[0].fCaret);
+    }
+
+    // An invisible caret is still reported; a hidden cursor only when asked.
+    text.mCursorIsInvisible(true);
+    text.fSelection = tTextSelectionRange(2, 2);
+    tTextRect caret;
+    auto boxes = fm.mGetTextSelectionBoxes(0, 0, text, 0, 15, &caret);
+    EXPECT_TRUE(boxes[0].fCaretInvisible);
+    text.mShowCursor(false);
+    boxes = fm.mGetTextSelectionBoxes(0, 0, text, 0, 15, &caret);
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(caret.fLeft, 20);
+
+    // An empty line still gets a caret.
+    tText empty = Doc({Sized("")});
+    empty.mShowCursor(true);
+    boxes = fm.mGetTextSelectionBoxes(7, 0, empty, 0, 15, &caret);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(caret.fLeft, 7);
+    EXPECT_EQ(caret.fRight, 9);
+    EXPECT_EQ(caret.fBottom, 20);
+}
+
+TEST(tFontManagerBase, HitTests)
+{
+    tFixedFontManager fm;
+    tText text = Doc({Sized("abcd")});
+    text.fLines[0].fJustification = kTextJustifyLeft;
+    text.fLines.push_back(LineOf({Sized("efgh")}));
+    text.fLines[1].fJustification = kTextJustifyLeft;
+    const struct
+    {
+        long x, y, pos;
+    } cases[] = {
+        {0, 5, 0},   {4, 5, 0},    {5, 5, 1}, // half-way goes to the later position
+        {6, 5, 1},   {39, 5, 4},   {500, 5, 4},
+        {15, 25, 7}, {-10, 25, 5}, {15, 500, 9}, // below every line: the last position
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fm.mCalcLineCharPos(200, 200, 0, 0, text, tUIPoint(c.x, c.y), -2), c.pos)
+            << c.x << "," << c.y;
+    EXPECT_EQ(fm.mCalcLineCharPos(200, 200, 0, 0, text, tUIPoint(15, 5), 7), 7);
+
+    // Centred lines start half the spare width in.
+    text.mHorizontalJustify(kTextJustifyCenter);
+    EXPECT_EQ(fm.mCalcLineCharPos(100, 200, 0, 0, text, tUIPoint(30, 5), -2), 0);
+    EXPECT_EQ(fm.mCalcLineCharPos(100, 200, 0, 0, text, tUIPoint(36, 5), -2), 1);
+
+    tTextString link = Sized("LINK");
+    link.mSetLink(1);
+    tText linked = Doc({Sized("ab"), link});
+    linked.mHorizontalJustify(kTextJustifyLeft);
+    EXPECT_EQ(fm.mCalcLineCharPos(200, 200, 0, 0, linked, tUIPoint(35, 5), -2), 2);
+    EXPECT_EQ(fm.mCalcLineCharPos(200, 200, 0, 0, linked, tUIPoint(45, 5), -2), 3);
+}
+
+TEST(tFontManagerBase, CurvedSizes)
+{
+    long w = 100, h = 20;
+    tFontManagerBase::mCurvedSize(w, h);
+    EXPECT_EQ(w, 102);
+    const long sag = h - 20;
+    EXPECT_GE(sag, 0);
+
+    tFixedFontManager fm;
+    tTextLine line;
+    EXPECT_EQ(fm.mGetCurvedShift(50, 100, 20, line), 0);
+    line.mCurved(true);
+    EXPECT_EQ(fm.mGetCurvedShift(50, 100, 20, line), 0);
+    EXPECT_EQ(fm.mGetCurvedShift(0, 100, 0, line), 0);
+    const long end = fm.mGetCurvedShift(0, 100, 20, line);
+    EXPECT_EQ(fm.mGetCurvedShift(100, 100, 20, line), end);
+    EXPECT_GT(fm.mGetCurvedShift(-200, 100, 20, line), end);
+
+    tText text = Doc({Sized("abcdefghij")});
+    text.mCurveLine(0, true);
+    long cw, ch;
+    fm.mGetCurvedLineSize(cw, ch, text, 0);
+    long fw = 100, fh = 20;
+    tFontManagerBase::mCurvedSize(fw, fh);
+    EXPECT_EQ(cw, fw);
+    EXPECT_EQ(ch, fh);
+    long rw, rh;
+    fm.mGetRegionThatWillFitText(rw, rh, text);
+    EXPECT_EQ(rw, fw);
+    EXPECT_EQ(rh, fh);
+}
+
+TEST(tFontManagerBase, TextBitmaps)
+{
+    tFixedFontManager fm;
+    tText text = Doc({Sized("abc")});
+    text.fBackgroundColor = 0x11223344;
+    long w = 0, h = 0;
+    EXPECT_EQ(fm.mCreateTextBitmap(text, w, h, 8, nullptr), nullptr);
+    EXPECT_EQ(fm.fDraws, 0);
+    unsigned char* pixels = fm.mCreateTextBitmap(text, w, h, 32, nullptr);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(w, 30);
+    EXPECT_EQ(h, 20);
+    EXPECT_EQ(fm.fDraws, 1);
+    const uint32_t* words = reinterpret_cast<const uint32_t*>(pixels);
+    EXPECT_EQ(words[0], 0x11223344u);
+    EXPECT_EQ(words[30 * 20 - 1], 0x11223344u);
+    delete[] pixels;
+
+    unsigned char* rgb = fm.mCreateTextBitmap(text, w, h, 24, nullptr);
+    EXPECT_EQ(rgb[0], 0x44);
+    EXPECT_EQ(rgb[2], 0x22);
+    delete[] rgb;
+}
+
+} // namespace
