@@ -22,7 +22,7 @@ struct tEventBase
     virtual ~tEventBase() = default;
 
     eEventTypes fEventType;
-    double fTime = 0;       // MilliClockTime reading when made; 0 if never set
-    bool fHandled = false;  // consumed: deleted at the next tick
+    double fTime = 0;      // MilliClockTime reading when made; 0 if never set
+    bool fHandled = false; // consumed: deleted at the next tick
     uint32_t fReserved = 0;
 };

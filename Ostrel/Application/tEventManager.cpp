@@ -13,15 +13,72 @@ namespace
 {
 
 // Names of the engine key codes 1001 to 1066; null where the table has none.
-const char* const kKeyNames[] = {
-    "back space", "tab", "return", "escape", "space", "page up", "page down", "end", "home",
-    "arrow left", "arrow up", "arrow right", "arrow down", "insert", "delete", "F1", "F2", "F3",
-    "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12", "clear", "tildy", "minus", "plus",
-    "left bracket", "right bracket", "semi colon", "single quote", "comma", "period", "slash",
-    "back slash", "left shift", "right shift", "shift", nullptr, nullptr, nullptr, nullptr,
-    nullptr, "caps lock", "scroll lock", "pause", "numpad 0", "numpad 1", "numpad 2", "numpad 3",
-    "numpad 4", "numpad 5", "numpad 6", "numpad 7", "numpad 8", "numpad 9", "num lock",
-    "numpad multiply", "numpad plus", "numpad minnus", "numpad decimal", "numpad devide"};
+const char* const kKeyNames[] = {"back space",
+                                 "tab",
+                                 "return",
+                                 "escape",
+                                 "space",
+                                 "page up",
+                                 "page down",
+                                 "end",
+                                 "home",
+                                 "arrow left",
+                                 "arrow up",
+                                 "arrow right",
+                                 "arrow down",
+                                 "insert",
+                                 "delete",
+                                 "F1",
+                                 "F2",
+                                 "F3",
+                                 "F4",
+                                 "F5",
+                                 "F6",
+                                 "F7",
+                                 "F8",
+                                 "F9",
+                                 "F10",
+                                 "F11",
+                                 "F12",
+                                 "clear",
+                                 "tildy",
+                                 "minus",
+                                 "plus",
+                                 "left bracket",
+                                 "right bracket",
+                                 "semi colon",
+                                 "single quote",
+                                 "comma",
+                                 "period",
+                                 "slash",
+                                 "back slash",
+                                 "left shift",
+                                 "right shift",
+                                 "shift",
+                                 nullptr,
+                                 nullptr,
+                                 nullptr,
+                                 nullptr,
+                                 nullptr,
+                                 "caps lock",
+                                 "scroll lock",
+                                 "pause",
+                                 "numpad 0",
+                                 "numpad 1",
+                                 "numpad 2",
+                                 "numpad 3",
+                                 "numpad 4",
+                                 "numpad 5",
+                                 "numpad 6",
+                                 "numpad 7",
+                                 "numpad 8",
+                                 "numpad 9",
+                                 "num lock",
+                                 "numpad multiply",
+                                 "numpad plus",
+                                 "numpad minnus",
+                                 "numpad decimal",
+                                 "numpad devide"};
 static_assert(sizeof(kKeyNames) / sizeof(kKeyNames[0]) == kEngineKeyLast - kEngineKeyFirst + 1);
 
 const char* KeyName(unsigned long code)
@@ -35,9 +92,9 @@ const char* KeyName(unsigned long code)
 const char* MouseKindName(int32_t kind)
 {
     static const char* const names[] = {
-        "Left Button Down", "Left Button Up",  "Middle Button Down", "Middle Button up",
-        "Right Button Down", "Right Button Up", "X Button 1 Down",   "X Button 1 Up",
-        "X Button 2 Down",   "X Button 2 Up",   "Mouse Wheel",       "Mouse Move",
+        "Left Button Down",  "Left Button Up",  "Middle Button Down", "Middle Button up",
+        "Right Button Down", "Right Button Up", "X Button 1 Down",    "X Button 1 Up",
+        "X Button 2 Down",   "X Button 2 Up",   "Mouse Wheel",        "Mouse Move",
         "Horiz Wheel"};
     if (kind < 1 || kind > 13)
         return "Unknown";
@@ -153,7 +210,9 @@ int ConvertKeyEventToCharacter(const tKeyEvent* event)
 
 } // namespace
 
-tEventManager::tEventManager() : fCursor(fQueue.end()), fInterruptLock(new tMutex) {}
+tEventManager::tEventManager() : fCursor(fQueue.end()), fInterruptLock(new tMutex)
+{
+}
 
 tEventManager::~tEventManager()
 {
@@ -263,11 +322,15 @@ char* tEventManager::mCreateEventDebugDescriptionString(tEventBase* event)
         const char* control = (m & kModifierLeftControl)    ? "LCtrl"
                               : (m & kModifierRightControl) ? "RCtrl"
                                                             : "";
-        const int n = snprintf(text, kSize, "tKeyEvent:  Engine: %d (%s) %s:  modifiers = <%s %s %s %s>",
-                               int(key->fValue), KeyName(key->fValue),
-                               key->fType == kKeyEventUp ? "Up" : "Down", shift,
-                               Held(m, kModifierCapsLock, "Caps"), control,
-                               Held(m, kModifierAlt, "Alt"));
+        char name[32];
+        if (key->fValue >= 33 && key->fValue <= 97)
+            snprintf(name, sizeof(name), "%c", int(key->fValue));
+        else
+            snprintf(name, sizeof(name), "%s", KeyName(key->fValue));
+        const int n =
+            snprintf(text, kSize, "tKeyEvent:  Engine: %d (%s) %s:  modifiers = <%s %s %s %s>",
+                     int(key->fValue), name, key->fType == kKeyEventUp ? "Up" : "Down", shift,
+                     Held(m, kModifierCapsLock, "Caps"), control, Held(m, kModifierAlt, "Alt"));
         if (n < 0 || size_t(n) >= kSize)
             break;
         if (c != 0)

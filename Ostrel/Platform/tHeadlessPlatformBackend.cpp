@@ -271,8 +271,7 @@ bool tHeadlessPlatformBackend::mSetClipboardText(const std::string& text)
     return true;
 }
 
-void tHeadlessPlatformBackend::mShowMessageBox(const std::string& title,
-                                               const std::string& message)
+void tHeadlessPlatformBackend::mShowMessageBox(const std::string& title, const std::string& message)
 {
     tLocked locked(fLock);
     fMessageBoxes.push_back({title, message});

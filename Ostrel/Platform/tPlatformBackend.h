@@ -58,8 +58,7 @@ public:
     // Displays: the usable area leaves out panels and docks.
     virtual int mGetDisplayCount() = 0;
     virtual bool mGetDisplayBounds(int display, int& x, int& y, int& width, int& height) = 0;
-    virtual bool mGetDisplayUsableBounds(int display, int& x, int& y, int& width,
-                                         int& height) = 0;
+    virtual bool mGetDisplayUsableBounds(int display, int& x, int& y, int& width, int& height) = 0;
     // Modes of display 0, and the mode its desktop runs in.
     virtual void mGetDisplayModes(std::vector<tPlatformDisplayMode>& modes) = 0;
     virtual bool mGetDesktopDisplayMode(tPlatformDisplayMode& mode) = 0;

@@ -279,8 +279,7 @@ int tSDLPlatformBackend::mGetDisplayCount()
     return std::max(SDL_GetNumVideoDisplays(), 0);
 }
 
-bool tSDLPlatformBackend::mGetDisplayBounds(int display, int& x, int& y, int& width,
-                                            int& height)
+bool tSDLPlatformBackend::mGetDisplayBounds(int display, int& x, int& y, int& width, int& height)
 {
     SDL_Rect rect;
     if (!fVideoReady || SDL_GetDisplayBounds(display, &rect) != 0)

@@ -104,9 +104,9 @@ TEST(SDLEventTranslation, KeysBecomeTheEngineValues)
 
 TEST(SDLEventTranslation, ModifierAndUnknownKeysGiveNothing)
 {
-    for (SDL_Keycode key : {SDLK_LSHIFT, SDLK_RSHIFT, SDLK_LCTRL, SDLK_RALT, SDLK_LGUI,
-                            SDLK_CAPSLOCK, SDLK_NUMLOCKCLEAR, SDLK_MODE, SDLK_PRINTSCREEN,
-                            SDLK_UNKNOWN})
+    for (SDL_Keycode key :
+         {SDLK_LSHIFT, SDLK_RSHIFT, SDLK_LCTRL, SDLK_RALT, SDLK_LGUI, SDLK_CAPSLOCK,
+          SDLK_NUMLOCKCLEAR, SDLK_MODE, SDLK_PRINTSCREEN, SDLK_UNKNOWN})
         EXPECT_TRUE(Translate(Key(SDL_KEYDOWN, key)).empty()) << key;
 }
 
@@ -216,8 +216,7 @@ TEST(SDLEventTranslation, WheelDeltasTimesTenAndTheHorizontalKind)
     };
     const tCase cases[] = {
         {0.5f, 0.3f, -5, 3, 13}, // larger horizontal delta
-        {0.0f, 1.0f, 0, 10, 11},
-        {0.0f, -2.0f, 0, -20, 11},
+        {0.0f, 1.0f, 0, 10, 11},  {0.0f, -2.0f, 0, -20, 11},
         {-0.4f, 0.4f, 4, 4, 11}, // equal sizes: vertical
         {0.0f, 0.25f, 0, 2, 11}, // truncated
         {-1.0f, 0.0f, 10, 0, 13},

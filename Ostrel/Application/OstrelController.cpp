@@ -1,0 +1,294 @@
+#include "Application/OstrelController.h"
+
+#include "Application/OstrelApplication.h"
+#include "Application/qMain.h"
+#include "Application/qUIManagerServices.h"
+#include "Application/tGameLoopManager.h"
+#include "Application/tShellView.h"
+#include "Platform/tPlatformBackend.h"
+#include "Platform/tPlatformEvent.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <pthread.h>
+#include <unistd.h>
+
+namespace
+{
+
+// The thread that runs static initialisation is the main thread.
+const pthread_t gMainThread = pthread_self();
+
+// The folder that holds the program: the working folder of the engine.
+std::string ProgramFolder(const char* programPath)
+{
+    char path[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
+    std::string program;
+    if (length > 0)
+        program.assign(path, static_cast<size_t>(length));
+    else if (programPath != nullptr)
+        program = programPath;
+    const size_t slash = program.rfind('/');
+    if (slash == std::string::npos)
+        return std::string();
+    return slash == 0 ? std::string("/") : program.substr(0, slash);
+}
+
+} // namespace
+
+OstrelController& OstrelController::mShared()
+{
+    static OstrelController controller;
+    return controller;
+}
+
+bool OstrelController::mIsMainThread()
+{
+    return pthread_equal(pthread_self(), gMainThread) != 0;
+}
+
+void OstrelController::mOpenFiles(const std::vector<std::string>& paths)
+{
+    if (fLaunched)
+        return;
+    fOpenWithFilesList.insert(fOpenWithFilesList.end(), paths.begin(), paths.end());
+}
+
+void OstrelController::mApplicationDidFinishLaunching(const char* programPath)
+{
+    const std::string folder = ProgramFolder(programPath);
+    if (!folder.empty() && chdir(folder.c_str()) != 0)
+        fprintf(stderr, "[Ostrel] Unable to change to the folder %s\n", folder.c_str());
+
+    memset(gModKeysDown, 0, sizeof(gModKeysDown));
+
+    std::vector<tString> args;
+    args.emplace_back(
+        reinterpret_cast<const unsigned char*>(programPath != nullptr ? programPath : ""));
+    for (const std::string& path : fOpenWithFilesList)
+        args.emplace_back(reinterpret_cast<const unsigned char*>(path.c_str()));
+    fOpenWithFilesList.clear();
+    fLaunched = true;
+
+    qMainInitialize(args);
+}
+
+void OstrelController::mRun()
+{
+    tPlatformBackend* backend = qGetPlatformBackend();
+    if (backend == nullptr)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(fTaskLock);
+        fRunning = true;
+    }
+    std::vector<tPlatformEvent> events;
+    double next = backend->mMilliseconds();
+    while (!fTerminated)
+    {
+        const double now = backend->mMilliseconds();
+        if (now >= next)
+        {
+            mGameLoopCallback();
+            // A late tick is not made up for: the next one is a full tick away.
+            next += kTickMs;
+            if (next <= now)
+                next = now + kTickMs;
+            continue;
+        }
+        events.clear();
+        backend->mWaitForEvents(next - now, events);
+        for (const tPlatformEvent& event : events)
+            mDispatch(event);
+        mRunHandedOverWork();
+    }
+    {
+        // Under the lock, so that no work is handed over after the last run.
+        std::lock_guard<std::mutex> lock(fTaskLock);
+        fRunning = false;
+    }
+    mRunHandedOverWork();
+}
+
+void OstrelController::mGameLoopCallback()
+{
+    mRunHandedOverWork();
+    PostModifierKeyChanges();
+    const bool goesOn = qMainLoop();
+    ++fTicks;
+    if (!goesOn)
+    {
+        qMainShutdown();
+        mTerminate();
+        return;
+    }
+    if (fTicks == 1)
+        mShowMainWindowAfterFirstTick();
+}
+
+void OstrelController::mShowMainWindowAfterFirstTick()
+{
+    // The first tick ran the application's start-up; a splash it shows keeps
+    // the main window hidden until it is dismissed.
+    tPlatformBackend* backend = qGetPlatformBackend();
+    if (backend != nullptr && backend->mHasMainWindow() && !backend->mIsSplashShown())
+        backend->mSetMainWindowVisible(true);
+}
+
+void OstrelController::mDispatch(const tPlatformEvent& event)
+{
+    switch (event.fKind)
+    {
+    case tPlatformEvent::kQuit:
+        mTerminate();
+        break;
+    case tPlatformEvent::kWindowClose:
+        mWindowShouldClose();
+        break;
+    case tPlatformEvent::kWindowResized:
+        mWindowDidResize(event.fWidth, event.fHeight);
+        break;
+    case tPlatformEvent::kActivated:
+        OstrelApplication::mShared().mActivateIgnoringOtherApps();
+        break;
+    case tPlatformEvent::kKey:
+    case tPlatformEvent::kText:
+    case tPlatformEvent::kMouse:
+        OstrelApplication::mShared().mSendEvent(event);
+        break;
+    default:
+        break;
+    }
+}
+
+void OstrelController::mTerminate()
+{
+    if (mApplicationShouldTerminate())
+        fTerminated = true;
+}
+
+bool OstrelController::mApplicationShouldTerminate()
+{
+    if (gGameLoopManager == nullptr)
+        return true;
+    gGameLoopManager->mExitCurrentGameLoop();
+    return false;
+}
+
+bool OstrelController::mWindowShouldClose()
+{
+    mTerminate();
+    return false;
+}
+
+void OstrelController::mWindowDidResize(int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    if (fView != nullptr)
+    {
+        float w = 0, h = 0;
+        fView->mGetViewSize(w, h);
+        // Our own resizes come back from the window system: nothing changed.
+        if (w == float(width) && h == float(height))
+            return;
+        fView->mResizeToSize(width, height);
+    }
+    else
+        OstrelApplication::mShared().mContentFrameSizeChanged(float(width), float(height));
+    fprintf(stderr, "%.0f %.0f\n", double(width), double(height));
+    qUIManagerReshapeScreen(static_cast<unsigned long>(width), static_cast<unsigned long>(height));
+}
+
+void OstrelController::mHandleMenuItem(int tag)
+{
+    if (fMenuCallback != nullptr)
+        fMenuCallback(tag);
+}
+
+void OstrelController::mSetBorderlessTopmostState(bool on)
+{
+    if (on != fFullScreen)
+        mFullScreen();
+}
+
+void OstrelController::mFullScreen()
+{
+    tPlatformBackend* backend = qGetPlatformBackend();
+    if (backend == nullptr || !backend->mHasMainWindow())
+        return;
+    if (fFullScreen)
+    {
+        backend->mLeaveFullScreen();
+        fFullScreen = false;
+        backend->mRaiseMainWindow();
+    }
+    else
+    {
+        if (!backend->mEnterDesktopFullScreen())
+            return;
+        fFullScreen = true;
+        backend->mRaiseMainWindow();
+    }
+    int width = 0, height = 0;
+    backend->mGetDrawableSize(width, height);
+    if (fView != nullptr)
+        fView->mResizeToSize(width, height);
+    else
+        OstrelApplication::mShared().mContentFrameSizeChanged(float(width), float(height));
+    fprintf(stderr, "%.0f %.0f\n", double(width), double(height));
+    if (qUIManagerReshapeScreen(static_cast<unsigned long>(width),
+                                static_cast<unsigned long>(height)))
+        fprintf(stderr, "Reshaping the current UI manager screen.\n");
+}
+
+void OstrelController::mPerformOnMainThread(const std::function<void()>& work)
+{
+    if (mIsMainThread())
+    {
+        work();
+        return;
+    }
+    std::unique_lock<std::mutex> lock(fTaskLock);
+    if (!fRunning)
+    {
+        // No tick will come to run it.
+        lock.unlock();
+        work();
+        return;
+    }
+    tTask task{work};
+    fTasks.push_back(&task);
+    if (tPlatformBackend* backend = qGetPlatformBackend())
+        backend->mWakeUp();
+    fTaskDone.wait(lock, [&task] { return task.fDone; });
+}
+
+void OstrelController::mRunHandedOverWork()
+{
+    std::unique_lock<std::mutex> lock(fTaskLock);
+    while (!fTasks.empty())
+    {
+        tTask* task = fTasks.front();
+        fTasks.pop_front();
+        lock.unlock();
+        task->fWork();
+        lock.lock();
+        task->fDone = true;
+        fTaskDone.notify_all();
+    }
+}
+
+void OstrelController::mReset()
+{
+    fView = nullptr;
+    fMenuCallback = nullptr;
+    fLaunched = false;
+    fRunning = false;
+    fTerminated = false;
+    fFullScreen = false;
+    fTicks = 0;
+    fOpenWithFilesList.clear();
+}
