@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Installs the Debian packages listed in tools/debian-packages.txt (or in the
-# list given as argument) that are not installed yet. A second run finds nothing
-# missing and installs nothing.
+# Installs the Debian packages listed in tools/debian-packages.txt, and in any
+# further lists given as arguments, that are not installed yet. A second run
+# finds nothing missing and installs nothing.
+#   tools/install-deps.sh [more-packages.txt ...]
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-list="${1:-$here/debian-packages.txt}"
+lists=("$here/debian-packages.txt" "$@")
 
-mapfile -t wanted < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' "$list" | grep -v '^$')
+mapfile -t wanted < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' "${lists[@]}" | grep -v '^$')
 
 missing=()
 for pkg in "${wanted[@]}"; do
