@@ -1,0 +1,93 @@
+#include "DrawText/tFaceInfo.h"
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+
+void ReleaseGlyphs(std::map<double, tFaceInfo::tGlyphMap>& cache)
+{
+    for (auto& size : cache)
+        for (auto& entry : size.second)
+            if (!entry.second.fIsImage && entry.second.fGlyph)
+                FT_Done_Glyph(entry.second.fGlyph);
+    cache.clear();
+}
+
+} // namespace
+
+tFaceInfo::~tFaceInfo()
+{
+    mClearGlyphs();
+    mClearGlyphShadows();
+    mClearGlyphOverrides();
+    if (fFace)
+        FT_Done_Face(fFace);
+}
+
+bool tFaceInfo::mSetPointSize(double size, unsigned long dpiX, unsigned long dpiY)
+{
+    if (size == fCurrentSize)
+        return true;
+    if (FT_Set_Char_Size(fFace, 0, FT_F26Dot6(size * 64), FT_UInt(dpiX), FT_UInt(dpiY)) != 0)
+        return false;
+    fCurrentSize = size;
+    return true;
+}
+
+void tFaceInfo::mClearGlyphs()
+{
+    ReleaseGlyphs(fGlyphs);
+    fMetrics.clear();
+}
+
+void tFaceInfo::mClearGlyphShadows()
+{
+    ReleaseGlyphs(fShadowGlyphs);
+}
+
+void tFaceInfo::mClearGlyphOverrides()
+{
+    fGlyphOverrides.clear();
+    fHasOverrides = false;
+    fOverrideHeightSize = std::numeric_limits<double>::quiet_NaN();
+}
+
+void tFaceInfo::mAddGlyphOverride(unsigned long character, const tGlyphInfo& info, long fromSize,
+                                  long toSize)
+{
+    if (toSize < 1)
+        toSize = fromSize;
+    for (long size = fromSize; size <= toSize; ++size)
+        fGlyphOverrides[size][character] = info;
+    if (info.fIsImage)
+        fHasOverrides = true;
+    fOverrideHeightSize = std::numeric_limits<double>::quiet_NaN();
+}
+
+const tGlyphInfo* tFaceInfo::mFindOverride(unsigned long character) const
+{
+    if (!fHasOverrides)
+        return nullptr;
+    const auto size = fGlyphOverrides.find(long(fCurrentSize));
+    if (size == fGlyphOverrides.end())
+        return nullptr;
+    const auto glyph = size->second.find(character);
+    return glyph == size->second.end() ? nullptr : &glyph->second;
+}
+
+long tFaceInfo::mGetOverrideTextHeight()
+{
+    if (!fHasOverrides)
+        return 0;
+    if (fOverrideHeightSize == fCurrentSize)
+        return fOverrideHeight;
+    fOverrideHeight = 0;
+    const auto size = fGlyphOverrides.find(long(fCurrentSize));
+    if (size != fGlyphOverrides.end())
+        for (const auto& entry : size->second)
+            fOverrideHeight = std::max(fOverrideHeight, long(entry.second.fAdvanceY >> 6));
+    fOverrideHeightSize = fCurrentSize;
+    return fOverrideHeight;
+}
