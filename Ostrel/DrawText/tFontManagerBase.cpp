@@ -359,13 +359,71 @@ void tFontManagerBase::mBreakLine(long n, std::vector<long>& forcedBreaks, tText
     text.mInsertLineBreakAtCursor();
 }
 
+// Each line is wrapped in a document of its own, so positions never walk the
+// lines already made. A line of one long plain run is fed in windows: the fit
+// and the break only ever look at the first characters, and the rest joins the
+// tail unchanged, so a long text wraps in time proportional to its length.
 void tFontManagerBase::mWrapText(long width, std::vector<long>& forcedBreaks, const tText& source,
                                  tText& target)
 {
+    static const long kWindow = 4096;
     target = source;
+    target.fLines.clear();
     forcedBreaks.clear();
-    for (long line = 0; line < long(target.fLines.size()); ++line)
-        mWrapLine(width, forcedBreaks, target, line);
+    tTextSelectionRange selection = source.fSelection;
+    long offset = 0;
+    bool changed = false;
+    for (const tTextLine& line : source.fLines)
+    {
+        const tTextString* only = line.fStrings.size() == 1 ? &line.fStrings.front() : nullptr;
+        const long length = only ? only->mGetLength() : 0;
+        const bool windowed =
+            only && !only->mIsAtomic() && !only->mIsSoftLineBreak() && length > kWindow;
+        tText scratch;
+        scratch.fLines.push_back(line);
+        long pending = length;
+        if (windowed)
+        {
+            scratch.fLines[0].fStrings[0].mStr(only->mGetStr().mSubStr(0, (unsigned long)kWindow));
+            pending = kWindow;
+        }
+        auto feed = [&](long count)
+        {
+            count = std::min(count, length - pending);
+            scratch.fLines[0].fStrings[0].mAppendStr(
+                only->mGetStr().mSubStr((unsigned long)pending, (unsigned long)count));
+            pending += count;
+        };
+        for (;;)
+        {
+            tTextLine& current = scratch.fLines[0];
+            long n = mCountCharsThatFit(width, current, true);
+            while (windowed && pending < length && n > current.mGetNumCharacters() - 3)
+            {
+                feed(std::max(kWindow, current.mGetNumCharacters()));
+                n = mCountCharsThatFit(width, current, true);
+            }
+            const long rest = windowed ? length - pending : 0;
+            if (n >= current.mGetLastCursorPos() + rest)
+                break;
+            mBreakLine(n, forcedBreaks, scratch, 0, offset, selection);
+            if (scratch.fLines.size() < 2)
+                break;
+            changed = true;
+            offset += scratch.fLines[0].mGetLastCursorPos() + 1;
+            target.fLines.push_back(std::move(scratch.fLines[0]));
+            scratch.fLines.erase(scratch.fLines.begin());
+            if (windowed && pending < length && scratch.fLines[0].mGetNumCharacters() < kWindow / 2)
+                feed(kWindow);
+        }
+        if (windowed && pending < length)
+            feed(length - pending);
+        offset += scratch.fLines[0].mGetLastCursorPos() + 1;
+        target.fLines.push_back(std::move(scratch.fLines[0]));
+    }
+    target.fSelection = selection;
+    if (changed)
+        target.mSetFirstLineAttributesFromText();
 }
 
 // 4. Fitting point sizes

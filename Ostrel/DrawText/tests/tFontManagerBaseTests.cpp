@@ -178,6 +178,76 @@ TEST(tFontManagerBase, ForcedBreakAfterExactlyNCharacters)
     EXPECT_EQ(Lines(narrow), "x / y / z");
 }
 
+// The document-wide wrap must give what wrapping line after line in place gives.
+void WrapInPlace(tFontManagerBase& fm, long width, std::vector<long>& forced, const tText& source,
+                 tText& target)
+{
+    target = source;
+    forced.clear();
+    for (long line = 0; line < long(target.fLines.size()); ++line)
+        fm.mWrapLine(width, forced, target, line);
+}
+
+TEST(tFontManagerBase, WrappingTheWholeTextMatchesWrappingLineByLine)
+{
+    tFixedFontManager fm;
+    unsigned seed = 7;
+    auto next = [&](unsigned n)
+    {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (int round = 0; round < 40; ++round)
+    {
+        tText source;
+        const long lines = 1 + long(next(3));
+        for (long l = 0; l < lines; ++l)
+        {
+            std::string text;
+            const long size = round % 8 == 0 ? 4500 + long(next(2000)) : long(next(80));
+            for (long i = 0; i < size; ++i)
+                text += next(7) == 0 ? ' ' : char('a' + next(26));
+            tTextString run = Sized("", round % 2 ? 20 : 14, round % 3 == 0);
+            tString s;
+            s.mSetString(text.c_str(), long(text.size()), kStringEncodingChar);
+            run.mStr(s);
+            tTextLine line(run);
+            if (round % 4 == 1)
+                line.mAppendString(Sized("xy zw", 20, true));
+            source.fLines.push_back(line);
+        }
+        const long last = source.mGetLastCursorPos();
+        source.fSelection =
+            tTextSelectionRange(long(next(unsigned(last + 1))), long(next(unsigned(last + 1))));
+        const long width = 3 + long(next(300));
+        tText fast, slow;
+        std::vector<long> fastBreaks, slowBreaks;
+        fm.mWrapText(width, fastBreaks, source, fast);
+        WrapInPlace(fm, width, slowBreaks, source, slow);
+        ASSERT_EQ(fastBreaks, slowBreaks) << round;
+        ASSERT_TRUE(fast == slow) << round << ": " << fast.fLines.size() << " lines against "
+                                  << slow.fLines.size();
+    }
+}
+
+TEST(tFontManagerBase, LongTextWrapsInLinearWork)
+{
+    tFixedFontManager fm;
+    std::string text;
+    while (text.size() < 100000)
+        text += "word ";
+    tTextString run = Sized("", 14);
+    tString s;
+    s.mSetString(text.c_str(), long(text.size()), kStringEncodingChar);
+    run.mStr(s);
+    tText wrapped;
+    std::vector<long> forced;
+    fm.mWrapText(200, forced, tText(run), wrapped);
+    EXPECT_EQ(wrapped.fLines.size(), 100000u / 25);
+    // Every character is measured a bounded number of times.
+    EXPECT_LT(fm.fMeasuredCharacters, 20 * 100000);
+}
+
 TEST(tFontManagerBase, ShrinkingLeavesAFittingTextAlone)
 {
     tFixedFontManager fm;
