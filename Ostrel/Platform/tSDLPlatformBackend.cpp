@@ -90,10 +90,12 @@ void tSDLPlatformBackend::mWaitForEvents(double timeoutMs, std::vector<tPlatform
     // instead of spinning.
     const int wait = timeoutMs > 0 ? static_cast<int>(std::ceil(timeoutMs)) : 0;
     bool have = wait > 0 ? SDL_WaitEventTimeout(&event, wait) != 0 : SDL_PollEvent(&event) != 0;
+    // The wait has read the window system's queue: take what it found without
+    // asking the window system again for every event.
     while (have)
     {
         mCollect(&event, events);
-        have = SDL_PollEvent(&event) != 0;
+        have = SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1;
     }
 }
 
@@ -442,7 +444,16 @@ bool tSDLPlatformBackend::mSetClipboardText(const std::string& text)
 
 void tSDLPlatformBackend::mShowMessageBox(const std::string& title, const std::string& message)
 {
+    // Without a display the alert still reaches someone.
     if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), fWindow) !=
+        0)
+        fprintf(stderr, "[Ostrel] %s\n%s\n", title.c_str(), message.c_str());
+}
+
+void tSDLPlatformBackend::mShowStandaloneMessageBox(const std::string& title,
+                                                    const std::string& message)
+{
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr) !=
         0)
         fprintf(stderr, "[Ostrel] %s\n%s\n", title.c_str(), message.c_str());
 }

@@ -27,6 +27,10 @@ public:
     // Synthetic window-system news, through SDL's own queue as the window
     // system would deliver it: a quit request, and files dropped on the window.
     bool mPushQuitRequest();
+
+    // A message box without a backend (before the program's window system is
+    // up); on the main thread.
+    static void mShowStandaloneMessageBox(const std::string& title, const std::string& message);
     bool mPushFileDrop(const std::vector<std::string>& paths);
 
     double mMilliseconds() override;
