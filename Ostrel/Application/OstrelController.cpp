@@ -3,6 +3,7 @@
 #include "Application/OstrelApplication.h"
 #include "Application/qMain.h"
 #include "Application/qUIManagerServices.h"
+#include "Application/tDropTarget.h"
 #include "Application/tGameLoopManager.h"
 #include "Application/tShellView.h"
 #include "Platform/tPlatformBackend.h"
@@ -153,6 +154,23 @@ void OstrelController::mDispatch(const tPlatformEvent& event)
     case tPlatformEvent::kActivated:
         OstrelApplication::mShared().mActivateIgnoringOtherApps();
         break;
+    case tPlatformEvent::kDropBegin:
+        fDroppedFiles.clear();
+        break;
+    case tPlatformEvent::kDropFile:
+        fDroppedFiles.push_back(event.fText);
+        break;
+    case tPlatformEvent::kDropText:
+        tDropTarget::mDropText(event.fText);
+        break;
+    case tPlatformEvent::kDropComplete:
+    {
+        // The files of one drop reach the application together.
+        std::vector<std::string> files;
+        files.swap(fDroppedFiles);
+        tDropTarget::mDropFiles(files);
+        break;
+    }
     case tPlatformEvent::kKey:
     case tPlatformEvent::kText:
     case tPlatformEvent::kMouse:
@@ -291,4 +309,5 @@ void OstrelController::mReset()
     fFullScreen = false;
     fTicks = 0;
     fOpenWithFilesList.clear();
+    fDroppedFiles.clear();
 }

@@ -92,6 +92,7 @@ private:
     bool fFullScreen = false;
     int fTicks = 0;
     std::vector<std::string> fOpenWithFilesList;
+    std::vector<std::string> fDroppedFiles; // of the drop in progress
 
     std::mutex fTaskLock;
     std::condition_variable fTaskDone;

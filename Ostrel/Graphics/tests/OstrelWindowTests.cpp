@@ -1,4 +1,5 @@
 #include "Application/OstrelController.h"
+#include "Application/tDropTarget.h"
 #include "Graphics/OpenGL/OstrelMain.h"
 #include "Graphics/OpenGL/OstrelOpenGLView.h"
 #include "Platform/tSDLPlatformBackend.h"
@@ -113,6 +114,37 @@ TEST_F(RealWindow, DrawsResizesTogglesFullScreenAndQuits)
     EXPECT_TRUE(OstrelController::mShared().mIsTerminated());
     EXPECT_TRUE(fSawShutDownPhase);
     EXPECT_EQ(tEngineStandIns::mGet().fEndCalls, 1);
+}
+
+std::vector<std::string> gDropped;
+
+void RecordDrop(long type, long phase, void* data)
+{
+    if (type != kDraggedFilenames || phase != kDragDropped)
+        return;
+    for (const tString& path : *static_cast<std::vector<tString>*>(data))
+        gDropped.push_back(reinterpret_cast<const char*>(path.mUTF8Str()));
+}
+
+TEST_F(RealWindow, AFileDroppedOnTheWindowArrivesAsItsPath)
+{
+    gDropped.clear();
+    tDropTarget::mReset();
+    const int result = mRunProgram(
+        [&](int frame)
+        {
+            if (frame == 0)
+            {
+                tDropTarget::mRegisterDraggedType(kDraggedFilenames, RecordDrop, nullptr);
+                EXPECT_TRUE(
+                    fBackend->mPushFileDrop({"/tmp/Dropped Page \xC3\xA9.cbz", "/tmp/two.cbr"}));
+            }
+            return gDropped.empty() && frame < 500;
+        });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(gDropped,
+              (std::vector<std::string>{"/tmp/Dropped Page \xC3\xA9.cbz", "/tmp/two.cbr"}));
+    tDropTarget::mReset();
 }
 
 } // namespace
