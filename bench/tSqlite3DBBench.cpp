@@ -1,0 +1,221 @@
+// 10,000 rows of 12 columns (6 text, 6 integer) inserted in one transaction:
+// through tSqlite3DB's bound-parameter query, through the plain SQLite API that
+// prepares each row's statement as the wrapper does, and, for reference, through
+// the plain API with one statement prepared once. Prints the time per row and
+// the wrapper's cost against the plain per-row statement (target: at most 1.2).
+
+#include "Database/tSqlite3DB.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+
+constexpr int kRows = 10000;
+constexpr int kTextColumns = 6;
+constexpr int kIntColumns = 6;
+
+const char* const kCreate =
+    "CREATE TABLE Titles (t0 TEXT, t1 TEXT, t2 TEXT, t3 TEXT, t4 TEXT, t5 TEXT, "
+    "i0 INTEGER, i1 INTEGER, i2 INTEGER, i3 INTEGER, i4 INTEGER, i5 INTEGER);";
+const char* const kInsert = "INSERT INTO Titles VALUES (?,?,?,?,?,?,?,?,?,?,?,?);";
+
+struct tRow
+{
+    tString fTexts[kTextColumns];
+    long long fInts[kIntColumns];
+};
+
+// Title-like rows: names, paths and lists with quotes and non-ASCII letters.
+const std::vector<tRow>& Rows()
+{
+    static const std::vector<tRow> rows = []
+    {
+        std::vector<tRow> made(kRows);
+        char text[160];
+        for (int r = 0; r < kRows; ++r)
+        {
+            for (int c = 0; c < kTextColumns; ++c)
+            {
+                snprintf(text, sizeof(text),
+                         c % 2 == 0 ? "The Hero's Night, Vol. %d \xC3\xA9pisode %d"
+                                    : "Pagevale/Books/%08d/chapter-%d.kvd",
+                         r, c);
+                made[r].fTexts[c] = reinterpret_cast<const unsigned char*>(text);
+                made[r].fTexts[c].mUTF8Str();
+            }
+            for (int c = 0; c < kIntColumns; ++c)
+                made[r].fInts[c] = 1000003LL * r + c;
+        }
+        return made;
+    }();
+    return rows;
+}
+
+std::string FreshDatabasePath()
+{
+    const char* base = std::getenv("TMPDIR");
+    const std::string path =
+        std::string(base != nullptr && *base != 0 ? base : "/tmp") + "/ostrel-bench-titles.db";
+    unlink(path.c_str());
+    return path;
+}
+
+// Commits are not flushed to disk, so the figures are the per-row work alone.
+void PrepareTable(sqlite3* db)
+{
+    sqlite3_exec(db, "PRAGMA synchronous=OFF;", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, kCreate, nullptr, nullptr, nullptr);
+}
+
+void BindRow(sqlite3_stmt* statement, const tRow& row)
+{
+    for (int c = 0; c < kTextColumns; ++c)
+        sqlite3_bind_text(statement, c + 1, reinterpret_cast<const char*>(row.fTexts[c].mUTF8Str()),
+                          -1, SQLITE_STATIC);
+    for (int c = 0; c < kIntColumns; ++c)
+        sqlite3_bind_int64(statement, kTextColumns + c + 1, row.fInts[c]);
+}
+
+void WrapperBoundQuery(benchmark::State& state)
+{
+    const auto& rows = Rows();
+    const tString insert(kInsert);
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        tSqlite3DB db(tString(FreshDatabasePath().c_str()), false);
+        db.mSqlQuery(tString("PRAGMA synchronous=OFF;"), nullptr, false);
+        db.mSqlQuery(tString(kCreate), nullptr, false);
+        state.ResumeTiming();
+
+        bool ok = db.mSqlQuery(tString("BEGIN;"), nullptr, false);
+        std::vector<tDBValue> values;
+        for (const tRow& row : rows)
+        {
+            values.clear();
+            for (const tString& text : row.fTexts)
+                values.emplace_back(text);
+            for (long long number : row.fInts)
+                values.emplace_back(number);
+            ok = db.mSqlQuery(insert, values) && ok;
+        }
+        ok = db.mSqlQuery(tString("COMMIT;"), nullptr, false) && ok;
+        if (!ok)
+            state.SkipWithError("insert failed");
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kRows);
+}
+
+// The plain API, with a statement prepared for each row (as the wrapper does) or
+// once for all of them.
+void PlainInsert(benchmark::State& state, bool prepareOnce)
+{
+    const auto& rows = Rows();
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        const std::string path = FreshDatabasePath();
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        sqlite3_busy_timeout(db, tSqlite3DB::kDefaultBusyTimeoutMs);
+        PrepareTable(db);
+        state.ResumeTiming();
+
+        bool ok = sqlite3_exec(db, "BEGIN;", nullptr, nullptr, nullptr) == SQLITE_OK;
+        sqlite3_stmt* statement = nullptr;
+        for (const tRow& row : rows)
+        {
+            if (statement == nullptr)
+                ok = sqlite3_prepare_v2(db, kInsert, -1, &statement, nullptr) == SQLITE_OK && ok;
+            BindRow(statement, row);
+            ok = sqlite3_step(statement) == SQLITE_DONE && ok;
+            sqlite3_reset(statement);
+            if (!prepareOnce)
+            {
+                sqlite3_finalize(statement);
+                statement = nullptr;
+            }
+        }
+        sqlite3_finalize(statement);
+        ok = sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr) == SQLITE_OK && ok;
+        state.PauseTiming();
+        sqlite3_close(db);
+        state.ResumeTiming();
+        if (!ok)
+            state.SkipWithError("insert failed");
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kRows);
+}
+
+void PlainStatementPerRow(benchmark::State& state)
+{
+    PlainInsert(state, false);
+}
+
+void PlainStatementPreparedOnce(benchmark::State& state)
+{
+    PlainInsert(state, true);
+}
+
+BENCHMARK(WrapperBoundQuery)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(PlainStatementPerRow)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+BENCHMARK(PlainStatementPreparedOnce)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+
+// Keeps each benchmark's median rows per second so the ratio can be printed at
+// the end (the median of five runs, since a shared machine is noisy).
+class tRatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+        {
+            const auto rate = run.counters.find("items_per_second");
+            if (rate != run.counters.end() && !run.error_occurred && run.aggregate_name == "median")
+                fRates[run.run_name.function_name] = rate->second.value;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    std::map<std::string, double> fRates;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    Rows();
+    tRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    unlink(FreshDatabasePath().c_str());
+    const double wrapper = reporter.fRates["WrapperBoundQuery"];
+    const double perRow = reporter.fRates["PlainStatementPerRow"];
+    const double once = reporter.fRates["PlainStatementPreparedOnce"];
+    if (wrapper > 0 && perRow > 0 && once > 0)
+    {
+        std::printf("\n10,000 rows x 12 columns in one transaction, per row\n");
+        std::printf("  tSqlite3DB bound query:        %7.2f us\n", 1e6 / wrapper);
+        std::printf("  plain API, statement per row:  %7.2f us\n", 1e6 / perRow);
+        std::printf("  plain API, prepared once:      %7.2f us (reference)\n", 1e6 / once);
+        std::printf("  wrapper / plain per row:       %7.2f (target: at most 1.20)\n",
+                    perRow / wrapper);
+    }
+    return 0;
+}
