@@ -1,0 +1,342 @@
+#include "SystemInterface/Settings/tPreferences.h"
+
+#include "SystemInterface/Settings/tScopedLock.h"
+
+#include "BasicEngine/qCheck.h"
+#include "Files/qUniqueFile.h"
+#include "Files/tIOUtils.h"
+#include "IOInterface/qNativePath.h"
+#include "IOInterface/tIOFS.h"
+#include "IOInterface/tIOInterface.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+
+constexpr unsigned short kEquals = 0x3D;
+constexpr unsigned short kCR = 0x0D;
+constexpr unsigned short kLF = 0x0A;
+
+bool qIsLineEnd(unsigned short c)
+{
+    return c == kCR || c == kLF;
+}
+
+// What the file format can hold: a key without '=', CR or LF that is not empty,
+// a value without CR or LF.
+bool qCanStore(const tString& key, const tString& value)
+{
+    return !key.mIsEmpty() && key.mFindPosition(char('=')) < 0 &&
+           key.mFindPosition(char('\r')) < 0 && key.mFindPosition(char('\n')) < 0 &&
+           value.mFindPosition(char('\r')) < 0 && value.mFindPosition(char('\n')) < 0;
+}
+
+// Keys and values read from files arrive as UTF-16; those that fit are kept as
+// 8-bit text like the ones set from code, so the map does not convert keys back
+// and forth while comparing them.
+tString qTextFromUnits(const unsigned short* units, long count)
+{
+    tString text;
+    text.mSetString(units, count, kStringEncodingWide);
+    if (text.mCanBeCharStr())
+        text.mMakeCharStr();
+    return text;
+}
+
+void qAppendUnitsLE(std::vector<unsigned char>& out, const tString& text)
+{
+    const unsigned short* units = text.mWideStr();
+    const long n = text.mStrLen();
+    for (long i = 0; i < n; ++i)
+    {
+        out.push_back(static_cast<unsigned char>(units[i] & 0xFF));
+        out.push_back(static_cast<unsigned char>(units[i] >> 8));
+    }
+}
+
+void qAppendUnitLE(std::vector<unsigned char>& out, unsigned short unit)
+{
+    out.push_back(static_cast<unsigned char>(unit & 0xFF));
+    out.push_back(static_cast<unsigned char>(unit >> 8));
+}
+
+bool qWriteAll(int file, const unsigned char* bytes, size_t count)
+{
+    while (count > 0)
+    {
+        const ssize_t written = ::write(file, bytes, count);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        bytes += written;
+        count -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+// Writes a temporary file beside the target, flushes it to the disk and renames
+// it over the target; on any failure the temporary file goes and the target is
+// untouched.
+bool qReplaceFile(const std::string& target, const std::vector<unsigned char>& bytes)
+{
+    if (target.empty())
+        return false;
+    const std::string temporary = qMakeUniqueSibling(target, ".save", false);
+    if (temporary.empty())
+        return false;
+    const int file = ::open(temporary.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    bool ok = file >= 0 && qWriteAll(file, bytes.data(), bytes.size());
+    struct stat old
+    {
+    };
+    if (ok && ::stat(target.c_str(), &old) == 0)
+        ::fchmod(file, old.st_mode & 07777);
+    ok = ok && ::fsync(file) == 0;
+    if (file >= 0)
+        ok = ::close(file) == 0 && ok;
+    ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
+    if (!ok)
+    {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    // The rename itself reaches the disk with the folder.
+    const size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+    const int directory = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory >= 0)
+    {
+        ::fsync(directory);
+        ::close(directory);
+    }
+    return true;
+}
+
+} // namespace
+
+tPreferences::tPreferences(const tString& fileName) : fFileName(fileName)
+{
+    mLoad();
+}
+
+tPreferences::tPreferences(const char* fileName) : fFileName(fileName)
+{
+    if (fileName != nullptr)
+        mLoad();
+}
+
+tPreferences::~tPreferences() = default;
+
+void tPreferences::mLoad()
+{
+    mLoad(fFileName);
+}
+
+void tPreferences::mLoad(const tString& path)
+{
+    if (path.mIsEmpty())
+        return;
+    tIOFS file(path);
+    if (file.mOpenForRead())
+        mLoadFromOpenFile(&file);
+}
+
+void tPreferences::mLoadFromOpenFile(tIOInterface* stream)
+{
+    unsigned char* bytes = nullptr;
+    unsigned long long size = 0;
+    if (!tIOUtils::mReadInEntireFile(stream, bytes, size, false))
+        return;
+    const std::unique_ptr<unsigned char[]> owner(bytes);
+    tScopedLock lock(fLock);
+    mRead(bytes, size);
+}
+
+void tPreferences::mRead(const unsigned char* bytes, unsigned long long count)
+{
+    if (count < 2)
+        return;
+    // Big-endian unless the mark says little-endian; the first unit is the mark.
+    const bool littleEndian = bytes[0] == 0xFF && bytes[1] == 0xFE;
+    const size_t n = static_cast<size_t>((count - 2) / 2);
+    std::vector<unsigned short> units(n);
+    for (size_t i = 0; i < n; ++i)
+    {
+        const unsigned char a = bytes[2 + 2 * i];
+        const unsigned char b = bytes[3 + 2 * i];
+        units[i] = littleEndian ? static_cast<unsigned short>(a | (b << 8))
+                                : static_cast<unsigned short>((a << 8) | b);
+    }
+
+    size_t resume = 0;
+    while (resume < n)
+    {
+        size_t equals = resume;
+        while (equals < n && units[equals] != kEquals)
+            ++equals;
+        if (equals == n)
+            break;
+        size_t keyStart = equals;
+        while (keyStart > resume && !qIsLineEnd(units[keyStart - 1]))
+            --keyStart;
+        if (keyStart == equals)
+            break; // a line that starts with '=' ends the file
+        size_t valueEnd = equals + 1;
+        while (valueEnd < n && !qIsLineEnd(units[valueEnd]))
+            ++valueEnd;
+        mStore(qTextFromUnits(units.data() + keyStart, long(equals - keyStart)),
+               qTextFromUnits(units.data() + equals + 1, long(valueEnd - equals - 1)));
+        resume = valueEnd + 1;
+    }
+}
+
+bool tPreferences::mSave()
+{
+    std::vector<unsigned char> bytes = {0xFF, 0xFE};
+    {
+        tScopedLock lock(fLock);
+        for (const auto& [key, value] : fEntries)
+        {
+            qAppendUnitsLE(bytes, key);
+            qAppendUnitLE(bytes, kEquals);
+            qAppendUnitsLE(bytes, value);
+            qAppendUnitLE(bytes, kCR);
+            qAppendUnitLE(bytes, kLF);
+        }
+    }
+    return qReplaceFile(qNativePathBytes(fFileName), bytes);
+}
+
+void tPreferences::mStore(const tString& key, const tString& value)
+{
+    Q_CHECK_RETURN(qCanStore(key, value));
+    auto [entry, inserted] = fEntries.try_emplace(key, value);
+    if (!inserted)
+        entry->second = value;
+    else if (entry->first.mCanBeCharStr())
+        entry->first.mMakeCharStr();
+}
+
+tString tPreferences::mValueOrInsert(const tString& key, const tString& defaultText)
+{
+    const auto found = fEntries.find(key);
+    if (found != fEntries.end())
+        return found->second;
+    mStore(key, defaultText);
+    return defaultText;
+}
+
+tString tPreferences::mGetPrefsString(const tString& key, const tString& defaultValue)
+{
+    tScopedLock lock(fLock);
+    return mValueOrInsert(key, defaultValue);
+}
+
+long tPreferences::mGetPrefsInt32s(const tString& key, long defaultValue)
+{
+    tString text;
+    text.mSetInt64s(defaultValue);
+    tScopedLock lock(fLock);
+    return mValueOrInsert(key, text).mGetInt32s();
+}
+
+long long tPreferences::mGetPrefsInt64s(const tString& key, long long defaultValue)
+{
+    tString text;
+    text.mSetInt64s(defaultValue);
+    tScopedLock lock(fLock);
+    return mValueOrInsert(key, text).mGetInt64s();
+}
+
+bool tPreferences::mGetPrefsITruth(const tString& key, bool defaultValue)
+{
+    tScopedLock lock(fLock);
+    return mValueOrInsert(key, tString(defaultValue ? "1" : "0")).mGetInt32s() != 0;
+}
+
+double tPreferences::mGetPrefsDouble(const tString& key, double defaultValue)
+{
+    tString text;
+    text.mSetDouble(defaultValue, 0, 0);
+    tScopedLock lock(fLock);
+    return mValueOrInsert(key, text).mStrToDouble();
+}
+
+void tPreferences::mSetPrefsString(const tString& key, const tString& value)
+{
+    tScopedLock lock(fLock);
+    mStore(key, value);
+}
+
+void tPreferences::mSetPrefsInt32s(const tString& key, long value)
+{
+    mSetPrefsInt64s(key, value);
+}
+
+void tPreferences::mSetPrefsInt64s(const tString& key, long long value)
+{
+    tString text;
+    text.mSetInt64s(value);
+    mSetPrefsString(key, text);
+}
+
+void tPreferences::mSetPrefsITruth(const tString& key, bool value)
+{
+    mSetPrefsString(key, tString(value ? "1" : "0"));
+}
+
+void tPreferences::mSetPrefsDouble(const tString& key, double value)
+{
+    tString text;
+    text.mSetDouble(value, 0, 0);
+    mSetPrefsString(key, text);
+}
+
+void tPreferences::mClearPref(const tString& key)
+{
+    tScopedLock lock(fLock);
+    fEntries.erase(key);
+}
+
+void tPreferences::mDiscardAllPrefs()
+{
+    tScopedLock lock(fLock);
+    fEntries.clear();
+}
+
+void tPreferences::mSetSaveOnExit(bool save)
+{
+    tScopedLock lock(fLock);
+    fSaveOnExit = save;
+}
+
+bool tPreferences::mGetSaveOnExit() const
+{
+    tScopedLock lock(fLock);
+    return fSaveOnExit;
+}
+
+void tPreferences::mDumpPreferences(bool dump)
+{
+    if (!dump)
+        return;
+    tScopedLock lock(fLock);
+    for (const auto& [key, value] : fEntries)
+    {
+        const auto text = [](const tString& s)
+        {
+            const char* chars = s.mCanBeCharStr() ? s.mCharStr() : nullptr;
+            return chars != nullptr ? chars : reinterpret_cast<const char*>(s.mUTF8Str());
+        };
+        std::fprintf(stderr, "%s = %s\n", text(key), text(value));
+    }
+}
