@@ -42,6 +42,9 @@ struct tStreamKind
     std::string fName;
     bool fCanSeek = false;
     bool fCanWrite = false;
+    // mClose ends reading but the stream still counts as opened for reading until it
+    // is reset (the web stream, whose transfer goes on).
+    bool fStaysOpenForReadAfterClose = false;
     // A closed stream whose content is the given bytes (never empty).
     std::function<std::unique_ptr<tStreamUnderTest>(const tStreamBytes&)> fMakeReader;
     // Writable kinds: a closed stream that mOpenForWrite opens; mOpenForRead on the
@@ -168,7 +171,7 @@ TEST_P(tStreamConformanceTest, ClosingTwiceAndUsingAClosedStream)
     EXPECT_TRUE(stream.mClose());
     EXPECT_TRUE(stream.mClose());
     EXPECT_FALSE(stream.mIsOpen());
-    EXPECT_FALSE(stream.mIsOpenForRead());
+    EXPECT_EQ(stream.mIsOpenForRead(), mKind().fStaysOpenForReadAfterClose);
     EXPECT_FALSE(stream.mIsOpenForWrite());
     EXPECT_EQ(stream.mRead(buffer, sizeof buffer), 0u);
     EXPECT_EQ(stream.mWrite(buffer, sizeof buffer), 0u);
