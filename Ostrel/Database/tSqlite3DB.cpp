@@ -169,6 +169,13 @@ bool tSqlite3DB::mSqlQuery(const tString& sql, const std::vector<tDBValue>& boun
     return mRun(sql, &bound, results, wantColumnNames);
 }
 
+void tSqlite3DB::mSetBusyTimeout(int milliseconds)
+{
+    fBusyTimeoutMs = milliseconds;
+    if (fConnection != nullptr)
+        sqlite3_busy_timeout(fConnection, fBusyTimeoutMs);
+}
+
 long long tSqlite3DB::mGetLastInsertedUniqueID() const
 {
     return fConnection != nullptr ? sqlite3_last_insert_rowid(fConnection) : 0;

@@ -79,9 +79,8 @@ public:
     const tString& mGetErrorText() const { return fErrorText; }
     const tString& mGetPath() const { return fPath; }
 
-    // How long a busy database is waited for, in milliseconds; applies from the
-    // next open.
-    void mSetBusyTimeout(int milliseconds) { fBusyTimeoutMs = milliseconds; }
+    // How long a busy database is waited for, in milliseconds.
+    void mSetBusyTimeout(int milliseconds);
 
 private:
     bool mStartQuery();

@@ -281,7 +281,6 @@ TEST_F(tSqlite3DBTest, LockedDatabaseFailsAfterTheBusyTimeout)
     ASSERT_EQ(sqlite3_open(Text(path).c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
 
-    db.mClose();
     db.mSetBusyTimeout(100);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(db.mSqlQuery(tString("INSERT INTO t VALUES (?);"), {tDBValue(1)}));
