@@ -161,12 +161,18 @@ BENCHMARK(BareFreeTypeLoop)->Unit(benchmark::kMicrosecond);
 class tSummaryReporter : public benchmark::ConsoleReporter
 {
 public:
+    // Keeps the processor time of each benchmark, the mean when it is repeated: the
+    // machines these run on are often shared.
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs)
-            if (!run.error_occurred && run.iterations > 0)
+        {
+            const bool mean = run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean";
+            if (!run.error_occurred && run.iterations > 0 &&
+                (mean || run.run_type == Run::RT_Iteration))
                 fSeconds[run.run_name.function_name] =
-                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+                    run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 
@@ -196,6 +202,7 @@ int main(int argc, char** argv)
     {
         std::printf("\nSummary (%zu characters at %.0f pt, wrapped to %ld pixels)\n",
                     kParagraphLength, kPointSize, kColumnWidth);
+        std::printf("  processor time per run\n");
         std::printf("  bare FreeType loop (FT_Load_Char with render): %.0f us\n", bare * 1e6);
         std::printf("  font manager, first run (empty glyph caches): %.0f us, %.2fx the bare loop "
                     "(goal: at most 2)\n",

@@ -1,5 +1,6 @@
 #include "DrawText/tFaceInfo.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -40,6 +41,7 @@ void tFaceInfo::mClearGlyphs()
 {
     ReleaseGlyphs(fGlyphs);
     fMetrics.clear();
+    fKerning.clear();
 }
 
 void tFaceInfo::mClearGlyphShadows()
@@ -90,4 +92,33 @@ long tFaceInfo::mGetOverrideTextHeight()
             fOverrideHeight = std::max(fOverrideHeight, long(entry.second.fAdvanceY >> 6));
     fOverrideHeightSize = fCurrentSize;
     return fOverrideHeight;
+}
+
+FT_UInt tFaceInfo::mGetCharIndex(unsigned short character)
+{
+    if (fCharIndexPages.empty())
+        fCharIndexPages.resize(256);
+    std::unique_ptr<FT_UInt[]>& page = fCharIndexPages[character >> 8];
+    if (!page)
+    {
+        page = std::make_unique<FT_UInt[]>(256);
+        std::fill_n(page.get(), 256, kUnknownIndex);
+    }
+    FT_UInt& index = page[character & 0xFF];
+    if (index == kUnknownIndex)
+        index = FT_Get_Char_Index(fFace, character);
+    return index;
+}
+
+FT_Pos tFaceInfo::mGetKerning(tKerningMap& kerning, FT_UInt left, FT_UInt right)
+{
+    const uint64_t key = uint64_t(left) << 32 | right;
+    const auto found = kerning.find(key);
+    if (found != kerning.end())
+        return found->second;
+    FT_Vector delta{0, 0};
+    const FT_Pos x =
+        FT_Get_Kerning(fFace, left, right, FT_KERNING_DEFAULT, &delta) == 0 ? delta.x : 0;
+    kerning.emplace(key, x);
+    return x;
 }

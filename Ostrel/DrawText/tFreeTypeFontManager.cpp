@@ -17,6 +17,7 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -62,6 +63,57 @@ tString FamilyKey(const char* family)
         if (std::strcmp(family, s.fShipped) == 0)
             return tString(s.fAsked);
     return tString(family, kStringEncodingChar);
+}
+
+// n / d for n < 65536 and 1 <= d <= 255 by a reciprocal: ceil(2^32 / d) errs by
+// less than d, which n · d < 2^32 keeps below one unit of the quotient.
+uint32_t DivideBelow65536(uint32_t n, uint32_t d)
+{
+    static const auto kReciprocals = []
+    {
+        std::array<uint64_t, 256> r{};
+        for (uint64_t i = 1; i < 256; ++i)
+            r[i] = ((uint64_t(1) << 32) + i - 1) / i;
+        return r;
+    }();
+    return uint32_t((n * kReciprocals[d]) >> 32);
+}
+
+// One glyph pixel of source alpha a (above 0 coverage) and colour rgb over a
+// target pixel, in integers: a transparent target takes the source as it is.
+// Full ink and ink over an opaque pixel, the common cases on a filled background,
+// give the general formula's integers without its divisions.
+inline void Composite(uint32_t& pixel, uint32_t a, uint32_t rgb)
+{
+    const uint32_t target = pixel;
+    const uint32_t ta = target >> 24;
+    if (ta == 0)
+    {
+        pixel = a << 24 | rgb;
+        return;
+    }
+    if (a == 255)
+    {
+        pixel = 0xFF000000u | rgb;
+        return;
+    }
+    if (ta == 255)
+    {
+        auto over = [&](int shift)
+        {
+            const uint32_t s = (rgb >> shift) & 0xFF, t = (target >> shift) & 0xFF;
+            return ((a * s + (255 - a) * t) / 255) << shift;
+        };
+        pixel = 0xFF000000u | over(16) | over(8) | over(0);
+        return;
+    }
+    const uint32_t A = 255 - ((255 - ta) * (255 - a)) / 255;
+    auto blend = [&](int shift)
+    {
+        const uint32_t s = (rgb >> shift) & 0xFF, t = (target >> shift) & 0xFF;
+        return DivideBelow65536(a * s + ((255 - a) * ta * t) / 255, A) << shift;
+    };
+    pixel = A << 24 | blend(16) | blend(8) | blend(0);
 }
 
 // The state of the measuring walk, kept to step back one character.
@@ -304,6 +356,7 @@ const tGlyphInfo* tFreeTypeFontManager::mGetBitmapGlyphInfo(tFaceInfo::tGlyphMap
         FT_Done_Glyph(info.fGlyph);
         return nullptr;
     }
+    FT_Glyph_Get_CBox(info.fGlyph, FT_GLYPH_BBOX_GRIDFIT, &info.fBox);
     return &glyphs.emplace(index, info).first->second;
 }
 
@@ -435,12 +488,13 @@ tTextRect tFreeTypeFontManager::mGetRenderedStringRect(long& leftOverhang, long&
     const FT_Pos tracking = Tracking(*face, run);
     tFaceInfo::tGlyphMap& glyphs = face->fGlyphs[face->fCurrentSize];
     tFaceInfo::tMetricsMap& metrics = face->fMetrics[face->fCurrentSize];
+    tFaceInfo::tKerningMap* kerningPairs = kerning ? &face->fKerning[face->fCurrentSize] : nullptr;
     const bool fitting = maxWidth && fitCount;
 
     FT_UInt previousIndex = 0;
     bool previousWasOverride = false;
     if (previousChar != 0 && kerning)
-        previousIndex = face->mFindOverride(previousChar) ? 0 : FT_Get_Char_Index(ft, previousChar);
+        previousIndex = face->mFindOverride(previousChar) ? 0 : face->mGetCharIndex(previousChar);
 
     tWalkState state;
     tWalkState beforePrevious = state;
@@ -470,26 +524,21 @@ tTextRect tFreeTypeFontManager::mGetRenderedStringRect(long& leftOverhang, long&
             beforePrevious = before;
             continue;
         }
-        const FT_UInt index = FT_Get_Char_Index(ft, c);
+        const FT_UInt index = face->mGetCharIndex(c);
         if (kerning && previousIndex && index && !previousWasOverride)
         {
-            FT_Vector delta{0, 0};
-            if (FT_Get_Kerning(ft, previousIndex, index, FT_KERNING_DEFAULT, &delta) == 0)
-            {
-                state.fPen += delta.x;
-                if (i == 0 && delta.x != 0)
-                    state.fRectLeft = state.fPen;
-            }
+            const FT_Pos delta = face->mGetKerning(*kerningPairs, previousIndex, index);
+            state.fPen += delta;
+            if (i == 0 && delta != 0)
+                state.fRectLeft = state.fPen;
         }
         FT_Pos left, right, top, advance;
         const auto cached = glyphs.find(index);
         if (cached != glyphs.end())
         {
-            FT_BBox box;
-            FT_Glyph_Get_CBox(cached->second.fGlyph, FT_GLYPH_BBOX_GRIDFIT, &box);
-            left = box.xMin;
-            right = box.xMax;
-            top = box.yMax;
+            left = cached->second.fBox.xMin;
+            right = cached->second.fBox.xMax;
+            top = cached->second.fBox.yMax;
             advance = cached->second.fAdvanceX;
         }
         else if (const tGlyphMetrics* m = mGetGlyphMetrics(*face, metrics, index))
@@ -627,6 +676,7 @@ void tFreeTypeFontManager::mDrawString(unsigned char* data, long width, long cli
     const long shadowOffset = shadow ? mCalculateShadowOffset(run.mPointSize()) : 0;
     tFaceInfo::tGlyphMap& glyphs = face->fGlyphs[face->fCurrentSize];
     tFaceInfo::tGlyphMap* shadows = shadow ? &face->fShadowGlyphs[face->fCurrentSize] : nullptr;
+    tFaceInfo::tKerningMap* kerningPairs = kerning ? &face->fKerning[face->fCurrentSize] : nullptr;
     const tString& text = run.mGetDisplayedStr();
     const long length = text.mStrLen();
     const unsigned short* chars = length > 0 ? text.mWideStr() : nullptr;
@@ -646,17 +696,12 @@ void tFreeTypeFontManager::mDrawString(unsigned char* data, long width, long cli
             previousIndex = 0;
             continue;
         }
-        const FT_UInt index = FT_Get_Char_Index(ft, c);
+        const FT_UInt index = face->mGetCharIndex(c);
         const tGlyphInfo* glyph = mGetBitmapGlyphInfo(glyphs, *face, index);
         if (!glyph)
             continue;
-        FT_Pos kern = 0;
-        if (kerning && previousIndex)
-        {
-            FT_Vector delta{0, 0};
-            if (FT_Get_Kerning(ft, previousIndex, index, FT_KERNING_DEFAULT, &delta) == 0)
-                kern = delta.x;
-        }
+        const FT_Pos kern =
+            kerning && previousIndex ? face->mGetKerning(*kerningPairs, previousIndex, index) : 0;
         if (!shadow)
         {
             const auto* bg = reinterpret_cast<const FT_BitmapGlyphRec*>(glyph->fGlyph);
@@ -720,38 +765,23 @@ void tFreeTypeFontManager::mDrawGlyph(const unsigned char* glyph, long glyphPitc
     {
         const unsigned char* src = glyph + row * glyphPitch;
         auto* dst = reinterpret_cast<uint32_t*>(data + (y + row) * rowBytes) + x;
-        for (long col = firstColumn; col < lastColumn; ++col)
+        if (isImage)
         {
-            uint32_t sr = cr, sg = cg, sb = cb;
-            uint32_t coverage;
-            if (isImage)
+            for (long col = firstColumn; col < lastColumn; ++col)
             {
                 const unsigned char* p = src + col * 4;
-                coverage = p[3];
-                sr = (cr * (cr / 2) + p[2] * (255 - cr / 2)) / 255;
-                sg = (cg * (cg / 2) + p[1] * (255 - cg / 2)) / 255;
-                sb = (cb * (cb / 2) + p[0] * (255 - cb / 2)) / 255;
+                if (p[3] == 0)
+                    continue;
+                const uint32_t sr = (cr * (cr / 2) + p[2] * (255 - cr / 2)) / 255;
+                const uint32_t sg = (cg * (cg / 2) + p[1] * (255 - cg / 2)) / 255;
+                const uint32_t sb = (cb * (cb / 2) + p[0] * (255 - cb / 2)) / 255;
+                Composite(dst[col], colorAlpha * p[3] / 255, sr << 16 | sg << 8 | sb);
             }
-            else
-            {
-                coverage = src[col];
-            }
-            if (coverage == 0)
-                continue;
-            const uint32_t a = colorAlpha * coverage / 255;
-            const uint32_t target = dst[col];
-            const uint32_t ta = target >> 24;
-            if (ta == 0)
-            {
-                dst[col] = a << 24 | sr << 16 | sg << 8 | sb;
-                continue;
-            }
-            const uint32_t A = 255 - ((255 - ta) * (255 - a)) / 255;
-            auto blend = [&](uint32_t s, uint32_t t)
-            { return (a * s + ((255 - a) * ta * t) / 255) / A; };
-            dst[col] = A << 24 | blend(sr, (target >> 16) & 0xFF) << 16 |
-                       blend(sg, (target >> 8) & 0xFF) << 8 | blend(sb, target & 0xFF);
+            continue;
         }
+        for (long col = firstColumn; col < lastColumn; ++col)
+            if (src[col] != 0)
+                Composite(dst[col], colorAlpha * src[col] / 255, color & 0xFFFFFFu);
     }
 }
 

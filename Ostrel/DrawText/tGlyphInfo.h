@@ -24,6 +24,8 @@ struct tGlyphInfo
     FT_Pos fAdvanceY = 0;
     long fOffsetX = 0;
     long fOffsetY = 0;
+    // Grid-fitted box of a rendered glyph, which measuring reads.
+    FT_BBox fBox{0, 0, 0, 0};
 };
 
 // What measuring needs of a glyph that is not rendered yet, 26.6.

@@ -439,6 +439,53 @@ TEST_F(tFreeTypeFontManagerTest, SystemGlyphsAndMissingOnesDraw)
     EXPECT_GT(box.InkCount(), 10);
 }
 
+// The compositing rule in its plain integer form, for every coverage over every
+// target alpha.
+uint32_t ReferenceComposite(uint32_t color, uint32_t coverage, uint32_t target)
+{
+    const uint32_t a = (color >> 24) * coverage / 255;
+    const uint32_t ta = target >> 24;
+    if (ta == 0)
+        return a << 24 | (color & 0xFFFFFFu);
+    const uint32_t A = 255 - ((255 - ta) * (255 - a)) / 255;
+    uint32_t out = A << 24;
+    for (int shift : {16, 8, 0})
+    {
+        const uint32_t s = (color >> shift) & 0xFF, t = (target >> shift) & 0xFF;
+        out |= ((a * s + ((255 - a) * ta * t) / 255) / A) << shift;
+    }
+    return out;
+}
+
+TEST_F(tFreeTypeFontManagerTest, GlyphsCompositeByTheIntegerRule)
+{
+    // Column x has coverage x, row y a target of alpha y under varying colours.
+    std::vector<unsigned char> glyph(256 * 256);
+    std::vector<uint32_t> before(256 * 256);
+    for (uint32_t y = 0; y < 256; ++y)
+        for (uint32_t x = 0; x < 256; ++x)
+        {
+            glyph[y * 256 + x] = static_cast<unsigned char>(x);
+            before[y * 256 + x] = y << 24 | ((x * 7 + y) & 0xFF) << 16 |
+                                  ((x * 13 + 5 * y) & 0xFF) << 8 | ((255 - x + y) & 0xFF);
+        }
+    for (uint32_t color : {0xFF2040C0u, 0x80FF0000u, 0xFE00FF7Fu, 0x01123456u})
+    {
+        std::vector<uint32_t> pixels = before;
+        fManager->mDrawGlyph(glyph.data(), 256, false, color,
+                             reinterpret_cast<unsigned char*>(pixels.data()), 256, 256, 256 * 4,
+                             256, 256, 0, 0);
+        long wrong = 0;
+        for (uint32_t y = 0; y < 256; ++y)
+            for (uint32_t x = 1; x < 256; ++x)
+                wrong += pixels[y * 256 + x] != ReferenceComposite(color, x, before[y * 256 + x]);
+        EXPECT_EQ(wrong, 0) << std::hex << color;
+        // No coverage leaves the target alone.
+        for (uint32_t y = 0; y < 256; ++y)
+            EXPECT_EQ(pixels[y * 256], before[y * 256]);
+    }
+}
+
 TEST_F(tFreeTypeFontManagerTest, FitCountFollowsTheMeasuredExtent)
 {
     const tTextString run = Text("abcdefghij", 20);
