@@ -345,9 +345,9 @@ bool tImage::mLoadImageFromOpenFile(tIOInterface*)
     return false;
 }
 
-bool tImage::mAppendImageToOpenFile(tIOInterface*)
+unsigned long tImage::mAppendImageToOpenFile(tIOInterface*)
 {
-    return false;
+    return 0;
 }
 
 bool tImage::mUsesPalette()

@@ -99,7 +99,7 @@ public:
     eImageStretchQuality mGetStretchQuality() override { return fStretchQuality; }
 
     bool mLoadImageFromOpenFile(tIOInterface* stream) override;
-    bool mAppendImageToOpenFile(tIOInterface* stream) override;
+    unsigned long mAppendImageToOpenFile(tIOInterface* stream) override;
 
     bool mUsesPalette();
     // A grey palette of 2^bits entries for 1 to 8 bits (the caller owns it).

@@ -132,7 +132,8 @@ public:
                                 float dstHeight, unsigned long dstRowWidth, tImageCopyInfo* info,
                                 float srcX, float srcY, float srcWidth, float srcHeight) = 0;
 
-    // Decoding from and encoding to an open stream: the codecs' business.
+    // Decoding from and encoding to an open stream: the codecs' business. The
+    // append answers the number of bytes it wrote, 0 when it wrote nothing.
     virtual bool mLoadImageFromOpenFile(tIOInterface* stream) = 0;
-    virtual bool mAppendImageToOpenFile(tIOInterface* stream) = 0;
+    virtual unsigned long mAppendImageToOpenFile(tIOInterface* stream) = 0;
 };

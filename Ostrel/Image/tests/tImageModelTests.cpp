@@ -362,7 +362,7 @@ TEST(tImageModel, UsesPaletteAndConvertToBitDepth)
     EXPECT_EQ(image->mGetBitDepth(), 24u);
     tImage empty;
     EXPECT_FALSE(empty.mLoadImageFromOpenFile(nullptr));
-    EXPECT_FALSE(empty.mAppendImageToOpenFile(nullptr));
+    EXPECT_EQ(empty.mAppendImageToOpenFile(nullptr), 0u);
 }
 
 } // namespace

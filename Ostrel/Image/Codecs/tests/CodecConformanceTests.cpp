@@ -1,0 +1,38 @@
+#include "CodecConformance.h"
+
+#include "Image/Codecs/tBMPImage.h"
+
+namespace
+{
+
+using CodecTest::putLE;
+using CodecTest::tBytes;
+
+tCodecUnderTest MakeBMPCodec()
+{
+    tCodecUnderTest codec;
+    codec.fName = "BMP";
+    codec.fMake = [] { return std::make_unique<tBMPImage>(); };
+    codec.fDepths = {1, 4, 8, 15, 16, 24, 32};
+    // The fourth byte of 32-bit pixels comes back, but not as alpha.
+    codec.fKeepsAlpha = false;
+    codec.fHugeHeader = [](uint32_t width, uint32_t height)
+    {
+        tBytes out{'B', 'M'};
+        putLE(out, 0, 8);
+        putLE(out, 54, 4);
+        putLE(out, 40, 4);
+        putLE(out, width, 4);
+        putLE(out, height, 4);
+        putLE(out, 1, 2);
+        putLE(out, 24, 2);
+        putLE(out, 0, 24);
+        return out;
+    };
+    return codec;
+}
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Codecs, tCodecConformanceTest, ::testing::Values(MakeBMPCodec()),
+                         tCodecConformanceTest::mCodecName);
