@@ -32,8 +32,10 @@ struct tCodecUnderTest
     // Whether a cut-off file always fails to load (else it may load what is
     // there, at its full size).
     bool fTruncatedFails = true;
-    // A file whose header claims width x height pixels and that holds nothing else.
+    // A file whose header claims width x height pixels, with little or no data.
     std::function<CodecTest::tBytes(uint32_t width, uint32_t height)> fHugeHeader;
+    // The largest side the format's header can state.
+    uint32_t fMaxSide = 0xFFFFFFFF;
 };
 
 inline void PrintTo(const tCodecUnderTest& codec, std::ostream* out)
@@ -158,6 +160,8 @@ TEST_P(tCodecConformanceTest, HugeSizesInTheHeaderAreRefused)
         {65000, 65000}, {1u << 20, 1u << 20}, {0x7FFFFFFF, 3}, {3, 0x7FFFFFFF}, {0, 5}, {5, 0}};
     for (auto [width, height] : sizes)
     {
+        if (width > mCodec().fMaxSide || height > mCodec().fMaxSide)
+            continue;
         SCOPED_TRACE(::testing::Message() << width << "x" << height);
         std::unique_ptr<tImage> loaded = mCodec().fMake();
         EXPECT_FALSE(CodecTest::decode(*loaded, mCodec().fHugeHeader(width, height)));

@@ -1,6 +1,8 @@
 #include "CodecConformance.h"
 
 #include "Image/Codecs/tBMPImage.h"
+#include "Image/Codecs/tJPEGImage.h"
+#include "JPEGTestFiles.h"
 
 namespace
 {
@@ -32,7 +34,29 @@ tCodecUnderTest MakeBMPCodec()
     return codec;
 }
 
+tCodecUnderTest MakeJPEGCodec()
+{
+    tCodecUnderTest codec;
+    codec.fName = "JPEG";
+    codec.fMake = []
+    {
+        auto image = std::make_unique<tJPEGImage>();
+        image->mSetQuality(95);
+        return image;
+    };
+    codec.fDepths = {15, 16, 24, 32};
+    codec.fMeanTolerance = 2.0;
+    codec.fLargestTolerance = 12;
+    codec.fKeepsAlpha = false;
+    codec.fTruncatedFails = false;
+    codec.fMaxSide = 65535;
+    codec.fHugeHeader = [](uint32_t width, uint32_t height)
+    { return JPEGTest::withSize(JPEGTest::smallFile(), width, height); };
+    return codec;
+}
+
 } // namespace
 
-INSTANTIATE_TEST_SUITE_P(Codecs, tCodecConformanceTest, ::testing::Values(MakeBMPCodec()),
+INSTANTIATE_TEST_SUITE_P(Codecs, tCodecConformanceTest,
+                         ::testing::Values(MakeBMPCodec(), MakeJPEGCodec()),
                          tCodecConformanceTest::mCodecName);

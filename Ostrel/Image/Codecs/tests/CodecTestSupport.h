@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -44,8 +45,8 @@ inline bool decode(tImageBase& image, const tBytes& bytes)
 }
 
 // A picture whose buffer the image owns; palettised depths get a palette of
-// random colours (opaque), 32-bit pictures random alpha. Smooth pictures are
-// gradients, for lossy codecs; the others are noise.
+// random colours, 32-bit pictures random alpha. Smooth pictures of more than 8
+// bits are opaque gradients, for lossy codecs; the others are noise.
 inline void fill(tImage& image, uint32_t width, uint32_t height, uint32_t depth, unsigned seed,
                  bool smooth = false, bool withPalette = true)
 {
@@ -59,15 +60,27 @@ inline void fill(tImage& image, uint32_t width, uint32_t height, uint32_t depth,
     image.mSetRowWidthInBytes(rowBytes);
     unsigned char* pixels = gNewImageBuffer(height, rowBytes);
     std::mt19937 random(seed);
-    for (uint32_t y = 0; y < height; ++y)
-        for (uint32_t x = 0; x < rowBytes; ++x)
-        {
-            // Noise everywhere, padding included: no codec may read it back.
-            unsigned v = random();
-            if (smooth)
-                v = (x * 255 / rowBytes + y * 255 / height + (x % 3) * 40) & 0xFF;
-            pixels[y * rowBytes + x] = static_cast<unsigned char>(v);
-        }
+    // Noise everywhere, padding included: no codec may read it back.
+    for (uint32_t i = 0; i < height * rowBytes; ++i)
+        pixels[i] = static_cast<unsigned char>(random());
+    if (smooth && depth > 8)
+        for (uint32_t y = 0; y < height; ++y)
+            for (uint32_t x = 0; x < width; ++x)
+            {
+                // Gentle slopes, whatever the size.
+                const uint32_t red = 40 + x * 3 % 200;
+                const uint32_t green = 50 + y * 3 % 180;
+                const uint32_t blue = 90 + (x + y) % 120;
+                unsigned char* p = pixels + y * rowBytes + x * (storage / 8);
+                uint32_t v = 0;
+                if (depth == 15)
+                    v = (red >> 3) << 10 | (green >> 3) << 5 | blue >> 3;
+                else if (depth == 16)
+                    v = (red >> 3) << 11 | (green >> 2) << 5 | blue >> 3;
+                else
+                    v = 0xFF000000u | red << 16 | green << 8 | blue;
+                std::memcpy(p, &v, storage / 8);
+            }
     image.mSetFullImage(pixels);
     image.mSetDeleteFullImageDataOnExit(true);
     if (depth <= 8 && withPalette)

@@ -1,0 +1,372 @@
+#include "Image/Codecs/tJPEGImage.h"
+
+#include "IOInterface/tIOInterface.h"
+#include "Image/Codecs/CodecSupport.h"
+#include "Image/ImageBuffers.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+
+#include <jerror.h>
+#include <jpeglib.h>
+
+// libjpeg reports fatal errors by calling the error manager's exit routine,
+// which jumps back to the operation that called the library. Everything that
+// runs between the jump point and the library calls lives in decode() and
+// encode() below: plain structures and the image reached through a reference,
+// no object with a destructor, so a jump leaves nothing behind. Buffers that
+// libjpeg needs come from its own pools and go with the decompressor.
+
+static_assert(JPEG_LIB_VERSION == 62, "the reader is written for libjpeg's interface 62");
+
+namespace
+{
+
+constexpr size_t kStreamBufferSize = 4096;
+// Progressive files of damaged or hostile make can hold endless scans; real
+// ones have a dozen.
+constexpr int kMaxScans = 1000;
+
+struct tSourceManager
+{
+    jpeg_source_mgr fPublic;
+    tIOInterface* fStream;
+    JOCTET fBuffer[kStreamBufferSize];
+    uint64_t fBytesRead;
+};
+
+struct tDestinationManager
+{
+    jpeg_destination_mgr fPublic;
+    tIOInterface* fStream;
+    JOCTET fBuffer[kStreamBufferSize];
+    uint64_t fTotal;
+};
+
+struct tErrorManager
+{
+    jpeg_error_mgr fPublic;
+    jmp_buf fJump;
+};
+
+struct tProgressMonitor
+{
+    jpeg_progress_mgr fPublic;
+    j_decompress_ptr fDecompressor;
+};
+
+void gErrorExit(j_common_ptr cinfo)
+{
+    (*cinfo->err->output_message)(cinfo);
+    longjmp(reinterpret_cast<tErrorManager*>(cinfo->err)->fJump, 1);
+}
+
+void gLimitScans(j_common_ptr cinfo)
+{
+    const auto* monitor = reinterpret_cast<tProgressMonitor*>(cinfo->progress);
+    if (monitor->fDecompressor->input_scan_number > kMaxScans)
+        ERREXIT(cinfo, JERR_NOTIMPL);
+}
+
+void gInitSource(j_decompress_ptr cinfo)
+{
+    reinterpret_cast<tSourceManager*>(cinfo->src)->fBytesRead = 0;
+}
+
+boolean gFillInputBuffer(j_decompress_ptr cinfo)
+{
+    auto* source = reinterpret_cast<tSourceManager*>(cinfo->src);
+    const uint64_t n = source->fStream->mRead(source->fBuffer, kStreamBufferSize);
+    if (n == 0)
+    {
+        if (source->fBytesRead == 0)
+            ERREXIT(cinfo, JERR_INPUT_EMPTY);
+        // A file cut short ends as if its end-of-image code had come.
+        WARNMS(cinfo, JWRN_JPEG_EOF);
+        source->fBuffer[0] = 0xFF;
+        source->fBuffer[1] = JPEG_EOI;
+        source->fPublic.next_input_byte = source->fBuffer;
+        source->fPublic.bytes_in_buffer = 2;
+        return TRUE;
+    }
+    source->fBytesRead += n;
+    source->fPublic.next_input_byte = source->fBuffer;
+    source->fPublic.bytes_in_buffer = size_t(n);
+    return TRUE;
+}
+
+void gSkipInputData(j_decompress_ptr cinfo, long count)
+{
+    if (count <= 0)
+        return;
+    jpeg_source_mgr* source = cinfo->src;
+    while (size_t(count) > source->bytes_in_buffer)
+    {
+        count -= long(source->bytes_in_buffer);
+        (*source->fill_input_buffer)(cinfo);
+    }
+    source->next_input_byte += count;
+    source->bytes_in_buffer -= size_t(count);
+}
+
+void gTermSource(j_decompress_ptr)
+{
+}
+
+void gJpegSrc(j_decompress_ptr cinfo, tIOInterface* stream)
+{
+    if (cinfo->src == nullptr)
+        cinfo->src = static_cast<jpeg_source_mgr*>((*cinfo->mem->alloc_small)(
+            reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT, sizeof(tSourceManager)));
+    auto* source = reinterpret_cast<tSourceManager*>(cinfo->src);
+    source->fPublic.init_source = gInitSource;
+    source->fPublic.fill_input_buffer = gFillInputBuffer;
+    source->fPublic.skip_input_data = gSkipInputData;
+    source->fPublic.resync_to_restart = jpeg_resync_to_restart;
+    source->fPublic.term_source = gTermSource;
+    source->fPublic.bytes_in_buffer = 0;
+    source->fPublic.next_input_byte = nullptr;
+    source->fStream = stream;
+    source->fBytesRead = 0;
+}
+
+void gInitDestinationMgr(j_compress_ptr cinfo)
+{
+    auto* dest = reinterpret_cast<tDestinationManager*>(cinfo->dest);
+    dest->fPublic.next_output_byte = dest->fBuffer;
+    dest->fPublic.free_in_buffer = kStreamBufferSize;
+    dest->fTotal = 0;
+}
+
+boolean gEmptyOutputBuffer(j_compress_ptr cinfo)
+{
+    auto* dest = reinterpret_cast<tDestinationManager*>(cinfo->dest);
+    const uint64_t n = dest->fStream->mWrite(dest->fBuffer, kStreamBufferSize);
+    dest->fTotal += n;
+    if (n != kStreamBufferSize)
+        ERREXIT(cinfo, JERR_FILE_WRITE);
+    dest->fPublic.next_output_byte = dest->fBuffer;
+    dest->fPublic.free_in_buffer = kStreamBufferSize;
+    return TRUE;
+}
+
+void gTermDestination(j_compress_ptr cinfo)
+{
+    auto* dest = reinterpret_cast<tDestinationManager*>(cinfo->dest);
+    const size_t pending = kStreamBufferSize - dest->fPublic.free_in_buffer;
+    if (pending == 0)
+        return;
+    const uint64_t n = dest->fStream->mWrite(dest->fBuffer, pending);
+    dest->fTotal += n;
+    if (n != pending)
+        ERREXIT(cinfo, JERR_FILE_WRITE);
+}
+
+void gJPEGDest(j_compress_ptr cinfo, tIOInterface* stream)
+{
+    if (cinfo->dest == nullptr)
+        cinfo->dest = static_cast<jpeg_destination_mgr*>((*cinfo->mem->alloc_small)(
+            reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT, sizeof(tDestinationManager)));
+    auto* dest = reinterpret_cast<tDestinationManager*>(cinfo->dest);
+    dest->fPublic.init_destination = gInitDestinationMgr;
+    dest->fPublic.empty_output_buffer = gEmptyOutputBuffer;
+    dest->fPublic.term_destination = gTermDestination;
+    dest->fStream = stream;
+    dest->fTotal = 0;
+}
+
+// CMYK as libjpeg hands it over (Adobe files store the inks inverted) to
+// blue, green, red.
+void cmykToBGR(const JSAMPLE* cmyk, unsigned char* bgr, JDIMENSION width, bool inverted)
+{
+    for (JDIMENSION x = 0; x < width; ++x, cmyk += 4, bgr += 3)
+    {
+        unsigned c = cmyk[0], m = cmyk[1], y = cmyk[2], k = cmyk[3];
+        if (!inverted)
+        {
+            c = 255 - c;
+            m = 255 - m;
+            y = 255 - y;
+            k = 255 - k;
+        }
+        bgr[0] = static_cast<unsigned char>((y * k + 127) / 255);
+        bgr[1] = static_cast<unsigned char>((m * k + 127) / 255);
+        bgr[2] = static_cast<unsigned char>((c * k + 127) / 255);
+    }
+}
+
+// The libjpeg state of one operation, kept by the caller of the function that
+// sets the jump point, so that nothing the jump returns to has changed in a
+// register since.
+struct tDecodeState
+{
+    jpeg_decompress_struct fInfo;
+    tErrorManager fError;
+    tProgressMonitor fProgress;
+};
+
+struct tEncodeState
+{
+    jpeg_compress_struct fInfo;
+    tErrorManager fError;
+};
+
+bool decode(tDecodeState& state, tImage& image, tIOInterface* stream)
+{
+    jpeg_decompress_struct& cinfo = state.fInfo;
+    cinfo.err = jpeg_std_error(&state.fError.fPublic);
+    state.fError.fPublic.error_exit = gErrorExit;
+    if (setjmp(state.fError.fJump))
+    {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    jpeg_CreateDecompress(&cinfo, JPEG_LIB_VERSION, sizeof cinfo);
+    state.fProgress.fPublic.progress_monitor = gLimitScans;
+    state.fProgress.fDecompressor = &cinfo;
+    cinfo.progress = &state.fProgress.fPublic;
+    gJpegSrc(&cinfo, stream);
+    jpeg_read_header(&cinfo, TRUE);
+
+    // Colour, grey and CMYK files all become blue, green, red; any other
+    // colour space is refused by libjpeg itself.
+    const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+    cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
+    const uint32_t rowBytes = gDecodedRowBytes(cinfo.image_width, cinfo.image_height, 24);
+    if (rowBytes == 0)
+        ERREXIT(&cinfo, JERR_IMAGE_TOO_BIG);
+    jpeg_start_decompress(&cinfo);
+    if (cinfo.output_components != (cmyk ? 4 : 3) || cinfo.output_width != cinfo.image_width ||
+        cinfo.output_height != cinfo.image_height)
+        ERREXIT(&cinfo, JERR_CONVERSION_NOTIMPL);
+
+    image.mSetWidth(cinfo.output_width);
+    image.mSetHeight(cinfo.output_height);
+    image.mSetBitDepth(24);
+    image.mSetBitDepthOfRealDataOnly(24);
+    image.mSetRowWidthInBytes(rowBytes);
+    image.mSetTopDown(true);
+    unsigned char* pixels = gNewImageBuffer(cinfo.output_height, rowBytes);
+    if (pixels == nullptr)
+        ERREXIT1(&cinfo, JERR_OUT_OF_MEMORY, 0);
+    // Owned at once, so that a jump from here on frees it with the image.
+    image.mSetFullImage(pixels);
+    image.mSetDeleteFullImageDataOnExit(true);
+
+    JSAMPARRAY inks = cmyk ? (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo),
+                                                        JPOOL_IMAGE, cinfo.output_width * 4, 1)
+                           : nullptr;
+    while (cinfo.output_scanline < cinfo.output_height)
+    {
+        unsigned char* row = pixels + uint64_t(cinfo.output_scanline) * rowBytes;
+        JSAMPROW target = cmyk ? inks[0] : row;
+        if (jpeg_read_scanlines(&cinfo, &target, 1) != 1)
+        {
+            jpeg_destroy_decompress(&cinfo);
+            return false;
+        }
+        if (cmyk)
+            cmykToBGR(inks[0], row, cinfo.output_width, cinfo.saw_Adobe_marker);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    return true;
+}
+
+// Writes a 24-bit picture, the top row first; the bytes written, 0 after a
+// fatal error.
+unsigned long encode(tEncodeState& state, tImage& image, tIOInterface* stream, int quality)
+{
+    jpeg_compress_struct& cinfo = state.fInfo;
+    cinfo.err = jpeg_std_error(&state.fError.fPublic);
+    state.fError.fPublic.error_exit = gErrorExit;
+    if (setjmp(state.fError.fJump))
+    {
+        jpeg_destroy_compress(&cinfo);
+        return 0;
+    }
+    jpeg_CreateCompress(&cinfo, JPEG_LIB_VERSION, sizeof cinfo);
+    gJPEGDest(&cinfo, stream);
+    cinfo.image_width = JDIMENSION(image.mGetWidth());
+    cinfo.image_height = JDIMENSION(image.mGetHeight());
+    cinfo.input_components = 3;
+    // The pixels are read as they lie: blue, green, red.
+    cinfo.in_color_space = JCS_EXT_BGR;
+    jpeg_set_defaults(&cinfo);
+    if (quality >= 0)
+        jpeg_set_quality(&cinfo, quality, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+
+    unsigned char* pixels = image.mGetFullImage();
+    const uint64_t rowWidth = image.mGetRowWidthInBytes();
+    const bool topDown = image.mGetTopDown();
+    const JDIMENSION height = cinfo.image_height;
+    while (cinfo.next_scanline < height)
+    {
+        const JDIMENSION y = topDown ? cinfo.next_scanline : height - 1 - cinfo.next_scanline;
+        JSAMPROW row = pixels + y * rowWidth;
+        if (jpeg_write_scanlines(&cinfo, &row, 1) != 1)
+        {
+            const unsigned long written =
+                reinterpret_cast<tDestinationManager*>(cinfo.dest)->fTotal;
+            jpeg_destroy_compress(&cinfo);
+            return written;
+        }
+    }
+    jpeg_finish_compress(&cinfo);
+    const unsigned long written = reinterpret_cast<tDestinationManager*>(cinfo.dest)->fTotal;
+    jpeg_destroy_compress(&cinfo);
+    return written;
+}
+
+} // namespace
+
+tJPEGImage::tJPEGImage() = default;
+
+tJPEGImage::tJPEGImage(unsigned char* pixels, unsigned long width, unsigned long height,
+                       unsigned long depth)
+    : tImage(pixels, width, height, depth)
+{
+}
+
+tJPEGImage::~tJPEGImage() = default;
+
+bool tJPEGImage::mLoadImageFromOpenFile(tIOInterface* stream)
+{
+    mReset();
+    if (stream == nullptr || !stream->mIsOpen())
+        return false;
+    tDecodeState state;
+    std::memset(&state, 0, sizeof state);
+    if (!decode(state, *this, stream))
+    {
+        mReset();
+        return false;
+    }
+    return true;
+}
+
+unsigned long tJPEGImage::mAppendImageToOpenFile(tIOInterface* stream)
+{
+    unsigned char* pixels = mGetFullImage();
+    if (stream == nullptr || !stream->mIsOpen() || mGetHeight() == 0 || mGetWidth() == 0 ||
+        pixels == nullptr || (mGetNumColors() != 0 && mGetColorData() == nullptr))
+        return 0;
+    if (mGetBitDepthOfRealDataOnly() == 24)
+    {
+        tEncodeState state;
+        std::memset(&state, 0, sizeof state);
+        return encode(state, *this, stream, fQuality);
+    }
+    // Other depths go through a 24-bit copy; the pixels here stay as they are.
+    tJPEGImage copy(pixels, mGetWidth(), mGetHeight(), mGetBitDepthOfRealDataOnly());
+    copy.mSetRowWidthInBytes(mGetRowWidthInBytes());
+    copy.mSetTopDown(mGetTopDown());
+    copy.fQuality = fQuality;
+    if (mGetBitDepth() <= 8 && mGetColorData() != nullptr)
+        copy.mSetColorData(mGetColorData(), mGetNumColors());
+    if (!copy.mConvertImageTo24Bits())
+        return 0;
+    return copy.mAppendImageToOpenFile(stream);
+}

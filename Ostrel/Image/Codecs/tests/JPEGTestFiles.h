@@ -1,0 +1,75 @@
+#pragma once
+
+// JPEG files made for the tests: through tJPEGImage, or straight through
+// libjpeg for colour spaces the engine does not write.
+
+#include "CodecTestSupport.h"
+#include "Image/Codecs/tJPEGImage.h"
+
+#include <cstdio>
+
+#include <jpeglib.h>
+
+namespace JPEGTest
+{
+
+using CodecTest::tBytes;
+
+// A 16 x 16 colour picture written by tJPEGImage.
+inline tBytes smallFile()
+{
+    tJPEGImage image;
+    CodecTest::fill(image, 16, 16, 24, 4, true);
+    return CodecTest::encode(image);
+}
+
+// The file with the sizes of its frame header replaced.
+inline tBytes withSize(tBytes file, uint32_t width, uint32_t height)
+{
+    for (size_t i = 2; i + 9 < file.size(); ++i)
+        if (file[i] == 0xFF && (file[i + 1] == 0xC0 || file[i + 1] == 0xC2))
+        {
+            file[i + 5] = static_cast<unsigned char>(height >> 8);
+            file[i + 6] = static_cast<unsigned char>(height);
+            file[i + 7] = static_cast<unsigned char>(width >> 8);
+            file[i + 8] = static_cast<unsigned char>(width);
+            break;
+        }
+    return file;
+}
+
+// A width x height file of the given colour space (JCS_GRAYSCALE: one
+// component, JCS_CMYK: four, written as they are) from one row of samples
+// repeated; Adobe-marked when asked, as programs that write CMYK do.
+inline tBytes fileOf(J_COLOR_SPACE space, int components, const tBytes& row, unsigned width,
+                     unsigned height, bool adobe = false)
+{
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr error;
+    cinfo.err = jpeg_std_error(&error);
+    jpeg_create_compress(&cinfo);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &out, &size);
+    cinfo.image_width = width;
+    cinfo.image_height = height;
+    cinfo.input_components = components;
+    cinfo.in_color_space = space;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 100, TRUE);
+    cinfo.write_Adobe_marker = adobe ? TRUE : FALSE;
+    jpeg_start_compress(&cinfo, TRUE);
+    tBytes samples = row;
+    for (unsigned y = 0; y < height; ++y)
+    {
+        JSAMPROW pointer = samples.data();
+        jpeg_write_scanlines(&cinfo, &pointer, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    tBytes file(out, out + size);
+    free(out);
+    return file;
+}
+
+} // namespace JPEGTest
