@@ -29,6 +29,12 @@ struct tCodecUnderTest
     int fLargestTolerance = 0;
     // Whether 32-bit pictures come back with their alpha.
     bool fKeepsAlpha = true;
+    // Whether the writer converts the picture itself to the depth it stores.
+    bool fConvertsOnWrite = false;
+    // Whether a picture of no pixels is written (as an empty picture).
+    bool fWritesEmptyPictures = false;
+    // Whether pixels of alpha 0 lose their colour.
+    bool fClearsTransparentColors = false;
     // Whether a cut-off file always fails to load (else it may load what is
     // there, at its full size).
     bool fTruncatedFails = true;
@@ -73,7 +79,10 @@ protected:
         original->mSetTopDown(topDown);
         if (!mCodec().fKeepsAlpha && depth == 32)
             original->m32BitImageContainsAlphaMask(false);
-        const std::vector<uint32_t> before = CodecTest::colorsOf(*original);
+        std::vector<uint32_t> before = CodecTest::colorsOf(*original);
+        if (mCodec().fClearsTransparentColors)
+            for (uint32_t& c : before)
+                c = (c >> 24) == 0 ? 0 : c;
         const CodecTest::tBytes pixelsBefore(original->mGetFullImage(),
                                              original->mGetFullImage() +
                                                  height * original->mGetRowWidthInBytes());
@@ -83,10 +92,13 @@ protected:
         ASSERT_FALSE(file.empty());
         EXPECT_EQ(written, file.size());
         // Writing leaves the picture as it was.
-        EXPECT_EQ(
-            CodecTest::tBytes(original->mGetFullImage(),
-                              original->mGetFullImage() + height * original->mGetRowWidthInBytes()),
-            pixelsBefore);
+        if (!mCodec().fConvertsOnWrite)
+        {
+            EXPECT_EQ(CodecTest::tBytes(original->mGetFullImage(),
+                                        original->mGetFullImage() +
+                                            height * original->mGetRowWidthInBytes()),
+                      pixelsBefore);
+        }
 
         std::unique_ptr<tImage> loaded = mCodec().fMake();
         ASSERT_TRUE(CodecTest::decode(*loaded, file));
@@ -191,6 +203,9 @@ TEST_P(tCodecConformanceTest, NothingIsWrittenWithoutAStreamOrPixels)
     tIOBuffer closed(nullptr, 0, DefaultRefillIOBufferForWritingCallback);
     EXPECT_EQ(image->mAppendImageToOpenFile(&closed), 0u);
     std::unique_ptr<tImage> empty = mCodec().fMake();
-    EXPECT_EQ(CodecTest::encode(*empty).size(), 0u);
+    if (!mCodec().fWritesEmptyPictures)
+    {
+        EXPECT_EQ(CodecTest::encode(*empty).size(), 0u);
+    }
     EXPECT_FALSE(empty->mLoadImageFromOpenFile(nullptr));
 }

@@ -2,6 +2,7 @@
 
 #include "Image/Codecs/tBMPImage.h"
 #include "Image/Codecs/tJPEGImage.h"
+#include "Image/Codecs/tOts1Image.h"
 #include "JPEGTestFiles.h"
 
 namespace
@@ -55,8 +56,34 @@ tCodecUnderTest MakeJPEGCodec()
     return codec;
 }
 
+tCodecUnderTest MakeOts1Codec()
+{
+    tCodecUnderTest codec;
+    codec.fName = "Ots1";
+    codec.fMake = [] { return std::make_unique<tOts1Image>(); };
+    // Every picture is stored as 32 bits; palettes of these tests carry alpha 0.
+    codec.fDepths = {15, 16, 24, 32};
+    codec.fClearsTransparentColors = true;
+    codec.fConvertsOnWrite = true;
+    codec.fWritesEmptyPictures = true;
+    codec.fHugeHeader = [](uint32_t width, uint32_t height)
+    {
+        tBytes out{'0', 'T', 'S', '1', 'J', 'X', 'Q', '2', 0};
+        for (uint64_t v :
+             {uint64_t(width), uint64_t(height), uint64_t(1), uint64_t(100), uint64_t(100)})
+            while (true)
+            {
+                out.push_back(static_cast<unsigned char>((v & 0x7F) | (v >= 128 ? 0x80 : 0)));
+                if ((v >>= 7) == 0)
+                    break;
+            }
+        return out;
+    };
+    return codec;
+}
+
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Codecs, tCodecConformanceTest,
-                         ::testing::Values(MakeBMPCodec(), MakeJPEGCodec()),
+                         ::testing::Values(MakeBMPCodec(), MakeJPEGCodec(), MakeOts1Codec()),
                          tCodecConformanceTest::mCodecName);
