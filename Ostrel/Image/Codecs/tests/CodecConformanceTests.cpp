@@ -3,7 +3,10 @@
 #include "Image/Codecs/tBMPImage.h"
 #include "Image/Codecs/tJPEGImage.h"
 #include "Image/Codecs/tOts1Image.h"
+#include "Image/Codecs/tPNGImage.h"
+
 #include "JPEGTestFiles.h"
+#include <zlib.h>
 
 namespace
 {
@@ -82,8 +85,36 @@ tCodecUnderTest MakeOts1Codec()
     return codec;
 }
 
+// A PNG file of the signature and a header chunk that claims the size.
+tBytes PNGHeader(uint32_t width, uint32_t height)
+{
+    tBytes chunk{'I', 'H', 'D', 'R'};
+    for (uint32_t v : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            chunk.push_back(static_cast<unsigned char>(v >> shift));
+    chunk.insert(chunk.end(), {8, 2, 0, 0, 0});
+    tBytes out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13};
+    out.insert(out.end(), chunk.begin(), chunk.end());
+    const uint32_t crc = uint32_t(crc32(0, chunk.data(), uInt(chunk.size())));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<unsigned char>(crc >> shift));
+    return out;
+}
+
+tCodecUnderTest MakePNGCodec()
+{
+    tCodecUnderTest codec;
+    codec.fName = "PNG";
+    codec.fMake = [] { return std::make_unique<tPNGImage>(); };
+    // 15- and 16-bit pictures go through 24 bits and come back with their colours.
+    codec.fDepths = {1, 4, 8, 15, 16, 24, 32};
+    codec.fHugeHeader = PNGHeader;
+    return codec;
+}
+
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Codecs, tCodecConformanceTest,
-                         ::testing::Values(MakeBMPCodec(), MakeJPEGCodec(), MakeOts1Codec()),
+                         ::testing::Values(MakeBMPCodec(), MakeJPEGCodec(), MakeOts1Codec(),
+                                           MakePNGCodec()),
                          tCodecConformanceTest::mCodecName);
