@@ -93,8 +93,11 @@ tBytes PNGHeader(uint32_t width, uint32_t height)
         for (int shift = 24; shift >= 0; shift -= 8)
             chunk.push_back(static_cast<unsigned char>(v >> shift));
     chunk.insert(chunk.end(), {8, 2, 0, 0, 0});
-    tBytes out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13};
-    out.insert(out.end(), chunk.begin(), chunk.end());
+    tBytes out;
+    for (int b : {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13})
+        out.push_back(static_cast<unsigned char>(b));
+    for (unsigned char b : chunk)
+        out.push_back(b);
     const uint32_t crc = uint32_t(crc32(0, chunk.data(), uInt(chunk.size())));
     for (int shift = 24; shift >= 0; shift -= 8)
         out.push_back(static_cast<unsigned char>(crc >> shift));

@@ -38,8 +38,8 @@ inline tBytes encode(tImageBase& image, unsigned long* written = nullptr)
 // Loads the bytes through the codec from a memory stream.
 inline bool decode(tImageBase& image, const tBytes& bytes)
 {
-    tBytes copy = bytes;
-    tIOBuffer in(copy.empty() ? nullptr : copy.data(), copy.size());
+    // A stream opened for reading never writes into its block.
+    tIOBuffer in(bytes.empty() ? nullptr : const_cast<unsigned char*>(bytes.data()), bytes.size());
     in.mOpenForRead();
     return image.mLoadImageFromOpenFile(&in);
 }
