@@ -11,6 +11,11 @@
 #   ostrel_executable(<name> SOURCES ... [DEPS ...])
 #     A program of the tree (the application, tools).
 
+# Real archives and images made by outside tools; tests that read them skip
+# when the folder is absent.
+set(OSTREL_SHARED_FIXTURES_DIR "${PROJECT_SOURCE_DIR}/../shared/fixtures" CACHE PATH
+    "Folder of the shared test fixtures")
+
 set(OSTREL_WARNINGS -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Wsuggest-override)
 
 if(OSTREL_SANITIZE STREQUAL "asan")
@@ -67,7 +72,7 @@ function(ostrel_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     OSTREL_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
-    OSTREL_SHARED_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/../shared/fixtures")
+    OSTREL_SHARED_FIXTURES_DIR="${OSTREL_SHARED_FIXTURES_DIR}")
   _ostrel_target_options(${name})
   if(NOT ARG_LABEL)
     set(ARG_LABEL ${name})

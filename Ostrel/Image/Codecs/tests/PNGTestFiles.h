@@ -6,6 +6,7 @@
 
 #include "CodecTestSupport.h"
 
+#include <array>
 #include <cmath>
 #include <csetjmp>
 
@@ -77,48 +78,84 @@ inline tBytes bytesOf(const tPNGFile& file)
     return out;
 }
 
-// What libpng's simplified interface decodes from a file: 0xAARRGGBB per pixel
-// from the top row. Files with a gamma chunk are read as linear light and put
-// through the power 1 / 2.2 of a display of gamma 2.2, as tPNGImage corrects
-// them; colours of pixels whose alpha is 0 read 0.
-inline bool referenceColors(const tBytes& file, std::vector<uint32_t>& colors, bool gammaChunk)
+// The file without its gamma chunk, and the gamma it stated (0 for none).
+inline tBytes withoutGamma(const tBytes& file, double& gamma)
 {
+    gamma = 0;
+    tBytes out(file.begin(), file.begin() + 8);
+    for (size_t i = 8; i + 12 <= file.size();)
+    {
+        const size_t length =
+            size_t(file[i]) << 24 | file[i + 1] << 16 | file[i + 2] << 8 | file[i + 3];
+        const size_t end = std::min(file.size(), i + 12 + length);
+        if (std::memcmp(&file[i + 4], "gAMA", 4) == 0 && length == 4)
+            gamma = (uint32_t(file[i + 8]) << 24 | file[i + 9] << 16 | file[i + 10] << 8 |
+                     file[i + 11]) /
+                    100000.0;
+        else
+            out.insert(out.end(), file.begin() + long(i), file.begin() + long(end));
+        i = end;
+    }
+    return out;
+}
+
+// What libpng's simplified interface decodes from a file: 0xAARRGGBB per pixel
+// from the top row, colours of pixels whose alpha is 0 read 0. The gamma chunk
+// is taken out first, so that the interface reads the samples as they are (it
+// takes 8-bit files without one as sRGB and 16-bit ones as linear light);
+// where there was one, the colours are then corrected from the file's gamma
+// to a display of gamma 2.2.
+inline bool referenceColors(const tBytes& original, std::vector<uint32_t>& colors)
+{
+    double gamma = 0;
+    const tBytes file = withoutGamma(original, gamma);
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, file.data(), file.size()))
         return false;
+    const bool sixteen = (image.format & PNG_FORMAT_FLAG_LINEAR) != 0;
     colors.assign(size_t(image.width) * image.height, 0);
-    if (!gammaChunk)
+    // Each sample as a fraction of full scale, and alpha.
+    std::vector<std::array<double, 4>> samples(colors.size());
+    if (!sixteen)
     {
         image.format = PNG_FORMAT_BGRA;
         std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(image));
         if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr))
             return false;
         for (size_t i = 0; i < colors.size(); ++i)
-        {
-            std::memcpy(&colors[i], pixels.data() + 4 * i, 4);
-            if ((colors[i] >> 24) == 0)
-                colors[i] = 0;
-        }
-        return true;
+            for (int c = 0; c < 4; ++c)
+                samples[i][c] = pixels[4 * i + c] / 255.0;
     }
-    image.format = PNG_FORMAT_LINEAR_RGB_ALPHA;
-    std::vector<png_uint_16> linear(PNG_IMAGE_SIZE(image) / 2);
-    if (!png_image_finish_read(&image, nullptr, linear.data(), 0, nullptr))
-        return false;
+    else
+    {
+        image.format = PNG_FORMAT_LINEAR_RGB_ALPHA;
+        std::vector<png_uint_16> linear(PNG_IMAGE_SIZE(image) / 2);
+        if (!png_image_finish_read(&image, nullptr, linear.data(), 0, nullptr))
+            return false;
+        // Red, green, blue premultiplied by alpha: back to blue, green, red.
+        for (size_t i = 0; i < colors.size(); ++i)
+        {
+            const png_uint_16* p = linear.data() + 4 * i;
+            const double alpha = p[3] / 65535.0;
+            samples[i][3] = alpha;
+            for (int c = 0; c < 3; ++c)
+                samples[i][c] = alpha > 0 ? std::min(1.0, p[2 - c] / 65535.0 / alpha) : 0;
+        }
+    }
     for (size_t i = 0; i < colors.size(); ++i)
     {
-        const png_uint_16* p = linear.data() + 4 * i;
-        const uint32_t alpha = (p[3] * 255u + 32767) / 65535;
+        const uint32_t alpha = uint32_t(std::lround(samples[i][3] * 255));
         if (alpha == 0)
             continue;
-        // The linear form is premultiplied by alpha.
-        auto encode = [&](png_uint_16 v)
+        uint32_t color = alpha << 24;
+        for (int c = 0; c < 3; ++c)
         {
-            const double light = std::min(1.0, double(v) / double(p[3]));
-            return uint32_t(std::lround(255.0 * std::pow(light, 1.0 / 2.2)));
-        };
-        colors[i] = alpha << 24 | encode(p[0]) << 16 | encode(p[1]) << 8 | encode(p[2]);
+            const double level =
+                gamma > 0 ? std::pow(samples[i][c], 1.0 / (gamma * 2.2)) : samples[i][c];
+            color |= uint32_t(std::lround(255.0 * level)) << (8 * c);
+        }
+        colors[i] = color;
     }
     return true;
 }

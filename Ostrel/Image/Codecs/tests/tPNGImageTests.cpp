@@ -215,20 +215,25 @@ TEST(tPNGImage, ReadsThePngSuite)
         header.version = PNG_IMAGE_VERSION;
         ASSERT_TRUE(png_image_begin_read_from_memory(&header, file.data(), file.size()));
         png_image_free(&header);
-        bool gamma = false;
-        for (size_t i = 8; i + 8 <= file.size();
-             i += 12 + (file[i] << 24 | file[i + 1] << 16 | file[i + 2] << 8 | file[i + 3]))
-            gamma = gamma || std::memcmp(&file[i + 4], "gAMA", 4) == 0;
         std::vector<uint32_t> expected;
-        ASSERT_TRUE(PNGTest::referenceColors(file, expected, gamma));
+        ASSERT_TRUE(PNGTest::referenceColors(file, expected));
+        const bool sixteen = file[24] == 16;
 
         std::vector<uint32_t> colors = CodecTest::colorsOf(image);
         ASSERT_EQ(colors.size(), expected.size());
-        for (uint32_t& c : colors)
-            if ((c >> 24) == 0)
-                c = 0;
-        // Gamma tables round differently from the reference's floating point.
-        EXPECT_LE(CodecTest::largestDifference(colors, expected), gamma ? 2 : 0);
+        // 16-bit samples are cut to their high byte where the reference
+        // rounds; gamma tables round on their own.
+        const int tolerance = sixteen ? 2 : 0;
+        for (size_t i = 0; i < colors.size(); ++i)
+        {
+            // 16-bit alpha is cut to its high byte, the reference rounds it.
+            const uint32_t alpha = colors[i] >> 24;
+            ASSERT_NEAR(int(alpha), int(expected[i] >> 24), sixteen ? 1 : 0) << i;
+            if (alpha == 0)
+                continue;
+            ASSERT_LE(CodecTest::largestDifference({colors[i]}, {expected[i]}), tolerance)
+                << i << " " << std::hex << colors[i] << " " << expected[i];
+        }
         ++files;
     }
     EXPECT_GE(files, 50);
