@@ -10,7 +10,7 @@
 
 #include "DrawText/tFreeTypeFontManager.h"
 
-#include "IOInterface/tIOFS.h"
+#include "Files/tIOUtils.h"
 #include "Image/PixelUtilities.h"
 
 #include FT_MODULE_H
@@ -207,14 +207,16 @@ bool tFreeTypeFontManager::mLoadFont(const unsigned char* data, unsigned long si
 
 bool tFreeTypeFontManager::mLoadFontAs(const tString& path, const tString& name, bool)
 {
-    tIOFS file(path);
-    if (!file.mOpenForRead())
+    tString neutral;
+    if (!tIOUtils::mNativeToNeutralFileName(path, neutral))
         return false;
-    const unsigned long long size = file.mGetSize();
-    std::vector<unsigned char> data(static_cast<size_t>(size));
-    const bool complete = size > 0 && file.mRead(data.data(), size) == size;
-    file.mClose();
-    return complete && mLoadFontAs(data.data(), (unsigned long)size, name);
+    unsigned char* data = nullptr;
+    unsigned long long size = 0;
+    if (!tIOUtils::mReadInEntireFile(neutral, data, size))
+        return false;
+    const bool loaded = mLoadFontAs(data, (unsigned long)size, name);
+    delete[] data;
+    return loaded;
 }
 
 bool tFreeTypeFontManager::mLoadFontAs(const unsigned char* data, unsigned long size,

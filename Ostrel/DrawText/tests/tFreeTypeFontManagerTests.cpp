@@ -156,6 +156,7 @@ TEST_F(tFreeTypeFontManagerTest, LoadingTwiceKeepsBothFacesAndUnloadingRemovesBo
     const unsigned char junk[64] = {1, 2, 3};
     EXPECT_FALSE(fManager->mLoadFontAs(junk, sizeof(junk), tString("Junk")));
     EXPECT_FALSE(fManager->mLoadFont(tString("/no/such/font.ttf"), false));
+    EXPECT_FALSE(fManager->mLoadFont(tString(OSTREL_TEST_FONTS_DIR), false));
     EXPECT_EQ(fManager->mGetAvailableFonts().size(), 2u);
 }
 
