@@ -11,6 +11,7 @@
 
 #include "DrawText/tFontManagerBase.h"
 
+#include "Image/Codecs/tBMPImage.h"
 #include "Image/PixelUtilities.h"
 
 #include <algorithm>
@@ -898,4 +899,16 @@ unsigned char* tFontManagerBase::mCreateTextBitmap(const tText& text, long& widt
     mDrawTexttoBitmap(text, data, width, height, bitDepth == 15 ? 16 : bitDepth, rowBytes,
                       caretRect);
     return data;
+}
+
+tBMPImage* tFontManagerBase::mCreateBMPImage(const tText& text, tTextRect* caretRect)
+{
+    long width = 0, height = 0;
+    unsigned char* pixels = mCreateTextBitmap(text, width, height, 32, caretRect);
+    if (!pixels)
+        return nullptr;
+    auto* image = new tBMPImage(pixels, (unsigned long)width, (unsigned long)height, 32);
+    image->mSetDeleteFullImageDataOnExit(true);
+    image->m32BitImageContainsAlphaMask(true);
+    return image;
 }

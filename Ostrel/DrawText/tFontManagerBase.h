@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+class tBMPImage;
 class tFontManagerBase;
 
 // The published font manager: set by every constructor, cleared by the
@@ -81,6 +82,9 @@ public:
     // and 32.
     unsigned char* mCreateTextBitmap(const tText& text, long& width, long& height, long bitDepth,
                                      tTextRect* caretRect);
+    // The 32-bit text bitmap as a new image owned by the caller, which owns the
+    // pixels and carries alpha in their fourth byte.
+    tBMPImage* mCreateBMPImage(const tText& text, tTextRect* caretRect);
 
     // The character before run k of a line for kerning, or 0.
     static unsigned short mPreviousCharacter(const tTextString* before, const tTextString& run);

@@ -1,10 +1,12 @@
 #include "TextTestHelpers.h"
 #include "tFixedFontManager.h"
 
+#include "Image/Codecs/tBMPImage.h"
 #include "UserInterface/tFont.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace
@@ -300,11 +302,13 @@ std::string Describe(const std::vector<tTextSelectionRect>& boxes)
         if (!out.empty())
             out += ' ';
         out += b.fSelectionBackground ? "bg" : b.fCaret ? "caret" : b.fShadow ? "shadow" : "text";
+        // Appended piece by piece: GCC 12 sees a false overlap in chained +.
         if (b.fHasText)
-            out += std::string("'") + Str(b.fText.mGetStr()) + "'";
+            out.append("'").append(Str(b.fText.mGetStr())).append("'");
         if (b.fSelected)
             out += "+sel";
-        out += "[" + std::to_string(b.fLeft) + "," + std::to_string(b.fRight) + "]";
+        out.append("[").append(std::to_string(b.fLeft)).append(",");
+        out.append(std::to_string(b.fRight)).append("]");
     }
     return out;
 }
@@ -466,6 +470,20 @@ TEST(tFontManagerBase, TextBitmaps)
     EXPECT_EQ(rgb[0], 0x44);
     EXPECT_EQ(rgb[2], 0x22);
     delete[] rgb;
+
+    // The image owns its 32-bit pixels, alpha in the fourth byte.
+    std::unique_ptr<tBMPImage> image(fm.mCreateBMPImage(text, nullptr));
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->mGetWidth(), 30u);
+    EXPECT_EQ(image->mGetHeight(), 20u);
+    EXPECT_EQ(image->mGetBitDepth(), 32u);
+    EXPECT_EQ(image->mGetRowWidthInBytes(), 30u * 4);
+    EXPECT_TRUE(image->m32BitImageContainsAlphaMask());
+    EXPECT_TRUE(image->mDeleteFullImageDataOnExit());
+    EXPECT_TRUE(image->mGetTopDown());
+    const uint32_t* imageWords = reinterpret_cast<const uint32_t*>(image->mGetFullImage());
+    EXPECT_EQ(imageWords[0], 0x11223344u);
+    EXPECT_EQ(imageWords[30 * 20 - 1], 0x11223344u);
 }
 
 } // namespace

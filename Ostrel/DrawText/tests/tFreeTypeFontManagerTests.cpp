@@ -1,8 +1,10 @@
 #include "DrawText/tFreeTypeFontManager.h"
+#include "Image/Codecs/tBMPImage.h"
 #include "TextTestHelpers.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -395,6 +397,18 @@ TEST_F(tFreeTypeFontManagerTest, CaretIsDrawnWhereItIsReported)
     const tDrawing hidden = Draw(doc, &caret);
     EXPECT_EQ(caret.fRight, hidden.fWidth);
     EXPECT_NE(hidden.At(hidden.fWidth - 1, hidden.fHeight / 2), 0xFF0000FFu);
+
+    // The text image the renderer takes holds the same drawing and caret.
+    doc.mCursorIsInvisible(false);
+    tTextRect imageCaret;
+    std::unique_ptr<tBMPImage> image(fManager->mCreateBMPImage(doc, &imageCaret));
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(long(image->mGetWidth()), end.fWidth);
+    ASSERT_EQ(long(image->mGetHeight()), end.fHeight);
+    EXPECT_EQ(imageCaret.fLeft, caret.fLeft);
+    EXPECT_EQ(imageCaret.fRight, caret.fRight);
+    EXPECT_EQ(imageCaret.fBottom, caret.fBottom);
+    EXPECT_EQ(std::memcmp(image->mGetFullImage(), end.fPixels.data(), end.fPixels.size() * 4), 0);
 }
 
 TEST_F(tFreeTypeFontManagerTest, SelectionIsDrawnInvertedByDefault)

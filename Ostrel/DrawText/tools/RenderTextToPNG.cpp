@@ -1,6 +1,7 @@
 // Renders text through the FreeType font manager into a 32-bit PNG with alpha:
 // the same documents the graphics interface builds (one run per argument, lines
-// split at newlines, attributes from a tFont), drawn by mCreateTextBitmap.
+// split at newlines, attributes from a tFont), drawn by mCreateBMPImage and
+// written by the engine's PNG codec.
 //
 //   RenderTextToPNG [options] OUTPUT.png TEXT...
 //
@@ -15,9 +16,10 @@
 //   --fonts FOLDER      folder of .ttf/.otf files to load (the build's copy)
 
 #include "DrawText/tFreeTypeFontManager.h"
+#include "Files/tIOUtils.h"
+#include "Image/Codecs/tBMPImage.h"
+#include "Image/Codecs/tPNGImage.h"
 #include "UserInterface/tFont.h"
-
-#include <png.h>
 
 #include <cctype>
 #include <cerrno>
@@ -127,43 +129,23 @@ void AppendText(tText& document, const char* utf8, const tTextAttributes& look)
     }
 }
 
-// The manager's ARGB words as straight-alpha RGBA rows.
-bool WritePNG(const char* path, const unsigned char* pixels, long width, long height, long rowBytes)
+// The text image written through the engine's PNG codec: colour with alpha.
+bool WritePNG(const char* path, tBMPImage& image)
 {
-    FILE* file = std::fopen(path, "wb");
-    if (!file)
+    tString neutral;
+    if (!tIOUtils::mNativeToNeutralFileName(tString(reinterpret_cast<const unsigned char*>(path)),
+                                            neutral))
         return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    std::vector<png_byte> row(size_t(width) * 4);
-    bool ok = false;
-    if (png && info && setjmp(png_jmpbuf(png)) == 0)
-    {
-        png_init_io(png, file);
-        png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGBA,
-                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(png, info);
-        for (long y = 0; y < height; ++y)
-        {
-            const unsigned char* source = pixels + y * rowBytes;
-            for (long x = 0; x < width; ++x)
-            {
-                uint32_t argb;
-                std::memcpy(&argb, source + x * 4, 4);
-                row[size_t(x) * 4 + 0] = png_byte(argb >> 16);
-                row[size_t(x) * 4 + 1] = png_byte(argb >> 8);
-                row[size_t(x) * 4 + 2] = png_byte(argb);
-                row[size_t(x) * 4 + 3] = png_byte(argb >> 24);
-            }
-            png_write_row(png, row.data());
-        }
-        png_write_end(png, nullptr);
-        ok = true;
-    }
-    png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
-    ok = std::fclose(file) == 0 && ok;
+    tIOInterface* stream = tIOUtils::mOpenFileForWrite(neutral);
+    if (!stream)
+        return false;
+    tPNGImage png;
+    png.mSetImage(&image, false);
+    bool ok = png.mAppendImageToOpenFile(stream) > 0;
+    ok = stream->mClose() && ok;
+    tIOUtils::mDeleteIOInterface(stream);
     if (!ok)
-        std::remove(path);
+        tIOUtils::mDeleteFileFromDisk(neutral);
     return ok;
 }
 
@@ -243,19 +225,17 @@ int main(int argc, char** argv)
     }
     document.fBackgroundColor = background;
 
-    long width = 0, height = 0;
-    std::unique_ptr<unsigned char[]> pixels(
-        manager.mCreateTextBitmap(document, width, height, 32, nullptr));
-    if (!pixels || width < 1 || height < 1)
+    std::unique_ptr<tBMPImage> image(manager.mCreateBMPImage(document, nullptr));
+    if (!image || image->mGetWidth() < 1 || image->mGetHeight() < 1)
     {
         std::fprintf(stderr, "RenderTextToPNG: the text has no size\n");
         return 1;
     }
-    if (!WritePNG(output, pixels.get(), width, height, width * 4))
+    if (!WritePNG(output, *image))
     {
         std::fprintf(stderr, "RenderTextToPNG: cannot write %s\n", output);
         return 1;
     }
-    std::printf("%s: %ld x %ld\n", output, width, height);
+    std::printf("%s: %lu x %lu\n", output, image->mGetWidth(), image->mGetHeight());
     return 0;
 }
