@@ -1,8 +1,8 @@
-// A 256 MiB download from a server on the loopback interface: a bare libcurl easy
-// transfer into a memory block (allocated once at the stated length, as the stream
-// does), and tIOCurlWebFile read in the book download's 64 KiB blocks. The server
-// runs in this program. Prints each throughput and the ratio of the stream to the
-// bare transfer.
+// A 256 MiB download from a server on the loopback interface, which runs in this
+// program: a bare libcurl easy transfer into a memory block (allocated once at the
+// stated length, with the stream's receive buffer, as the stream does), and
+// tIOCurlWebFile read in the book download's 64 KiB blocks. Prints each throughput
+// and the ratio of the stream to the bare transfer.
 
 #include "IOInterface/Web/tIOCurlWebFile.h"
 
@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <malloc.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,6 +63,9 @@ void BareCurlToMemory(benchmark::State& state)
         curl_easy_setopt(sink.fHandle, CURLOPT_URL, gURL.c_str());
         curl_easy_setopt(sink.fHandle, CURLOPT_WRITEFUNCTION, WriteToMemory);
         curl_easy_setopt(sink.fHandle, CURLOPT_WRITEDATA, &sink);
+        // The stream's receive buffer, so that both read the socket alike.
+        curl_easy_setopt(sink.fHandle, CURLOPT_BUFFERSIZE,
+                         tIOCurlWebFileSettings::kReceiveBufferBytes);
         const CURLcode result = curl_easy_perform(sink.fHandle);
         curl_easy_cleanup(sink.fHandle);
         benchmark::DoNotOptimize(sink.fBlock.get());
@@ -101,6 +105,14 @@ BENCHMARK(StreamRead64K)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTi
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
+    // Freed blocks stay with the program, in one heap for all threads, so that every
+    // run of both sides reuses the memory touched before: on a virtual machine first
+    // touching fresh pages can cost more than the transfer itself, and would hide
+    // what is measured (the stream allocates on its download thread, the bare
+    // transfer on this one).
+    mallopt(M_ARENA_MAX, 1);
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, -1);
     if (!tIOCurlWebFile::mInitializeLibrary() || !gServer.mStart())
     {
         std::fprintf(stderr, "could not start libcurl or the local server\n");
@@ -111,6 +123,12 @@ int main(int argc, char** argv)
     for (char& c : body)
         c = static_cast<char>((state = state * 1103515245u + 12345u) >> 16);
     gServer.mSetReply("/book", tLocalHttpReply::mBytes(std::move(body)));
+    {
+        // Touched once here, then reused by every run of both sides.
+        std::unique_ptr<unsigned char[]> warm(new unsigned char[kBodySize + 65536]);
+        std::memset(warm.get(), 1, kBodySize + 65536);
+        benchmark::DoNotOptimize(warm.get());
+    }
     gURL = gServer.mURL("/book");
 
     tRatioReporter reporter;

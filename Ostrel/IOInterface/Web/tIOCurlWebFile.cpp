@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <unistd.h>
@@ -312,6 +313,7 @@ void tIOCurlWebFile::mBeginFileDownload()
     curl_easy_setopt(easy, CURLOPT_USERAGENT, kUserAgent);
     // Several transfers run on threads at once: no signals for time-outs.
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, tIOCurlWebFileSettings::kReceiveBufferBytes);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, fSettings.fConnectTimeoutSeconds);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, fSettings.fLowSpeedBytesPerSecond);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, fSettings.fLowSpeedSeconds);
@@ -402,6 +404,8 @@ size_t tIOCurlWebFile::tIOCurlWebFileWriteHeader(char* data, size_t size, size_t
     return static_cast<tIOCurlWebFile*>(stream)->mAddHeaderBytes(data, size, count);
 }
 
+// The bytes are copied with the lock released, so that a reader is not held up;
+// only this thread writes, and only past the bytes received.
 size_t tIOCurlWebFile::mAddBytes(const char* data, size_t size, size_t count)
 {
     fLock.mLock();
@@ -419,11 +423,22 @@ size_t tIOCurlWebFile::mAddBytes(const char* data, size_t size, size_t count)
         fLock.mUnlock();
         return 0;
     }
-    if (n > 0)
-        std::memcpy(fBody + fReceived, data, n);
-    fReceived += n;
-    fBody[fReceived] = 0;
+    const std::shared_ptr<unsigned char[]> block = fBody;
+    const unsigned long long at = fReceived;
+    fLock.mUnlock();
 
+    if (n > 0)
+        std::memcpy(block.get() + at, data, n);
+
+    fLock.mLock();
+    // A reset or a cancel while copying drops the bytes and ends the transfer.
+    if (fBody != block || fReceived != at || mCancelled())
+    {
+        fLock.mUnlock();
+        return 0;
+    }
+    fReceived += n;
+    block[fReceived] = 0;
     const double now = MicroClockTime();
     if (now - fLastSampleTime > kSampleWindowMicroseconds)
     {
@@ -491,15 +506,16 @@ bool tIOCurlWebFile::mReserveBody(unsigned long long bytes, bool exact)
     unsigned long long size = bytes + 1;
     if (!exact && fBody != nullptr)
         size = std::max(size, fBodyAllocated * 2);
-    unsigned char* block = new (std::nothrow) unsigned char[size];
-    if (block == nullptr)
+    unsigned char* bytesBlock = new (std::nothrow) unsigned char[size];
+    if (bytesBlock == nullptr)
         return false;
+    // A reader still copying from the old block keeps it alive until it is done.
+    std::shared_ptr<unsigned char[]> block(bytesBlock);
     if (fBody != nullptr)
-        std::memcpy(block, fBody, fReceived + 1);
+        std::memcpy(block.get(), fBody.get(), fReceived + 1);
     else
         block[0] = 0;
-    delete[] fBody;
-    fBody = block;
+    fBody = std::move(block);
     fBodyAllocated = size;
     return true;
 }
@@ -535,14 +551,21 @@ unsigned long long tIOCurlWebFile::mRead(void* dst, unsigned long long count)
         fLock.mLock();
     }
     unsigned long long got = 0;
+    unsigned long long from = 0;
+    std::shared_ptr<unsigned char[]> block;
     if ((fState == kStateConnecting || fState == kStateReceiving || fState == kStateDone) &&
         fViewOpen && fViewPosition < fReceived)
     {
         got = std::min(count, fReceived - fViewPosition);
-        std::memcpy(dst, fBody + fViewPosition, got);
+        from = fViewPosition;
+        block = fBody;
         fViewPosition += got;
     }
     fLock.mUnlock();
+    // The bytes before those received never change: copied with the lock released,
+    // so that the download goes on meanwhile.
+    if (got > 0)
+        std::memcpy(dst, block.get() + from, got);
     return got;
 }
 
@@ -714,8 +737,7 @@ bool tIOCurlWebFile::mSetPostData(unsigned char* data, unsigned long length, boo
 // The body and its read view.
 void tIOCurlWebFile::mDropBody()
 {
-    delete[] fBody;
-    fBody = nullptr;
+    fBody.reset();
     fBodyAllocated = 0;
     fReceived = 0;
     fStatedLength = 0;

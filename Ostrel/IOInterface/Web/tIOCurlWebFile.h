@@ -47,12 +47,17 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <pthread.h>
 
 // Program-wide limits of web transfers. The defaults are those of the shipped
 // program; tests shorten them. A stream takes the values in force when it is made.
 struct tIOCurlWebFileSettings
 {
+    // libcurl's receive buffer: large, so that a book download takes few system
+    // calls and callbacks per megabyte (libcurl's own default is 16 KiB).
+    static constexpr long kReceiveBufferBytes = 256 * 1024;
+
     // The pause before retry n (1 to 5) is this times 2^n: 1, 2, 4, 8 and 16 seconds.
     unsigned long fRetryPauseMicroseconds = 500000;
     // Pauses are slept in steps of this length; a cancel is seen after each step.
@@ -186,8 +191,9 @@ private:
     void* fTransferGroup = nullptr;
     pthread_t fDownloadThread{};
 
-    // The reply body: received bytes, always followed by a 0 byte.
-    unsigned char* fBody = nullptr;
+    // The reply body: received bytes, always followed by a 0 byte. Shared with a read
+    // or a write copying outside the lock, which keeps a replaced block alive.
+    std::shared_ptr<unsigned char[]> fBody;
     unsigned long long fBodyAllocated = 0;
     unsigned long long fReceived = 0;
     // The length the reply stated; fHasStatedLength false for replies without one.
