@@ -15,6 +15,7 @@ namespace
 {
 
 constexpr unsigned long long kDownloadChunk = 2000;
+constexpr size_t kTerminatorBytes = 8;
 
 // The text of the first child element of that name; false when there is none.
 bool ChildText(const TiXmlElement* parent, const char* name, tString& text)
@@ -91,9 +92,12 @@ bool tRSSFeed::mParseRSSData(tIOInterface* stream)
     if (stream == nullptr || !stream->mIsOpenForRead())
         return false;
     const unsigned long long size = stream->mGetSize();
-    if (size == 0 || size >= SIZE_MAX)
+    if (size == 0 || size >= SIZE_MAX - kTerminatorBytes)
         return false;
-    std::unique_ptr<char[]> text(new (std::nothrow) char[size + 1]);
+    // TinyXML steps over a whole UTF-8 sequence by its first byte, so a sequence cut
+    // off by the end of the text takes it up to three bytes past the terminator: the
+    // zeros after it keep those steps inside the block.
+    std::unique_ptr<char[]> text(new (std::nothrow) char[size + kTerminatorBytes]);
     if (text == nullptr)
         return false;
     unsigned long long got = 0;
@@ -104,7 +108,7 @@ bool tRSSFeed::mParseRSSData(tIOInterface* stream)
             break;
         got += n;
     }
-    text[got] = 0;
+    std::memset(text.get() + got, 0, kTerminatorBytes);
 
     TiXmlDocument document;
     document.Parse(text.get(), nullptr, TIXML_ENCODING_UTF8);

@@ -1,0 +1,3 @@
+ostrel_fuzz_target(tHTMLTextFuzz
+  SOURCES tHTMLTextFuzz.cpp
+  DEPS OstrelHTML)
