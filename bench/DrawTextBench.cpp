@@ -7,14 +7,14 @@
 
 #include "DrawText/tFreeTypeFontManager.h"
 
+#include "tBenchTimeReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace
@@ -158,40 +158,12 @@ void BareFreeTypeLoop(benchmark::State& state)
 }
 BENCHMARK(BareFreeTypeLoop)->Unit(benchmark::kMicrosecond);
 
-class tSummaryReporter : public benchmark::ConsoleReporter
-{
-public:
-    // Keeps the processor time of each benchmark, the mean when it is repeated: the
-    // machines these run on are often shared.
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-        {
-            const bool mean = run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean";
-            if (!run.error_occurred && run.iterations > 0 &&
-                (mean || run.run_type == Run::RT_Iteration))
-                fSeconds[run.run_name.function_name] =
-                    run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    double seconds(const std::string& name) const
-    {
-        const auto it = fSeconds.find(name);
-        return it == fSeconds.end() ? 0 : it->second;
-    }
-
-private:
-    std::map<std::string, double> fSeconds;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    tSummaryReporter reporter;
+    tTimeReporter reporter(tTimeReporter::kProcessorTime);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 

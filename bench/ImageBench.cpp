@@ -7,15 +7,15 @@
 #include "Image/ImageBuffers.h"
 #include "Image/tImage.h"
 
+#include "tBenchTimeReporter.h"
+
 #include <FreeImage.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <random>
-#include <string>
 #include <vector>
 
 namespace
@@ -181,35 +181,13 @@ void OverlayBlend32(benchmark::State& state)
 }
 BENCHMARK(OverlayBlend32)->Unit(benchmark::kMillisecond);
 
-// Keeps the real time of every run for the summary.
-class tSummaryReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                fSeconds[run.benchmark_name()] = run.GetAdjustedRealTime() * 1e-3;
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    double seconds(const std::string& name) const
-    {
-        const auto it = fSeconds.find(name);
-        return it == fSeconds.end() ? 0 : it->second;
-    }
-
-private:
-    std::map<std::string, double> fSeconds;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     FreeImage_Initialise(FALSE);
     benchmark::Initialize(&argc, argv);
-    tSummaryReporter reporter;
+    tTimeReporter reporter(tTimeReporter::kRealTime);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     FreeImage_DeInitialise();
