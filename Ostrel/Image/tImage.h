@@ -100,6 +100,9 @@ public:
 
     bool mLoadImageFromOpenFile(tIOInterface* stream) override;
     unsigned long mAppendImageToOpenFile(tIOInterface* stream) override;
+    // Loading and writing by path (tImageFiles.cpp).
+    bool mLoadImage(const tString& path) override;
+    bool mWriteImage(const tString& path) override;
 
     bool mUsesPalette();
     // A grey palette of 2^bits entries for 1 to 8 bits (the caller owns it).

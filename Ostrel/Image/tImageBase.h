@@ -3,6 +3,7 @@
 #include "Image/tImageCopyInfo.h"
 
 class tIOInterface;
+class tString;
 
 // Stored on every image and copied with it; no operation depends on it.
 enum eImageStretchQuality
@@ -136,4 +137,10 @@ public:
     // append answers the number of bytes it wrote, 0 when it wrote nothing.
     virtual bool mLoadImageFromOpenFile(tIOInterface* stream) = 0;
     virtual unsigned long mAppendImageToOpenFile(tIOInterface* stream) = 0;
+    // Opens the path and loads the image from it; false when nothing opens or
+    // the codec refuses the data. The stream is closed and deleted either way.
+    virtual bool mLoadImage(const tString& path) = 0;
+    // Creates the file at path and writes the image into it; false when the
+    // file cannot be written or the codec writes nothing.
+    virtual bool mWriteImage(const tString& path) = 0;
 };

@@ -250,13 +250,22 @@ bool tBMPImage::mLoadImageFromOpenFile(tIOInterface* stream)
     const uint32_t entries = std::min(stated, addressable);
     if (!core && headerSize > kInfoHeaderSize)
     {
-        std::vector<unsigned char> rest(headerSize - kInfoHeaderSize);
-        if (uint64_t(rest.size()) > gBytesLeft(*stream) ||
-            !gReadExactly(*stream, rest.data(), rest.size()))
+        // The rest of a longer header is skipped; from 52 bytes on it starts
+        // with the masks.
+        const uint64_t rest = headerSize - kInfoHeaderSize;
+        if (rest > gBytesLeft(*stream))
             return fail();
+        const uint64_t restStart = stream->mGetPosition();
+        unsigned char masks[kMaskBytes];
         if (entries == 0 && compression == kCompressionBitFields && bitsPerPixel == 16 &&
             headerSize >= kHeaderWithMasksSize)
-            mSetBitDepthOfRealDataOnly(realDepthOf16BitMasks(rest.data()));
+        {
+            if (!gReadExactly(*stream, masks, sizeof masks))
+                return fail();
+            mSetBitDepthOfRealDataOnly(realDepthOf16BitMasks(masks));
+        }
+        if (!stream->mSetPosition(restStart + rest))
+            return fail();
     }
     if (entries > 0)
     {

@@ -282,9 +282,6 @@ bool gIsOts1File(tString& path)
 
 bool gIsValidOts(tString& path)
 {
-    if (!gIsOts1File(path))
-        return false;
-    tIOFS file(path);
     tOts1Image image;
-    return file.mOpenForRead() && image.mLoadImageFromOpenFile(&file);
+    return gIsOts1File(path) && image.mLoadImage(path);
 }

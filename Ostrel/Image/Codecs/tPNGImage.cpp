@@ -298,9 +298,6 @@ bool gIsPngFile(tString& path)
 
 bool gIsValidPng(tString& path)
 {
-    if (!gIsPngFile(path))
-        return false;
-    tIOFS file(path);
     tPNGImage image;
-    return file.mOpenForRead() && image.mLoadImageFromOpenFile(&file);
+    return gIsPngFile(path) && image.mLoadImage(path);
 }

@@ -2,9 +2,14 @@
 #include "Image/tImage.h"
 #include "ImageTestSupport.h"
 
+#include "StringsAndText/tString.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -363,6 +368,23 @@ TEST(tImageModel, UsesPaletteAndConvertToBitDepth)
     tImage empty;
     EXPECT_FALSE(empty.mLoadImageFromOpenFile(nullptr));
     EXPECT_EQ(empty.mAppendImageToOpenFile(nullptr), 0u);
+}
+
+// A plain image reads and writes no format: by path it loads and writes
+// nothing, whether or not the file is there.
+TEST(tImageModel, PlainImagesLoadAndWriteNothingByPath)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("image-files-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / "picture.bin").string();
+    auto image = makeImage(3, 3, 24);
+    EXPECT_FALSE(image->mWriteImage(tString(path.c_str())));
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_FALSE(image->mLoadImage(tString(path.c_str())));
+    EXPECT_FALSE(image->mLoadImage(tString((folder / "missing.bin").string().c_str())));
+    EXPECT_FALSE(image->mWriteImage(tString((folder / "missing" / "x.bin").string().c_str())));
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

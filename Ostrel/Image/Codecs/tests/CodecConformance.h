@@ -11,6 +11,11 @@
 //                            tCodecConformanceTest::mCodecName);
 
 #include "CodecTestSupport.h"
+#include "StringsAndText/tString.h"
+
+#include <unistd.h>
+
+#include <filesystem>
 
 #include <functional>
 #include <ostream>
@@ -21,12 +26,18 @@ struct tCodecUnderTest
     std::string fName;
     // A fresh image of the codec.
     std::function<std::unique_ptr<tImage>()> fMake;
+    // Readers that write no files of their own: the codec that writes what
+    // they read back.
+    std::function<std::unique_ptr<tImage>()> fMakeWriter;
     // The real depths it writes; each comes back with the same colours.
     std::vector<uint32_t> fDepths;
     // Lossy codecs: the mean and largest difference per channel allowed on a
     // smooth picture. 0 for codecs that keep every bit.
     double fMeanTolerance = 0;
     int fLargestTolerance = 0;
+    // The largest difference per channel allowed for 15- and 16-bit pictures,
+    // for readers that widen 5-bit fields by rounding instead of repeating bits.
+    int fFiveBitTolerance = 0;
     // Whether 32-bit pictures come back with their alpha.
     bool fKeepsAlpha = true;
     // Whether the writer converts the picture itself to the depth it stores.
@@ -59,6 +70,10 @@ public:
 
 protected:
     const tCodecUnderTest& mCodec() const { return GetParam(); }
+    std::unique_ptr<tImage> mMakeWriter() const
+    {
+        return mCodec().fMakeWriter ? mCodec().fMakeWriter() : mCodec().fMake();
+    }
 
     // The decoded picture's colours, after the image itself became 32 bits
     // (an adapter may hold its palette where a copy cannot see it).
@@ -74,7 +89,7 @@ protected:
         SCOPED_TRACE(::testing::Message() << width << "x" << height << " depth " << depth
                                           << (topDown ? " top-down" : " bottom-up"));
         const bool lossy = mCodec().fMeanTolerance > 0;
-        std::unique_ptr<tImage> original = mCodec().fMake();
+        std::unique_ptr<tImage> original = mMakeWriter();
         CodecTest::fill(*original, width, height, depth, seed, lossy);
         original->mSetTopDown(topDown);
         if (!mCodec().fKeepsAlpha && depth == 32)
@@ -108,7 +123,9 @@ protected:
         if (!mCodec().fKeepsAlpha || depth != 32)
             for (uint32_t& c : after)
                 c |= 0xFF000000u;
-        if (lossy)
+        if (!lossy && (depth == 15 || depth == 16) && mCodec().fFiveBitTolerance > 0)
+            EXPECT_LE(CodecTest::largestDifference(before, after), mCodec().fFiveBitTolerance);
+        else if (lossy)
         {
             EXPECT_LE(CodecTest::meanDifference(before, after), mCodec().fMeanTolerance);
             EXPECT_LE(CodecTest::largestDifference(before, after), mCodec().fLargestTolerance);
@@ -140,7 +157,7 @@ TEST_P(tCodecConformanceTest, OddWidthsAndOnePixelPicturesRoundTrip)
 
 TEST_P(tCodecConformanceTest, TruncatedFilesFailCleanlyOrLoadWhatIsThere)
 {
-    std::unique_ptr<tImage> original = mCodec().fMake();
+    std::unique_ptr<tImage> original = mMakeWriter();
     CodecTest::fill(*original, 41, 30, 24, 7, true);
     const CodecTest::tBytes file = CodecTest::encode(*original);
     ASSERT_GT(file.size(), 64u);
@@ -193,6 +210,26 @@ TEST_P(tCodecConformanceTest, NoiseIsNoPicture)
         EXPECT_FALSE(CodecTest::decode(*loaded, noise));
         CodecTest::expectEmpty(*loaded);
     }
+}
+
+TEST_P(tCodecConformanceTest, PicturesGoByPath)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        ("codec-" + mCodec().fName + "-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const tString path((folder / "picture").string().c_str());
+    std::unique_ptr<tImage> original = mMakeWriter();
+    CodecTest::fill(*original, 12, 7, 24, 3, true);
+    ASSERT_TRUE(original->mWriteImage(path));
+    std::unique_ptr<tImage> loaded = mCodec().fMake();
+    ASSERT_TRUE(loaded->mLoadImage(path));
+    EXPECT_EQ(loaded->mGetWidth(), 12u);
+    EXPECT_EQ(loaded->mGetHeight(), 7u);
+    // Nothing opens: the picture loaded before stays.
+    EXPECT_FALSE(loaded->mLoadImage(tString((folder / "missing").string().c_str())));
+    EXPECT_EQ(loaded->mGetWidth(), 12u);
+    std::filesystem::remove_all(folder);
 }
 
 TEST_P(tCodecConformanceTest, NothingIsWrittenWithoutAStreamOrPixels)

@@ -6,7 +6,7 @@
 #include "Image/Codecs/tPNGImage.h"
 
 #include "JPEGTestFiles.h"
-#include <zlib.h>
+#include "PNGTestFiles.h"
 
 namespace
 {
@@ -85,25 +85,6 @@ tCodecUnderTest MakeOts1Codec()
     return codec;
 }
 
-// A PNG file of the signature and a header chunk that claims the size.
-tBytes PNGHeader(uint32_t width, uint32_t height)
-{
-    tBytes chunk{'I', 'H', 'D', 'R'};
-    for (uint32_t v : {width, height})
-        for (int shift = 24; shift >= 0; shift -= 8)
-            chunk.push_back(static_cast<unsigned char>(v >> shift));
-    chunk.insert(chunk.end(), {8, 2, 0, 0, 0});
-    tBytes out;
-    for (int b : {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13})
-        out.push_back(static_cast<unsigned char>(b));
-    for (unsigned char b : chunk)
-        out.push_back(b);
-    const uint32_t crc = uint32_t(crc32(0, chunk.data(), uInt(chunk.size())));
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.push_back(static_cast<unsigned char>(crc >> shift));
-    return out;
-}
-
 tCodecUnderTest MakePNGCodec()
 {
     tCodecUnderTest codec;
@@ -111,7 +92,7 @@ tCodecUnderTest MakePNGCodec()
     codec.fMake = [] { return std::make_unique<tPNGImage>(); };
     // 15- and 16-bit pictures go through 24 bits and come back with their colours.
     codec.fDepths = {1, 4, 8, 15, 16, 24, 32};
-    codec.fHugeHeader = PNGHeader;
+    codec.fHugeHeader = PNGTest::headerOnly;
     return codec;
 }
 

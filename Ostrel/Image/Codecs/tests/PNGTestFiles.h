@@ -9,6 +9,12 @@
 #include <array>
 #include <cmath>
 #include <csetjmp>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+#include <zlib.h>
 
 #include <png.h>
 
@@ -105,10 +111,14 @@ inline tBytes withoutGamma(const tBytes& file, double& gamma)
 // takes 8-bit files without one as sRGB and 16-bit ones as linear light);
 // where there was one, the colours are then corrected from the file's gamma
 // to a display of gamma 2.2.
-inline bool referenceColors(const tBytes& original, std::vector<uint32_t>& colors)
+// Without correctGamma the samples are given as they are stored.
+inline bool referenceColors(const tBytes& original, std::vector<uint32_t>& colors,
+                            bool correctGamma = true)
 {
     double gamma = 0;
     const tBytes file = withoutGamma(original, gamma);
+    if (!correctGamma)
+        gamma = 0;
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, file.data(), file.size()))
@@ -158,6 +168,67 @@ inline bool referenceColors(const tBytes& original, std::vector<uint32_t>& color
         colors[i] = color;
     }
     return true;
+}
+
+// A file of the signature and a header chunk that claims the size, and nothing else.
+inline tBytes headerOnly(uint32_t width, uint32_t height)
+{
+    tBytes chunk{'I', 'H', 'D', 'R'};
+    for (uint32_t v : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            chunk.push_back(static_cast<unsigned char>(v >> shift));
+    for (int b : {8, 2, 0, 0, 0})
+        chunk.push_back(static_cast<unsigned char>(b));
+    tBytes out;
+    for (int b : {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13})
+        out.push_back(static_cast<unsigned char>(b));
+    for (unsigned char b : chunk)
+        out.push_back(b);
+    const uint32_t crc = uint32_t(crc32(0, chunk.data(), uInt(chunk.size())));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<unsigned char>(crc >> shift));
+    return out;
+}
+
+// Decoded colours against the reference: alpha exactly and colours where
+// alpha is not 0, except that 16-bit samples are cut to their high byte where
+// the reference rounds them, and gamma tables round on their own.
+inline void expectColors(const std::vector<uint32_t>& colors, const std::vector<uint32_t>& expected,
+                         const tBytes& file)
+{
+    ASSERT_EQ(colors.size(), expected.size());
+    const bool sixteen = file.size() > 24 && file[24] == 16;
+    int worstAlpha = 0, worstColor = 0;
+    for (size_t i = 0; i < colors.size(); ++i)
+    {
+        const uint32_t alpha = colors[i] >> 24;
+        worstAlpha = std::max(worstAlpha, std::abs(int(alpha) - int(expected[i] >> 24)));
+        if (alpha != 0)
+            worstColor =
+                std::max(worstColor, CodecTest::largestDifference({colors[i]}, {expected[i]}));
+    }
+    EXPECT_LE(worstAlpha, sixteen ? 1 : 0);
+    EXPECT_LE(worstColor, sixteen ? 2 : 0);
+}
+
+// Calls check with the name and bytes of every file of the shared PngSuite
+// folder; the number of files, or -1 when the folder is absent.
+inline int forEachPngSuiteFile(const std::function<void(const std::string&, const tBytes&)>& check)
+{
+    const std::filesystem::path folder = std::filesystem::path(OSTREL_SHARED_FIXTURES_DIR) / "png";
+    if (!std::filesystem::is_directory(folder))
+        return -1;
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+    {
+        if (entry.path().extension() != ".png")
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const tBytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        check(entry.path().filename().string(), file);
+        ++files;
+    }
+    return files;
 }
 
 } // namespace PNGTest

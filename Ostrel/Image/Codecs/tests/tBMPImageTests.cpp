@@ -232,6 +232,15 @@ TEST(tBMPImage, UnknownCompressionAndDepthsFail)
         tBMPImage image;
         EXPECT_FALSE(CodecTest::decode(image, file.mBytes())) << bits;
     }
+    // A header that claims to be longer than the file is refused before
+    // anything of that size is allocated.
+    tBMPFile huge;
+    huge.fPixels.assign(16, 0);
+    tBytes bytes = huge.mBytes();
+    bytes[14] = 0xD8;
+    bytes[15] = bytes[16] = bytes[17] = 0xFF;
+    tBMPImage refused;
+    EXPECT_FALSE(CodecTest::decode(refused, bytes));
     // Run-length data needs its size and the matching depth.
     tBMPFile rle;
     rle.fBitsPerPixel = 24;

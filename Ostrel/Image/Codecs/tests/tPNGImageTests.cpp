@@ -198,44 +198,18 @@ TEST(tPNGImage, FileSniffers)
 // interface gives.
 TEST(tPNGImage, ReadsThePngSuite)
 {
-    const std::filesystem::path folder = std::filesystem::path(OSTREL_SHARED_FIXTURES_DIR) / "png";
-    if (!std::filesystem::is_directory(folder))
-        GTEST_SKIP() << "no PngSuite fixtures at " << folder;
-    int files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-    {
-        if (entry.path().extension() != ".png")
-            continue;
-        SCOPED_TRACE(entry.path().filename().string());
-        std::ifstream in(entry.path(), std::ios::binary);
-        const tBytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        tPNGImage image;
-        ASSERT_TRUE(CodecTest::decode(image, file));
-        png_image header{};
-        header.version = PNG_IMAGE_VERSION;
-        ASSERT_TRUE(png_image_begin_read_from_memory(&header, file.data(), file.size()));
-        png_image_free(&header);
-        std::vector<uint32_t> expected;
-        ASSERT_TRUE(PNGTest::referenceColors(file, expected));
-        const bool sixteen = file[24] == 16;
-
-        std::vector<uint32_t> colors = CodecTest::colorsOf(image);
-        ASSERT_EQ(colors.size(), expected.size());
-        // 16-bit samples are cut to their high byte where the reference
-        // rounds; gamma tables round on their own.
-        const int tolerance = sixteen ? 2 : 0;
-        for (size_t i = 0; i < colors.size(); ++i)
+    const int files = PNGTest::forEachPngSuiteFile(
+        [](const std::string& name, const tBytes& file)
         {
-            // 16-bit alpha is cut to its high byte, the reference rounds it.
-            const uint32_t alpha = colors[i] >> 24;
-            ASSERT_NEAR(int(alpha), int(expected[i] >> 24), sixteen ? 1 : 0) << i;
-            if (alpha == 0)
-                continue;
-            ASSERT_LE(CodecTest::largestDifference({colors[i]}, {expected[i]}), tolerance)
-                << i << " " << std::hex << colors[i] << " " << expected[i];
-        }
-        ++files;
-    }
+            SCOPED_TRACE(name);
+            tPNGImage image;
+            ASSERT_TRUE(CodecTest::decode(image, file));
+            std::vector<uint32_t> expected;
+            ASSERT_TRUE(PNGTest::referenceColors(file, expected));
+            PNGTest::expectColors(CodecTest::colorsOf(image), expected, file);
+        });
+    if (files < 0)
+        GTEST_SKIP() << "no PngSuite fixtures";
     EXPECT_GE(files, 50);
 }
 
