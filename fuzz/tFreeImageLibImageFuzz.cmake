@@ -1,0 +1,3 @@
+ostrel_fuzz_target(tFreeImageLibImageFuzz
+  SOURCES tFreeImageLibImageFuzz.cpp ImageCodecFuzz.h
+  DEPS AppFreeImage)

@@ -1,0 +1,3 @@
+ostrel_fuzz_target(tJPEGImageFuzz
+  SOURCES tJPEGImageFuzz.cpp ImageCodecFuzz.h
+  DEPS OstrelImageCodecs)

@@ -1,0 +1,3 @@
+ostrel_fuzz_target(tJXQSpriteMovieFuzz
+  SOURCES tJXQSpriteMovieFuzz.cpp ImageCodecFuzz.h
+  DEPS OstrelImageCodecs)
