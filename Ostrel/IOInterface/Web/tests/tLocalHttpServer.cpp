@@ -259,14 +259,33 @@ void tLocalHttpServer::mAcceptLoop()
         const int client = ::accept4(fListener, nullptr, nullptr, SOCK_CLOEXEC);
         if (client < 0)
             continue;
-        std::lock_guard<std::mutex> hold(fLock);
-        if (fStopping)
+        std::vector<std::thread> ended;
         {
-            ::close(client);
-            return;
+            std::lock_guard<std::mutex> hold(fLock);
+            if (fStopping)
+            {
+                ::close(client);
+                return;
+            }
+            fClients.insert(client);
+            // Threads of connections that have ended go, so that they do not pile up.
+            for (auto it = fConnections.begin(); it != fConnections.end();)
+            {
+                if (std::find(fEnded.begin(), fEnded.end(), it->get_id()) != fEnded.end())
+                {
+                    ended.push_back(std::move(*it));
+                    it = fConnections.erase(it);
+                }
+                else
+                {
+                    ++it;
+                }
+            }
+            fEnded.clear();
+            fConnections.emplace_back([this, client] { mServe(client); });
         }
-        fClients.insert(client);
-        fConnections.emplace_back([this, client] { mServe(client); });
+        for (std::thread& thread : ended)
+            thread.join();
     }
 }
 
@@ -362,6 +381,7 @@ void tLocalHttpServer::mServe(int client)
     {
         std::lock_guard<std::mutex> hold(fLock);
         fClients.erase(client);
+        fEnded.push_back(std::this_thread::get_id());
     }
     ::shutdown(client, SHUT_WR);
     ::close(client);

@@ -117,4 +117,6 @@ private:
     std::vector<tLocalHttpRequest> fLog;
     std::set<int> fClients;
     std::vector<std::thread> fConnections;
+    // Ids of connection threads that have ended, joined by the next accept.
+    std::vector<std::thread::id> fEnded;
 };
