@@ -1,0 +1,208 @@
+#include "Graphics/OpenGL/tOpenGLTextureDevice.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cstring>
+
+static_assert(kTextureFormatRGB == GL_RGB && kTextureFormatRGBA == GL_RGBA &&
+              kTextureFormatBGR == GL_BGR && kTextureFormatBGRA == GL_BGRA);
+
+namespace
+{
+
+// Padding goes up in pieces of about this many bytes.
+constexpr size_t kPaddingChunkBytes = size_t(1) << 20;
+
+size_t AlignTo4(size_t bytes)
+{
+    return (bytes + 3) & ~size_t(3);
+}
+
+// Unpacking that reads rows rowBytes apart: alignment and row length, or
+// false when OpenGL cannot describe that distance.
+bool DescribeRows(size_t rowBytes, uint32_t width, uint32_t bytesPerPixel, GLint& alignment,
+                  GLint& rowLength)
+{
+    const size_t tight = size_t(width) * bytesPerPixel;
+    rowLength = 0;
+    if (rowBytes == tight)
+        alignment = 1;
+    else if (rowBytes == AlignTo4(tight))
+        alignment = 4;
+    else if (rowBytes > tight && rowBytes % bytesPerPixel == 0)
+    {
+        alignment = 1;
+        rowLength = GLint(rowBytes / bytesPerPixel);
+    }
+    else if (rowBytes > tight && AlignTo4(rowBytes / bytesPerPixel * bytesPerPixel) == rowBytes)
+    {
+        alignment = 4;
+        rowLength = GLint(rowBytes / bytesPerPixel);
+    }
+    else
+        return false;
+    return true;
+}
+
+void Unpack(GLint alignment, GLint rowLength)
+{
+    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, rowLength);
+}
+
+} // namespace
+
+tOpenGLTextureDevice& tOpenGLTextureDevice::mShared()
+{
+    static tOpenGLTextureDevice device;
+    return device;
+}
+
+bool tOpenGLTextureDevice::mCreateTexture(uint32_t& name, const unsigned char* pixels,
+                                          uint32_t width, uint32_t height, size_t rowBytes,
+                                          uint32_t format)
+{
+    name = 0;
+    if (pixels == nullptr)
+        return false;
+    const uint32_t bytesPerPixel = gTextureFormatBytesPerPixel(format);
+    const uint32_t textureWidth = gPowerOfTwoAtLeast(width);
+    const uint32_t textureHeight = gPowerOfTwoAtLeast(height);
+    if (textureWidth == 0 || textureHeight == 0)
+        return false;
+
+    // Errors left by earlier commands are not this upload's.
+    for (int i = 0; i < 32 && glGetError() != GL_NO_ERROR; ++i)
+    {
+    }
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    if (texture == 0)
+        return false;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_UNPACK_SWAP_BYTES, GL_FALSE);
+    glPixelStorei(GL_UNPACK_LSB_FIRST, GL_FALSE);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+
+    // Rows OpenGL cannot step through are packed tightly first.
+    std::vector<unsigned char> packed;
+    GLint alignment = 1, rowLength = 0;
+    if (!DescribeRows(rowBytes, width, bytesPerPixel, alignment, rowLength))
+    {
+        const size_t tight = size_t(width) * bytesPerPixel;
+        packed.resize(tight * height);
+        for (uint32_t y = 0; y < height; ++y)
+            std::memcpy(packed.data() + y * tight, pixels + y * rowBytes, tight);
+        pixels = packed.data();
+        rowBytes = tight;
+        alignment = 1;
+        rowLength = 0;
+    }
+
+    if (width == textureWidth && height == textureHeight)
+    {
+        Unpack(alignment, rowLength);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(textureWidth), GLsizei(textureHeight), 0,
+                     format, GL_UNSIGNED_BYTE, pixels);
+    }
+    else
+    {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(textureWidth), GLsizei(textureHeight), 0,
+                     format, GL_UNSIGNED_BYTE, nullptr);
+        if (width > 0 && height > 0)
+        {
+            Unpack(alignment, rowLength);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(width), GLsizei(height), format,
+                            GL_UNSIGNED_BYTE, pixels);
+        }
+        mFillPadding(pixels, width, height, rowBytes, format, textureWidth, textureHeight);
+    }
+    glPopClientAttrib();
+    glBindTexture(GL_TEXTURE_2D, 0);
+
+    if (glGetError() != GL_NO_ERROR)
+    {
+        glDeleteTextures(1, &texture);
+        return false;
+    }
+    name = texture;
+    return true;
+}
+
+void tOpenGLTextureDevice::mFillPadding(const unsigned char* pixels, uint32_t width,
+                                        uint32_t height, size_t rowBytes, uint32_t format,
+                                        uint32_t textureWidth, uint32_t textureHeight)
+{
+    const uint32_t b = gTextureFormatBytesPerPixel(format);
+    const size_t rowOut = size_t(textureWidth) * b;
+    Unpack(1, 0);
+    if (width == 0 || height == 0)
+    {
+        // No edge to repeat: transparent black.
+        fScratch.assign(std::min(rowOut * textureHeight, kPaddingChunkBytes), 0);
+        const uint32_t rows = uint32_t(std::max<size_t>(1, fScratch.size() / rowOut));
+        for (uint32_t y = 0; y < textureHeight; y += rows)
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, GLint(y), GLsizei(textureWidth),
+                            GLsizei(std::min(rows, textureHeight - y)), format, GL_UNSIGNED_BYTE,
+                            fScratch.data());
+        return;
+    }
+
+    // Right of the image: each row's last pixel repeated.
+    const uint32_t strip = textureWidth - width;
+    if (strip > 0)
+    {
+        const size_t stripRow = size_t(strip) * b;
+        const uint32_t rows =
+            uint32_t(std::clamp<size_t>(kPaddingChunkBytes / stripRow, 1, height));
+        fScratch.resize(stripRow * rows);
+        for (uint32_t y0 = 0; y0 < height; y0 += rows)
+        {
+            const uint32_t count = std::min(rows, height - y0);
+            for (uint32_t r = 0; r < count; ++r)
+            {
+                const unsigned char* last = pixels + (y0 + r) * rowBytes + size_t(width - 1) * b;
+                unsigned char* out = fScratch.data() + r * stripRow;
+                for (uint32_t x = 0; x < strip; ++x, out += b)
+                    std::memcpy(out, last, b);
+            }
+            glTexSubImage2D(GL_TEXTURE_2D, 0, GLint(width), GLint(y0), GLsizei(strip),
+                            GLsizei(count), format, GL_UNSIGNED_BYTE, fScratch.data());
+        }
+    }
+
+    // Below the image: the last texture row, padding included, repeated.
+    const uint32_t below = textureHeight - height;
+    if (below > 0)
+    {
+        const uint32_t rows = uint32_t(std::clamp<size_t>(kPaddingChunkBytes / rowOut, 1, below));
+        fScratch.resize(rowOut * rows);
+        unsigned char* first = fScratch.data();
+        const unsigned char* lastRow = pixels + size_t(height - 1) * rowBytes;
+        std::memcpy(first, lastRow, size_t(width) * b);
+        for (uint32_t x = width; x < textureWidth; ++x)
+            std::memcpy(first + size_t(x) * b, lastRow + size_t(width - 1) * b, b);
+        for (uint32_t r = 1; r < rows; ++r)
+            std::memcpy(first + r * rowOut, first, rowOut);
+        for (uint32_t y = height; y < textureHeight; y += rows)
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, GLint(y), GLsizei(textureWidth),
+                            GLsizei(std::min(rows, textureHeight - y)), format, GL_UNSIGNED_BYTE,
+                            fScratch.data());
+    }
+}
+
+void tOpenGLTextureDevice::mDeleteTexture(uint32_t name)
+{
+    if (name == 0)
+        return;
+    const GLuint texture = name;
+    glDeleteTextures(1, &texture);
+}

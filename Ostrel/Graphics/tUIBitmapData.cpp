@@ -1,0 +1,3 @@
+#include "Graphics/tUIBitmapData.h"
+
+tUIBitmapData::~tUIBitmapData() = default;

@@ -1,0 +1,158 @@
+#include "Graphics/tUIGraphicsInterface.h"
+
+#include "BasicEngine/qdelete.h"
+#include "DrawText/tFreeTypeFontManager.h"
+#include "Files/FileSystem.h"
+#include "Files/tIOUtils.h"
+#include "Graphics/qSVGRasterizer.h"
+#include "Graphics/tUIBitmapData.h"
+#include "Image/tImage.h"
+
+#include <algorithm>
+
+namespace
+{
+
+// The characters [start, start + length) as a document in the font: one line
+// per "\n" when split, else one line. Nothing to draw gives no lines.
+void MakeDocument(const tString& text, const tFont& font, long start, long length, bool split,
+                  tText& document)
+{
+    const long total = text.mStrLen();
+    start = std::max(start, 0L);
+    if (start >= total)
+        return;
+    const long count = length < 0 ? total - start : std::min(length, total - start);
+    if (count <= 0)
+        return;
+    const tString part =
+        text.mSubStr(static_cast<unsigned long>(start), static_cast<unsigned long>(count));
+    const tTextAttributes attributes(font);
+    if (!split)
+    {
+        document.fLines.emplace_back(part, attributes);
+        return;
+    }
+    unsigned long from = 0;
+    for (;;)
+    {
+        const long at = part.mFindPosition(static_cast<unsigned short>('\n'), from);
+        if (at < 0)
+        {
+            document.fLines.emplace_back(part.mSubStr(from), attributes);
+            return;
+        }
+        document.fLines.emplace_back(part.mSubStr(from, static_cast<unsigned long>(at) - from),
+                                     attributes);
+        from = static_cast<unsigned long>(at) + 1;
+    }
+}
+
+} // namespace
+
+tUIGraphicsInterface::tUIGraphicsInterface() : fFontManager(new tFreeTypeFontManager(96, 96))
+{
+}
+
+tUIGraphicsInterface::~tUIGraphicsInterface()
+{
+    qdelete(fFontManager);
+}
+
+tUIBitmapData* tUIGraphicsInterface::mSetTexture(tImage* image, tUIBitmapData* old, bool rgbOrder)
+{
+    qdelete(old);
+    return mCreateTexture(image, rgbOrder);
+}
+
+long tUIGraphicsInterface::mGetStringWidth(const tString& text, const tFont& font, long start,
+                                           long length)
+{
+    return mGetStringSize(text, font, start, length).fWidth;
+}
+
+long tUIGraphicsInterface::mGetStringHeight(const tString& text, const tFont& font, long start,
+                                            long length)
+{
+    return mGetStringSize(text, font, start, length).fHeight;
+}
+
+tUISize tUIGraphicsInterface::mGetStringSize(const tString& text, const tFont& font, long start,
+                                             long length)
+{
+    tText document;
+    MakeDocument(text, font, start, length, true, document);
+    if (document.fLines.empty())
+        return tUISize(0, 0);
+    long width = 0, height = 0;
+    fFontManager->mGetRegionThatWillFitText(width, height, document);
+    return tUISize(std::max(width, 0L), std::max(height, 0L));
+}
+
+void tUIGraphicsInterface::mSetClearColorBufferColor(unsigned char r, unsigned char g,
+                                                     unsigned char b)
+{
+    fClearColor = 0xFF000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b);
+}
+
+bool tUIGraphicsInterface::mIsSVGFile(const tString& path)
+{
+    tString extension;
+    FS_GetExtension(path, extension);
+    return tString::mStrCmp(extension, "svg") == 0 || tString::mStrCmp(extension, "SVG") == 0;
+}
+
+tUIBitmapData* tUIGraphicsInterface::mLoadSVGFile(const tString& path)
+{
+    unsigned char* bytes = nullptr;
+    unsigned long long size = 0;
+    if (!tIOUtils::mReadInEntireFile(path, bytes, size))
+        return nullptr;
+    tString native;
+    FS_GetNativePath(path, native);
+    tImage* image = qRasterizeSVG(bytes, static_cast<unsigned long>(size), native);
+    qdelete(bytes, true);
+    return mTextureOfImage(image);
+}
+
+tUIBitmapData* tUIGraphicsInterface::mLoadSVGData(void* data, unsigned long length)
+{
+    return mTextureOfImage(mLoadSVGDataToImage(data, length));
+}
+
+tUIBitmapData* tUIGraphicsInterface::mTextureOfImage(tImage* image)
+{
+    if (image == nullptr)
+        return nullptr;
+    tUIBitmapData* texture = mCreateTexture(image, false);
+    qdelete(image);
+    return texture;
+}
+
+tImage* tUIGraphicsInterface::mLoadSVGDataToImage(void* data, unsigned long length)
+{
+    return qRasterizeSVG(data, length, tString());
+}
+
+tUIBitmapData* tUIGraphicsInterface::mCreateBitmapFromText(const tString& text, const tFont& font,
+                                                           long start, long length, bool splitLines)
+{
+    tText document;
+    MakeDocument(text, font, start, length, splitLines, document);
+    if (document.fLines.empty())
+        return nullptr;
+    long width = 0, height = 0;
+    unsigned char* pixels = fFontManager->mCreateTextBitmap(document, width, height, 32, nullptr);
+    if (pixels == nullptr)
+        return nullptr;
+    if (width <= 0 || height <= 0)
+    {
+        qdelete(pixels, true);
+        return nullptr;
+    }
+    tImage image(pixels, static_cast<unsigned long>(width), static_cast<unsigned long>(height), 32);
+    image.mSetDeleteFullImageDataOnExit(true);
+    image.m32BitImageContainsAlphaMask(true);
+    image.mSetTopDown(true);
+    return mCreateTexture(&image, false);
+}
