@@ -6,6 +6,7 @@
 #include "Files/tIOUtils.h"
 #include "Graphics/qSVGRasterizer.h"
 #include "Graphics/tUIBitmapData.h"
+#include "Image/Codecs/tBMPImage.h"
 #include "Image/tImage.h"
 
 #include <algorithm>
@@ -141,18 +142,12 @@ tUIBitmapData* tUIGraphicsInterface::mCreateBitmapFromText(const tString& text, 
     MakeDocument(text, font, start, length, splitLines, document);
     if (document.fLines.empty())
         return nullptr;
-    long width = 0, height = 0;
-    unsigned char* pixels = fFontManager->mCreateTextBitmap(document, width, height, 32, nullptr);
-    if (pixels == nullptr)
-        return nullptr;
-    if (width <= 0 || height <= 0)
+    tBMPImage* image = fFontManager->mCreateBMPImage(document, nullptr);
+    if (image != nullptr && (image->mGetWidth() == 0 || image->mGetHeight() == 0))
     {
-        qdelete(pixels, true);
+        // Nothing to see: no texture.
+        qdelete(image);
         return nullptr;
     }
-    tImage image(pixels, static_cast<unsigned long>(width), static_cast<unsigned long>(height), 32);
-    image.mSetDeleteFullImageDataOnExit(true);
-    image.m32BitImageContainsAlphaMask(true);
-    image.mSetTopDown(true);
-    return mCreateTexture(&image, false);
+    return mTextureOfImage(image);
 }
