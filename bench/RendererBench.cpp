@@ -12,6 +12,7 @@
 #include "Graphics/tUIBitmapData.h"
 #include "Image/tImage.h"
 #include "Platform/tSDLPlatformBackend.h"
+#include "tBenchTimeReporter.h"
 
 #include <FreeImage.h>
 #include <GL/gl.h>
@@ -20,7 +21,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -149,29 +149,6 @@ void BareUpload(benchmark::State& state)
 }
 BENCHMARK(BareUpload)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-class tSummaryReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        // With repetitions the median counts.
-        for (const Run& run : runs)
-            if (!run.error_occurred &&
-                (run.run_type == Run::RT_Iteration ||
-                 (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")))
-                fSeconds[run.run_name.function_name] = run.GetAdjustedRealTime() * 1e-3;
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double mSeconds(const std::string& name) const
-    {
-        const auto it = fSeconds.find(name);
-        return it == fSeconds.end() ? 0 : it->second;
-    }
-
-private:
-    std::map<std::string, double> fSeconds;
-};
-
 } // namespace
 
 tGameLoopBase* DefineToStartProgram(tGameLoopBase*&, tGameLoopParams*&)
@@ -204,12 +181,12 @@ int main(int argc, char** argv)
             window.fGraphics = std::make_unique<tOpenGLGraphicsInterface>();
     }
     gWindow = &window;
-    tSummaryReporter reporter;
+    tTimeReporter reporter(tTimeReporter::kRealTime);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    const double path = reporter.mSeconds("TexturePath");
-    const double bare = reporter.mSeconds("BareUpload");
+    const double path = reporter.seconds("TexturePath/real_time");
+    const double bare = reporter.seconds("BareUpload/real_time");
     int result = 0;
     if (path > 0 && bare > 0)
     {
