@@ -1,5 +1,5 @@
-// A 2000 x 3000 page decoded by FreeImage (from a JPEG made here) becomes a
-// texture through the renderer's texture path, which pads it to 2048 x 4096
+// A 2000 x 3000 page decoded by the FreeImage adapter (from a JPEG made here)
+// becomes a texture through the renderer's texture path, which pads it to 2048 x 4096
 // and fills the padding; against it, one bare glTexImage2D of the same pixels
 // already laid out in a 2048 x 4096 buffer, in the same format. The texture
 // path may cost at most 1.5 times the bare upload.
@@ -10,8 +10,10 @@
 #include "Graphics/OpenGL/OstrelOpenGLView.h"
 #include "Graphics/OpenGL/tOpenGLGraphicsInterface.h"
 #include "Graphics/tUIBitmapData.h"
+#include "IOInterface/tIOBuffer.h"
 #include "Image/tImage.h"
 #include "Platform/tSDLPlatformBackend.h"
+#include "Source/tFreeImageLibImage.h"
 #include "tBenchTimeReporter.h"
 
 #include <FreeImage.h>
@@ -32,8 +34,8 @@ namespace
 constexpr unsigned kPageWidth = 2000, kPageHeight = 3000;
 constexpr unsigned kTextureWidth = 2048, kTextureHeight = 4096;
 
-// The page as the image adapter holds it: FreeImage's own bottom-up rows of a
-// decoded JPEG, borrowed by a tImage.
+// A JPEG page decoded by the image adapter, which holds FreeImage's own
+// bottom-up rows.
 struct tDecodedPage
 {
     tDecodedPage()
@@ -54,22 +56,19 @@ struct tDecodedPage
         FIMEMORY* jpeg = FreeImage_OpenMemory();
         FreeImage_SaveToMemory(FIF_JPEG, drawn, jpeg, JPEG_QUALITYGOOD);
         FreeImage_Unload(drawn);
-        FreeImage_SeekMemory(jpeg, 0, SEEK_SET);
-        fBitmap = FreeImage_LoadFromMemory(FIF_JPEG, jpeg, 0);
+        BYTE* bytes = nullptr;
+        DWORD size = 0;
+        FreeImage_AcquireMemory(jpeg, &bytes, &size);
+        std::vector<unsigned char> file(bytes, bytes + size);
         FreeImage_CloseMemory(jpeg);
-        fImage = std::make_unique<tImage>(FreeImage_GetBits(fBitmap), FreeImage_GetWidth(fBitmap),
-                                          FreeImage_GetHeight(fBitmap), FreeImage_GetBPP(fBitmap));
-        fImage->mSetRowWidthInBytes(FreeImage_GetPitch(fBitmap));
-        fImage->mSetTopDown(false);
-    }
-    ~tDecodedPage()
-    {
-        fImage.reset();
-        FreeImage_Unload(fBitmap);
+        tIOBuffer in(file.data(), file.size());
+        in.mOpenForRead();
+        fDecoded = fImage.mLoadImageFromOpenFile(&in) && fImage.mGetWidth() == kPageWidth &&
+                   fImage.mGetHeight() == kPageHeight && fImage.mGetBitDepth() == 24;
     }
 
-    FIBITMAP* fBitmap = nullptr;
-    std::unique_ptr<tImage> fImage;
+    tFreeImageLibImage fImage;
+    bool fDecoded = false;
 };
 
 tDecodedPage& Page()
@@ -100,7 +99,12 @@ void TexturePath(benchmark::State& state)
 {
     if (!Ready(state))
         return;
-    tImage& page = *Page().fImage;
+    if (!Page().fDecoded)
+    {
+        state.SkipWithError("the adapter did not decode the page");
+        return;
+    }
+    tImage& page = Page().fImage;
     for (auto _ : state)
     {
         std::unique_ptr<tUIBitmapData> texture(gWindow->fGraphics->mCreateTexture(&page, true));
@@ -122,7 +126,7 @@ void BareUpload(benchmark::State& state)
     if (!Ready(state))
         return;
     // The same rows, already in a buffer of the texture's size.
-    tImage& page = *Page().fImage;
+    tImage& page = Page().fImage;
     std::vector<unsigned char> padded(size_t(kTextureWidth) * kTextureHeight * 3);
     for (unsigned y = 0; y < kPageHeight; ++y)
         std::memcpy(&padded[size_t(y) * kTextureWidth * 3],
@@ -190,9 +194,10 @@ int main(int argc, char** argv)
     int result = 0;
     if (path > 0 && bare > 0)
     {
-        std::printf("\nSummary (2000 x 3000 page decoded by FreeImage, texture 2048 x 4096)\n"
-                    "  texture path %.1f ms, bare upload %.1f ms: %.2f times (goal: at most 1.5)\n",
-                    path * 1e3, bare * 1e3, path / bare);
+        std::printf(
+            "\nSummary (2000 x 3000 page decoded by the FreeImage adapter, texture 2048 x 4096)\n"
+            "  texture path %.1f ms, bare upload %.1f ms: %.2f times (goal: at most 1.5)\n",
+            path * 1e3, bare * 1e3, path / bare);
         result = path / bare <= 1.5 ? 0 : 1;
     }
     window.fGraphics.reset();
