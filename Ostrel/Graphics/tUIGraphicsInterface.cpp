@@ -15,17 +15,14 @@ namespace
 {
 
 // The characters [start, start + length) as a document in the font: one line
-// per "\n" when split, else one line. Nothing to draw gives no lines.
+// per "\n" when split, else one line. Even no characters make one (empty) line,
+// so that an empty string measures one line high.
 void MakeDocument(const tString& text, const tFont& font, long start, long length, bool split,
                   tText& document)
 {
     const long total = text.mStrLen();
-    start = std::max(start, 0L);
-    if (start >= total)
-        return;
+    start = std::min(std::max(start, 0L), total);
     const long count = length < 0 ? total - start : std::min(length, total - start);
-    if (count <= 0)
-        return;
     const tString part =
         text.mSubStr(static_cast<unsigned long>(start), static_cast<unsigned long>(count));
     const tTextAttributes attributes(font);
@@ -83,8 +80,6 @@ tUISize tUIGraphicsInterface::mGetStringSize(const tString& text, const tFont& f
 {
     tText document;
     MakeDocument(text, font, start, length, true, document);
-    if (document.fLines.empty())
-        return tUISize(0, 0);
     long width = 0, height = 0;
     fFontManager->mGetRegionThatWillFitText(width, height, document);
     return tUISize(std::max(width, 0L), std::max(height, 0L));
@@ -140,8 +135,6 @@ tUIBitmapData* tUIGraphicsInterface::mCreateBitmapFromText(const tString& text, 
 {
     tText document;
     MakeDocument(text, font, start, length, splitLines, document);
-    if (document.fLines.empty())
-        return nullptr;
     tBMPImage* image = fFontManager->mCreateBMPImage(document, nullptr);
     if (image != nullptr && (image->mGetWidth() == 0 || image->mGetHeight() == 0))
     {

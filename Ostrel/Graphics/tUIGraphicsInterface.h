@@ -77,7 +77,8 @@ public:
     virtual void mDrawTexture(tUIBitmapData* bitmap, float x, float y, float width,
                               float height) = 0;
     // The size of length characters from start (-1: to the end), one line per
-    // "\n"; each dimension at least 0.
+    // "\n"; each dimension at least 0. No characters are one empty line: width
+    // 0, the line's height.
     virtual long mGetStringWidth(const tString& text, const tFont& font, long start, long length);
     virtual long mGetStringHeight(const tString& text, const tFont& font, long start, long length);
     virtual tUISize mGetStringSize(const tString& text, const tFont& font, long start, long length);

@@ -64,11 +64,13 @@ TEST_F(GraphicsInterface, SVGFilesAreTheExactExtensionsSvgAndSVG)
 
 TEST_F(GraphicsInterface, StringSizesSplitAtLineBreaksAndCountFromStart)
 {
-    EXPECT_EQ(fGraphics.mGetStringWidth(Text(""), fFont, 0, -1), 0);
-    EXPECT_EQ(fGraphics.mGetStringHeight(Text(""), fFont, 0, -1), 0);
-    EXPECT_EQ(fGraphics.mGetStringHeight(Text("Page"), fFont, 4, -1), 0);
-
     const tUISize one = fGraphics.mGetStringSize(Text("Page"), fFont, 0, -1);
+    // No characters: one empty line, the height wrapped text takes for a line.
+    EXPECT_EQ(fGraphics.mGetStringWidth(Text(""), fFont, 0, -1), 0);
+    EXPECT_EQ(fGraphics.mGetStringHeight(Text(""), fFont, 0, -1), one.fHeight);
+    EXPECT_EQ(fGraphics.mGetStringHeight(Text("Page"), fFont, 4, -1), one.fHeight);
+    EXPECT_EQ(fGraphics.mGetStringHeight(Text("Page\n"), fFont, 0, -1), 2 * one.fHeight);
+
     const tUISize wide = fGraphics.mGetStringSize(Text("Pages 12"), fFont, 0, -1);
     ASSERT_GT(one.fWidth, 0);
     ASSERT_GT(one.fHeight, 0);
