@@ -2,12 +2,14 @@
 
 #include "IOInterface/tIOInterface.h"
 #include "Image/Codecs/CodecSupport.h"
+#include "Image/Codecs/tJPEGImage.h"
 #include "StringsAndText/tString.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include <FreeImage.h>
 
@@ -16,6 +18,13 @@ static_assert(FREEIMAGE_COLORORDER == FREEIMAGE_COLORORDER_BGR,
 
 namespace
 {
+
+// The name as FreeImage takes it; only its extension matters, which is ASCII.
+const char* utf8Of(const tString& name)
+{
+    const unsigned char* utf8 = name.mUTF8Str();
+    return utf8 != nullptr ? reinterpret_cast<const char*>(utf8) : "";
+}
 
 // FreeImage's stream callbacks; the handle is the tIOInterface.
 unsigned DLL_CALLCONV ReadFromIOInterface(void* buffer, unsigned size, unsigned count,
@@ -177,6 +186,51 @@ void restoreGreyTransparency(tIOInterface& stream, uint64_t start, FIBITMAP* bit
     stream.mSetPosition(position);
 }
 
+// The rows of a JPEG page, the bottom row first as in every FreeImage bitmap,
+// in a buffer that the adapter takes over. libjpeg writes every row, so only
+// the padding at the end of each row is cleared.
+class tBottomUpRows final : public tJPEGPictureTarget
+{
+public:
+    ~tBottomUpRows() override { delete[] fBits; }
+
+    bool mBeginPicture(uint32_t width, uint32_t height) override
+    {
+        fPitch = gDecodedRowBytes(width, height, 24);
+        if (fPitch == 0)
+            return false;
+        fBits = new (std::nothrow) unsigned char[uint64_t(fPitch) * height];
+        fWidth = width;
+        fHeight = height;
+        return fBits != nullptr;
+    }
+
+    unsigned char* mRow(uint32_t y) override
+    {
+        unsigned char* row = fBits + uint64_t(fHeight - 1 - y) * fPitch;
+        std::memset(row + 3 * uint64_t(fWidth), 0, fPitch - 3 * uint64_t(fWidth));
+        return row;
+    }
+
+    // A bitmap over the rows, which the caller now owns (new[]).
+    FIBITMAP* mWrap(unsigned char*& bits)
+    {
+        FIBITMAP* bitmap = FreeImage_ConvertFromRawBitsEx(
+            FALSE, fBits, FIT_BITMAP, int(fWidth), int(fHeight), int(fPitch), 24, FI_RGBA_RED_MASK,
+            FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK, FALSE);
+        if (bitmap != nullptr)
+        {
+            bits = fBits;
+            fBits = nullptr;
+        }
+        return bitmap;
+    }
+
+private:
+    unsigned char* fBits = nullptr;
+    uint32_t fWidth = 0, fHeight = 0, fPitch = 0;
+};
+
 } // namespace
 
 int tFreeImageLibImage::fRescaleFilter = FILTER_BOX;
@@ -194,16 +248,27 @@ bool tFreeImageLibImage::mIsWrapped()
     return fBitmap != nullptr && FreeImage_GetBits(fBitmap) == mGetFullImage();
 }
 
+void tFreeImageLibImage::mUnloadBitmap()
+{
+    FIBITMAP* bitmap = fBitmap;
+    unsigned char* bits = fBitmapBits;
+    fBitmap = nullptr;
+    fBitmapBits = nullptr;
+    FreeImage_Unload(bitmap);
+    delete[] bits;
+}
+
 void tFreeImageLibImage::mClearImageData()
 {
     // The pixels may lie in the bitmap: both go together.
     if (fBitmap != nullptr)
     {
-        FIBITMAP* bitmap = fBitmap;
-        fBitmap = nullptr;
-        tImage::mClearImageData();
-        FreeImage_Unload(bitmap);
-        return;
+        const bool wrapped = mIsWrapped();
+        if (wrapped)
+            tImage::mClearImageData();
+        mUnloadBitmap();
+        if (wrapped)
+            return;
     }
     tImage::mClearImageData();
 }
@@ -212,12 +277,9 @@ void tFreeImageLibImage::mReleaseFIResources()
 {
     if (fBitmap == nullptr)
         return;
-    const bool wrapped = mIsWrapped();
-    FIBITMAP* bitmap = fBitmap;
-    fBitmap = nullptr;
-    if (wrapped)
+    if (mIsWrapped())
         tImage::mClearImageData();
-    FreeImage_Unload(bitmap);
+    mUnloadBitmap();
 }
 
 void tFreeImageLibImage::mUpdateToNewFIBitmap(FIBITMAP* bitmap)
@@ -279,6 +341,21 @@ bool tFreeImageLibImage::mLoadImageFromOpenFile(tIOInterface* stream)
     fFormat = format;
     if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(format))
         return false;
+    // JPEG pages are decoded by libjpeg-turbo straight into the bitmap's rows:
+    // FreeImage's own reader clears the bitmap and copies every row once more.
+    if (format == FIF_JPEG)
+    {
+        tBottomUpRows rows;
+        unsigned char* bits = nullptr;
+        FIBITMAP* bitmap = gDecodeJPEG(stream, rows) ? rows.mWrap(bits) : nullptr;
+        if (bitmap == nullptr)
+            return false;
+        fBitmap = bitmap;
+        fBitmapBits = bits;
+        mUpdateToNewFIBitmap(bitmap);
+        mSetTopDown(false);
+        return true;
+    }
     // Where the format can give its header alone, the size is checked before
     // any pixel is allocated.
     const uint64_t start = stream->mGetPosition();
@@ -318,9 +395,17 @@ unsigned long tFreeImageLibImage::mAppendImageToOpenFile(tIOInterface* stream)
     if (stream == nullptr || !stream->mIsOpen() || fBitmap == nullptr || fFormat < 0 ||
         !FreeImage_FIFSupportsWriting(FREE_IMAGE_FORMAT(fFormat)))
         return 0;
+    // FreeImage writes its bitmap as the bottom-up picture it takes it for: a
+    // bitmap turned top-down is turned back for the time of the write.
+    const bool turned = mGetTopDown() && mIsWrapped();
+    if (turned && !FreeImage_FlipVertical(fBitmap))
+        return 0;
     const uint64_t before = stream->mGetSize();
-    if (!FreeImage_SaveToHandle(FREE_IMAGE_FORMAT(fFormat), fBitmap, &gFreeImageIOFunctions, stream,
-                                0))
+    const bool saved = FreeImage_SaveToHandle(FREE_IMAGE_FORMAT(fFormat), fBitmap,
+                                              &gFreeImageIOFunctions, stream, 0);
+    if (turned)
+        FreeImage_FlipVertical(fBitmap);
+    if (!saved)
         return 0;
     const uint64_t after = stream->mGetSize();
     return after > before ? static_cast<unsigned long>(after - before) : 0;
@@ -328,13 +413,13 @@ unsigned long tFreeImageLibImage::mAppendImageToOpenFile(tIOInterface* stream)
 
 int tFreeImageLibImage::mSetFIFormatFromFilename(const tString& fileName)
 {
-    fFormat = FreeImage_GetFIFFromFilename(fileName.mCharStr());
+    fFormat = FreeImage_GetFIFFromFilename(utf8Of(fileName));
     return fFormat;
 }
 
 bool tFreeImageLibImage::mFileIsSupportedByFreeImage(const tString& fileName)
 {
-    return FreeImage_GetFIFFromFilename(fileName.mCharStr()) != FIF_UNKNOWN;
+    return FreeImage_GetFIFFromFilename(utf8Of(fileName)) != FIF_UNKNOWN;
 }
 
 int tFreeImageLibImage::mSetRescaleFilter(int filter)

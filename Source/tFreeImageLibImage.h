@@ -17,7 +17,8 @@ struct FIBITMAP;
 //
 // A palettised bitmap also hands its palette to the image (as an owned copy),
 // so that copies and tImage operations see its colours; FreeImage's own
-// conversions use FreeImage's palette.
+// conversions use FreeImage's palette. JPEG pages are decoded by libjpeg-turbo
+// into the rows of a FreeImage bitmap, grey and CMYK ones as colour.
 class tFreeImageLibImage : public tImage
 {
 public:
@@ -70,7 +71,11 @@ private:
     bool mReplaceBitmap(FIBITMAP* result);
     // Flips the wrapped bitmap to the row order.
     bool mFlipTo(bool topDown);
+    // Unloads the bitmap and frees the rows it was made over, if any.
+    void mUnloadBitmap();
 
     FIBITMAP* fBitmap = nullptr;
+    // The rows of a bitmap made over a buffer of the image's own (JPEG pages).
+    unsigned char* fBitmapBits = nullptr;
     int32_t fFormat = -1;
 };

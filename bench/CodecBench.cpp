@@ -6,7 +6,7 @@
 
 #include "IOInterface/tIOBuffer.h"
 #include "Source/tFreeImageLibImage.h"
-#include "tBenchRatioReporter.h"
+#include "tBenchTimeReporter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -201,23 +201,23 @@ void BareLibpng(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(file.size()));
 }
 
-BENCHMARK(FreeImageJPEG)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BareLibjpeg)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(FreeImagePNG)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BareLibpng)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(FreeImageJPEG)->Unit(benchmark::kMillisecond);
+BENCHMARK(BareLibjpeg)->Unit(benchmark::kMillisecond);
+BENCHMARK(FreeImagePNG)->Unit(benchmark::kMillisecond);
+BENCHMARK(BareLibpng)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    tRatioReporter reporter;
+    tTimeReporter reporter(tTimeReporter::kProcessorTime);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     auto ratio = [&](const char* adapter, const char* bare)
     {
-        const double a = reporter.fRates[adapter], b = reporter.fRates[bare];
-        return a > 0 ? b / a : 0.0;
+        const double a = reporter.seconds(adapter), b = reporter.seconds(bare);
+        return a > 0 && b > 0 ? a / b : 0.0;
     };
     std::printf("\nSummary (2000 x 3000 page decoded from memory)\n");
     std::printf("  JPEG through tFreeImageLibImage: %.3f x the bare libjpeg-turbo decode's time "

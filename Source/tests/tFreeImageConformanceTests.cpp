@@ -1,4 +1,5 @@
 #include "Image/Codecs/tests/CodecConformance.h"
+#include "Image/Codecs/tests/JPEGTestFiles.h"
 #include "Image/Codecs/tests/PNGTestFiles.h"
 
 #include "Image/Codecs/tBMPImage.h"
@@ -30,6 +31,25 @@ tCodecUnderTest MakeFreeImageCodec(const char* name,
     return codec;
 }
 
+// JPEG pages, which the adapter decodes with libjpeg-turbo.
+tCodecUnderTest MakeFreeImageJPEGCodec()
+{
+    tCodecUnderTest codec = MakeFreeImageCodec("FromJPEG",
+                                               []
+                                               {
+                                                   auto writer = std::make_unique<tJPEGImage>();
+                                                   writer->mSetQuality(95);
+                                                   return writer;
+                                               },
+                                               {15, 16, 24, 32});
+    codec.fMeanTolerance = 2.0;
+    codec.fLargestTolerance = 12;
+    codec.fHugeHeader = [](uint32_t width, uint32_t height)
+    { return JPEGTest::withSize(JPEGTest::smallFile(), width, height); };
+    codec.fMaxSide = 65535;
+    return codec;
+}
+
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(
@@ -37,5 +57,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MakeFreeImageCodec("FromPNG", [] { return std::make_unique<tPNGImage>(); },
                                          {1, 4, 8, 15, 16, 24, 32}),
                       MakeFreeImageCodec("FromBMP", [] { return std::make_unique<tBMPImage>(); },
-                                         {1, 4, 8, 15, 16, 24})),
+                                         {1, 4, 8, 15, 16, 24}),
+                      MakeFreeImageJPEGCodec()),
     tCodecConformanceTest::mCodecName);

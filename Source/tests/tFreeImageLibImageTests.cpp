@@ -1,6 +1,8 @@
 #include "Image/Codecs/tests/CodecTestSupport.h"
+#include "Image/Codecs/tests/JPEGTestFiles.h"
 #include "Image/Codecs/tests/PNGTestFiles.h"
 
+#include "Image/Codecs/tJPEGImage.h"
 #include "Image/Codecs/tPNGImage.h"
 #include "Source/tFreeImageLibImage.h"
 #include "StringsAndText/tString.h"
@@ -87,6 +89,42 @@ TEST(tFreeImageLibImage, PalettisedFilesKeepTheirColours)
     std::vector<uint32_t> viaFreeImage = CodecTest::colorsOf(*image);
     EXPECT_EQ(viaCopy, viaFreeImage);
     EXPECT_EQ(viaFreeImage, CodecTest::colorsOf(*picture));
+}
+
+TEST(tFreeImageLibImage, JPEGPagesDecodeAsTheJPEGCodecDecodesThem)
+{
+    tJPEGImage writer;
+    CodecTest::fill(writer, 45, 31, 24, 7, true);
+    const tBytes file = CodecTest::encode(writer);
+    tJPEGImage codec;
+    ASSERT_TRUE(CodecTest::decode(codec, file));
+    auto image = loaded(file);
+    EXPECT_EQ(image->mGetBitDepth(), 24u);
+    EXPECT_FALSE(image->mGetTopDown());
+    EXPECT_EQ(CodecTest::colorsOf(*image), CodecTest::colorsOf(codec));
+    // FreeImage works on the rows as on its own.
+    ASSERT_TRUE(image->mConvertImageToTopDown());
+    ASSERT_TRUE(image->mStretchImage(20, 10, 0));
+    EXPECT_EQ(image->mGetWidth(), 20u);
+
+    tBytes grey(24);
+    for (int i = 0; i < 24; ++i)
+        grey[size_t(i)] = static_cast<unsigned char>(i * 10);
+    auto greyPage = loaded(JPEGTest::fileOf(JCS_GRAYSCALE, 1, grey, 24, 3));
+    EXPECT_EQ(greyPage->mGetBitDepth(), 24u);
+}
+
+TEST(tFreeImageLibImage, PagesTurnedTopDownSaveTheRightWayUp)
+{
+    auto picture = pictureOf(6, 5, 24, 8);
+    auto image = loaded(pngOf(*picture));
+    ASSERT_TRUE(image->mConvertImageToTopDown());
+    image->mSetFIFormatFromFilename("page.png");
+    auto again = loaded(CodecTest::encode(*image));
+    EXPECT_EQ(CodecTest::colorsOf(*again), CodecTest::colorsOf(*picture));
+    // The image itself stays as it was.
+    EXPECT_TRUE(image->mGetTopDown());
+    EXPECT_EQ(CodecTest::colorsOf(*image), CodecTest::colorsOf(*picture));
 }
 
 TEST(tFreeImageLibImage, StretchingNeedsTheBitmap)

@@ -212,7 +212,7 @@ struct tEncodeState
     tErrorManager fError;
 };
 
-bool decode(tDecodeState& state, tImage& image, tIOInterface* stream)
+bool decode(tDecodeState& state, tJPEGPictureTarget& target, tIOInterface* stream)
 {
     jpeg_decompress_struct& cinfo = state.fInfo;
     cinfo.err = jpeg_std_error(&state.fError.fPublic);
@@ -233,35 +233,23 @@ bool decode(tDecodeState& state, tImage& image, tIOInterface* stream)
     // colour space is refused by libjpeg itself.
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
-    const uint32_t rowBytes = gDecodedRowBytes(cinfo.image_width, cinfo.image_height, 24);
-    if (rowBytes == 0)
+    if (gDecodedRowBytes(cinfo.image_width, cinfo.image_height, 24) == 0)
         ERREXIT(&cinfo, JERR_IMAGE_TOO_BIG);
     jpeg_start_decompress(&cinfo);
     if (cinfo.output_components != (cmyk ? 4 : 3) || cinfo.output_width != cinfo.image_width ||
         cinfo.output_height != cinfo.image_height)
         ERREXIT(&cinfo, JERR_CONVERSION_NOTIMPL);
-
-    image.mSetWidth(cinfo.output_width);
-    image.mSetHeight(cinfo.output_height);
-    image.mSetBitDepth(24);
-    image.mSetBitDepthOfRealDataOnly(24);
-    image.mSetRowWidthInBytes(rowBytes);
-    image.mSetTopDown(true);
-    unsigned char* pixels = gNewImageBuffer(cinfo.output_height, rowBytes);
-    if (pixels == nullptr)
+    if (!target.mBeginPicture(cinfo.output_width, cinfo.output_height))
         ERREXIT1(&cinfo, JERR_OUT_OF_MEMORY, 0);
-    // Owned at once, so that a jump from here on frees it with the image.
-    image.mSetFullImage(pixels);
-    image.mSetDeleteFullImageDataOnExit(true);
 
     JSAMPARRAY inks = cmyk ? (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo),
                                                         JPOOL_IMAGE, cinfo.output_width * 4, 1)
                            : nullptr;
     while (cinfo.output_scanline < cinfo.output_height)
     {
-        unsigned char* row = pixels + uint64_t(cinfo.output_scanline) * rowBytes;
-        JSAMPROW target = cmyk ? inks[0] : row;
-        if (jpeg_read_scanlines(&cinfo, &target, 1) != 1)
+        unsigned char* row = target.mRow(cinfo.output_scanline);
+        JSAMPROW destination = cmyk ? inks[0] : row;
+        if (jpeg_read_scanlines(&cinfo, &destination, 1) != 1)
         {
             jpeg_destroy_decompress(&cinfo);
             return false;
@@ -273,6 +261,53 @@ bool decode(tDecodeState& state, tImage& image, tIOInterface* stream)
     jpeg_destroy_decompress(&cinfo);
     return true;
 }
+
+// Rows into the image's own top-down buffer, which the image owns from the
+// moment it is allocated.
+class tImageTarget final : public tJPEGPictureTarget
+{
+public:
+    explicit tImageTarget(tImage& image) : fImage(image) {}
+
+    bool mBeginPicture(uint32_t width, uint32_t height) override
+    {
+        fRowBytes = gDecodedRowBytes(width, height, 24);
+        unsigned char* pixels = fRowBytes ? gNewImageBuffer(height, fRowBytes) : nullptr;
+        if (pixels == nullptr)
+            return false;
+        fImage.mSetWidth(width);
+        fImage.mSetHeight(height);
+        fImage.mSetBitDepth(24);
+        fImage.mSetBitDepthOfRealDataOnly(24);
+        fImage.mSetRowWidthInBytes(fRowBytes);
+        fImage.mSetTopDown(true);
+        fImage.mSetFullImage(pixels);
+        fImage.mSetDeleteFullImageDataOnExit(true);
+        fPixels = pixels;
+        return true;
+    }
+
+    unsigned char* mRow(uint32_t y) override { return fPixels + uint64_t(y) * fRowBytes; }
+
+private:
+    tImage& fImage;
+    unsigned char* fPixels = nullptr;
+    uint32_t fRowBytes = 0;
+};
+
+} // namespace
+
+bool gDecodeJPEG(tIOInterface* stream, tJPEGPictureTarget& target)
+{
+    if (stream == nullptr || !stream->mIsOpen())
+        return false;
+    tDecodeState state;
+    std::memset(&state, 0, sizeof state);
+    return decode(state, target, stream);
+}
+
+namespace
+{
 
 // Writes a 24-bit picture, the top row first; the bytes written, 0 after a
 // fatal error.
@@ -337,9 +372,8 @@ bool tJPEGImage::mLoadImageFromOpenFile(tIOInterface* stream)
     mReset();
     if (stream == nullptr || !stream->mIsOpen())
         return false;
-    tDecodeState state;
-    std::memset(&state, 0, sizeof state);
-    if (!decode(state, *this, stream))
+    tImageTarget target(*this);
+    if (!gDecodeJPEG(stream, target))
     {
         mReset();
         return false;

@@ -9,6 +9,22 @@
 // and CMYK (or YCCK) files are converted to colour. Writing takes any depth:
 // pictures that are not 24-bit are written through a 24-bit copy, and the
 // image's own pixels are never changed.
+// Where a JPEG decode puts its picture: asked once for a picture of that size
+// (false refuses it), then for the place of each row from the top, which
+// receives width x 3 bytes of blue, green and red.
+class tJPEGPictureTarget
+{
+public:
+    virtual ~tJPEGPictureTarget() = default;
+    virtual bool mBeginPicture(uint32_t width, uint32_t height) = 0;
+    virtual unsigned char* mRow(uint32_t y) = 0;
+};
+
+// Decodes a JPEG stream from its position into the target; grey and CMYK files
+// come as colour. False for a stream that is no JPEG, a picture over the
+// decoders' limit or refused by the target, or a fatal error of libjpeg.
+bool gDecodeJPEG(tIOInterface* stream, tJPEGPictureTarget& target);
+
 class tJPEGImage : public tImage
 {
 public:
