@@ -10,9 +10,7 @@
 //   4. Folders, endings, copy and move    tIOUtilsFiles.cpp
 //   5. Compressed and Base64 file forms   tIOUtilsFileForms.cpp
 //   6. Handing a URL to the platform      gLaunchURL.cpp
-//
-// Opening a resource by name (file index, resource archives, then the disk) builds
-// on sections 1 and 2 in a source of its own.
+//   7. Resources by name                  tIOUtilsResources.cpp
 //
 // Paths are neutral. Every open returns null and every read false on failure;
 // nothing is logged. Streams returned belong to the caller (mDeleteIOInterface);
@@ -25,6 +23,8 @@
 
 #include <map>
 #include <vector>
+
+class tZipInfoMgr;
 
 class tIOUtils : public tIOUtilsCoding
 {
@@ -133,6 +133,34 @@ public:
     static bool mUncompressFile(const tString& path);
     static bool mBase64EncodeFile(const tString& path);
     static bool mBase64DecodeFile(const tString& path);
+
+    // 7. Resources by name. A name resolves in a fixed order: the file index
+    // (gFindFile) when exactly one indexed file ends with it, then the registered
+    // resource archives from the newest to the oldest, then the name as a disk
+    // path (relative to the working directory).
+
+    // The registered resource archives in the order they were added; owned.
+    // Filled during start-up and emptied at shut-down, read otherwise (no lock).
+    static std::vector<tZipInfoMgr*> fZipFilesToSearch;
+
+    // The resource lookup: an open stream, or null when nothing opens.
+    static tIOInterface* mFindAndOpenFileForRead(const tString& name);
+    // The index's in-memory copy when it holds one (a zero byte after the bytes,
+    // not counted), else the lookup and a whole read (addZero as for streams).
+    static bool mFindAndReadInEntireFile(const tString& name, unsigned char*& data,
+                                         unsigned long long& size, bool addZero);
+    // Where the name resolves without opening anything: an indexed file's full
+    // path, or an archive member's path; false when neither knows it.
+    static bool mGetFilePath(const tString& name, tString& path);
+    // Indexes the resource archive at path and adds it to the search; false (and
+    // nothing added) when it cannot be indexed.
+    static bool mAddZipToSearch(const tString& path);
+    // Deletes every registered archive. Member streams of them must be gone.
+    static void mClearAllZipsToSearch();
+    // The folder's files on disk (FS_GetFiles with the options), then each
+    // archive's matching members, newest first, that out does not hold yet.
+    static void mFindAllFiles(tString& folder, std::vector<tString>& extensions,
+                              const char* options, std::vector<tString>& out);
 };
 
 // 6. Opens an http or https URL, or the native path of an existing file, with the
