@@ -83,6 +83,7 @@ tIOUnrar::~tIOUnrar()
 {
     mClose();
     mCloseHandle();
+    delete[] fBlock;
 }
 
 int tIOUnrar::mResultOf(struct archive* handle, long code) const
@@ -139,8 +140,20 @@ void tIOUnrar::mReleaseMemberBuffer()
 {
     delete fMemberBuffer;
     fMemberBuffer = nullptr;
+}
+
+bool tIOUnrar::mMakeBlock(size_t size)
+{
+    // The block of the last member serves the next one when it is large enough and
+    // not far too large: pages of a book are alike in size.
+    if (fBlock != nullptr && size <= fBlockCapacity && size >= fBlockCapacity / 4)
+        return true;
     delete[] fBlock;
-    fBlock = nullptr;
+    fBlockCapacity = size > 0 ? size : 1;
+    fBlock = new (std::nothrow) unsigned char[fBlockCapacity];
+    if (fBlock == nullptr)
+        fBlockCapacity = 0;
+    return fBlock != nullptr;
 }
 
 int tIOUnrar::mOpenRarFile(const tString& path, long mode)
@@ -307,8 +320,7 @@ int tIOUnrar::mOpenCurrentFile()
     if (stated < 0 || static_cast<unsigned long long>(stated) > kMaxMemberSize)
         return kRarNoMemory;
     const size_t size = static_cast<size_t>(stated);
-    fBlock = new (std::nothrow) unsigned char[size > 0 ? size : 1];
-    if (fBlock == nullptr)
+    if (!mMakeBlock(size))
         return kRarNoMemory;
 
     tUTF8Names names;

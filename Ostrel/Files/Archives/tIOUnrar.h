@@ -30,6 +30,7 @@
 #include "IOInterface/tIOUnarchive.h"
 #include "StringsAndText/tString.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -99,6 +100,8 @@ private:
     tOpened mOpenHandle() const;
     void mCloseHandle();
     void mReleaseMemberBuffer();
+    // A block of at least size bytes for the member; false when it cannot be had.
+    bool mMakeBlock(size_t size);
 
     // Where a walk to the first member named wanted starts: from the first member,
     // from the header the walk stands on (the member lies ahead), or nowhere (the
@@ -130,6 +133,7 @@ private:
     // skipped), so the next header needs no skip.
     bool fProcessed = false;
     unsigned char* fBlock = nullptr;
+    size_t fBlockCapacity = 0;
     tIOBuffer* fMemberBuffer = nullptr;
 };
 

@@ -15,6 +15,7 @@ struct tZipMember
     std::vector<unsigned char> fData;
     // Z_DEFLATED or 0 (stored).
     int fMethod = Z_DEFLATED;
+    int fLevel = Z_DEFAULT_COMPRESSION;
     std::string fPassword;
     bool fBadCrc = false;
 };

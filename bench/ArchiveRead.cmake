@@ -1,0 +1,3 @@
+ostrel_benchmark(ArchiveReadBench
+  SOURCES ArchiveReadBench.cpp
+  DEPS OstrelArchives)

@@ -1,0 +1,3 @@
+ostrel_fuzz_target(tIOUnrarFuzz
+  SOURCES tIOUnrarFuzz.cpp
+  DEPS OstrelArchives)

@@ -1,0 +1,3 @@
+ostrel_fuzz_target(tIOUnzipFuzz
+  SOURCES tIOUnzipFuzz.cpp
+  DEPS OstrelArchives)
