@@ -291,6 +291,22 @@ bool tIOUnzip::mExists() const
     return mLocateFileName();
 }
 
+int tIOUnzip::mTakeCurrentName(int moved, tString* name)
+{
+    if (moved == UNZ_END_OF_LIST_OF_FILE)
+        return 1;
+    if (moved != UNZ_OK)
+        return moved;
+    tString current;
+    const int result = mGetCurrentFilename(&current);
+    if (result != UNZ_OK)
+        return result;
+    fFileName = current;
+    if (name != nullptr)
+        *name = current;
+    return 0;
+}
+
 int tIOUnzip::mGoToFirstFile(tString* name)
 {
     if (fEmptyArchive)
@@ -301,19 +317,7 @@ int tIOUnzip::mGoToFirstFile(tString* name)
     // minizip reads the end record as a first member when there is none.
     if (unzGetGlobalInfo64(fZip, &global) == UNZ_OK && global.number_entry == 0)
         return 1;
-    int result = unzGoToFirstFile(fZip);
-    if (result == UNZ_END_OF_LIST_OF_FILE)
-        return 1;
-    if (result != UNZ_OK)
-        return result;
-    tString current;
-    result = mGetCurrentFilename(&current);
-    if (result != UNZ_OK)
-        return result;
-    fFileName = current;
-    if (name != nullptr)
-        *name = current;
-    return 0;
+    return mTakeCurrentName(unzGoToFirstFile(fZip), name);
 }
 
 int tIOUnzip::mGoToNextFile(tString* name)
@@ -322,19 +326,7 @@ int tIOUnzip::mGoToNextFile(tString* name)
         return 1;
     if (fZip == nullptr)
         return 0;
-    int result = unzGoToNextFile(fZip);
-    if (result == UNZ_END_OF_LIST_OF_FILE)
-        return 1;
-    if (result != UNZ_OK)
-        return result;
-    tString current;
-    result = mGetCurrentFilename(&current);
-    if (result != UNZ_OK)
-        return result;
-    fFileName = current;
-    if (name != nullptr)
-        *name = current;
-    return 0;
+    return mTakeCurrentName(unzGoToNextFile(fZip), name);
 }
 
 int tIOUnzip::mGetCurrentFilename(tString* name)

@@ -56,6 +56,9 @@ public:
 
 private:
     void mOpenPath(const tString& path);
+    // After a move of the walk (minizip's result): the member's name into the file
+    // name and name; 1 at the end of the list, other failures unchanged.
+    int mTakeCurrentName(int moved, tString* name);
     // Makes the first member whose name matches the file name current.
     bool mLocateFileName() const;
 

@@ -1,6 +1,6 @@
 #include "Files/Archives/tIOUnrar.h"
 
-#include "Files/tests/tFilesTestSupport.h"
+#include "tArchiveTestSupport.h"
 #include "tRar4Writer.h"
 
 #include <gtest/gtest.h>
@@ -17,28 +17,6 @@ namespace
 std::vector<unsigned char> Bytes(const std::string& text)
 {
     return std::vector<unsigned char>(text.begin(), text.end());
-}
-
-std::string ReadMember(tIOUnarchive& reader, size_t piece = 1000)
-{
-    std::string all;
-    std::vector<char> buffer(piece);
-    for (;;)
-    {
-        const unsigned long long n = reader.mRead(buffer.data(), piece);
-        if (n == 0)
-            break;
-        all.append(buffer.data(), n);
-    }
-    return all;
-}
-
-std::vector<std::string> Names(const std::vector<tString>& list)
-{
-    std::vector<std::string> out;
-    for (const tString& s : list)
-        out.push_back(U(s));
-    return out;
 }
 
 class tIOUnrarTest : public ::testing::Test

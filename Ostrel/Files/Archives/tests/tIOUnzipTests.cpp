@@ -1,9 +1,9 @@
 #include "Files/Archives/tIOUnzip.h"
 
 #include "Files/tIOUtils.h"
-#include "Files/tests/tFilesTestSupport.h"
 #include "IOInterface/tIOBuffer.h"
 #include "IOInterface/tIOFS.h"
+#include "tArchiveTestSupport.h"
 #include "tZipWriter.h"
 
 #include <gtest/gtest.h>
@@ -14,28 +14,6 @@
 
 namespace
 {
-
-std::string ReadMember(tIOUnarchive& reader, size_t piece = 1000)
-{
-    std::string all;
-    std::vector<char> buffer(piece);
-    for (;;)
-    {
-        const unsigned long long n = reader.mRead(buffer.data(), piece);
-        if (n == 0)
-            break;
-        all.append(buffer.data(), n);
-    }
-    return all;
-}
-
-std::vector<std::string> Names(const std::vector<tString>& list)
-{
-    std::vector<std::string> out;
-    for (const tString& s : list)
-        out.push_back(U(s));
-    return out;
-}
 
 class tIOUnzipTest : public ::testing::Test
 {
