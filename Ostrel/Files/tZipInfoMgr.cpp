@@ -270,8 +270,10 @@ int tZipInfoMgr::mGetFiles(tString& folder, std::vector<tString>* extensions, co
                 endings.push_back(bytes);
         }
     const bool filtered = extensions != nullptr && !extensions->empty();
-    for (const auto& [name, path] : fNames)
+    for (const auto& named : fNames)
     {
+        const std::string& name = named.first;
+        const std::string& path = named.second;
         if (filtered && std::none_of(endings.begin(), endings.end(),
                                      [&](const std::string& e) { return EndsWith(name, e); }))
             continue;
