@@ -102,10 +102,13 @@ tUIBitmapData* tUIGraphicsInterface::mLoadSVGFile(const tString& path)
 {
     unsigned char* bytes = nullptr;
     unsigned long long size = 0;
-    if (!tIOUtils::mReadInEntireFile(path, bytes, size))
+    if (!tIOUtils::mFindAndReadInEntireFile(path, bytes, size, false))
         return nullptr;
-    tString native;
-    FS_GetNativePath(path, native);
+    // Files the document refers to are looked for beside it on disk.
+    tString resolved, native;
+    if (!tIOUtils::mGetFilePath(path, resolved))
+        resolved = path;
+    FS_GetNativePath(resolved, native);
     tImage* image = qRasterizeSVG(bytes, static_cast<unsigned long>(size), native);
     qdelete(bytes, true);
     return mTextureOfImage(image);

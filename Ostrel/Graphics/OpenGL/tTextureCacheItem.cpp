@@ -58,7 +58,8 @@ bool tTextureCacheItem::mLoad(const tString& name)
         return false;
     unsigned char* bytes = nullptr;
     unsigned long long size = 0;
-    if (!tIOUtils::mReadInEntireFile(name, bytes, size))
+    // By name: the file index, the resource archives, then the disk.
+    if (!tIOUtils::mFindAndReadInEntireFile(name, bytes, size, false))
         return false;
     FIBITMAP* bitmap = GenericLoaderFromBuffer(bytes, size, 0);
     qdelete(bytes, true);

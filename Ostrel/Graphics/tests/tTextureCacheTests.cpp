@@ -1,3 +1,5 @@
+#include "Files/tIOUtils.h"
+#include "Files/tests/tQarWriter.h"
 #include "Graphics/OpenGL/FreeImageLoaders.h"
 #include "Graphics/OpenGL/tOpenGLBitmapData.h"
 #include "Graphics/OpenGL/tTextureCacheItem.h"
@@ -135,6 +137,26 @@ TEST_F(TextureCache, SmallDepthsAreWidenedAndOthersRefused)
         EXPECT_EQ(handle->mGetTextureID(), 0u);
     }
     EXPECT_TRUE(fGraphics.mTakeLog().empty());
+}
+
+TEST_F(TextureCache, FilesAreFoundByNameInTheResourceArchives)
+{
+    const tString loose = File("loose.png", 4, 2, 24);
+    std::FILE* file = std::fopen(fFolder.mPathOf("loose.png").c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    std::vector<unsigned char> png(4096);
+    png.resize(std::fread(png.data(), 1, png.size(), file));
+    std::fclose(file);
+    tQarWriter archive;
+    archive.mAdd("Skins/Default/button.png", png);
+    fFolder.mWriteFile("A0.qar", archive.mBytes());
+    ASSERT_TRUE(tIOUtils::mAddZipToSearch(Path("A0.qar")));
+
+    auto texture = Load(tString("Skins/Default/button.png"));
+    tIOUtils::mClearAllZipsToSearch();
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->mGetWidth(), 4u);
+    EXPECT_EQ(texture->mGetHeight(), 2u);
 }
 
 TEST_F(TextureCache, FreeingVideoMemoryRefetchesOnTheNextUse)
