@@ -37,6 +37,10 @@ void Forward(const tString& text, long start, long& pos, bool whitespace, const 
 {
     long length = static_cast<long>(text.mStrLen());
     pos = start;
+    // Before the text every character reads as 0: jump the run at once rather
+    // than step through it from a far negative start.
+    if (pos < 0 && Skips(0, whitespace, stops))
+        pos = 0;
     while (pos < length && Skips(CharAt(text, pos), whitespace, stops))
         ++pos;
 }
@@ -44,6 +48,10 @@ void Forward(const tString& text, long start, long& pos, bool whitespace, const 
 void Backward(const tString& text, long start, long& pos, bool whitespace, const tStops& stops)
 {
     pos = start;
+    // Past the end every character reads as 0, as before the start.
+    long length = static_cast<long>(text.mStrLen());
+    if (pos >= length && pos > 0 && Skips(0, whitespace, stops))
+        pos = length > 0 ? length - 1 : 0;
     while (pos > 0 && Skips(CharAt(text, pos), whitespace, stops))
         --pos;
 }
@@ -65,7 +73,8 @@ void WordReversed(const tString& text, long start, long& pos, const tStops& stop
     // The character at start, clamped to the text as operator[] reads it.
     long length = static_cast<long>(text.mStrLen());
     unsigned short first = CharAt(text, start < 0 ? 0 : start > length ? length : start);
-    if (Skips(first, false, stops))
+    // From 0 or before, the answer is 0 either way.
+    if (pos > 0 && Skips(first, false, stops))
         --pos;
     long c, d;
     Backward(text, pos, c, true, stops);

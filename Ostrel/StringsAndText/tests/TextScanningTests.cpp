@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -77,6 +78,16 @@ TEST(TextScanning, Scans)
         {"SkipWordReversed", SkipWordReversed, "one two three", 8, 4},
         {"SkipWordReversed", SkipWordReversed, "  ab", 1, 0},
         {"SkipWordReversed", SkipWordReversed, "ab", -3, 0},
+        // Starts far outside the text end at once.
+        {"SkipWhitespace", SkipWhitespace, "  ab", LONG_MIN, 2},
+        {"SkipNonWhitespace", SkipNonWhitespace, "ab", -5, -5},
+        {"SkipWhitespaceReversed", SkipWhitespaceReversed, "ab", LONG_MAX, 1},
+        {"SkipWhitespaceReversed", SkipWhitespaceReversed, "", LONG_MAX, 0},
+        {"SkipNonWhitespaceReversed", SkipNonWhitespaceReversed, "ab", LONG_MAX, LONG_MAX},
+        {"SkipWord", SkipWord, "ab  cd", LONG_MIN, 4},
+        {"SkipWord", SkipWord, "ab", LONG_MAX, 2},
+        {"SkipWordReversed", SkipWordReversed, "ab  cd", LONG_MAX, 4},
+        {"SkipWordReversed", SkipWordReversed, "ab", LONG_MIN, 0},
     };
     RunScans(cases);
 }
