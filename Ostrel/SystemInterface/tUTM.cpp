@@ -242,7 +242,10 @@ void tUTM::mAppendField(tString& out, char letter, int count) const
     {
         // The sign belongs to the whole offset, so that a zone less than an
         // hour west of UTC does not print as east of it.
-        const long long minutes = std::llabs(fZone) / static_cast<long long>(kTicksPerMinute);
+        const unsigned long long magnitude = fZone < 0
+                                                 ? 0ULL - static_cast<unsigned long long>(fZone)
+                                                 : static_cast<unsigned long long>(fZone);
+        const long long minutes = static_cast<long long>(magnitude / kTicksPerMinute);
         const char sign = fZone < 0 ? '-' : '+';
         char text[32];
         if (count == 1)
@@ -272,7 +275,9 @@ tString tUTM::mGetFormattedString(const tString& pattern) const
             unsigned long close = i + 1;
             while (close < length && pattern.mGetCharAt(close) != '\'')
                 ++close;
-            if (close == i + 1)
+            // An empty pair is one quote; a quote that ends the pattern opens
+            // nothing.
+            if (close == i + 1 && close < length)
             {
                 out.mAppendString("'", 1);
             }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <string>
 #include <sys/time.h>
@@ -137,6 +138,7 @@ TEST(tUTM, PatternFields)
         {"'at' HH 'o''clock'", "at 14 oclock"},
         {"'' HH", "' 14"},
         {"HH 'until the end", "14 until the end"},
+        {"HH '", "14 "},
         {"[HH]", "[14]"},
         {"", ""},
     };
@@ -173,6 +175,7 @@ TEST(tUTM, ZoneFields)
         {5 * static_cast<long long>(kHour) + 45 * static_cast<long long>(kMinute),
          "+5 +05 +545 +0545"},
         {-12 * static_cast<long long>(kHour), "-12 -12 -1200 -1200"},
+        {LLONG_MIN, "-256204778 -256204778 -25620477848 -25620477848"}, // no real zone
     };
     for (const auto& c : cases)
     {
