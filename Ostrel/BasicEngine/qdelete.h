@@ -4,7 +4,9 @@
 // caller's pointer as it was: callers that keep the variable clear it themselves.
 
 // Debug hook called before every delete; it does nothing in this build.
-inline void qdelete_warn(const void*, bool) {}
+inline void qdelete_warn(const void*, bool)
+{
+}
 
 template <class T>
 void qdelete(T* const& pointer, bool isArray = false)
