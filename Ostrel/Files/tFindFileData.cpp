@@ -35,11 +35,9 @@ tFindFileData::tWholeFile tFindFileData::mReadWholeFile(const tString& path)
     if (file == nullptr || code != kFSNoErr)
         return whole;
     const long long size = file->mGetSize();
+    // An empty file opened well: no bytes, and no error of a file operation.
     if (size <= 0)
-    {
-        whole.fCode = kFSNotOpen;
         return whole;
-    }
     unsigned char* bytes = new (std::nothrow) unsigned char[static_cast<size_t>(size) + 1];
     long got = 0;
     const int read = bytes != nullptr ? file->mRead(static_cast<long>(size), bytes, &got)

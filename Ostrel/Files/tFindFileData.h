@@ -75,7 +75,8 @@ public:
     {
         unsigned char* fData = nullptr;
         long fLength = 0;
-        // The code of the last file operation; 0 when the bytes came.
+        // The code of the last file operation: 0 when the bytes came, and for an
+        // empty file (which gives no bytes).
         int fCode = 0;
         // The file opened and was not empty, but its bytes did not come.
         bool fReadFailed = false;

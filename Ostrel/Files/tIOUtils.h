@@ -56,9 +56,10 @@ public:
     // A disk file whole; an empty file gives false. On false, data is null.
     static bool mReadInEntireFile(const tString& path, unsigned char*& data,
                                   unsigned long long& size);
-    // An open stream from its position to its end; with addZero a zero byte follows
-    // and size counts it. False for a null or unopened stream or a short read; data
-    // is then null.
+    // An open stream whole: mGetSize() bytes read from its position, so a stream
+    // not at its start gives a short read. With addZero a zero byte follows and
+    // size counts it. False for a null or unopened stream or a short read; data is
+    // then null.
     static bool mReadInEntireFile(tIOInterface* stream, unsigned char*& data,
                                   unsigned long long& size, bool addZero);
     // The text of an open stream, decoded by its byte-order mark (none or UTF-8:

@@ -23,6 +23,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -49,6 +50,11 @@ bool ConvertInPlace(const tString& path, const char* workTag, tConverter convert
     bool ok = out.mOpenForWrite() && convert(in, in.mGetSize(), out);
     ok = out.mClose() && ok;
     in.mClose();
+    // The converted file keeps the permissions of the original, not the private
+    // ones a unique file is made with.
+    struct stat original;
+    if (ok && ::stat(native.c_str(), &original) == 0)
+        ::chmod(work.c_str(), original.st_mode & 07777);
     if (ok)
         ok = ::rename(work.c_str(), native.c_str()) == 0;
     if (!ok)

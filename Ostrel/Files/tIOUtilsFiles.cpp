@@ -231,6 +231,12 @@ bool CopyIntoPlace(const std::string& source, const std::string& target)
         RemoveAll(temporary);
         return false;
     }
+    // A copied folder takes the source's permissions, not the private ones of the
+    // unique folder it was made in; only once in place, so that a failed copy of a
+    // read-only folder can still be cleaned up.
+    struct stat info;
+    if (IsFolder(target) && ::stat(source.c_str(), &info) == 0)
+        ::chmod(target.c_str(), info.st_mode & 07777);
     return true;
 }
 

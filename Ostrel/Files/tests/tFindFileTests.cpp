@@ -136,6 +136,11 @@ TEST_F(tFindFileTest, HoldsBytesInMemory)
     tString path;
     EXPECT_EQ(index.mGetFilePath(T("skip.zip"), path), kFindFileNotFound);
     EXPECT_EQ(index.mGetFilePath(T("empty.txt"), path), kFindFileNotFound);
+    // An empty file is no failure of the add, also when it is the last one listed.
+    fFolder.mWriteFile("e/none.txt", std::string());
+    EXPECT_EQ(index.mAddFilePathsAndCache(T(mFull("e")), -1, true), kFindFileFound);
+    EXPECT_EQ(index.mGetLastError(), 0);
+    EXPECT_EQ(index.mGetFilePath(T("none.txt"), path), kFindFileNotFound);
 }
 
 TEST_F(tFindFileTest, ReadsFromDiskAndKeepsTheBytesOnRequest)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace
 {
@@ -21,6 +22,13 @@ protected:
     tString mPath() const { return T(fFolder.mPathOf("book.dat")); }
     tStreamBytes mStored() const { return fFolder.mReadFile("book.dat"); }
     void mStore(const tStreamBytes& bytes) const { fFolder.mWriteFile("book.dat", bytes); }
+    // The file's permission bits.
+    unsigned mMode() const
+    {
+        struct stat info;
+        return ::stat(fFolder.mPathOf("book.dat").c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+    }
+    void mSetMode(unsigned mode) const { ::chmod(fFolder.mPathOf("book.dat").c_str(), mode); }
     // Only the file itself is in the folder: no work file stays behind.
     void mExpectNoWorkFiles() const
     {
@@ -37,7 +45,9 @@ TEST_F(tFileFormsTest, CompressedFormRoundTrip)
     const tStreamBytes noise = MakeStreamPattern(150000);
     content.insert(content.end(), noise.begin(), noise.end());
     mStore(content);
+    mSetMode(0640);
     ASSERT_TRUE(tIOUtils::mCompressFile(mPath()));
+    EXPECT_EQ(mMode(), 0640u);
     const tStreamBytes packed = mStored();
     ASSERT_GE(packed.size(), 4u + 3 * 8 + 8);
     EXPECT_EQ(std::string(packed.begin(), packed.begin() + 4), "JXQX");
@@ -55,6 +65,7 @@ TEST_F(tFileFormsTest, CompressedFormRoundTrip)
 
     ASSERT_TRUE(tIOUtils::mUncompressFile(mPath()));
     EXPECT_TRUE(mStored() == content);
+    EXPECT_EQ(mMode(), 0640u);
     mExpectNoWorkFiles();
 }
 
@@ -89,7 +100,9 @@ TEST_F(tFileFormsTest, Base64FormRoundTrip)
 {
     const tStreamBytes content = MakeStreamPattern(300001);
     mStore(content);
+    mSetMode(0644);
     ASSERT_TRUE(tIOUtils::mBase64EncodeFile(mPath()));
+    EXPECT_EQ(mMode(), 0644u);
     const tStreamBytes text = mStored();
     EXPECT_EQ(std::string(text.begin(), text.begin() + 8), "00192000");
     EXPECT_EQ(std::string(text.end() - 8, text.end()), "00000000");

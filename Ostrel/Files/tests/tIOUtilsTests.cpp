@@ -281,8 +281,12 @@ TEST_F(tIOUtilsTest, CopyKeepsOrReplacesTheTarget)
     fFolder.mWriteFile("tree/a.txt", std::string("a"));
     fFolder.mWriteFile("tree/sub/b.txt", std::string("b"));
     fFolder.mWriteFile("other/stale.txt", std::string("s"));
+    ::chmod(fFolder.mPathOf("tree").c_str(), 0750);
     EXPECT_TRUE(tIOUtils::mCopyFile(mPath("tree"), mPath("other"), true));
     EXPECT_EQ(Text(fFolder.mReadFile("other/sub/b.txt")), "b");
+    struct stat copied;
+    ASSERT_EQ(::stat(fFolder.mPathOf("other").c_str(), &copied), 0);
+    EXPECT_EQ(copied.st_mode & 07777, 0750u);
     EXPECT_FALSE(std::filesystem::exists(fFolder.mPathOf("other/stale.txt")));
     // Nothing of the work is left beside the targets.
     for (const auto& entry : std::filesystem::directory_iterator(fFolder.mPath()))
