@@ -160,7 +160,7 @@ tXMLDataDocument* tXMLDataManager::mAddDocFromBuffer(const tString& name, const 
 
 tXMLDataDocument* tXMLDataManager::mAddDocFromFile(const tString& name, const tString& path)
 {
-    tIOInterface* stream = tIOUtils::mOpenFileForRead(path);
+    tIOInterface* stream = tIOUtils::mFindAndOpenFileForRead(path);
     if (stream == nullptr)
         return nullptr;
     unsigned char* text = nullptr;

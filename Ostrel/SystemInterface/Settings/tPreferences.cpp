@@ -147,7 +147,15 @@ void tPreferences::mLoad(const tString& path)
         return;
     tIOFS file(path);
     if (file.mOpenForRead())
+    {
         mLoadFromOpenFile(&file);
+        return;
+    }
+    tIOInterface* found = tIOUtils::mFindAndOpenFileForRead(path);
+    if (found == nullptr)
+        return;
+    mLoadFromOpenFile(found);
+    tIOUtils::mDeleteIOInterface(found);
 }
 
 void tPreferences::mLoadFromOpenFile(tIOInterface* stream)

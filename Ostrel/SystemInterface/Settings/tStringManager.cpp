@@ -50,7 +50,8 @@ tStringManager::~tStringManager()
 
 bool tStringManager::mLoadStrings(const tString& path)
 {
-    tIOInterface* stream = tIOUtils::mOpenFileForRead(path);
+    // Through the resource lookup: the file index, the resource archives, the disk.
+    tIOInterface* stream = tIOUtils::mFindAndOpenFileForRead(path);
     if (stream == nullptr)
         return false;
     mLoadStringsFromOpenFile(stream);

@@ -40,8 +40,8 @@ public:
     tStringManager(const tStringManager&) = delete;
     tStringManager& operator=(const tStringManager&) = delete;
 
-    // Opens the file through the resource lookup and adds its entries; false when
-    // nothing could be opened.
+    // Opens the file through the resource lookup (file index, resource archives,
+    // then the disk) and adds its entries; false when nothing could be opened.
     bool mLoadStrings(const tString& path);
     // Adds the entries of the whole of an open stream.
     void mLoadStringsFromOpenFile(tIOInterface* stream);

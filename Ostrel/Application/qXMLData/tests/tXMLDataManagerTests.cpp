@@ -1,5 +1,6 @@
 #include "Application/qXMLData/tXMLDataManager.h"
 
+#include "Files/tFindFile.h"
 #include "IOInterface/tests/tTestTempFolder.h"
 
 #include <gtest/gtest.h>
@@ -247,6 +248,19 @@ TEST(tXMLDataManager, DocumentsFromFiles)
             << name;
         EXPECT_EQ(xml.mGetDocByName(name), nullptr);
     }
+
+    // A short name resolves through the resource lookup, here the file index.
+    gFindFile = new tFindFile;
+    const bool indexed = gFindFile->mAddFilePathsOnly(tString(folder.mPathOf("Skins").c_str()), -1,
+                                                      true) == kFindFileFound;
+    tXMLDataDocument* found = xml.mAddDocFromFile("indexed", "Default/Manifest.xml");
+    delete gFindFile;
+    gFindFile = nullptr;
+    ASSERT_TRUE(indexed);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(
+        xml.mGetAttributeValueInt32u("layout", found, xml.mFindElement("skin", nullptr, found), 0),
+        2u);
 }
 
 } // namespace

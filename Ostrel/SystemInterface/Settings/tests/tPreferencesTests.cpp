@@ -220,6 +220,20 @@ TEST_F(tPreferencesFileTest, LoadingAnotherFileReadsOverTheEntries)
     EXPECT_EQ(tString::mStrCmp(prefs.mGetFileName(), mPath("Settings.ini")), 0);
 }
 
+// A name that is no file on disk is looked up like any resource.
+TEST_F(tPreferencesFileTest, NamesNotOnDiskAreFoundThroughTheResourceLookup)
+{
+    fFolder.mWriteFile("Data/Settings.ini",
+                       UTF16File(u"A=1\r\nB=1\r\n", eOrder::kLittle, kLittleMark));
+    fFolder.mWriteFile("Data/Version.ini", UTF16File(u"B=2\r\n", eOrder::kLittle, kLittleMark));
+    tScopedFileIndex index(fFolder.mPathOf("Data"));
+    ASSERT_TRUE(index.fIndexed);
+    tPreferences prefs(tString("Settings.ini"));
+    prefs.mLoad(tString("Version.ini"));
+    EXPECT_EQ(Get(prefs, "A"), u"1");
+    EXPECT_EQ(Get(prefs, "B"), u"2");
+}
+
 TEST_F(tPreferencesFileTest, FailedSaveLeavesTheOldFile)
 {
     const Bytes original = UTF16File(u"Keep=me\r\n", eOrder::kLittle, kLittleMark);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Files/tFindFile.h"
 #include "IOInterface/tIOBuffer.h"
 #include "StringsAndText/tString.h"
 
@@ -72,6 +73,28 @@ inline tString Text(const std::u16string& units)
                  kStringEncodingWide);
     return s;
 }
+
+// The files of a folder in the file index for one scope, as the application
+// indexes its "Data" folder.
+class tScopedFileIndex
+{
+public:
+    explicit tScopedFileIndex(const std::string& folder)
+    {
+        gFindFile = new tFindFile;
+        fIndexed =
+            gFindFile->mAddFilePathsOnly(tString(folder.c_str()), -1, true) == kFindFileFound;
+    }
+    ~tScopedFileIndex()
+    {
+        delete gFindFile;
+        gFindFile = nullptr;
+    }
+    tScopedFileIndex(const tScopedFileIndex&) = delete;
+    tScopedFileIndex& operator=(const tScopedFileIndex&) = delete;
+
+    bool fIndexed = false;
+};
 
 // Runs body on a thread of its own that has given up the capabilities that let
 // the superuser write into any folder, so that folder permissions bind it too.

@@ -219,4 +219,15 @@ TEST(tStringManager, ShortFilesAndFilesOnDisk)
     EXPECT_EQ(Lookup(table, "K"), kMissing);
 }
 
+TEST(tStringManager, TheApplicationsNameIsFoundThroughTheResourceLookup)
+{
+    tTestTempFolder folder;
+    folder.mWriteFile("Data/Strings.txt", UTF16File(u"K=indexed", eOrder::kLittle, kLittleMark));
+    tScopedFileIndex index(folder.mPathOf("Data"));
+    ASSERT_TRUE(index.fIndexed);
+    tStringManager table;
+    EXPECT_TRUE(table.mLoadStrings("Data/Strings.txt"));
+    EXPECT_EQ(Lookup(table, "K"), u"indexed");
+}
+
 } // namespace
