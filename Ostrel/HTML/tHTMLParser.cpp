@@ -35,10 +35,16 @@ void tHTMLParser::mParseHTML(const tString& text, long flags)
     const unsigned short* chars = wide.mWideStr();
     const tSource source{wide, chars, chars != nullptr ? static_cast<size_t>(wide.mStrLen()) : 0};
 
+    // No tag can start after the last ">": the rest is text. Without this bound
+    // every "<" there would scan to the end again.
+    size_t lastClose = source.fLength;
+    while (lastClose > 0 && chars[lastClose - 1] != '>')
+        --lastClose;
+
     size_t position = 0;
     size_t pending = 0;
     bool stop = false;
-    while (position < source.fLength && !stop)
+    while (position < lastClose && !stop)
     {
         tHTMLTag tag;
         tString contents;

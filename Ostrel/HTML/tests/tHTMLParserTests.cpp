@@ -185,6 +185,24 @@ TEST(tHTMLParserTest, CollapsingWhiteSpace)
     }
 }
 
+// Each "<" looks ahead only as far as the last ">", so text full of "<" and
+// without a ">" after them is read in one pass, however long it is.
+TEST(tHTMLParserTest, ManyAngleBracketsWithoutAnEnd)
+{
+    std::string tail;
+    for (int i = 0; i < 200000; ++i)
+        tail += "a<";
+    const std::string all = "<b>x</b>" + tail;
+    tString text;
+    text.mSetString(all.data(), static_cast<long>(all.size()));
+    tRecordingHandler handler;
+    tHTMLParser parser;
+    parser.mSetHandler(&handler).mParseHTML(text, 0);
+    ASSERT_EQ(handler.fEvents.size(), 3u);
+    EXPECT_EQ(handler.fEvents[1], "close b [b] 'x' {b}");
+    EXPECT_TRUE(handler.fEvents[2] == "end [] '" + tail + "'");
+}
+
 TEST(tHTMLParserTest, ParsingAgainStartsWithNoTagOpen)
 {
     tRecordingHandler handler;
