@@ -2,9 +2,11 @@
 
 #include "Files/tIOUtils.h"
 
+// The name goes through the resource lookup: the file index, the resource
+// archives, then the disk.
 bool tImage::mLoadImage(const tString& path)
 {
-    tIOInterface* stream = tIOUtils::mOpenFileForRead(path);
+    tIOInterface* stream = tIOUtils::mFindAndOpenFileForRead(path);
     if (stream == nullptr)
         return false;
     const bool loaded = mLoadImageFromOpenFile(stream);

@@ -200,7 +200,6 @@ TEST(tFreeImageLibImage, TwoPagesJoinSideBySide)
     CodecTest::fill(right, 700, 1000, 32, 2);
     left.mSetTopDown(true);
     right.mSetTopDown(true);
-    const std::vector<uint32_t> leftColors = CodecTest::colorsOf(left);
     std::unique_ptr<tImage> joined(tFreeImageLibImage::mAppendImages(&left, &right));
     ASSERT_TRUE(joined);
     EXPECT_EQ(joined->mGetWidth(), 1500u);
@@ -219,7 +218,6 @@ TEST(tFreeImageLibImage, TwoPagesJoinSideBySide)
         EXPECT_EQ(std::memcmp(pixels + (100 + y) * rowWidth + 3200,
                               right.mGetFullImage() + y * 2800, 2800),
                   0);
-    (void)leftColors;
 
     std::unique_ptr<tImage> alone(tFreeImageLibImage::mAppendImages(&left, nullptr));
     ASSERT_TRUE(alone);

@@ -107,7 +107,9 @@ bool tJXQSpriteMovie::mLoadMovieFile(const tString& path, bool loadAllNow)
 {
     mClearFrames();
     mCloseKeptStream();
-    tIOInterface* stream = tIOUtils::mOpenFileForRead(path);
+    // Through the resource lookup: a movie may lie loose, in the file index or
+    // in a resource archive.
+    tIOInterface* stream = tIOUtils::mFindAndOpenFileForRead(path);
     if (stream == nullptr)
         return false;
     if (!stream->mSetPosition(0) || !mLoadFromOpenFile(stream, loadAllNow))

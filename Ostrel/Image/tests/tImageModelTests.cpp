@@ -1,13 +1,16 @@
+#include "Files/tFindFile.h"
 #include "Image/ImageBuffers.h"
 #include "Image/tImage.h"
 #include "ImageTestSupport.h"
 
+#include "IOInterface/tIOInterface.h"
 #include "StringsAndText/tString.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -384,6 +387,45 @@ TEST(tImageModel, PlainImagesLoadAndWriteNothingByPath)
     EXPECT_FALSE(image->mLoadImage(tString(path.c_str())));
     EXPECT_FALSE(image->mLoadImage(tString((folder / "missing.bin").string().c_str())));
     EXPECT_FALSE(image->mWriteImage(tString((folder / "missing" / "x.bin").string().c_str())));
+    std::filesystem::remove_all(folder);
+}
+
+// An image whose "format" is the raw bytes of the stream.
+class tBytesImage : public tImage
+{
+public:
+    bool mLoadImageFromOpenFile(tIOInterface* stream) override
+    {
+        char buffer[64];
+        fBytes.clear();
+        for (unsigned long long n; (n = stream->mRead(buffer, sizeof buffer)) > 0;)
+            fBytes.append(buffer, n);
+        return !fBytes.empty();
+    }
+    std::string fBytes;
+};
+
+// A short name is found through the file index, as every resource is.
+TEST(tImageModel, LoadingByPathGoesThroughTheResourceLookup)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("image-lookup-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder / "Art");
+    const std::string path = (folder / "Art" / "cover.bin").string();
+    {
+        std::ofstream(path, std::ios::binary) << "pixels";
+    }
+    ASSERT_EQ(gFindFile, nullptr);
+    gFindFile = new tFindFile;
+    ASSERT_EQ(gFindFile->mAddFilePathsOnly(tString(folder.string().c_str()), -1, true),
+              kFindFileFound);
+    tBytesImage image;
+    EXPECT_TRUE(image.mLoadImage(tString("Art/cover.bin")));
+    EXPECT_EQ(image.fBytes, "pixels");
+    EXPECT_TRUE(image.mLoadImage(tString(path.c_str()))); // a full path still opens
+    EXPECT_FALSE(image.mLoadImage(tString("Art/missing.bin")));
+    delete gFindFile;
+    gFindFile = nullptr;
     std::filesystem::remove_all(folder);
 }
 

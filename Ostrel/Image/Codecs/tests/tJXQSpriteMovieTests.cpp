@@ -1,4 +1,5 @@
 #include "CodecTestSupport.h"
+#include "Files/tFindFile.h"
 #include "Image/Codecs/tJXQSpriteMovie.h"
 #include "Image/Codecs/tZLibCompressedMovieFrame.h"
 #include "StringsAndText/tString.h"
@@ -257,6 +258,18 @@ TEST(tJXQSpriteMovie, MovieFilesOnDisk)
         EXPECT_NE(loaded.mGetFrame(2)->mGetFullImage(), nullptr);
         EXPECT_EQ(loaded.mGetFrame(2)->mGetWidth(), 11u);
     }
+    // A short name goes through the resource lookup, here the file index.
+    gFindFile = new tFindFile;
+    ASSERT_EQ(gFindFile->mAddFilePathsOnly(tString(folder.string().c_str()), -1, true),
+              kFindFileFound);
+    tJXQSpriteMovie indexed;
+    const bool found = indexed.mLoadMovieFile(tString("walk.qmv"), false);
+    delete gFindFile;
+    gFindFile = nullptr;
+    ASSERT_TRUE(found);
+    ASSERT_EQ(indexed.fFrames.size(), 3u);
+    EXPECT_NE(indexed.mGetFrame(1)->mGetFullImage(), nullptr);
+
     tJXQSpriteMovie missing;
     EXPECT_FALSE(missing.mLoadMovieFile(tString((folder / "none.qmv").string().c_str()), true));
     std::filesystem::remove_all(folder);
