@@ -210,9 +210,11 @@ bool tFreeTypeFontManager::mLoadFontAs(const tString& path, const tString& name,
     tString neutral;
     if (!tIOUtils::mNativeToNeutralFileName(path, neutral))
         return false;
+    // Through the resource lookup: the file index, the resource archives, then
+    // the path on disk.
     unsigned char* data = nullptr;
     unsigned long long size = 0;
-    if (!tIOUtils::mReadInEntireFile(neutral, data, size))
+    if (!tIOUtils::mFindAndReadInEntireFile(neutral, data, size, false))
         return false;
     const bool loaded = mLoadFontAs(data, (unsigned long)size, name);
     delete[] data;
@@ -597,7 +599,9 @@ bool tFreeTypeFontManager::mDrawTexttoBitmap(const tText& text, unsigned char* d
                                              long height, long bitDepth, long rowBytes,
                                              tTextRect* caretRect)
 {
-    if (!data)
+    // Glyphs and boxes are placed four bytes a pixel; a narrower bitmap would be
+    // written past its rows, so only 32-bit bitmaps take text.
+    if (!data || bitDepth != 32)
         return false;
     const size_t lineCount = text.fLines.size();
     std::vector<long> widths(lineCount), heights(lineCount), ascents(lineCount);

@@ -31,6 +31,7 @@ public:
                                      const tTextString& run, long count,
                                      unsigned short previousChar, long* maxWidth,
                                      long* fitCount) override;
+    // Into 32-bit ARGB bitmaps only: other depths are left as they are (false).
     bool mDrawTexttoBitmap(const tText& text, unsigned char* data, long width, long height,
                            long bitDepth, long rowBytes, tTextRect* caretRect) override;
 

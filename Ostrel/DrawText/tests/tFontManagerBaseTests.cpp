@@ -234,20 +234,36 @@ TEST(tFontManagerBase, WrappingTheWholeTextMatchesWrappingLineByLine)
 
 TEST(tFontManagerBase, LongTextWrapsInLinearWork)
 {
-    tFixedFontManager fm;
-    std::string text;
-    while (text.size() < 100000)
-        text += "word ";
-    tTextString run = Sized("", 14);
-    tString s;
-    s.mSetString(text.c_str(), long(text.size()), kStringEncodingChar);
-    run.mStr(s);
-    tText wrapped;
-    std::vector<long> forced;
-    fm.mWrapText(200, forced, tText(run), wrapped);
-    EXPECT_EQ(wrapped.fLines.size(), 100000u / 25);
-    // Every character is measured a bounded number of times.
-    EXPECT_LT(fm.fMeasuredCharacters, 20 * 100000);
+    // Words break at their blanks; a text without blanks (a long address) breaks
+    // after the 28 characters that fit 200 pixels.
+    const struct
+    {
+        const char* unit;
+        size_t lines;
+        size_t forcedBreaks;
+    } cases[] = {{"word ", 100000 / 25, 0}, {"x", 100000 / 28 + 1, 100000 / 28}};
+    for (const auto& c : cases)
+    {
+        tFixedFontManager fm;
+        std::string text;
+        while (text.size() < 100000)
+            text += c.unit;
+        tTextString run = Sized("", 14);
+        tString s;
+        s.mSetString(text.c_str(), long(text.size()), kStringEncodingChar);
+        run.mStr(s);
+        const tText source(run);
+        tText wrapped;
+        std::vector<long> forced;
+        fm.mWrapText(200, forced, source, wrapped);
+        EXPECT_EQ(wrapped.fLines.size(), c.lines) << c.unit;
+        EXPECT_EQ(forced.size(), c.forcedBreaks) << c.unit;
+        EXPECT_EQ(wrapped.mGetNumCharacters() + long(wrapped.fLines.size()) - 1,
+                  source.mGetNumCharacters() + long(forced.size()))
+            << c.unit;
+        // Every character is measured a bounded number of times.
+        EXPECT_LT(fm.fMeasuredCharacters, 20 * 100000) << c.unit;
+    }
 }
 
 TEST(tFontManagerBase, ShrinkingLeavesAFittingTextAlone)

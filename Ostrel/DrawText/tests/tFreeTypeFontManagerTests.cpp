@@ -1,5 +1,7 @@
 #include "DrawText/tFreeTypeFontManager.h"
+#include "Files/tFindFile.h"
 #include "Image/Codecs/tBMPImage.h"
+#include "Image/PixelUtilities.h"
 #include "TextTestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -160,6 +162,48 @@ TEST_F(tFreeTypeFontManagerTest, LoadingTwiceKeepsBothFacesAndUnloadingRemovesBo
     EXPECT_FALSE(fManager->mLoadFont(tString("/no/such/font.ttf"), false));
     EXPECT_FALSE(fManager->mLoadFont(tString(OSTREL_TEST_FONTS_DIR), false));
     EXPECT_EQ(fManager->mGetAvailableFonts().size(), 2u);
+}
+
+TEST_F(tFreeTypeFontManagerTest, FontFilesAreFoundThroughTheResourceLookup)
+{
+    gFindFile = new tFindFile;
+    ASSERT_EQ(gFindFile->mAddFilePathsOnly(tString(OSTREL_TEST_FONTS_DIR), -1, true),
+              kFindFileFound);
+    EXPECT_TRUE(fManager->mLoadFontAs(tString(kFontFiles[4]), tString("Indexed"), false));
+    EXPECT_FALSE(fManager->mLoadFontAs(tString("NoSuchFont.ttf"), tString("Missing"), false));
+    delete gFindFile;
+    gFindFile = nullptr;
+    EXPECT_TRUE(fManager->mGetAvailableFonts().count(tString("Indexed")));
+    EXPECT_FALSE(fManager->mGetAvailableFonts().count(tString("Missing")));
+}
+
+TEST_F(tFreeTypeFontManagerTest, OnlyThirtyTwoBitBitmapsTakeText)
+{
+    tText doc = Doc(Text("Wide text", 30));
+    doc.fBackgroundColor = 0xFF102030;
+    long w32 = 0, h32 = 0;
+    delete[] fManager->mCreateTextBitmap(doc, w32, h32, 32, nullptr);
+    // Narrower pixels keep their background fill and nothing is written past it.
+    const struct
+    {
+        long depth;
+        long bytesPerPixel;
+    } depths[] = {{15, 2}, {16, 2}, {24, 3}};
+    for (const auto& d : depths)
+    {
+        long w = 0, h = 0;
+        std::unique_ptr<unsigned char[]> pixels(
+            fManager->mCreateTextBitmap(doc, w, h, d.depth, nullptr));
+        ASSERT_NE(pixels, nullptr) << d.depth;
+        EXPECT_EQ(w, w32);
+        EXPECT_EQ(h, h32);
+        const long rowBytes = (d.bytesPerPixel * w + 3) & ~3L;
+        std::vector<unsigned char> background(size_t(rowBytes * h));
+        gDrawRectangle(background.data(), w, h, d.depth, rowBytes, doc.fBackgroundColor);
+        EXPECT_EQ(std::memcmp(pixels.get(), background.data(), background.size()), 0) << d.depth;
+        EXPECT_FALSE(
+            fManager->mDrawTexttoBitmap(doc, pixels.get(), w, h, d.depth, rowBytes, nullptr));
+    }
 }
 
 TEST_F(tFreeTypeFontManagerTest, StyleNamesPickFacesRelativeToTheReference)
