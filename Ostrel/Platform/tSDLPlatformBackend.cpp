@@ -42,7 +42,10 @@ tSDLPlatformBackend::tSDLPlatformBackend()
         fprintf(stderr, "[Ostrel] No video: %s\n", SDL_GetError());
     fWakeEvent = SDL_RegisterEvents(1);
     if (fVideoReady)
+    {
         SDL_StartTextInput();
+        fModState = static_cast<uint16_t>(SDL_GetModState());
+    }
 }
 
 tSDLPlatformBackend::~tSDLPlatformBackend()
@@ -67,8 +70,13 @@ void tSDLPlatformBackend::mCollect(const void* sdlEvent, std::vector<tPlatformEv
         event.window.event == SDL_WINDOWEVENT_EXPOSED)
         mDrawSplash();
 
+    // Input read in one batch may span modifier changes: SDL's current state is
+    // that of the batch's end, while each key event carries the state of its
+    // own moment, which holds for the text and mouse events after it.
+    if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP)
+        fModState = event.key.keysym.mod;
     tSDLInputState state;
-    state.fModState = static_cast<uint16_t>(SDL_GetModState());
+    state.fModState = fModState;
     state.fRightAltIsAltGr = RightAltIsAltGr();
     state.fMainWindowID = fWindowID;
     qTranslateSDLEvent(event, state, events);

@@ -83,6 +83,7 @@ private:
 
     bool fVideoReady = false;
     uint32_t fWakeEvent = 0;
+    uint16_t fModState = 0; // as of the last key event collected
     SDL_Window* fWindow = nullptr;
     void* fContext = nullptr;
     uint32_t fWindowID = 0;

@@ -88,6 +88,27 @@ TEST_F(EngineRun, TicksEveryTenMillisecondsUntilTheLoopFinishes)
     EXPECT_EQ(qGetMainFrameTimeManager(), nullptr);
 }
 
+TEST_F(EngineRun, AFinishedLoopGivesWayToTheNextOneAtItsPhaseZero)
+{
+    bool secondDeleted = false;
+    std::vector<int> secondPhases;
+    auto* second = new tScriptedLoop({1, 3}, &secondDeleted);
+    second->fPhaseLog = &secondPhases;
+    auto* first = mStartWith({1, 3});
+    first->fOnCall = [&](tGameLoopParams* params)
+    {
+        if (params->fNextState == 3)
+            qGetMainGameLoopManager()->mSetNextGameLoop(second, nullptr);
+    };
+    mRun();
+    EXPECT_TRUE(fLoopDeleted);
+    EXPECT_TRUE(secondDeleted);
+    EXPECT_EQ(secondPhases, (std::vector<int>{0, 1}));
+    // Two calls each, then the tick that finds no loop left.
+    EXPECT_EQ(OstrelController::mShared().mGetTickCount(), 5);
+    EXPECT_TRUE(OstrelController::mShared().mIsTerminated());
+}
+
 TEST_F(EngineRun, WithoutALoopTheProgramEndsOnTheFirstTick)
 {
     mRun();

@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace
@@ -43,18 +45,27 @@ protected:
         fDir = pattern;
         const char* path = getenv("PATH");
         fOldPath = path != nullptr ? path : "";
-        std::ofstream script(fDir + "/zenity");
+        mInstall("zenity");
+        setenv("PATH", (fDir + ":" + fOldPath).c_str(), 1);
+        qSetPlatformBackend(&fBackend);
+    }
+
+    // Answer n waits while the file "hold<n>" exists.
+    void mInstall(const std::string& name)
+    {
+        std::ofstream script(fDir + "/" + name);
         script
             << "#!/bin/sh\n"
+            << "PATH=/usr/bin:/bin\n"
             << "d='" << fDir << "'\n"
             << "n=$(cat \"$d/count\" 2>/dev/null || echo 0); n=$((n+1)); echo $n > \"$d/count\"\n"
-            << "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$d/args$n\"\n"
+            << "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$d/args$n.part\"\n"
+            << "mv \"$d/args$n.part\" \"$d/args$n\"\n"
+            << "while [ -f \"$d/hold$n\" ]; do sleep 0.01; done\n"
             << "[ -f \"$d/answer$n\" ] && cat \"$d/answer$n\"\n"
             << "exit $(cat \"$d/status$n\" 2>/dev/null || echo 1)\n";
         script.close();
-        chmod((fDir + "/zenity").c_str(), 0755);
-        setenv("PATH", (fDir + ":" + fOldPath).c_str(), 1);
-        qSetPlatformBackend(&fBackend);
+        chmod((fDir + "/" + name).c_str(), 0755);
     }
     void TearDown() override
     {
@@ -144,6 +155,65 @@ TEST_F(FileDialogs, ReadingOpensTheChosenFile)
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(file->mGetSize(), 4);
     EXPECT_EQ(fDialogs.mGetFileForRead(nullptr, nullptr, nullptr), nullptr); // cancelled
+}
+
+TEST_F(FileDialogs, NoInputReachesTheEngineWhileTheDialogIsUp)
+{
+    mAnswer(1, "/books/one.cbz\n");
+    std::ofstream(fDir + "/hold1").close();
+    std::vector<tString> paths;
+    std::thread worker([&]
+                       { fDialogs.mGetFilePathsForRead(paths, false, nullptr, nullptr, nullptr); });
+    // Bounded, so that a dialog program that never starts fails the test.
+    for (int i = 0; i < 2000 && access((fDir + "/args1").c_str(), F_OK) != 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(access((fDir + "/args1").c_str(), F_OK), 0);
+    EXPECT_FALSE(OstrelApplication::mShared().mGetConvertEvents());
+    unlink((fDir + "/hold1").c_str());
+    worker.join();
+    EXPECT_EQ(paths.size(), 1u);
+    EXPECT_TRUE(OstrelApplication::mShared().mGetConvertEvents());
+}
+
+TEST_F(FileDialogs, KDialogServesWhereZenityIsMissing)
+{
+    unlink((fDir + "/zenity").c_str());
+    mInstall("kdialog");
+    setenv("PATH", fDir.c_str(), 1);
+    struct tCase
+    {
+        int fKind;
+        const char* fFilter;
+        const char* fArgs;
+    };
+    const tCase cases[] = {
+        {tLinuxFileDlgMgr::kOpenOne, "*.cbz;*.cbr",
+         "--title\nPick\n--getopenfilename\n/books\n*.cbz *.cbr\n"},
+        {tLinuxFileDlgMgr::kOpenSeveral, nullptr,
+         "--title\nPick\n--getopenfilename\n/books\n--multiple\n--separate-output\n"},
+        {tLinuxFileDlgMgr::kChooseFolder, "*.cbz",
+         "--title\nPick\n--getexistingdirectory\n/books\n"},
+        {tLinuxFileDlgMgr::kSave, "*.txt", "--title\nPick\n--getsavefilename\n/books\n*.txt\n"},
+    };
+    const tString message("Pick");
+    const tString folder("/books");
+    int n = 0;
+    for (const tCase& c : cases)
+    {
+        ++n;
+        mAnswer(n, "/books/a.cbz\n/books/b.cbz\n");
+        const tString filter(c.fFilter != nullptr ? c.fFilter : "");
+        std::vector<tString> paths;
+        tString saved;
+        void* result = c.fKind == tLinuxFileDlgMgr::kSave ? static_cast<void*>(&saved) : &paths;
+        EXPECT_TRUE(fDialogs.mCreateFileDialog(
+            c.fKind, &message, c.fFilter != nullptr ? &filter : nullptr, &folder, result));
+        EXPECT_EQ(mArgs(n), c.fArgs) << c.fKind;
+        if (c.fKind == tLinuxFileDlgMgr::kSave)
+            EXPECT_EQ(Utf8(saved), "/books/a.cbz");
+        else
+            EXPECT_EQ(paths.size(), c.fKind == tLinuxFileDlgMgr::kOpenSeveral ? 2u : 1u);
+    }
 }
 
 TEST_F(FileDialogs, WithoutADialogProgramTheUserIsToldAndNoFileIsChosen)

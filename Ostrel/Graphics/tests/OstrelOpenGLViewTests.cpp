@@ -3,12 +3,16 @@
 #include "Application/OstrelApplication.h"
 #include "Application/OstrelController.h"
 #include "Application/qApplicationShell.h"
+#include "Application/qMain.h"
+#include "Graphics/OpenGL/OstrelMain.h"
 #include "Platform/tHeadlessPlatformBackend.h"
 #include "support/tEngineStandIns.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
+#include <unistd.h>
 
 namespace
 {
@@ -165,6 +169,36 @@ TEST_F(ViewOnHeadless, WindowPositionsUseABottomLeftOrigin)
     fBackend.mGetWindowPosition(x, y);
     EXPECT_EQ(x, 10);
     EXPECT_EQ(y, 1024 - 100 - 600);
+}
+
+TEST(ProgramEntry, FilesNamedRelativeToTheLaunchFolderStillNameThemAfterTheFolderChange)
+{
+    tEngineStandIns::mGet().mReset();
+    OstrelController::mShared().mReset();
+    tHeadlessPlatformBackend backend;
+    qSetPlatformBackend(&backend);
+    char launch[PATH_MAX];
+    ASSERT_NE(getcwd(launch, sizeof(launch)), nullptr);
+    std::vector<std::string> args;
+    auto* loop = new tScriptedLoop({3});
+    loop->fOnCall = [&](tGameLoopParams*)
+    {
+        for (const tString& arg : gAppCommandLineArgs)
+            args.push_back(reinterpret_cast<const char*>(arg.mUTF8Str()));
+    };
+    tEngineStandIns::mGet().fStartLoop = loop;
+    char program[] = "/opt/ostrel/ComicReader";
+    char relative[] = "books/one.cbz";
+    char absolute[] = "/books/two.cbz";
+    char* argv[] = {program, relative, absolute, nullptr};
+    EXPECT_EQ(OstrelApplicationMain(3, argv), 0);
+    EXPECT_EQ(args, (std::vector<std::string>{program, std::string(launch) + "/books/one.cbz",
+                                              absolute}));
+    EXPECT_EQ(chdir(launch), 0);
+    gAppCommandLineArgs.clear();
+    qSetPlatformBackend(nullptr);
+    OstrelController::mShared().mReset();
+    tEngineStandIns::mGet().mReset();
 }
 
 TEST(SystemVersion, ReadsTheReleaseNumbers)

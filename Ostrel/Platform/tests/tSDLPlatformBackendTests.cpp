@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
 #include <cstdlib>
 
 namespace
@@ -68,6 +69,49 @@ TEST_F(SDLPlatformBackend, SyntheticQuitArrivesThroughTheQueue)
     fBackend->mWaitForEvents(100, events);
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].fKind, tPlatformEvent::kQuit);
+}
+
+// A busy tick lets input pile up; each typed character is judged by the
+// modifiers of its own moment, not by those at the end of the pile.
+TEST_F(SDLPlatformBackend, TypedTextFollowsTheModifiersOfItsOwnMoment)
+{
+    auto key = [](Uint32 type, SDL_Keycode sym, Uint16 mod)
+    {
+        SDL_Event event;
+        SDL_zero(event);
+        event.type = type;
+        event.key.keysym.sym = sym;
+        event.key.keysym.mod = mod;
+        return event;
+    };
+    auto text = [](const char* typed)
+    {
+        SDL_Event event;
+        SDL_zero(event);
+        event.type = SDL_TEXTINPUT;
+        SDL_strlcpy(event.text.text, typed, sizeof(event.text.text));
+        return event;
+    };
+    SDL_Event pile[] = {
+        key(SDL_KEYDOWN, SDLK_LALT, KMOD_LALT),
+        key(SDL_KEYDOWN, SDLK_f, KMOD_LALT),
+        text("f"),
+        key(SDL_KEYUP, SDLK_LALT, KMOD_NONE),
+        key(SDL_KEYDOWN, SDLK_g, KMOD_NONE),
+        text("g"),
+        key(SDL_KEYDOWN, SDLK_LCTRL, KMOD_LCTRL),
+        text("h"),
+        key(SDL_KEYUP, SDLK_LCTRL, KMOD_NONE),
+    };
+    for (SDL_Event& event : pile)
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+    std::vector<tPlatformEvent> events;
+    fBackend->mWaitForEvents(100, events);
+    std::string typed;
+    for (const tPlatformEvent& event : events)
+        if (event.fKind == tPlatformEvent::kText)
+            typed += char(event.fValue);
+    EXPECT_EQ(typed, "g");
 }
 
 TEST_F(SDLPlatformBackend, SplashRefusesBytesThatAreNoImage)
