@@ -4,6 +4,8 @@
 // stored or deflated members, names with backslashes, an archive comment, and the
 // disk numbers of the end record.
 
+#include "Files/tests/tLittleEndianBytes.h"
+
 #include <zlib.h>
 
 #include <cstdint>
@@ -43,62 +45,52 @@ public:
                 static_cast<uint32_t>(crc32(0, m.fData.data(), static_cast<uInt>(m.fData.size())));
             const uint32_t offset = static_cast<uint32_t>(out.size());
             const uint16_t method = m.fDeflate ? 8 : 0;
-            Put32(out, 0x04034B50);
-            Put16(out, 20);
-            Put16(out, 0);
-            Put16(out, method);
-            Put32(out, 0);
-            Put32(out, crc);
-            Put32(out, static_cast<uint32_t>(packed.size()));
-            Put32(out, static_cast<uint32_t>(m.fData.size()));
-            Put16(out, static_cast<uint16_t>(m.fPath.size()));
-            Put16(out, 0);
+            gPutLE32(out, 0x04034B50);
+            gPutLE16(out, 20);
+            gPutLE16(out, 0);
+            gPutLE16(out, method);
+            gPutLE32(out, 0);
+            gPutLE32(out, crc);
+            gPutLE32(out, static_cast<uint32_t>(packed.size()));
+            gPutLE32(out, static_cast<uint32_t>(m.fData.size()));
+            gPutLE16(out, static_cast<uint16_t>(m.fPath.size()));
+            gPutLE16(out, 0);
             out.insert(out.end(), m.fPath.begin(), m.fPath.end());
             out.insert(out.end(), packed.begin(), packed.end());
 
-            Put32(directory, 0x02014B50);
-            Put16(directory, 20);
-            Put16(directory, 20);
-            Put16(directory, 0);
-            Put16(directory, method);
-            Put32(directory, 0);
-            Put32(directory, crc);
-            Put32(directory, static_cast<uint32_t>(packed.size()));
-            Put32(directory, static_cast<uint32_t>(m.fData.size()));
-            Put16(directory, static_cast<uint16_t>(m.fPath.size()));
-            Put16(directory, 0);
-            Put16(directory, 0);
-            Put16(directory, 0);
-            Put16(directory, 0);
-            Put32(directory, 0);
-            Put32(directory, offset);
+            gPutLE32(directory, 0x02014B50);
+            gPutLE16(directory, 20);
+            gPutLE16(directory, 20);
+            gPutLE16(directory, 0);
+            gPutLE16(directory, method);
+            gPutLE32(directory, 0);
+            gPutLE32(directory, crc);
+            gPutLE32(directory, static_cast<uint32_t>(packed.size()));
+            gPutLE32(directory, static_cast<uint32_t>(m.fData.size()));
+            gPutLE16(directory, static_cast<uint16_t>(m.fPath.size()));
+            gPutLE16(directory, 0);
+            gPutLE16(directory, 0);
+            gPutLE16(directory, 0);
+            gPutLE16(directory, 0);
+            gPutLE32(directory, 0);
+            gPutLE32(directory, offset);
             directory.insert(directory.end(), m.fPath.begin(), m.fPath.end());
         }
         const uint32_t directoryOffset = static_cast<uint32_t>(out.size());
         out.insert(out.end(), directory.begin(), directory.end());
-        Put32(out, 0x06054B50);
-        Put16(out, fDiskNumber);
-        Put16(out, fDiskNumber);
-        Put16(out, static_cast<uint16_t>(fMembers.size()));
-        Put16(out, static_cast<uint16_t>(fMembers.size()));
-        Put32(out, static_cast<uint32_t>(directory.size()));
-        Put32(out, directoryOffset);
-        Put16(out, static_cast<uint16_t>(fComment.size()));
+        gPutLE32(out, 0x06054B50);
+        gPutLE16(out, fDiskNumber);
+        gPutLE16(out, fDiskNumber);
+        gPutLE16(out, static_cast<uint16_t>(fMembers.size()));
+        gPutLE16(out, static_cast<uint16_t>(fMembers.size()));
+        gPutLE32(out, static_cast<uint32_t>(directory.size()));
+        gPutLE32(out, directoryOffset);
+        gPutLE16(out, static_cast<uint16_t>(fComment.size()));
         out.insert(out.end(), fComment.begin(), fComment.end());
         return out;
     }
 
 private:
-    static void Put16(std::vector<unsigned char>& out, uint16_t v)
-    {
-        out.push_back(static_cast<unsigned char>(v));
-        out.push_back(static_cast<unsigned char>(v >> 8));
-    }
-    static void Put32(std::vector<unsigned char>& out, uint32_t v)
-    {
-        for (int i = 0; i < 4; ++i)
-            out.push_back(static_cast<unsigned char>(v >> (8 * i)));
-    }
     static std::vector<unsigned char> Deflated(const std::vector<unsigned char>& data)
     {
         z_stream z = {};

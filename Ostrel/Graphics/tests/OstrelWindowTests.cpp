@@ -4,38 +4,20 @@
 #include "Graphics/OpenGL/OstrelOpenGLView.h"
 #include "Platform/tSDLPlatformBackend.h"
 #include "support/tEngineStandIns.h"
+#include "support/tRealDisplayTest.h"
 
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
 #include <array>
-#include <cstdlib>
 
 namespace
 {
 
 // The real window under the test script's virtual X server.
-class RealWindow : public ::testing::Test
+class RealWindow : public tRealDisplayTest
 {
 protected:
-    void SetUp() override
-    {
-        if (std::getenv("DISPLAY") == nullptr)
-            GTEST_SKIP() << "no display";
-        fBackend = std::make_unique<tSDLPlatformBackend>();
-        if (!fBackend->mIsVideoReady())
-            GTEST_SKIP() << "no video";
-        tEngineStandIns::mGet().mReset();
-        OstrelController::mShared().mReset();
-        qSetPlatformBackend(fBackend.get());
-    }
-    void TearDown() override
-    {
-        qSetPlatformBackend(nullptr);
-        OstrelController::mShared().mReset();
-        tEngineStandIns::mGet().mReset();
-    }
-
     // Runs the program with a loop whose frames are given by `frame` (called
     // with the frame number from 0); a frame that returns false ends the loop.
     int mRunProgram(std::function<bool(int)> frame)
@@ -62,7 +44,6 @@ protected:
         return rgba;
     }
 
-    std::unique_ptr<tSDLPlatformBackend> fBackend;
     bool fSawShutDownPhase = false;
 };
 

@@ -12,6 +12,7 @@
 #include "Platform/tSDLPlatformBackend.h"
 #include "support/tEngineStandIns.h"
 #include "support/tPixelImage.h"
+#include "support/tRealDisplayTest.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,6 @@
 #include <link.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -144,19 +144,14 @@ uint32_t Coded(int x, int y)
     return gRGBA(unsigned(8 * x + 4), unsigned(8 * y + 4), 200);
 }
 
-class RendererPixels : public ::testing::Test
+class RendererPixels : public tRealDisplayTest
 {
 protected:
     void SetUp() override
     {
-        if (std::getenv("DISPLAY") == nullptr)
-            GTEST_SKIP() << "no display";
-        fBackend = std::make_unique<tSDLPlatformBackend>();
-        if (!fBackend->mIsVideoReady())
-            GTEST_SKIP() << "no video";
-        tEngineStandIns::mGet().mReset();
-        OstrelController::mShared().mReset();
-        qSetPlatformBackend(fBackend.get());
+        tRealDisplayTest::SetUp();
+        if (IsSkipped())
+            return;
         fView.reset(OstrelOpenGLView::mCreate(kWidth, kHeight, "pixels"));
         ASSERT_NE(fView, nullptr);
         fBackend->mSetMainWindowVisible(true);
@@ -170,9 +165,7 @@ protected:
         fBitmaps.clear();
         fGraphics.reset();
         fView.reset();
-        qSetPlatformBackend(nullptr);
-        OstrelController::mShared().mReset();
-        tEngineStandIns::mGet().mReset();
+        tRealDisplayTest::TearDown();
     }
 
     // One frame on black: group 1, clipped to clip, drawn by draw.
@@ -221,7 +214,6 @@ protected:
         EXPECT_TRUE(gSamePixels(frame, expected, 0, name));
     }
 
-    std::unique_ptr<tSDLPlatformBackend> fBackend;
     std::unique_ptr<OstrelOpenGLView> fView;
     std::unique_ptr<tCapturingRenderer> fGraphics;
     std::vector<std::unique_ptr<tUIBitmapData>> fBitmaps;

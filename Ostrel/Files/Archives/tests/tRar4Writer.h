@@ -5,6 +5,8 @@
 // per member, and the end block. Optional forms: a first volume whose last member
 // goes on in a next volume that is not there, and a member flagged as encrypted.
 
+#include "Files/tests/tLittleEndianBytes.h"
+
 #include <zlib.h>
 
 #include <cstdint>
@@ -45,10 +47,10 @@ public:
         std::vector<unsigned char> out = {0x52, 0x61, 0x72, 0x21, 0x1A, 0x07, 0x00};
         // Main header: volume and first-volume flags for a split archive.
         std::vector<unsigned char> main;
-        Put16(main, fFirstVolumeOnly ? 0x0101 : 0x0000);
-        Put16(main, 13);
-        Put16(main, 0);
-        Put32(main, 0);
+        gPutLE16(main, fFirstVolumeOnly ? 0x0101 : 0x0000);
+        gPutLE16(main, 13);
+        gPutLE16(main, 0);
+        gPutLE32(main, 0);
         AppendBlock(out, 0x73, main);
         for (size_t i = 0; i < fMembers.size(); ++i)
         {
@@ -67,18 +69,18 @@ public:
             if (m.fDirectory)
                 flags |= 0x00E0;
             std::vector<unsigned char> header;
-            Put16(header, flags);
-            Put16(header, static_cast<uint16_t>(32 + m.fName.size()));
-            Put32(header, static_cast<uint32_t>(packed));
-            Put32(header,
-                  static_cast<uint32_t>(m.fStatedSize >= 0 ? m.fStatedSize : m.fData.size()));
+            gPutLE16(header, flags);
+            gPutLE16(header, static_cast<uint16_t>(32 + m.fName.size()));
+            gPutLE32(header, static_cast<uint32_t>(packed));
+            gPutLE32(header,
+                     static_cast<uint32_t>(m.fStatedSize >= 0 ? m.fStatedSize : m.fData.size()));
             header.push_back(3); // Unix
-            Put32(header, crc);
-            Put32(header, 0x4A21A000); // 2017-01-01 20:00
+            gPutLE32(header, crc);
+            gPutLE32(header, 0x4A21A000); // 2017-01-01 20:00
             header.push_back(29);
             header.push_back(0x30); // stored
-            Put16(header, static_cast<uint16_t>(m.fName.size()));
-            Put32(header, m.fDirectory ? 040755u : 0100644u);
+            gPutLE16(header, static_cast<uint16_t>(m.fName.size()));
+            gPutLE32(header, m.fDirectory ? 040755u : 0100644u);
             header.insert(header.end(), m.fName.begin(), m.fName.end());
             AppendBlock(out, 0x74, header);
             out.insert(out.end(), m.fData.begin(), m.fData.begin() + static_cast<long>(packed));
@@ -86,8 +88,8 @@ public:
         if (fWriteEndBlock)
         {
             std::vector<unsigned char> end;
-            Put16(end, fFirstVolumeOnly ? 0x4001 : 0x4000);
-            Put16(end, 7);
+            gPutLE16(end, fFirstVolumeOnly ? 0x4001 : 0x4000);
+            gPutLE16(end, 7);
             AppendBlock(out, 0x7B, end);
         }
         return out;
@@ -104,16 +106,6 @@ public:
     }
 
 private:
-    static void Put16(std::vector<unsigned char>& out, uint16_t v)
-    {
-        out.push_back(static_cast<unsigned char>(v));
-        out.push_back(static_cast<unsigned char>(v >> 8));
-    }
-    static void Put32(std::vector<unsigned char>& out, uint32_t v)
-    {
-        for (int i = 0; i < 4; ++i)
-            out.push_back(static_cast<unsigned char>(v >> (8 * i)));
-    }
     // A block: its CRC (low 16 bits of the CRC-32 from the type on), the type, then
     // the rest (flags, size, fields) as given.
     static void AppendBlock(std::vector<unsigned char>& out, unsigned char type,
@@ -124,7 +116,7 @@ private:
         body.insert(body.end(), rest.begin(), rest.end());
         const uint32_t crc =
             static_cast<uint32_t>(crc32(0, body.data(), static_cast<uInt>(body.size())));
-        Put16(out, static_cast<uint16_t>(crc));
+        gPutLE16(out, static_cast<uint16_t>(crc));
         out.insert(out.end(), body.begin(), body.end());
     }
 
