@@ -54,7 +54,17 @@ void OstrelController::mOpenFiles(const std::vector<std::string>& paths)
 {
     if (fLaunched)
         return;
-    fOpenWithFilesList.insert(fOpenWithFilesList.end(), paths.begin(), paths.end());
+    // Launching changes into the program's folder, so names relative to the
+    // folder the program was started from are made absolute while it is current.
+    char current[PATH_MAX];
+    const std::string folder = getcwd(current, sizeof(current)) != nullptr ? current : "";
+    for (const std::string& path : paths)
+    {
+        if (path.empty() || path[0] == '/' || folder.empty())
+            fOpenWithFilesList.push_back(path);
+        else
+            fOpenWithFilesList.push_back(folder + (folder.back() == '/' ? "" : "/") + path);
+    }
 }
 
 void OstrelController::mApplicationDidFinishLaunching(const char* programPath)

@@ -4,10 +4,8 @@
 #include "Graphics/OpenGL/OstrelOpenGLView.h"
 #include "Platform/tSDLPlatformBackend.h"
 
-#include <climits>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace
@@ -15,15 +13,6 @@ namespace
 // The window's first size; the application sizes it during its start-up.
 constexpr int kInitialWidth = 800;
 constexpr int kInitialHeight = 600;
-
-// The engine works in the program's own folder, so a file named relative to the
-// folder the program was started from is handed over as an absolute path.
-std::string FromLaunchFolder(const std::string& path, const std::string& launchFolder)
-{
-    if (path.empty() || path[0] == '/' || launchFolder.empty())
-        return path;
-    return launchFolder + (launchFolder.back() == '/' ? "" : "/") + path;
-}
 } // namespace
 
 int OstrelApplicationMain(int argc, char* argv[])
@@ -36,12 +25,10 @@ int OstrelApplicationMain(int argc, char* argv[])
     }
 
     OstrelController& controller = OstrelController::mShared();
-    char folder[PATH_MAX];
-    const std::string launchFolder = getcwd(folder, sizeof(folder)) != nullptr ? folder : "";
     std::vector<std::string> files;
     for (int i = 1; i < argc; ++i)
         if (argv[i] != nullptr)
-            files.push_back(FromLaunchFolder(argv[i], launchFolder));
+            files.emplace_back(argv[i]);
     controller.mOpenFiles(files);
 
     const std::string program = argc > 0 && argv[0] != nullptr ? argv[0] : "";
