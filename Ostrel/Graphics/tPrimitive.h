@@ -60,4 +60,6 @@ protected:
 private:
     friend class tPrimitiveGroup;
     tPrimitive* fNext = nullptr;
+    // The group whose list holds it, so adding needs no walk of the list.
+    tPrimitiveGroup* fOwner = nullptr;
 };

@@ -12,12 +12,13 @@ tPrimitiveGroup::~tPrimitiveGroup()
 
 void tPrimitiveGroup::mAdd(tPrimitive* primitive)
 {
-    if (primitive == nullptr)
+    if (primitive == nullptr || primitive->fOwner == this)
         return;
-    for (tPrimitive* p = fFirst; p != nullptr; p = p->fNext)
-        if (p == primitive)
-            return;
+    // Two lists holding it would both delete it.
+    if (primitive->fOwner != nullptr)
+        primitive->fOwner->mUnlink(primitive);
     primitive->fNext = nullptr;
+    primitive->fOwner = this;
     if (fLast == nullptr)
         fFirst = primitive;
     else
@@ -25,10 +26,8 @@ void tPrimitiveGroup::mAdd(tPrimitive* primitive)
     fLast = primitive;
 }
 
-void tPrimitiveGroup::mRemove(tPrimitive* primitive)
+void tPrimitiveGroup::mUnlink(tPrimitive* primitive)
 {
-    if (primitive == nullptr)
-        return;
     tPrimitive* previous = nullptr;
     for (tPrimitive* p = fFirst; p != nullptr; previous = p, p = p->fNext)
     {
@@ -40,9 +39,18 @@ void tPrimitiveGroup::mRemove(tPrimitive* primitive)
             previous->fNext = p->fNext;
         if (fLast == p)
             fLast = previous;
-        qdelete(p);
+        p->fNext = nullptr;
+        p->fOwner = nullptr;
         return;
     }
+}
+
+void tPrimitiveGroup::mRemove(tPrimitive* primitive)
+{
+    if (primitive == nullptr || primitive->fOwner != this)
+        return;
+    mUnlink(primitive);
+    qdelete(primitive);
 }
 
 void tPrimitiveGroup::mClear()
@@ -52,6 +60,7 @@ void tPrimitiveGroup::mClear()
     while (p != nullptr)
     {
         tPrimitive* next = p->fNext;
+        p->fOwner = nullptr;
         qdelete(p);
         p = next;
     }

@@ -22,7 +22,8 @@ public:
     // Makes the clip rectangle the active scissor.
     virtual void mPerformClipRect() = 0;
 
-    // Takes ownership; a primitive already in the group is not added again.
+    // Takes ownership; a primitive already in the group is not added again, one
+    // of another group is moved here from it.
     void mAdd(tPrimitive* primitive);
     // Unlinks and deletes the primitive; null does nothing.
     void mRemove(tPrimitive* primitive);
@@ -55,6 +56,10 @@ public:
         return a.fLeft == b.fLeft && a.fTop == b.fTop && a.fWidth == b.fWidth &&
                a.fHeight == b.fHeight;
     }
+
+private:
+    // Takes the primitive out of the list without deleting it.
+    void mUnlink(tPrimitive* primitive);
 
 protected:
     int64_t fID;

@@ -82,6 +82,8 @@ void tOpenGLGraphicsInterface::mRemoveGroup(long id)
     const auto found = fGroups.find(id);
     if (found == fGroups.end())
         return;
+    // Opened this frame: it must not be submitted at the frame's end.
+    std::erase(fFrameGroups, found->second);
     qdelete(found->second);
     fGroups.erase(found);
 }
@@ -314,18 +316,9 @@ tUIBitmapData* tOpenGLGraphicsInterface::mCreateTexture(tImage* image, bool rgbO
     // Images decoded by the image library hold its build's order; the engine's
     // own images are blue first.
     const bool redFirst = rgbOrder && kFreeImageDeliversRGB;
-    uint32_t format;
-    switch (image->mGetBitDepth())
-    {
-    case 24:
-        format = redFirst ? kTextureFormatRGB : kTextureFormatBGR;
-        break;
-    case 32:
-        format = redFirst ? kTextureFormatRGBA : kTextureFormatBGRA;
-        break;
-    default:
+    const uint32_t format = gTextureFormatForDepth(image->mGetBitDepth(), redFirst);
+    if (format == 0)
         return nullptr;
-    }
     auto* texture =
         new tOpenGLBitmapData(image->mGetFullImage(), image->mGetWidth(), image->mGetHeight(),
                               image->mGetRowWidthInBytes(), format, redFirst, kEmptyStretchyDesc);

@@ -74,13 +74,9 @@ bool tTextureCacheItem::mLoad(const tString& name)
     }
     fWidth = FreeImage_GetWidth(bitmap);
     fHeight = FreeImage_GetHeight(bitmap);
-    uint32_t format;
-    if (bitsPerPixel == 24)
-        format = kFreeImageDeliversRGB ? kTextureFormatRGB : kTextureFormatBGR;
-    else
-        format = kFreeImageDeliversRGB ? kTextureFormatRGBA : kTextureFormatBGRA;
-    const bool uploaded = CreateNewTexture(fTextureName, FreeImage_GetBits(bitmap), fWidth, fHeight,
-                                           FreeImage_GetPitch(bitmap), format);
+    const bool uploaded = CreateNewTexture(
+        fTextureName, FreeImage_GetBits(bitmap), fWidth, fHeight, FreeImage_GetPitch(bitmap),
+        gTextureFormatForDepth(bitsPerPixel, kFreeImageDeliversRGB));
     FreeImage_Unload(bitmap);
     return uploaded;
 }

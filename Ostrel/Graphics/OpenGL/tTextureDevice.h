@@ -18,6 +18,17 @@ inline uint32_t gTextureFormatBytesPerPixel(uint32_t format)
     return format == kTextureFormatRGB || format == kTextureFormatBGR ? 3 : 4;
 }
 
+// The format of 24- or 32-bit pixels, red first or blue first; 0 for any
+// other depth.
+inline uint32_t gTextureFormatForDepth(unsigned long bitsPerPixel, bool redFirst)
+{
+    if (bitsPerPixel == 24)
+        return redFirst ? kTextureFormatRGB : kTextureFormatBGR;
+    if (bitsPerPixel == 32)
+        return redFirst ? kTextureFormatRGBA : kTextureFormatBGRA;
+    return 0;
+}
+
 // The smallest power of two not below size; 1 for 0.
 uint32_t gPowerOfTwoAtLeast(uint32_t size);
 

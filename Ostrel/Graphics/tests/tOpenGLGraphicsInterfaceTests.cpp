@@ -115,6 +115,26 @@ TEST_F(Renderer, GroupsLiveAcrossFramesUntilRemoved)
     EXPECT_EQ(frame(true, true, false), tLog{});
 }
 
+TEST_F(Renderer, AGroupRemovedDuringItsFrameIsNotSubmitted)
+{
+    // Removed once closed, and removed while still open; group 4 stays.
+    fGraphics.mStartDraw();
+    for (long id : {3, 4, 3, 5})
+    {
+        fGraphics.mStartGroup(id, nullptr);
+        fGraphics.mSetClipRect(tUIRect(0, 0, 640, 480));
+        fGraphics.mDrawRect(id, 0, 1, 1, kRed, true, nullptr);
+        if (id == 5)
+            fGraphics.mRemoveGroup(5);
+        fGraphics.mEndGroup();
+    }
+    fGraphics.mRemoveGroup(3);
+    fGraphics.mEndDraw();
+    EXPECT_EQ(fGraphics.mTakeLog(), (tLog{"scissor 0 0 640 480", "clear 0 0 0",
+                                          "rect filled 4,0 1x1 ff0000ff +0+0", "present"}));
+    fGraphics.mRemoveGroup(4);
+}
+
 TEST_F(Renderer, AGroupOpenedTwiceInAFrameIsDrawnTwiceAndInnerGroupsNest)
 {
     const tLog log = Frame(

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,23 @@ TEST_F(PrimitiveGroup, AddingTwiceKeepsOneEntryAndRemovingTheLastMakesThePreviou
     EXPECT_TRUE(group.mIsEmpty());
     group.mAdd(New("e"));
     EXPECT_EQ(Order(group), "e");
+}
+
+TEST_F(PrimitiveGroup, AddingAPrimitiveOfAnotherGroupMovesIt)
+{
+    {
+        tScissorGroup from(fLog, 1), to(fLog, 2);
+        tNamedPrimitive* b = New("b");
+        for (tPrimitive* p : {New("a"), b, New("c")})
+            from.mAdd(p);
+        to.mAdd(b);
+        EXPECT_EQ(Order(from), "ac");
+        EXPECT_EQ(Order(to), "b");
+        // No longer the first group's to delete.
+        from.mRemove(b);
+        EXPECT_TRUE(fLog.empty());
+    }
+    EXPECT_EQ(std::count(fLog.begin(), fLog.end(), "delete b"), 1);
 }
 
 TEST_F(PrimitiveGroup, ClearingAndDestroyingDeleteEveryPrimitive)
