@@ -11,6 +11,7 @@
 #include "Files/Archives/tests/tRar4Writer.h"
 #include "Files/Archives/tests/tZipWriter.h"
 #include "Files/tIOUtils.h"
+#include "IOInterface/tests/tTestTempFolder.h"
 
 #include "tBenchRatioReporter.h"
 
@@ -18,11 +19,10 @@
 #include <archive_entry.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace
@@ -32,7 +32,6 @@ constexpr int kMembers = 300;
 constexpr size_t kMemberSize = size_t(1) << 20;
 constexpr int64_t kArchiveBytes = int64_t(kMembers) * int64_t(kMemberSize);
 
-std::string gFolder;
 std::string gZip;
 std::string gRar;
 
@@ -53,18 +52,12 @@ std::string PageName(int i)
     return name;
 }
 
-bool MakeArchives()
+bool MakeArchives(const tTestTempFolder& folder)
 {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(base != nullptr && *base != 0 ? base : "/tmp") + "/ostrel-bench-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back(0);
-    if (::mkdtemp(name.data()) == nullptr)
+    if (!folder.mIsValid())
         return false;
-    gFolder = name.data();
-    gZip = gFolder + "/book.cbz";
-    gRar = gFolder + "/book.cbr";
+    gZip = folder.mPathOf("book.cbz");
+    gRar = folder.mPathOf("book.cbr");
     std::vector<tZipMember> zipMembers;
     tRar4Writer rar;
     for (int i = 0; i < kMembers; ++i)
@@ -75,15 +68,6 @@ bool MakeArchives()
         zipMembers.push_back(std::move(member));
     }
     return WriteZip(gZip, zipMembers) && rar.mWrite(gRar);
-}
-
-void RemoveArchives()
-{
-    for (const std::string& path : {gZip, gRar})
-        if (!path.empty())
-            ::unlink(path.c_str());
-    if (!gFolder.empty())
-        ::rmdir(gFolder.c_str());
 }
 
 void BareMinizip(benchmark::State& state)
@@ -220,16 +204,16 @@ int main(int argc, char** argv)
     for (const char* extension : {"cbr", "rar"})
         tIOUtils::mRegisterFileExtensionsForIOUnarchive(tString(extension), gCreateIOUnrar, true,
                                                         nullptr);
-    if (!MakeArchives())
+    // Removed with the archives at the end of main.
+    const tTestTempFolder folder;
+    if (!MakeArchives(folder))
     {
         std::fprintf(stderr, "could not make the test archives\n");
-        RemoveArchives();
         return 1;
     }
     tRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    RemoveArchives();
     const double bareZip = reporter.fRates["BareMinizip"];
     const double zip = reporter.fRates["ZipReaderInOrder"];
     const double bareRar = reporter.fRates["BareLibarchive"];

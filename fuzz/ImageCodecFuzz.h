@@ -4,6 +4,7 @@
 // memory stream through the codec; when that succeeds, check that the picture
 // is whole, read every pixel, and put it through the conversions and a write.
 
+#include "FuzzRequire.h"
 #include "IOInterface/tIOBuffer.h"
 #include "Image/Codecs/CodecSupport.h"
 #include "Image/tImage.h"
@@ -13,12 +14,6 @@
 
 // Pictures of up to 4 MiB of pixels: larger ones only slow the search down.
 inline const bool kSmallPictures = (gSetDecodedImageLimit(uint64_t(4) << 20), true);
-
-inline void qRequire(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
 
 inline void qExerciseDecoder(tImageBase& image, const uint8_t* data, size_t size)
 {

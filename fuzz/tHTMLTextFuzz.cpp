@@ -1,6 +1,7 @@
 // Tokenizes the input (as UTF-8) in both white-space modes, checking that the
 // events agree with the stack of open tags, and reads it as an RSS feed.
 
+#include "FuzzRequire.h"
 #include "HTML/tHTMLParser.h"
 #include "HTML/tRSSFeed.h"
 #include "IOInterface/tIOBuffer.h"
@@ -11,12 +12,6 @@
 
 namespace
 {
-
-void qRequire(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
 
 bool HasUpperCaseASCII(const tString& text)
 {

@@ -6,6 +6,7 @@
 // blocks instead of borrowing them.
 
 #include "Database/tIFFParser.h"
+#include "FuzzRequire.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,12 +18,6 @@ namespace
 {
 
 constexpr int kMaxDepth = 4;
-
-void qRequire(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
 
 void qExercise(const tIFFParser& parser, bool copyNested, int depth)
 {

@@ -2,6 +2,7 @@
 // order, then backwards, and asking for members by name.
 
 #include "Files/Archives/tIOUnrar.h"
+#include "FuzzRequire.h"
 #include "tFuzzInputFile.h"
 
 #include <cstddef>
@@ -10,12 +11,6 @@
 
 namespace
 {
-
-void qRequire(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
 
 void ReadWhole(tIOUnrar& reader)
 {

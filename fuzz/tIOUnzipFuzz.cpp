@@ -6,6 +6,7 @@
 #include "Files/Archives/tIOUnzip.h"
 #include "Files/tIOFileInZip.h"
 #include "Files/tZipInfoMgr.h"
+#include "FuzzRequire.h"
 #include "IOInterface/tIOBuffer.h"
 #include "tFuzzInputFile.h"
 
@@ -20,12 +21,6 @@ namespace
 
 // Enough to pass a few blocks of any member; a member may claim gigabytes.
 constexpr unsigned long long kReadLimit = 1 << 20;
-
-void qRequire(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
 
 void ReadBounded(tIOInterface& stream)
 {

@@ -4,6 +4,7 @@
 #include "Files/tFSFileSystemObject.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <new>
 
@@ -147,10 +148,14 @@ void tFindFileData::mPublishStaged()
 {
     if (fStaged.empty())
         return;
+    // fStaged belongs to the add (fAddLock): sorted first, lookups wait only for
+    // the merge.
+    std::sort(fStaged.begin(), fStaged.end(), Before);
     std::unique_lock lock(fLock);
+    const auto middle = static_cast<std::ptrdiff_t>(fEntries.size());
     fEntries.insert(fEntries.end(), fStaged.begin(), fStaged.end());
     fStaged.clear();
-    std::sort(fEntries.begin(), fEntries.end(), Before);
+    std::inplace_merge(fEntries.begin(), fEntries.begin() + middle, fEntries.end(), Before);
 }
 
 eFindFileValue tFindFileData::mAdd(const tString& folder, long count, bool start, bool withBytes)

@@ -28,13 +28,19 @@ bool tIOFileInZip::mOpenForRead()
     if (entry == nullptr || entry->fMethod != 0 ||
         entry->fCompressedSize != entry->fUncompressedSize)
         return false;
-    tIOUtils::mDeleteIOInterface(fArchive);
-    tString archive;
-    archive.mSetString(reinterpret_cast<const unsigned char*>(fManager->mGetArchivePath()), -1,
-                       kStringEncodingUTF8);
-    fArchive = tIOUtils::mOpenFileForRead(archive);
+    // The stream kept from an earlier open reopens the archive file by its path;
+    // one that will not is replaced.
+    if (fArchive != nullptr && !fArchive->mOpenForRead())
+        tIOUtils::mDeleteIOInterface(fArchive);
     if (fArchive == nullptr)
-        return false;
+    {
+        tString archive;
+        archive.mSetString(reinterpret_cast<const unsigned char*>(fManager->mGetArchivePath()), -1,
+                           kStringEncodingUTF8);
+        fArchive = tIOUtils::mOpenFileForRead(archive);
+        if (fArchive == nullptr)
+            return false;
+    }
     fMemberSize = entry->fUncompressedSize;
     fDataOffset = entry->fDataOffset;
     // A member whose bytes would run past the file's end is not there to read.

@@ -4,31 +4,12 @@
 #include "Files/tFSFileObject.h"
 #include "IOInterface/qTextFileEncoding.h"
 #include "IOInterface/tIOFS.h"
+#include "IOInterface/tIOStreamBytes.h"
 
 #include <cstring>
 #include <new>
 
 std::map<tString, tIOUtils::tArchiveFunctionInfo> tIOUtils::fIOUnarchiveExtensions;
-
-namespace
-{
-
-// Reads until count bytes came or the stream gives no more: streams may deliver a
-// block in pieces (downloads, archive members).
-unsigned long long ReadUpTo(tIOInterface& stream, unsigned char* buffer, unsigned long long count)
-{
-    unsigned long long got = 0;
-    while (got < count)
-    {
-        const unsigned long long n = stream.mRead(buffer + got, count - got);
-        if (n == 0)
-            break;
-        got += n;
-    }
-    return got;
-}
-
-} // namespace
 
 // 1. Streams on disk
 
@@ -132,7 +113,7 @@ bool tIOUtils::mReadInEntireFile(tIOInterface* stream, unsigned char*& data,
     unsigned char* buffer = new (std::nothrow) unsigned char[total > 0 ? total : 1];
     if (buffer == nullptr)
         return false;
-    if (ReadUpTo(*stream, buffer, content) != content)
+    if (!gReadExactly(*stream, buffer, content))
     {
         delete[] buffer;
         return false;
@@ -223,7 +204,7 @@ bool tIOUtils::mReadAllTextFromFile(tIOInterface* stream, tString& text)
     unsigned char* buffer = new (std::nothrow) unsigned char[n + 1];
     if (buffer == nullptr)
         return false;
-    const unsigned long long got = ReadUpTo(*stream, buffer, n);
+    const unsigned long long got = gReadUpTo(*stream, buffer, n);
     buffer[got] = 0;
     unsigned long long markLength = 0;
     const eTextEncoding encoding =

@@ -17,6 +17,7 @@
 #include "Files/qUniqueFile.h"
 #include "IOInterface/qNativePath.h"
 #include "IOInterface/tIOFS.h"
+#include "IOInterface/tIOStreamBytes.h"
 
 #include <cstdio>
 #include <cstring>
@@ -62,32 +63,9 @@ bool ConvertInPlace(const tString& path, const char* workTag, tConverter convert
     return ok;
 }
 
-bool ReadExactly(tIOInterface& in, void* dst, unsigned long long count)
-{
-    return in.mRead(dst, count) == count;
-}
-
-bool WriteExactly(tIOInterface& out, const void* src, unsigned long long count)
-{
-    return out.mWrite(src, count) == count;
-}
-
-bool WriteLE32(tIOInterface& out, uint32_t value)
-{
-    const unsigned char bytes[4] = {
-        static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
-        static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
-    return WriteExactly(out, bytes, 4);
-}
-
-uint32_t LE32(const unsigned char* b)
-{
-    return uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
-}
-
 bool Compress(tIOInterface& in, unsigned long long size, tIOInterface& out)
 {
-    if (!WriteExactly(out, kMagic, 4))
+    if (!gWriteExactly(out, kMagic, 4))
         return false;
     const unsigned long chunkSize = tIOUtils::kCompressChunkSize;
     const uLong bound = static_cast<uLong>(chunkSize * 1.001 + 16);
@@ -99,32 +77,32 @@ bool Compress(tIOInterface& in, unsigned long long size, tIOInterface& out)
     {
         const unsigned long n =
             static_cast<unsigned long>(remaining < chunkSize ? remaining : chunkSize);
-        if (!ReadExactly(in, chunk.get(), n))
+        if (!gReadExactly(in, chunk.get(), n))
             return false;
         remaining -= n;
         uLongf packedLength = bound;
         if (compress(packed.get(), &packedLength, chunk.get(), n) != Z_OK ||
-            !WriteLE32(out, static_cast<uint32_t>(packedLength)) ||
-            !WriteLE32(out, static_cast<uint32_t>(n)) ||
-            !WriteExactly(out, packed.get(), packedLength))
+            !gWriteLE32(out, static_cast<uint32_t>(packedLength)) ||
+            !gWriteLE32(out, static_cast<uint32_t>(n)) ||
+            !gWriteExactly(out, packed.get(), packedLength))
             return false;
     }
-    return WriteLE32(out, 0) && WriteLE32(out, 0);
+    return gWriteLE32(out, 0) && gWriteLE32(out, 0);
 }
 
 bool Uncompress(tIOInterface& in, unsigned long long size, tIOInterface& out)
 {
     unsigned char magic[4];
-    if (size < 4 || !ReadExactly(in, magic, 4) || std::memcmp(magic, kMagic, 4) != 0)
+    if (size < 4 || !gReadExactly(in, magic, 4) || std::memcmp(magic, kMagic, 4) != 0)
         return false;
     for (unsigned long long remaining = size - 4; remaining >= 8;)
     {
         unsigned char lengths[8];
-        if (!ReadExactly(in, lengths, 8))
+        if (!gReadExactly(in, lengths, 8))
             return false;
         remaining -= 8;
-        const uint32_t packedLength = LE32(lengths);
-        const uint32_t length = LE32(lengths + 4);
+        const uint32_t packedLength = gGetLE32(lengths);
+        const uint32_t length = gGetLE32(lengths + 4);
         if (packedLength == 0)
             return length == 0;
         // Lengths that the data cannot hold are a damaged file, not a shorter one.
@@ -135,12 +113,12 @@ bool Uncompress(tIOInterface& in, unsigned long long size, tIOInterface& out)
         std::unique_ptr<unsigned char[]> packed(new (std::nothrow) unsigned char[packedLength]);
         std::unique_ptr<unsigned char[]> chunk(
             new (std::nothrow) unsigned char[length > 0 ? length : 1]);
-        if (!packed || !chunk || !ReadExactly(in, packed.get(), packedLength))
+        if (!packed || !chunk || !gReadExactly(in, packed.get(), packedLength))
             return false;
         remaining -= packedLength;
         uLongf inflated = length;
         if (uncompress(chunk.get(), &inflated, packed.get(), packedLength) != Z_OK ||
-            inflated != length || !WriteExactly(out, chunk.get(), inflated))
+            inflated != length || !gWriteExactly(out, chunk.get(), inflated))
             return false;
     }
     // No end record.
@@ -157,7 +135,7 @@ bool Base64Encode(tIOInterface& in, unsigned long long size, tIOInterface& out)
     {
         const unsigned long n =
             static_cast<unsigned long>(remaining < pieceSize ? remaining : pieceSize);
-        if (!ReadExactly(in, piece.get(), n))
+        if (!gReadExactly(in, piece.get(), n))
             return false;
         remaining -= n;
         char* text = nullptr;
@@ -166,12 +144,12 @@ bool Base64Encode(tIOInterface& in, unsigned long long size, tIOInterface& out)
             return false;
         char record[16];
         std::snprintf(record, sizeof record, "%08lu", textLength);
-        const bool ok = WriteExactly(out, record, 8) && WriteExactly(out, text, textLength);
+        const bool ok = gWriteExactly(out, record, 8) && gWriteExactly(out, text, textLength);
         delete[] text;
         if (!ok)
             return false;
     }
-    return WriteExactly(out, "00000000", 8);
+    return gWriteExactly(out, "00000000", 8);
 }
 
 bool Base64Decode(tIOInterface& in, unsigned long long size, tIOInterface& out)
@@ -179,7 +157,7 @@ bool Base64Decode(tIOInterface& in, unsigned long long size, tIOInterface& out)
     for (unsigned long long remaining = size; remaining >= 8;)
     {
         char digits[9] = {};
-        if (!ReadExactly(in, digits, 8))
+        if (!gReadExactly(in, digits, 8))
             return false;
         remaining -= 8;
         for (int i = 0; i < 8; ++i)
@@ -193,7 +171,7 @@ bool Base64Decode(tIOInterface& in, unsigned long long size, tIOInterface& out)
         if (length < 0 || static_cast<unsigned long long>(length) > remaining)
             return false;
         std::unique_ptr<char[]> text(new (std::nothrow) char[static_cast<size_t>(length)]);
-        if (!text || !ReadExactly(in, text.get(), static_cast<unsigned long long>(length)))
+        if (!text || !gReadExactly(in, text.get(), static_cast<unsigned long long>(length)))
             return false;
         remaining -= static_cast<unsigned long long>(length);
         unsigned char* bytes = nullptr;
@@ -201,7 +179,7 @@ bool Base64Decode(tIOInterface& in, unsigned long long size, tIOInterface& out)
         if (!tIOUtils::mBase64DecodeData(bytes, byteLength, text.get(),
                                          static_cast<unsigned long>(length)))
             return false;
-        const bool ok = WriteExactly(out, bytes, byteLength);
+        const bool ok = gWriteExactly(out, bytes, byteLength);
         delete[] bytes;
         if (!ok)
             return false;

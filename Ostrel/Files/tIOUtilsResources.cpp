@@ -7,9 +7,7 @@
 #include "Files/tFindFile.h"
 #include "Files/tIOFileInZip.h"
 #include "Files/tZipInfoMgr.h"
-#include "IOInterface/tIOFS.h"
 
-#include <algorithm>
 #include <string>
 
 std::vector<tZipInfoMgr*> tIOUtils::fZipFilesToSearch;
@@ -19,10 +17,8 @@ tIOInterface* tIOUtils::mFindAndOpenFileForRead(const tString& name)
     tString path;
     if (gFindFile != nullptr && gFindFile->mGetFilePath(name, path) == kFindFileFound)
     {
-        tIOInterface* stream = mOpenFileForRead(path);
-        if (stream != nullptr && stream->mOpenForRead())
+        if (tIOInterface* stream = mOpenFileForRead(path))
             return stream;
-        mDeleteIOInterface(stream);
     }
     for (auto it = fZipFilesToSearch.rbegin(); it != fZipFilesToSearch.rend(); ++it)
     {
@@ -34,11 +30,7 @@ tIOInterface* tIOUtils::mFindAndOpenFileForRead(const tString& name)
             return stream;
         mDeleteIOInterface(stream);
     }
-    tIOInterface* stream = new tIOFS(name);
-    if (stream->mOpenForRead())
-        return stream;
-    mDeleteIOInterface(stream);
-    return nullptr;
+    return mOpenFileForRead(name);
 }
 
 bool tIOUtils::mFindAndReadInEntireFile(const tString& name, unsigned char*& data,
@@ -95,13 +87,8 @@ void tIOUtils::mFindAllFiles(tString& folder, std::vector<tString>& extensions, 
                              std::vector<tString>& out)
 {
     FS_GetFiles(folder, extensions, {}, options, out);
+    // Appended after the disk listing, leaving out names already there.
+    const std::string archiveOptions = std::string(options != nullptr ? options : "") + "ac";
     for (auto it = fZipFilesToSearch.rbegin(); it != fZipFilesToSearch.rend(); ++it)
-    {
-        std::vector<tString> members;
-        (*it)->mGetFiles(folder, &extensions, options, members);
-        for (const tString& member : members)
-            if (std::none_of(out.begin(), out.end(),
-                             [&](const tString& s) { return tString::mStrCmp(s, member) == 0; }))
-                out.push_back(member);
-    }
+        (*it)->mGetFiles(folder, &extensions, archiveOptions.c_str(), out);
 }

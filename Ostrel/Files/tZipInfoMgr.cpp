@@ -1,6 +1,7 @@
 #include "Files/tZipInfoMgr.h"
 
 #include "Files/tIOUtils.h"
+#include "IOInterface/tIOStreamBytes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -13,33 +14,6 @@ constexpr unsigned long long kEndRecordSize = 22;
 constexpr unsigned long long kMaxComment = 260;
 constexpr size_t kCentralHeaderSize = 46;
 constexpr unsigned char kCentralSignature[] = {0x50, 0x4B, 0x01, 0x02};
-
-uint16_t Get16(const unsigned char* p)
-{
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-
-uint32_t Get32(const unsigned char* p)
-{
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
-
-// Reads count bytes at offset, whole.
-bool ReadAt(tIOInterface& stream, unsigned long long offset, unsigned char* out,
-            unsigned long long count)
-{
-    if (!stream.mSetPosition(offset))
-        return false;
-    unsigned long long got = 0;
-    while (got < count)
-    {
-        const unsigned long long n = stream.mRead(out + got, count - got);
-        if (n == 0)
-            return false;
-        got += n;
-    }
-    return true;
-}
 
 std::string Slashed(const char* path, size_t length)
 {
@@ -107,7 +81,7 @@ bool GetDirectoryEndHdr(tIOInterface* stream, tZipEndHdr* record)
         return false;
     const unsigned long long window = std::min(length, kEndRecordSize + kMaxComment);
     unsigned char bytes[kEndRecordSize + kMaxComment];
-    if (!ReadAt(*stream, length - window, bytes, window))
+    if (!gReadExactlyAt(*stream, length - window, bytes, window))
         return false;
     const unsigned char signature[] = {0x50, 0x4B, 0x05, 0x06};
     const unsigned char* begin = bytes;
@@ -116,14 +90,14 @@ bool GetDirectoryEndHdr(tIOInterface* stream, tZipEndHdr* record)
     if (end - found < static_cast<long>(kEndRecordSize))
         return false;
     tZipEndHdr r;
-    r.fSignature = Get32(found);
-    r.fDiskNumber = Get16(found + 4);
-    r.fDirectoryDisk = Get16(found + 6);
-    r.fEntriesOnDisk = Get16(found + 8);
-    r.fTotalEntries = Get16(found + 10);
-    r.fDirectorySize = Get32(found + 12);
-    r.fDirectoryOffset = Get32(found + 16);
-    r.fCommentLength = Get16(found + 20);
+    r.fSignature = gGetLE32(found);
+    r.fDiskNumber = gGetLE16(found + 4);
+    r.fDirectoryDisk = gGetLE16(found + 6);
+    r.fEntriesOnDisk = gGetLE16(found + 8);
+    r.fTotalEntries = gGetLE16(found + 10);
+    r.fDirectorySize = gGetLE32(found + 12);
+    r.fDirectoryOffset = gGetLE32(found + 16);
+    r.fCommentLength = gGetLE16(found + 20);
     const unsigned long long at = length - window + static_cast<unsigned long long>(found - bytes);
     if (r.fDiskNumber != 0 || r.fDirectoryDisk != 0 || r.fEntriesOnDisk != r.fTotalEntries ||
         r.fDirectorySize > length - kEndRecordSize ||
@@ -163,7 +137,7 @@ bool tZipInfoMgr::mInit(const char* path)
     if (!GetDirectoryEndHdr(stream.get(), &end))
         return false;
     std::vector<unsigned char> directory(end.fDirectorySize);
-    if (!ReadAt(*stream, end.fDirectoryOffset, directory.data(), directory.size()))
+    if (!gReadExactlyAt(*stream, end.fDirectoryOffset, directory.data(), directory.size()))
         return false;
     std::vector<tEntry> entries(end.fTotalEntries);
     std::vector<std::string> cached;
@@ -173,9 +147,9 @@ bool tZipInfoMgr::mInit(const char* path)
         const unsigned char* h = directory.data() + at;
         if (directory.size() - at < kCentralHeaderSize || std::memcmp(h, kCentralSignature, 4) != 0)
             return false;
-        const size_t nameLength = Get16(h + 28);
-        const size_t extraLength = Get16(h + 30);
-        const size_t commentLength = Get16(h + 32);
+        const size_t nameLength = gGetLE16(h + 28);
+        const size_t extraLength = gGetLE16(h + 30);
+        const size_t commentLength = gGetLE16(h + 32);
         const size_t total = kCentralHeaderSize + nameLength + extraLength + commentLength;
         if (directory.size() - at < total)
             return false;
@@ -183,17 +157,18 @@ bool tZipInfoMgr::mInit(const char* path)
         // Where the data starts when the local header repeats these lengths; past
         // 4 GiB it cannot be read, and the open refuses it.
         const unsigned long long data =
-            static_cast<unsigned long long>(Get32(h + 42)) + 30 + nameLength + extraLength;
+            static_cast<unsigned long long>(gGetLE32(h + 42)) + 30 + nameLength + extraLength;
         entry.fDataOffset = data > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(data);
-        entry.fCompressedSize = Get32(h + 20);
-        entry.fUncompressedSize = Get32(h + 24);
-        entry.fMethod = Get16(h + 10);
+        entry.fCompressedSize = gGetLE32(h + 20);
+        entry.fUncompressedSize = gGetLE32(h + 24);
+        entry.fMethod = gGetLE16(h + 10);
         cached.push_back(entry.fPath);
         at += total;
     }
-    std::sort(entries.begin(), entries.end(),
-              [](const tEntry& a, const tEntry& b)
-              { return CompareIgnoringAsciiCase(a.fPath, b.fPath) < 0; });
+    // Stable: paths that differ only in case keep the directory order.
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const tEntry& a, const tEntry& b)
+                     { return CompareIgnoringAsciiCase(a.fPath, b.fPath) < 0; });
     fEntries = std::move(entries);
     for (const std::string& member : cached)
         mCacheFileName(member.c_str());
@@ -213,6 +188,12 @@ const tZipInfoMgr::tEntry* tZipInfoMgr::mFindEntry(const char* path) const
                                         { return CompareIgnoringAsciiCase(e.fPath, k) < 0; });
     if (found == fEntries.end() || CompareIgnoringAsciiCase(found->fPath, key) != 0)
         return nullptr;
+    // Of members whose paths differ only in case, the one spelt as asked: a name
+    // resolves to an exact path, and its neighbour's bytes would be the wrong file.
+    for (auto it = found; it != fEntries.end() && CompareIgnoringAsciiCase(it->fPath, key) == 0;
+         ++it)
+        if (it->fPath == key)
+            return &*it;
     return &*found;
 }
 

@@ -66,7 +66,8 @@ public:
     // Frees the entry table.
     void mDone();
     // The member at path (backslashes taken as '/'), ASCII letters compared
-    // without regard to case; null when there is none.
+    // without regard to case; null when there is none. Of members differing only
+    // in case, the one spelt as asked, else the first in directory order.
     const tEntry* mFindEntry(const char* path) const;
     // The member path a resource name resolves to: among the members whose file
     // name is the name's last component, the first in directory order whose path

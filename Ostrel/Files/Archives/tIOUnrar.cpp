@@ -1,5 +1,6 @@
 #include "Files/Archives/tIOUnrar.h"
 
+#include "Files/Archives/qMemberExtension.h"
 #include "Files/FileSystem.h"
 #include "IOInterface/qNativePath.h"
 
@@ -402,15 +403,7 @@ bool tIOUnrar::mGetFilesInArchive(std::vector<tString>& out, const std::vector<t
         return true;
     while (result == kRarSuccess)
     {
-        bool wanted = extensions.empty();
-        if (!wanted)
-        {
-            tString extension;
-            FS_GetExtension(name, extension);
-            wanted = std::any_of(extensions.begin(), extensions.end(),
-                                 [&](const tString& e) { return SameName(e, extension); });
-        }
-        if (wanted)
+        if (qHasListedExtension(name, extensions))
             out.push_back(name);
         result = mGoToNextFile(&name);
     }

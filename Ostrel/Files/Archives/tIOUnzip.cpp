@@ -1,9 +1,11 @@
 #include "Files/Archives/tIOUnzip.h"
 
+#include "Files/Archives/qMemberExtension.h"
 #include "Files/FileSystem.h"
 #include "Files/tIOUtils.h"
 #include "IOInterface/qNativePath.h"
 #include "IOInterface/tIOFS.h"
+#include "IOInterface/tIOStreamBytes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -28,19 +30,9 @@ voidpf ZCALLBACK StreamOpen(voidpf opaque, const char* /*filename*/, int mode)
 
 uLong ZCALLBACK StreamRead(voidpf /*opaque*/, voidpf handle, void* buffer, uLong size)
 {
-    tIOInterface* stream = static_cast<tIOInterface*>(handle);
-    unsigned char* bytes = static_cast<unsigned char*>(buffer);
     // minizip takes a short count for an error: gather pieces of streams that
     // deliver in parts.
-    uLong got = 0;
-    while (got < size)
-    {
-        const unsigned long long n = stream->mRead(bytes + got, size - got);
-        if (n == 0)
-            break;
-        got += n;
-    }
-    return got;
+    return gReadUpTo(*static_cast<tIOInterface*>(handle), buffer, size);
 }
 
 uLong ZCALLBACK StreamWrite(voidpf, voidpf, const void*, uLong)
@@ -134,10 +126,10 @@ bool IsEmptyArchive(tIOInterface& stream)
     constexpr unsigned long long kRecord = 22;
     unsigned char record[kRecord];
     if (!stream.mOpenForRead() || stream.mGetSize() < kRecord ||
-        StreamRead(nullptr, &stream, record, kRecord) != kRecord)
+        !gReadExactly(stream, record, kRecord))
         return false;
     const unsigned char signature[] = {0x50, 0x4B, 0x05, 0x06};
-    const unsigned long long comment = record[20] | (record[21] << 8);
+    const unsigned long long comment = gGetLE16(record + 20);
     const bool zeros = std::all_of(record + 4, record + 20, [](unsigned char b) { return b == 0; });
     return std::memcmp(record, signature, 4) == 0 && zeros &&
            stream.mGetSize() == kRecord + comment;
@@ -359,16 +351,7 @@ bool tIOUnzip::mGetFilesInArchive(std::vector<tString>& out, const std::vector<t
         result = mGetCurrentFilename(&name);
         if (result != UNZ_OK)
             break;
-        bool wanted = extensions.empty();
-        if (!wanted)
-        {
-            tString extension;
-            FS_GetExtension(name, extension);
-            wanted =
-                std::any_of(extensions.begin(), extensions.end(),
-                            [&](const tString& e) { return tString::mStrCmp(e, extension) == 0; });
-        }
-        if (wanted)
+        if (qHasListedExtension(name, extensions))
             out.push_back(name);
         result = unzGoToNextFile(fZip);
     }

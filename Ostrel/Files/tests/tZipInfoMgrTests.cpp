@@ -219,4 +219,31 @@ TEST_F(tZipInfoMgrTest, MemberPastTheEndOfTheFileDoesNotOpen)
     EXPECT_FALSE(stream.mOpenForRead());
 }
 
+// Paths that differ only in case are two members: each name opens its own bytes.
+TEST_F(tZipInfoMgrTest, MembersDifferingOnlyInCaseOpenTheirOwnBytes)
+{
+    tQarWriter writer;
+    writer.mAdd("Pics/img.png", "lower");
+    writer.mAdd("Pics/Img.png", "upper");
+    writer.mAdd("Pics/IMG.png", "capitals");
+    tZipInfoMgr manager;
+    ASSERT_TRUE(manager.mInit(mWrite("case.qar", writer).c_str()));
+    const struct
+    {
+        const char* name;
+        const char* bytes;
+    } cases[] = {{"img.png", "lower"}, {"Img.png", "upper"}, {"Pics/IMG.png", "capitals"}};
+    for (const auto& c : cases)
+    {
+        tIOFileInZip stream(T(c.name), &manager);
+        ASSERT_TRUE(stream.mOpenForRead()) << c.name;
+        char buffer[16] = {};
+        const unsigned long long n = stream.mRead(buffer, sizeof buffer);
+        EXPECT_EQ(std::string(buffer, n), c.bytes) << c.name;
+    }
+    // A spelling of none of them finds the first in directory order.
+    ASSERT_NE(manager.mFindEntry("pics/iMG.png"), nullptr);
+    EXPECT_EQ(manager.mFindEntry("pics/iMG.png")->fPath, "Pics/img.png");
+}
+
 } // namespace

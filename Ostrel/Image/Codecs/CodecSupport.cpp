@@ -1,6 +1,5 @@
 #include "Image/Codecs/CodecSupport.h"
 
-#include "IOInterface/tIOInterface.h"
 #include "Image/ImageBuffers.h"
 
 #include <algorithm>
@@ -31,21 +30,4 @@ uint32_t gDecodedRowBytes(uint64_t width, uint64_t height, uint32_t depth)
     if (rowBytes == 0 || height > gDecodedImageLimit() / rowBytes)
         return 0;
     return rowBytes;
-}
-
-bool gReadExactly(tIOInterface& stream, void* dst, uint64_t count)
-{
-    return count == 0 || stream.mRead(dst, count) == count;
-}
-
-bool gWriteExactly(tIOInterface& stream, const void* src, uint64_t count)
-{
-    return count == 0 || stream.mWrite(src, count) == count;
-}
-
-uint64_t gBytesLeft(const tIOInterface& stream)
-{
-    const uint64_t size = stream.mGetSize();
-    const uint64_t position = stream.mGetPosition();
-    return position < size ? size - position : 0;
 }
