@@ -1,18 +1,22 @@
 #pragma once
 
-// Little-endian fields for the archive writers of the tests.
+// Little-endian fields appended to the byte vectors of the tests' archive writers.
+
+#include "IOInterface/tIOStreamBytes.h"
 
 #include <cstdint>
 #include <vector>
 
-inline void gPutLE16(std::vector<unsigned char>& out, uint16_t v)
+inline void gAppendLE16(std::vector<unsigned char>& out, uint16_t v)
 {
-    out.push_back(static_cast<unsigned char>(v));
-    out.push_back(static_cast<unsigned char>(v >> 8));
+    unsigned char bytes[2];
+    gPutLE16(bytes, v);
+    out.insert(out.end(), bytes, bytes + 2);
 }
 
-inline void gPutLE32(std::vector<unsigned char>& out, uint32_t v)
+inline void gAppendLE32(std::vector<unsigned char>& out, uint32_t v)
 {
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<unsigned char>(v >> (8 * i)));
+    unsigned char bytes[4];
+    gPutLE32(bytes, v);
+    out.insert(out.end(), bytes, bytes + 4);
 }

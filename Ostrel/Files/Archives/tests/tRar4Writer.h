@@ -47,10 +47,10 @@ public:
         std::vector<unsigned char> out = {0x52, 0x61, 0x72, 0x21, 0x1A, 0x07, 0x00};
         // Main header: volume and first-volume flags for a split archive.
         std::vector<unsigned char> main;
-        gPutLE16(main, fFirstVolumeOnly ? 0x0101 : 0x0000);
-        gPutLE16(main, 13);
-        gPutLE16(main, 0);
-        gPutLE32(main, 0);
+        gAppendLE16(main, fFirstVolumeOnly ? 0x0101 : 0x0000);
+        gAppendLE16(main, 13);
+        gAppendLE16(main, 0);
+        gAppendLE32(main, 0);
         AppendBlock(out, 0x73, main);
         for (size_t i = 0; i < fMembers.size(); ++i)
         {
@@ -69,18 +69,18 @@ public:
             if (m.fDirectory)
                 flags |= 0x00E0;
             std::vector<unsigned char> header;
-            gPutLE16(header, flags);
-            gPutLE16(header, static_cast<uint16_t>(32 + m.fName.size()));
-            gPutLE32(header, static_cast<uint32_t>(packed));
-            gPutLE32(header,
-                     static_cast<uint32_t>(m.fStatedSize >= 0 ? m.fStatedSize : m.fData.size()));
+            gAppendLE16(header, flags);
+            gAppendLE16(header, static_cast<uint16_t>(32 + m.fName.size()));
+            gAppendLE32(header, static_cast<uint32_t>(packed));
+            gAppendLE32(header,
+                        static_cast<uint32_t>(m.fStatedSize >= 0 ? m.fStatedSize : m.fData.size()));
             header.push_back(3); // Unix
-            gPutLE32(header, crc);
-            gPutLE32(header, 0x4A21A000); // 2017-01-01 20:00
+            gAppendLE32(header, crc);
+            gAppendLE32(header, 0x4A21A000); // 2017-01-01 20:00
             header.push_back(29);
             header.push_back(0x30); // stored
-            gPutLE16(header, static_cast<uint16_t>(m.fName.size()));
-            gPutLE32(header, m.fDirectory ? 040755u : 0100644u);
+            gAppendLE16(header, static_cast<uint16_t>(m.fName.size()));
+            gAppendLE32(header, m.fDirectory ? 040755u : 0100644u);
             header.insert(header.end(), m.fName.begin(), m.fName.end());
             AppendBlock(out, 0x74, header);
             out.insert(out.end(), m.fData.begin(), m.fData.begin() + static_cast<long>(packed));
@@ -88,8 +88,8 @@ public:
         if (fWriteEndBlock)
         {
             std::vector<unsigned char> end;
-            gPutLE16(end, fFirstVolumeOnly ? 0x4001 : 0x4000);
-            gPutLE16(end, 7);
+            gAppendLE16(end, fFirstVolumeOnly ? 0x4001 : 0x4000);
+            gAppendLE16(end, 7);
             AppendBlock(out, 0x7B, end);
         }
         return out;
@@ -116,7 +116,7 @@ private:
         body.insert(body.end(), rest.begin(), rest.end());
         const uint32_t crc =
             static_cast<uint32_t>(crc32(0, body.data(), static_cast<uInt>(body.size())));
-        gPutLE16(out, static_cast<uint16_t>(crc));
+        gAppendLE16(out, static_cast<uint16_t>(crc));
         out.insert(out.end(), body.begin(), body.end());
     }
 
