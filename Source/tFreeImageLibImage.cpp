@@ -3,13 +3,13 @@
 #include "IOInterface/tIOInterface.h"
 #include "Image/Codecs/CodecSupport.h"
 #include "Image/Codecs/tJPEGImage.h"
+#include "Image/ImageBuffers.h"
 #include "StringsAndText/tString.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <new>
 
 #include <FreeImage.h>
 
@@ -124,31 +124,6 @@ FIBITMAP* toStandardBitmap(FIBITMAP* bitmap)
     return converted;
 }
 
-// A FreeImage bitmap holding a copy of an image's pixels (and palette).
-FIBITMAP* wrapImage(tImage& image)
-{
-    unsigned char* pixels = image.mGetFullImage();
-    if (pixels == nullptr)
-        return nullptr;
-    const unsigned long real = image.mGetBitDepthOfRealDataOnly();
-    unsigned red = 0, green = 0, blue = 0;
-    if (real == 15)
-    {
-        red = FI16_555_RED_MASK;
-        green = FI16_555_GREEN_MASK;
-        blue = FI16_555_BLUE_MASK;
-    }
-    else if (real == 16)
-    {
-        red = FI16_565_RED_MASK;
-        green = FI16_565_GREEN_MASK;
-        blue = FI16_565_BLUE_MASK;
-    }
-    return FreeImage_ConvertFromRawBits(
-        pixels, int(image.mGetWidth()), int(image.mGetHeight()), int(image.mGetRowWidthInBytes()),
-        unsigned(image.mGetBitDepth()), red, green, blue, image.mGetTopDown() ? TRUE : FALSE);
-}
-
 // FreeImage widens grey PNGs of 1, 2 and 4 bits to 8 bits but marks the
 // transparent grey level of the tRNS chunk unwidened: the level is read again
 // from the file, where it comes before the image data.
@@ -187,8 +162,8 @@ void restoreGreyTransparency(tIOInterface& stream, uint64_t start, FIBITMAP* bit
 }
 
 // The rows of a JPEG page, the bottom row first as in every FreeImage bitmap,
-// in a buffer that the adapter takes over. libjpeg writes every row, so only
-// the padding at the end of each row is cleared.
+// in a buffer that the adapter takes over. libjpeg hands over every row or
+// the decode fails, so only the padding at the end of each row is cleared.
 class tBottomUpRows final : public tJPEGPictureTarget
 {
 public:
@@ -199,18 +174,13 @@ public:
         fPitch = gDecodedRowBytes(width, height, 24);
         if (fPitch == 0)
             return false;
-        fBits = new (std::nothrow) unsigned char[uint64_t(fPitch) * height];
+        fBits = gNewUnclearedImageBuffer(height, fPitch, 3 * uint64_t(width));
         fWidth = width;
         fHeight = height;
         return fBits != nullptr;
     }
 
-    unsigned char* mRow(uint32_t y) override
-    {
-        unsigned char* row = fBits + uint64_t(fHeight - 1 - y) * fPitch;
-        std::memset(row + 3 * uint64_t(fWidth), 0, fPitch - 3 * uint64_t(fWidth));
-        return row;
-    }
+    unsigned char* mRow(uint32_t y) override { return fBits + uint64_t(fHeight - 1 - y) * fPitch; }
 
     // A bitmap over the rows, which the caller now owns (new[]).
     FIBITMAP* mWrap(unsigned char*& bits)
@@ -260,17 +230,11 @@ void tFreeImageLibImage::mUnloadBitmap()
 
 void tFreeImageLibImage::mClearImageData()
 {
-    // The pixels may lie in the bitmap: both go together.
-    if (fBitmap != nullptr)
-    {
-        const bool wrapped = mIsWrapped();
-        if (wrapped)
-            tImage::mClearImageData();
-        mUnloadBitmap();
-        if (wrapped)
-            return;
-    }
+    // The pixels may lie in the bitmap: both go together. Wrapped pixels are
+    // never the image's own, so the order does not matter.
     tImage::mClearImageData();
+    if (fBitmap != nullptr)
+        mUnloadBitmap();
 }
 
 void tFreeImageLibImage::mReleaseFIResources()
@@ -385,7 +349,6 @@ bool tFreeImageLibImage::mLoadImageFromOpenFile(tIOInterface* stream)
         return false;
     fBitmap = bitmap;
     mUpdateToNewFIBitmap(bitmap);
-    mSetDeleteFullImageDataOnExit(false);
     mSetTopDown(false);
     return true;
 }
@@ -492,9 +455,8 @@ bool tFreeImageLibImage::mStretchImage(long width, long height, long)
         return false;
     if (width == long(FreeImage_GetWidth(fBitmap)) && height == long(FreeImage_GetHeight(fBitmap)))
     {
-        const bool topDown = mGetTopDown();
+        // Re-describing leaves the row order as it is.
         mUpdateToNewFIBitmap(fBitmap);
-        mSetTopDown(topDown);
         return true;
     }
     if (width <= 0 || height <= 0 ||
@@ -511,59 +473,55 @@ tImage* tFreeImageLibImage::mAppendImages(tImage* first, tImage* second)
     unsigned long depth = first->mGetBitDepthOfRealDataOnly();
     if (second != nullptr)
         depth = std::max(depth, second->mGetBitDepthOfRealDataOnly());
-    // FreeImage would join palettised pages under a grey palette: such pages
-    // join as colour.
+    // Two palettised pages seldom share a palette: they join as colour.
     if (depth < 15)
         depth = 24;
     for (tImage* page : {second, first})
         if (page != nullptr && page->mGetBitDepthOfRealDataOnly() != depth &&
             !page->mConvertImageToBitDepth(long(depth)))
             return nullptr;
-    const unsigned long firstWidth = first->mGetWidth(), firstHeight = first->mGetHeight();
-    unsigned long width = firstWidth, height = firstHeight;
-    FIBITMAP* left = wrapImage(*first);
-    FIBITMAP* right = nullptr;
+    unsigned long width = first->mGetWidth(), height = first->mGetHeight();
     if (second != nullptr)
     {
         width += second->mGetWidth();
         height = std::max(height, second->mGetHeight());
-        right = wrapImage(*second);
     }
-    const unsigned storage = depth == 15 ? 16 : unsigned(depth);
-    const unsigned red = depth == 15 ? FI16_555_RED_MASK : depth == 16 ? FI16_565_RED_MASK : 0;
-    const unsigned green = depth == 15   ? FI16_555_GREEN_MASK
-                           : depth == 16 ? FI16_565_GREEN_MASK
-                                         : 0;
-    const unsigned blue = depth == 15 ? FI16_555_BLUE_MASK : depth == 16 ? FI16_565_BLUE_MASK : 0;
-    FIBITMAP* joined =
-        gDecodedRowBytes(width, height, storage) != 0
-            ? FreeImage_Allocate(int(width), int(height), int(storage), red, green, blue)
-            : nullptr;
-    if (joined == nullptr)
-    {
-        FreeImage_Unload(left);
-        FreeImage_Unload(right);
+    const uint32_t storage = depth == 15 ? 16 : uint32_t(depth);
+    const uint32_t rowBytes = gDecodedRowBytes(width, height, storage);
+    // Zeroed, so the gaps above and below the shorter page are zero.
+    std::unique_ptr<unsigned char[]> pixels(rowBytes != 0 ? gNewImageBuffer(height, rowBytes)
+                                                          : nullptr);
+    if (!pixels)
         return nullptr;
-    }
-    // Pasted opaque: FreeImage blends for any alpha up to 255.
-    constexpr int kReplace = 256;
-    if (left != nullptr)
+    // Each page's rows from the top of its picture go, centred, into the rows
+    // of the joined picture, which are in the first page's order.
+    const bool topDown = first->mGetTopDown();
+    uint64_t left = 0;
+    for (tImage* page : {first, second})
     {
-        FreeImage_Paste(joined, left, 0, int(height - firstHeight) / 2, kReplace);
-        FreeImage_Unload(left);
+        if (page == nullptr)
+            continue;
+        const uint64_t pageWidth = page->mGetWidth(), pageHeight = page->mGetHeight();
+        const unsigned char* source = page->mGetFullImage();
+        if (source != nullptr && page->mGetBitDepth() == storage)
+        {
+            const uint64_t top = (height - pageHeight) / 2;
+            const uint64_t pageRowBytes = page->mGetRowWidthInBytes();
+            const bool pageTopDown = page->mGetTopDown();
+            unsigned char* target = pixels.get() + left * storage / 8;
+            for (uint64_t y = 0; y < pageHeight; ++y)
+            {
+                const uint64_t from = pageTopDown ? y : pageHeight - 1 - y;
+                const uint64_t to = topDown ? top + y : height - 1 - top - y;
+                std::memcpy(target + to * rowBytes, source + from * pageRowBytes,
+                            pageWidth * storage / 8);
+            }
+        }
+        left += pageWidth;
     }
-    if (right != nullptr)
-    {
-        FreeImage_Paste(joined, right, int(firstWidth), int(height - second->mGetHeight()) / 2,
-                        kReplace);
-        FreeImage_Unload(right);
-    }
-    tImage view(FreeImage_GetBits(joined), width, height, depth);
-    view.mSetTopDown(false);
-    if (first->mGetTopDown())
-        view.mConvertImageToTopDown();
-    tImage* result = new tImage;
-    result->mSetImage(&view, true);
-    FreeImage_Unload(joined);
-    return result;
+    auto result = std::make_unique<tImage>(width, height, depth);
+    result->mSetFullImage(pixels.release());
+    result->mSetDeleteFullImageDataOnExit(true);
+    result->mSetTopDown(topDown);
+    return result.release();
 }

@@ -1,6 +1,7 @@
 #include "Image/ImageBuffers.h"
 
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <new>
 
@@ -29,4 +30,16 @@ unsigned char* gNewImageBuffer(uint64_t rows, uint64_t rowBytes)
     if (bytes == 0)
         return nullptr;
     return new (std::nothrow) unsigned char[bytes]();
+}
+
+unsigned char* gNewUnclearedImageBuffer(uint64_t rows, uint64_t rowBytes, uint64_t pixelBytes)
+{
+    const size_t bytes = gImageBufferBytes(rows, rowBytes);
+    if (bytes == 0)
+        return nullptr;
+    unsigned char* buffer = new (std::nothrow) unsigned char[bytes];
+    if (buffer != nullptr && pixelBytes < rowBytes)
+        for (uint64_t y = 0; y < rows; ++y)
+            std::memset(buffer + y * rowBytes + pixelBytes, 0, rowBytes - pixelBytes);
+    return buffer;
 }

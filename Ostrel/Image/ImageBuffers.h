@@ -21,3 +21,8 @@ size_t gImageBufferBytes(uint64_t rows, uint64_t rowBytes);
 // fit, or the allocation fails. The bytes are zero, so that the padding at the
 // end of each row never carries stale memory into a file.
 unsigned char* gNewImageBuffer(uint64_t rows, uint64_t rowBytes);
+
+// The same for a decoder that writes the first pixelBytes bytes of every row
+// itself: only the rest of each row, its padding, is zeroed. A decoder that can
+// stop early must take the cleared buffer above instead.
+unsigned char* gNewUnclearedImageBuffer(uint64_t rows, uint64_t rowBytes, uint64_t pixelBytes);

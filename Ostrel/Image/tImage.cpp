@@ -26,7 +26,8 @@ unsigned char* duplicate(const unsigned char* data, uint64_t rows, uint64_t rowB
 {
     if (data == nullptr)
         return nullptr;
-    unsigned char* copy = gNewImageBuffer(rows, rowBytes);
+    // Every byte is copied over, padding included.
+    unsigned char* copy = gNewUnclearedImageBuffer(rows, rowBytes, rowBytes);
     if (copy != nullptr)
         std::memcpy(copy, data, gImageBufferBytes(rows, rowBytes));
     return copy;

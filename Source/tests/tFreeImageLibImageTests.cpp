@@ -240,6 +240,39 @@ TEST(tFreeImageLibImage, PalettisedPagesJoinInColour)
             EXPECT_EQ(colors[y * 8 + x], before[y * 5 + x]);
 }
 
+// Each page lands upright and centred whatever the row order of either, at
+// every depth a join keeps; alpha is not compared.
+TEST(tFreeImageLibImage, PagesJoinUprightInEitherRowOrder)
+{
+    for (uint32_t depth : {15u, 16u, 24u, 32u})
+        for (int orders = 0; orders < 4; ++orders)
+        {
+            SCOPED_TRACE(testing::Message() << depth << " bits, row orders " << orders);
+            tImage left, right;
+            CodecTest::fill(left, 5, 3, depth, 1);
+            CodecTest::fill(right, 2, 6, depth, 2);
+            left.mSetTopDown((orders & 1) != 0);
+            right.mSetTopDown((orders & 2) != 0);
+            const std::vector<uint32_t> leftColors = CodecTest::colorsOf(left);
+            const std::vector<uint32_t> rightColors = CodecTest::colorsOf(right);
+            std::unique_ptr<tImage> joined(tFreeImageLibImage::mAppendImages(&left, &right));
+            ASSERT_TRUE(joined);
+            EXPECT_EQ(joined->mGetWidth(), 7u);
+            EXPECT_EQ(joined->mGetHeight(), 6u);
+            EXPECT_EQ(joined->mGetBitDepthOfRealDataOnly(), depth);
+            EXPECT_EQ(joined->mGetTopDown(), left.mGetTopDown());
+            EXPECT_TRUE(joined->mDeleteFullImageDataOnExit());
+            const std::vector<uint32_t> colors = CodecTest::colorsOf(*joined);
+            constexpr uint32_t kOpaque = 0xFF000000u;
+            for (uint32_t y = 0; y < 3; ++y)
+                for (uint32_t x = 0; x < 5; ++x)
+                    EXPECT_EQ(colors[(1 + y) * 7 + x] | kOpaque, leftColors[y * 5 + x] | kOpaque);
+            for (uint32_t y = 0; y < 6; ++y)
+                for (uint32_t x = 0; x < 2; ++x)
+                    EXPECT_EQ(colors[y * 7 + 5 + x] | kOpaque, rightColors[y * 2 + x] | kOpaque);
+        }
+}
+
 TEST(tFreeImageLibImage, SavesInTheChosenFormat)
 {
     auto picture = pictureOf(13, 7, 24, 6);

@@ -263,7 +263,10 @@ unsigned char* uncompressRows(const unsigned char* block, uint32_t depth, long& 
     rowCount = std::clamp<long>(rowCount, 0, long(shape.fRows) - firstRow);
     if (rowCount == 0)
         return nullptr;
-    unsigned char* pixels = gNewImageBuffer(uint64_t(rowCount), shape.fRowBytes);
+    // A row that does not come out whole fails the decoding.
+    const uint64_t pixelBytes = uint64_t(shape.fWidth) * B;
+    unsigned char* pixels =
+        gNewUnclearedImageBuffer(uint64_t(rowCount), shape.fRowBytes, pixelBytes);
     if (pixels == nullptr)
         return nullptr;
     for (long i = 0; i < rowCount; ++i)
@@ -273,7 +276,7 @@ unsigned char* uncompressRows(const unsigned char* block, uint32_t depth, long& 
         const uint32_t end = readWord(block, tableOffset(row + 1) / 4);
         const unsigned long produced = uncompressRow<B>(pixels + uint64_t(i) * shape.fRowBytes,
                                                         block + begin, end - begin, shape.fWidth);
-        if (produced != uint64_t(shape.fWidth) * B)
+        if (produced != pixelBytes)
         {
             delete[] pixels;
             return nullptr;

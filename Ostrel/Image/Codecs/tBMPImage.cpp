@@ -303,7 +303,9 @@ bool tBMPImage::mLoadImageFromOpenFile(tIOInterface* stream)
     else if (pixelBytes > gBytesLeft(*stream))
         return fail();
 
-    unsigned char* pixels = gNewImageBuffer(height, rowBytes);
+    // Every byte comes from the file, or from the run-length decoder, which
+    // clears what the runs leave out; a short read fails the load.
+    unsigned char* pixels = gNewUnclearedImageBuffer(height, rowBytes, rowBytes);
     if (pixels == nullptr)
         return fail();
     mSetFullImage(pixels);

@@ -263,7 +263,8 @@ bool decode(tDecodeState& state, tJPEGPictureTarget& target, tIOInterface* strea
 }
 
 // Rows into the image's own top-down buffer, which the image owns from the
-// moment it is allocated.
+// moment it is allocated. Every row is written or the load fails: only the
+// padding is cleared.
 class tImageTarget final : public tJPEGPictureTarget
 {
 public:
@@ -272,7 +273,8 @@ public:
     bool mBeginPicture(uint32_t width, uint32_t height) override
     {
         fRowBytes = gDecodedRowBytes(width, height, 24);
-        unsigned char* pixels = fRowBytes ? gNewImageBuffer(height, fRowBytes) : nullptr;
+        unsigned char* pixels =
+            fRowBytes ? gNewUnclearedImageBuffer(height, fRowBytes, 3 * uint64_t(width)) : nullptr;
         if (pixels == nullptr)
             return false;
         fImage.mSetWidth(width);

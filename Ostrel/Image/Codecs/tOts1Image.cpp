@@ -174,7 +174,8 @@ bool tOts1Image::mLoadImageFromOpenFile(tIOInterface* stream)
                                   uint32_t(p[0]) << 24
                             : gGetLE32(p);
     }
-    unsigned char* pixels = gNewImageBuffer(height, rowBytes);
+    // Every pixel is stored below or the load fails.
+    unsigned char* pixels = gNewUnclearedImageBuffer(height, rowBytes, uint64_t(width) * 4);
     if (pixels == nullptr)
         return fail();
     mSetFullImage(pixels);

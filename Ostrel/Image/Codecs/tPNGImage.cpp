@@ -174,7 +174,10 @@ bool tPNGImage::mDecode()
         mHasTransparentColor(had);
     }
 
-    unsigned char* pixels = gNewImageBuffer(height, rowBytes);
+    // libpng fills every pixel of every row (over all passes) or raises an
+    // error that fails the load.
+    unsigned char* pixels =
+        gNewUnclearedImageBuffer(height, rowBytes, png_get_rowbytes(fPng, fInfo));
     if (pixels == nullptr)
         png_error(fPng, "Out of memory");
     mSetFullImage(pixels);

@@ -91,7 +91,9 @@ long tZLibCompressedMovieFrame::mGetMovieFrame(tJXQMovieFrame* frame)
     if (count == 0 || 4 * count > UINT32_MAX || gDecodedRowBytes(fWidth, fHeight, 32) == 0)
         return 0;
     std::unique_ptr<unsigned char[]> planes(new (std::nothrow) unsigned char[4 * count]);
-    unsigned char* pixels = gNewImageBuffer(fHeight, uint64_t(fWidth) * 4);
+    // Rows without padding, every byte rebuilt from the planes.
+    unsigned char* pixels =
+        gNewUnclearedImageBuffer(fHeight, uint64_t(fWidth) * 4, uint64_t(fWidth) * 4);
     std::unique_ptr<unsigned char[]> owned(pixels);
     uLongf inflated = uLongf(4 * count);
     if (!planes || pixels == nullptr || uncompress(planes.get(), &inflated, fData, fSize) != Z_OK ||

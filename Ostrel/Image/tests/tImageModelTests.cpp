@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -53,6 +54,8 @@ TEST(tImageModel, SizesThatDoNotFitAreRefused)
     EXPECT_EQ(gImageBufferBytes(0xFFFFFFFFull, 0xFFFFFFFFull), 0u);
     EXPECT_EQ(gNewImageBuffer(1ull << 21, 1ull << 21), nullptr);
     EXPECT_EQ(gNewImageBuffer(0, 16), nullptr);
+    EXPECT_EQ(gNewUnclearedImageBuffer(1ull << 21, 1ull << 21, 1), nullptr);
+    EXPECT_EQ(gNewUnclearedImageBuffer(4, 0, 0), nullptr);
 
     tImage wide(0xFFFFFFFFul, 1, 32); // a row would not fit in 32 bits
     EXPECT_EQ(wide.mGetRowWidthInBytes(), 0u);
@@ -63,6 +66,15 @@ TEST(tImageModel, SizesThatDoNotFitAreRefused)
     EXPECT_FALSE(image->mRotateImage90DegreesCW(0xFFFFFFFFFFl));
     EXPECT_EQ(image->mGetWidth(), 2u);
     EXPECT_EQ(image->mGetHeight(), 2u);
+}
+
+TEST(tImageModel, BuffersLeftToTheDecoderKeepTheirPaddingZero)
+{
+    // Rows of five 24-bit pixels: 15 bytes and one of padding.
+    std::unique_ptr<unsigned char[]> buffer(gNewUnclearedImageBuffer(3, 16, 15));
+    ASSERT_TRUE(buffer);
+    for (int y = 0; y < 3; ++y)
+        EXPECT_EQ(buffer[y * 16 + 15], 0) << y;
 }
 
 TEST(tImageModel, ResetRestoresEveryMember)
