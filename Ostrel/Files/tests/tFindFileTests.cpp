@@ -202,7 +202,8 @@ TEST_F(tFindFileTest, LookupsRunBesideAnAdd)
                 for (int n = 0; !stop || n < 200; ++n)
                 {
                     tString path;
-                    const tString name = T("f" + std::to_string((n * 7 + w) % 200) + ".png");
+                    const tString name = T(
+                        std::string("f").append(std::to_string((n * 7 + w) % 200)).append(".png"));
                     if (index.mGetFilePath(name, path) != kFindFileFound)
                         ++wrong;
                     index.mStartFileNameSearch(T(".png"), search);

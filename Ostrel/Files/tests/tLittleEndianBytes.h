@@ -11,12 +11,14 @@ inline void gAppendLE16(std::vector<unsigned char>& out, uint16_t v)
 {
     unsigned char bytes[2];
     gPutLE16(bytes, v);
-    out.insert(out.end(), bytes, bytes + 2);
+    for (unsigned char byte : bytes)
+        out.push_back(byte);
 }
 
 inline void gAppendLE32(std::vector<unsigned char>& out, uint32_t v)
 {
     unsigned char bytes[4];
     gPutLE32(bytes, v);
-    out.insert(out.end(), bytes, bytes + 4);
+    for (unsigned char byte : bytes)
+        out.push_back(byte);
 }

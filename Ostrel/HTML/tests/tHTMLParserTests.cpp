@@ -20,7 +20,7 @@ std::string Stack(const std::vector<tHTMLTag>& tags)
 {
     std::string out = "[";
     for (const tHTMLTag& tag : tags)
-        out += (out.size() > 1 ? " " : "") + Text(tag.mGetName());
+        out.append(out.size() > 1 ? " " : "").append(Text(tag.mGetName()));
     return out + "]";
 }
 

@@ -177,7 +177,8 @@ TEST_F(tIOUnrarTest, ReadingInArchiveOrderIsOnePass)
 {
     tRar4Writer writer;
     for (int i = 0; i < 20; ++i)
-        writer.mAdd("p" + std::to_string(100 + i) + ".jpg", Bytes("page " + std::to_string(i)));
+        writer.mAdd(std::string("p").append(std::to_string(100 + i)).append(".jpg"),
+                    Bytes(std::string("page ").append(std::to_string(i))));
     const std::string path = mRar("pages.cbr", writer);
     tIOUnrar reader(T(path));
     std::vector<tString> list;
