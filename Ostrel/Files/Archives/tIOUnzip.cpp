@@ -259,7 +259,9 @@ bool CopyMemberToFile(tIOUnarchive& member, unsigned long long stated, const tSt
 {
     tIOUtils::mMakeSureDirectoriesExist(target);
     const std::string native = qNativePathBytes(target);
-    const std::string work = qMakeUniqueSibling(native, ".expand", false);
+    // A short name of its own, so that a page whose name just fits fits too.
+    const std::string work =
+        qMakeUniqueFile(native.substr(0, native.rfind('/') + 1) + ".expand-XXXXXX");
     if (work.empty())
         return false;
     tIOFS out(qPathFromNativeBytes(work.c_str(), static_cast<long>(work.size())));

@@ -317,6 +317,7 @@ TEST_F(tIOUnzipTest, LongNamesAreReadWhole)
         ZipMember(std::string(296, 'b') + ".jpg", "long"),
         ZipMember(std::string(253, 'd') + "/page.png", "after the cut"),
         ZipMember(Repeat("页", 50) + "/" + Repeat("页", 50) + ".png", "wide"),
+        ZipMember(std::string(251, 'f') + ".png", "as long as a file name can be"),
         ZipMember(std::string(65531, 'm') + ".jpg", "longest"),
     };
     std::vector<std::string> expected;
@@ -327,10 +328,10 @@ TEST_F(tIOUnzipTest, LongNamesAreReadWhole)
     ExpectEachNameOpensItsMember(reader, members, expected);
     std::vector<tString> pages;
     ASSERT_TRUE(reader.mGetFilesInArchive(pages, {T("png")}));
-    EXPECT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages.size(), 3u);
 
     // The names that fit the file system are written exactly.
-    const std::vector<tZipMember> fit(members.begin() + 1, members.begin() + 3);
+    const std::vector<tZipMember> fit(members.begin() + 1, members.begin() + 4);
     const std::string out = fFolder.mPathOf("out");
     const tString destination = T(out);
     EXPECT_TRUE(tIOUnzip::mExpandZipFile(T(mZip("fit.zip", fit)), &destination, nullptr));
