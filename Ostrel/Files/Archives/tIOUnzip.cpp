@@ -150,6 +150,7 @@ bool IsWellFormedUTF8(const std::string& text)
 }
 
 // Code page 437, the format's default for names, from 0x80 on.
+// clang-format off
 constexpr uint16_t kCodePage437High[128] = {
     0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
     0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
@@ -168,6 +169,7 @@ constexpr uint16_t kCodePage437High[128] = {
     0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
+// clang-format on
 
 // A member name's bytes as UTF-8. Names flagged UTF-8 (bit 11) and unflagged
 // names that are well-formed UTF-8 stand as they are; the others are code page
@@ -188,8 +190,8 @@ std::string NameAsUTF8(const std::string& raw)
             continue;
         }
         unsigned char sequence[4];
-        const long n = tString::mCharToUTF8(static_cast<wchar_t>(kCodePage437High[b - 0x80]),
-                                            sequence);
+        const long n =
+            tString::mCharToUTF8(static_cast<wchar_t>(kCodePage437High[b - 0x80]), sequence);
         utf8.append(reinterpret_cast<const char*>(sequence), static_cast<size_t>(n));
     }
     return utf8;

@@ -54,12 +54,15 @@ inline void TestHeapPeakHook(const volatile void*, size_t)
     }
 }
 
-inline void TestHeapFreeHook(const volatile void*) {}
+inline void TestHeapFreeHook(const volatile void*)
+{
+}
 #endif
 
 // The most heap in use at once while step runs, beyond what was in use before it;
 // -1 where the allocator cannot tell (builds without AddressSanitizer).
-template <class Step> long long HeapPeakOf(Step&& step)
+template <class Step>
+long long HeapPeakOf(Step&& step)
 {
 #ifdef OSTREL_TEST_HEAP_PEAK
     static const bool installed =

@@ -284,15 +284,16 @@ TEST_F(tIOUnzipTest, NamesReadAsUTF8WhenFlaggedOrWellFormedElseAsCodePage437)
 {
     const uLong kUTF8 = 1u << 11;
     const std::vector<tZipMember> members = {
-        Flagged("\xE9\xA1\xB5/\xE7\xAC\xAC" "01\xE9\xA1\xB5.png", "flagged", kUTF8),
-        Flagged("\xE5\xB0\x81\xE9\x9D\xA2/\xF0\x9F\x98\x80.jpg", "unflagged", 0),
-        Flagged("\x81" "ber/Caf\x82\xE1.jpg", "code page", 0),
+        Flagged("页/第01页.png", "flagged", kUTF8),
+        Flagged("封面/😀.jpg", "unflagged", 0),
+        // 0x81 0x82 0xE1: ü é ß
+        Flagged("\201ber/Caf\202\341.jpg", "code page", 0),
         // Flagged but not UTF-8: read as code page 437 rather than cut.
         Flagged("bad\xC3(.jpg", "mislabelled", kUTF8),
         Flagged("plain.jpg", "ascii", kUTF8),
     };
-    const std::vector<std::string> expected = {
-        "页/第01页.png", "封面/😀.jpg", "über/Caféß.jpg", "bad├(.jpg", "plain.jpg"};
+    const std::vector<std::string> expected = {"页/第01页.png", "封面/😀.jpg", "über/Caféß.jpg",
+                                               "bad├(.jpg", "plain.jpg"};
     const std::string path = mZip("names.cbz", members);
     tIOUnzip reader(T(path));
     ExpectEachNameOpensItsMember(reader, members, expected);
@@ -483,9 +484,9 @@ TEST_F(tIOUnzipTest, ExpandingAMemberWhoseDataRunsOutStaysSmallAndSaysFalse)
         tZipMember huge = c.method == 0 ? ZipMember("huge.png", "tiny", 0)
                                         : ZipMember("huge.png", RawDeflate("tiny"), Z_DEFLATED);
         huge.fStatedSize = c.stated;
-        const std::string path = mZip(std::string(c.kind) + ".zip",
-                                      {ZipMember("before.txt", "b"), huge,
-                                       ZipMember("after.txt", "a")});
+        const std::string path =
+            mZip(std::string(c.kind) + ".zip",
+                 {ZipMember("before.txt", "b"), huge, ZipMember("after.txt", "a")});
         const std::string out = fFolder.mPathOf(std::string("out-") + c.kind);
         std::filesystem::create_directory(out);
         fFolder.mWriteFile(std::string("out-") + c.kind + "/huge.png", std::string("old"));

@@ -80,11 +80,11 @@ inline bool WriteZip(const std::string& path, const std::vector<tZipMember>& mem
         const int raw = m.fBadCrc || stated ? 1 : 0;
         const int method = m.fBadCrc ? 0 : m.fMethod;
         const int zip64 = size >= 0xFFFFFFFFull ? 1 : 0;
-        ok = ok && zipOpenNewFileInZip4_64(
-                       zip, m.fName.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, method,
-                       Z_DEFAULT_COMPRESSION, raw, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY,
-                       m.fPassword.empty() ? nullptr : m.fPassword.c_str(), crc, 0, m.fFlags,
-                       zip64) == ZIP_OK;
+        ok = ok && zipOpenNewFileInZip4_64(zip, m.fName.c_str(), &info, nullptr, 0, nullptr, 0,
+                                           nullptr, method, Z_DEFAULT_COMPRESSION, raw, -MAX_WBITS,
+                                           DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY,
+                                           m.fPassword.empty() ? nullptr : m.fPassword.c_str(), crc,
+                                           0, m.fFlags, zip64) == ZIP_OK;
         if (!m.fData.empty())
             ok = ok && zipWriteInFileInZip(zip, m.fData.data(),
                                            static_cast<unsigned>(m.fData.size())) == ZIP_OK;
