@@ -253,6 +253,23 @@ bool StaysInside(const tString& name)
     return true;
 }
 
+// The process's file-creation mask, read without umask(2), which would change it for
+// every thread in between.
+mode_t ProcessUmask()
+{
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    unsigned int mask = 022;
+    if (status != nullptr)
+    {
+        char line[256];
+        while (std::fgets(line, sizeof line, status) != nullptr)
+            if (std::sscanf(line, "Umask: %o", &mask) == 1)
+                break;
+        std::fclose(status);
+    }
+    return static_cast<mode_t>(mask & 0777);
+}
+
 // Copies the open member into a work file beside target, block by block, and puts
 // it in target's place only when it held every byte it states: a member whose data
 // runs out leaves no partial file and keeps a file already there.
@@ -278,10 +295,12 @@ bool CopyMemberToFile(tIOUnarchive& member, unsigned long long stated, const tSt
         copied += n;
     }
     ok = out.mClose() && ok && copied == stated;
-    // The work file is private to the user; a file it replaces keeps its permissions.
+    // The work file is private to the user; a file it replaces keeps its permissions,
+    // a new one gets those of any file the user makes.
     struct stat old;
-    if (ok && ::stat(native.c_str(), &old) == 0)
-        ::chmod(work.c_str(), old.st_mode & 07777);
+    if (ok)
+        ::chmod(work.c_str(), ::stat(native.c_str(), &old) == 0 ? old.st_mode & 07777
+                                                                : 0666 & ~ProcessUmask());
     ok = ok && ::rename(work.c_str(), native.c_str()) == 0;
     if (!ok)
         ::unlink(work.c_str());

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 #include <string>
 #include <vector>
 
@@ -451,6 +452,25 @@ TEST_F(tIOUnzipTest, ExpandingWritesFilesAndRefusesNamesThatLeaveTheFolder)
     EXPECT_TRUE(std::filesystem::is_regular_file(fFolder.mPathOf("sub/dir/a.txt")));
     EXPECT_TRUE(std::filesystem::is_regular_file(fFolder.mPathOf("sub/empty.txt")));
     EXPECT_FALSE(tIOUnzip::mExpandZipFile(T(fFolder.mPathOf("none.zip")), nullptr, nullptr));
+}
+
+// New files get the permissions of any file the user makes; a replaced file keeps its own.
+TEST_F(tIOUnzipTest, ExpandedFilesGetTheUsersPermissions)
+{
+    namespace fs = std::filesystem;
+    const mode_t mask = ::umask(027);
+    const std::string path = mZip("p.zip", {ZipMember("new.txt", "n"), ZipMember("old.txt", "o")});
+    const std::string out = fFolder.mPathOf("out");
+    fFolder.mWriteFile("out/old.txt", "x");
+    fs::permissions(out + "/old.txt", fs::perms::owner_read | fs::perms::owner_write |
+                                          fs::perms::others_read);
+    const tString destination = T(out);
+    EXPECT_TRUE(tIOUnzip::mExpandZipFile(T(path), &destination, nullptr));
+    ::umask(mask);
+    EXPECT_EQ(fs::status(out + "/new.txt").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(fs::status(out + "/old.txt").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
 }
 
 TEST_F(tIOUnzipTest, ExpandingAMemberWithBadCrcWritesItAndSaysFalse)
