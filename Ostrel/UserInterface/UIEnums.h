@@ -17,3 +17,45 @@ enum eCase : int32_t
     kCaseUpper = 1,
     kCaseLower = 2,
 };
+
+// How a control's width or height follows its content, its children or its parent.
+enum eAutoSizeMode : int32_t
+{
+    kAutoSizeModeNone = 0,
+    kAutoSizeModeFitContent = 1,
+    kAutoSizeModeFitChildren = 2,
+    kAutoSizeModeFillParent = 3,
+    kAutoSizeModeUniform = 4,
+    kAutoSizeModeScale = 5,
+};
+
+enum eHorzAlignment : int32_t
+{
+    kHorzAlignmentLeft = 0,
+    kHorzAlignmentCenter = 1,
+    kHorzAlignmentRight = 2,
+};
+
+enum eVertAlignment : int32_t
+{
+    kVertAlignmentTop = 0,
+    kVertAlignmentMiddle = 1,
+    kVertAlignmentBottom = 2,
+};
+
+// Hidden controls keep their place in the layout; collapsed ones take none.
+enum eVisibility : int32_t
+{
+    kVisibilityVisible = 0,
+    kVisibilityHidden = 1,
+    kVisibilityCollapsed = 2,
+};
+
+// Which of a control and its children the mouse can hit.
+enum eHitMode : int32_t
+{
+    kHitModeNone = 0,
+    kHitModeSelf = 1,
+    kHitModeChildren = 2,
+    kHitModeAll = 3,
+};
