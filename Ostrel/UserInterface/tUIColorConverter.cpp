@@ -197,8 +197,9 @@ const std::map<tString, tColor>& tUIPropertyValueConverter<tColor>::mGetTable()
 bool tUIPropertyValueConverter<tColor>::mFindColorByName(const tString& name, tColor& out)
 {
     const std::map<tString, tColor>& table = mGetTable();
+    // The string order ends a text at a NUL character; a name has none.
     auto found = table.find(name);
-    if (found == table.end())
+    if (found == table.end() || found->first.mStrLen() != name.mStrLen())
         return false;
     out = found->second;
     return true;

@@ -12,6 +12,7 @@
 
 #include "DrawText/tText.h"
 #include "DrawText/tTextLine.h"
+#include "Graphics/tUIBitmapData.h"
 #include "Graphics/tUIStretchyBitmapDesc.h"
 #include "GraphicsUtil/tColor.h"
 #include "MathAndNumbers/tFraction.h"
@@ -28,7 +29,6 @@
 
 class tButton;
 class tRepeatingButton;
-class tUIBitmapData;
 class tUIControl;
 
 template <typename T>
