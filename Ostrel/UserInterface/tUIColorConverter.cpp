@@ -1,5 +1,7 @@
 #include "UserInterface/tUIPropertyValueConverter.h"
 
+#include "StringsAndText/qCountedText.h"
+
 namespace
 {
 
@@ -159,15 +161,13 @@ constexpr tNamedColor kNamedColors[] = {
     {"Slate", 0, 128, 128, 255},
 };
 
+// -1 for a character that is no hexadecimal digit.
 int HexDigit(unsigned short c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
+    const unsigned long folded = qCountedText::FoldedValue(c);
+    if (!qCountedText::IsDecimalDigit(c) && (folded < 'a' || folded > 'f'))
+        return -1;
+    return int(qCountedText::HexDigit(c));
 }
 
 const char kUpperHex[] = "0123456789ABCDEF";
@@ -216,8 +216,7 @@ bool tUIPropertyValueConverter<tColor>::mFindNameForColor(const tColor& color, t
     return false;
 }
 
-bool tUIPropertyValueConverter<tColor>::mGetValueOfString(const tString& text,
-                                                          unsigned char& value)
+bool tUIPropertyValueConverter<tColor>::mGetValueOfString(const tString& text, unsigned char& value)
 {
     if (text.mStrLen() < 2)
         return false;

@@ -1,5 +1,7 @@
 #include "UserInterface/tUIPropertyValueConverter.h"
 
+#include "StringsAndText/qCountedText.h"
+
 #include <cfloat>
 #include <cmath>
 
@@ -21,11 +23,6 @@ struct tUnits
     const unsigned short* fUnits;
 };
 
-bool IsDigit(unsigned short c)
-{
-    return c >= '0' && c <= '9';
-}
-
 // The lenient reading of the integer properties over units [begin, end): every
 // unit is a digit, one that is not a digit counting as 0. False once the value
 // passes limit; it then stays past it, however long the text.
@@ -35,7 +32,7 @@ bool ReadLenientDecimal(const unsigned short* units, long begin, long end, uint6
     value = 0;
     for (long i = begin; i < end; ++i)
     {
-        const unsigned digit = IsDigit(units[i]) ? unsigned(units[i] - '0') : 0u;
+        const unsigned digit = qCountedText::DecimalDigit(units[i]);
         value = value * 10 + digit;
         if (value > limit)
             return false;
@@ -196,7 +193,7 @@ bool tUIPropertyValueConverter<tUIThickness>::mConvertTo(tUIThickness& out, cons
                 return false;
             commas[commaCount++] = i;
         }
-        else if (!IsDigit(c) && c != ' ')
+        else if (!qCountedText::IsDecimalDigit(c) && c != ' ')
             return false;
     }
     // A blank before a number does no harm; inside or after one it is a 0 digit.
@@ -218,8 +215,7 @@ bool tUIPropertyValueConverter<tUIThickness>::mConvertTo(tUIThickness& out, cons
     return true;
 }
 
-bool tUIPropertyValueConverter<tUIThickness>::mConvertFrom(tString& out,
-                                                          const tUIThickness& value)
+bool tUIPropertyValueConverter<tUIThickness>::mConvertFrom(tString& out, const tUIThickness& value)
 {
     tString text = Decimal(value.fLeft);
     if (value.fLeft == value.fTop && value.fLeft == value.fRight && value.fLeft == value.fBottom)
@@ -248,7 +244,7 @@ namespace
 struct tStretchyPart
 {
     char fLetter;
-    uint32_t tUIStretchyBitmapDesc::* fSize; // null for the body
+    uint32_t tUIStretchyBitmapDesc::*fSize; // null for the body
     uint32_t fFlag;
 };
 
@@ -283,7 +279,7 @@ bool ReadStretchyToken(const unsigned short* units, long begin, long end,
     for (long i = number; i < end; ++i)
     {
         // An edge wider than 32 bits is as malformed as a letter in the number.
-        if (!IsDigit(units[i]) || part->fSize == nullptr)
+        if (!qCountedText::IsDecimalDigit(units[i]) || part->fSize == nullptr)
             return false;
         size = size * 10 + unsigned(units[i] - '0');
         if (size > UINT32_MAX)
@@ -300,7 +296,7 @@ bool ReadStretchyToken(const unsigned short* units, long begin, long end,
 } // namespace
 
 bool tUIPropertyValueConverter<tUIStretchyBitmapDesc>::mConvertTo(tUIStretchyBitmapDesc& out,
-                                                                 const tString& text)
+                                                                  const tString& text)
 {
     tString lower = text;
     lower.mAllAsciiLower();

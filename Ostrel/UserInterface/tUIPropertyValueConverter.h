@@ -32,7 +32,10 @@ struct tUIPropertyValueConverter
 
 // Enumerations, by the names of their declaration.
 template <typename E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E> && requires
+{
+    tUIValueTraits<E>::kNames;
+}
 struct tUIPropertyValueConverter<E>
 {
     static bool mConvertTo(E& out, const tString& text)

@@ -180,9 +180,12 @@ struct tUIValueTraits<eAutoSizeMode>
     static constexpr const char* kTypeName = "eAutoSizeMode";
     static constexpr bool kHasTextForm = true;
     static constexpr tUIEnumName<eAutoSizeMode> kNames[] = {
-        {kAutoSizeModeNone, "None"},         {kAutoSizeModeFitContent, "FitContent"},
-        {kAutoSizeModeFitChildren, "FitChildren"}, {kAutoSizeModeFillParent, "FillParent"},
-        {kAutoSizeModeUniform, "Uniform"},   {kAutoSizeModeScale, "Scale"},
+        {kAutoSizeModeNone, "None"},
+        {kAutoSizeModeFitContent, "FitContent"},
+        {kAutoSizeModeFitChildren, "FitChildren"},
+        {kAutoSizeModeFillParent, "FillParent"},
+        {kAutoSizeModeUniform, "Uniform"},
+        {kAutoSizeModeScale, "Scale"},
     };
 };
 
@@ -289,4 +292,7 @@ struct tUIValueTraits<eTextVerticalJustify>
 
 // Whether T has a declaration above (or in a later library's header).
 template <typename T>
-concept tUIValueType = requires { tUIValueTraits<T>::kTypeName; };
+concept tUIValueType = requires
+{
+    tUIValueTraits<T>::kTypeName;
+};

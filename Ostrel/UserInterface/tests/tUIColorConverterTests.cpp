@@ -127,8 +127,8 @@ TEST(tUIColorConverter, EveryNameReadsBackAsTheFirstNameOfItsColour)
         EXPECT_EQ(Std(written), first);
     }
     // The colours with two names.
-    for (const char* name : {"Aqua", "Cyan", "Fuchsia", "Magenta", "LightGray", "LightGrey",
-                             "Teal", "Slate", "IndianRed", "Black", "PurwaBlue"})
+    for (const char* name : {"Aqua", "Cyan", "Fuchsia", "Magenta", "LightGray", "LightGrey", "Teal",
+                             "Slate", "IndianRed", "Black", "PurwaBlue"})
         EXPECT_EQ(names.count(name), 1u) << name;
     tString written;
     tColor cyan;

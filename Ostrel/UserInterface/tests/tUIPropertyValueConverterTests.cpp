@@ -9,6 +9,11 @@
 namespace
 {
 
+// Typed access with a type nobody declared does not compile.
+static_assert(tUIValueType<int32_t> && tUIValueType<uint32_t> && tUIValueType<tString>);
+static_assert(!tUIValueType<long> && !tUIValueType<unsigned long> && !tUIValueType<int64_t>);
+static_assert(!tUIValueType<const char*> && !tUIValueType<char*> && !tUIValueType<short>);
+
 tString Text(const char* text)
 {
     return tString(reinterpret_cast<const unsigned char*>(text), kStringEncodingAuto);
@@ -195,8 +200,7 @@ TEST(tUIPropertyValueConverter, FractionsRefuseAZeroDenominatorAndWriteImproper)
 
 bool SameThickness(const tUIThickness& a, const tUIThickness& b)
 {
-    return a.fLeft == b.fLeft && a.fTop == b.fTop && a.fRight == b.fRight &&
-           a.fBottom == b.fBottom;
+    return a.fLeft == b.fLeft && a.fTop == b.fTop && a.fRight == b.fRight && a.fBottom == b.fBottom;
 }
 
 TEST(tUIPropertyValueConverter, ThicknessTakesOneTwoOrFourSides)
@@ -249,17 +253,17 @@ TEST(tUIPropertyValueConverter, EnumerationsReadTheirNamesExactly)
                                 {Text("Scale"), true, kAutoSizeModeScale},
                                 {Text("FitContent "), false, {}}},
                                kAutoSizeModeNone);
-    ExpectReads<eVisibility>({{Text("Collapsed"), true, kVisibilityCollapsed},
-                              {WithNul("Hidden", ""), false, {}}},
-                             kVisibilityVisible);
+    ExpectReads<eVisibility>(
+        {{Text("Collapsed"), true, kVisibilityCollapsed}, {WithNul("Hidden", ""), false, {}}},
+        kVisibilityVisible);
     // Only the text justifications read the empty text, as their first value.
     ExpectReads<eTextHorizontalJustify>({{Text(""), true, kTextJustifyLeft},
                                          {Text("Center"), true, kTextJustifyCenter},
                                          {Text("Middle"), false, {}}},
                                         kTextJustifyRight);
-    ExpectReads<eTextVerticalJustify>({{Text(""), true, kTextJustifyTop},
-                                       {Text("Center"), true, kTextJustifyMiddle}},
-                                      kTextJustifyBottom);
+    ExpectReads<eTextVerticalJustify>(
+        {{Text(""), true, kTextJustifyTop}, {Text("Center"), true, kTextJustifyMiddle}},
+        kTextJustifyBottom);
 }
 
 TEST(tUIPropertyValueConverter, EnumerationsWriteNamedValuesOnly)

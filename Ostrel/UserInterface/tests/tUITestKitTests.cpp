@@ -91,17 +91,17 @@ TEST(tUITestGraphicsInterface, DrawnTextIsOneLineAtItsJustifiedPlace)
     tFont font;
     font.fFamilyName = Text("Arial");
     font.fColor = tColor(255, 0, 0, 255);
-    std::vector<std::string> log = Frame(
-        gi,
-        [&]
-        {
-            gi.mDrawText(Text("Hi"), font, tUIRect(0, 0, 100, 40), kTextJustifyCenter,
-                         kTextJustifyMiddle, true, 0, -1, nullptr);
-            gi.mDrawText(Text("say \"a\nb\""), font, tUIRect(10, 10, 100, 40), kTextJustifyRight,
-                         kTextJustifyBottom, false, 0, -1, nullptr);
-            gi.mDrawText(Text("a\nbc"), font, tUIRect(0, 0, 0, 0), kTextJustifyLeft,
-                         kTextJustifyTop, true, 1, -1, nullptr);
-        });
+    std::vector<std::string> log =
+        Frame(gi,
+              [&]
+              {
+                  gi.mDrawText(Text("Hi"), font, tUIRect(0, 0, 100, 40), kTextJustifyCenter,
+                               kTextJustifyMiddle, true, 0, -1, nullptr);
+                  gi.mDrawText(Text("say \"a\nb\""), font, tUIRect(10, 10, 100, 40),
+                               kTextJustifyRight, kTextJustifyBottom, false, 0, -1, nullptr);
+                  gi.mDrawText(Text("a\nbc"), font, tUIRect(0, 0, 0, 0), kTextJustifyLeft,
+                               kTextJustifyTop, true, 1, -1, nullptr);
+              });
     EXPECT_EQ(Matching(log, "text"),
               (std::vector<std::string>{
                   "text \"Hi\" at 42,12 16x16 font \"Arial\" 12 style 0 color ff0000ff +5+7",
@@ -134,8 +134,7 @@ TEST(tUITestGraphicsInterface, OnlyPathsGivenASizeLoadAsBlankTextures)
     auto* nine = dynamic_cast<tUIStretchyBitmapData*>(stretchy.get());
     ASSERT_NE(nine, nullptr);
     EXPECT_EQ(nine->fStretchyDesc, desc);
-    EXPECT_EQ(dynamic_cast<tUIStretchyBitmapData*>(plain.get())->fStretchyDesc,
-              kEmptyStretchyDesc);
+    EXPECT_EQ(dynamic_cast<tUIStretchyBitmapData*>(plain.get())->fStretchyDesc, kEmptyStretchyDesc);
     EXPECT_EQ(gi.mLoadBitmap(Text("/assets/b.png"), false), nullptr);
     EXPECT_EQ(gi.mLoadStretchyBitmap(Text("/assets/b.png"), desc, false), nullptr);
     EXPECT_EQ(gi.fBitmapLoads, (std::vector<std::string>{
@@ -147,8 +146,12 @@ TEST(tUITestGraphicsInterface, OnlyPathsGivenASizeLoadAsBlankTextures)
 
     gi.mTakeLog();
     const std::vector<std::string> log =
-        Frame(gi, [&] { gi.mDrawBitmap(plain.get(), 1, 2, 1, 1, 0, nullptr, nullptr, nullptr,
-                                       kFilterModePoint, nullptr); });
+        Frame(gi,
+              [&]
+              {
+                  gi.mDrawBitmap(plain.get(), 1, 2, 1, 1, 0, nullptr, nullptr, nullptr,
+                                 kFilterModePoint, nullptr);
+              });
     ASSERT_EQ(Matching(log, "bitmap").size(), 1u);
     EXPECT_NE(Matching(log, "bitmap")[0].find("at 1,2 30x20"), std::string::npos);
 }
@@ -219,8 +222,7 @@ TEST(tUITestKit, ConsoleSoundAndPlatformRecordWhatTheyAreAsked)
     tUITestConsole console;
     EXPECT_EQ(std::string(console.mRun(Text("record a b")).mCharStr()), "recorded");
     EXPECT_EQ(std::string(console.mRun(Text("record")).mCharStr()), "recorded");
-    EXPECT_EQ(console.fRecord->fRuns,
-              (std::vector<std::vector<std::string>>{{"a", "b"}, {}}));
+    EXPECT_EQ(console.fRecord->fRuns, (std::vector<std::vector<std::string>>{{"a", "b"}, {}}));
 
     tRecordingSoundFileManager sounds;
     tSoundFileManager& manager = sounds;

@@ -117,8 +117,8 @@ tUISize tUITestGraphicsInterface::mGetStringSize(const tString& text, const tFon
 
 void tUITestGraphicsInterface::mDrawText(const tString& text, const tFont& font,
                                          const tUIRect& rect, eTextHorizontalJustify horizontal,
-                                         eTextVerticalJustify vertical, bool splitLines,
-                                         long start, long length, void*)
+                                         eTextVerticalJustify vertical, bool splitLines, long start,
+                                         long length, void*)
 {
     const tUISize size = mFixedSize(text, start, length, splitLines);
     long x = rect.fLeft, y = rect.fTop;
@@ -133,8 +133,11 @@ void tUITestGraphicsInterface::mDrawText(const tString& text, const tFont& font,
 
     ClampRange(text, start, length);
     std::string shown;
-    for (char c : Utf8(text.mSubStr(static_cast<unsigned long>(start), static_cast<unsigned long>(length))))
-        shown += c == '\n' ? std::string("\\n") : c == '"' ? std::string("\\\"") : std::string(1, c);
+    for (char c :
+         Utf8(text.mSubStr(static_cast<unsigned long>(start), static_cast<unsigned long>(length))))
+        shown += c == '\n'  ? std::string("\\n")
+                 : c == '"' ? std::string("\\\"")
+                            : std::string(1, c);
     char description[200];
     std::snprintf(description, sizeof description, " font \"%s\" %g style %u color %s",
                   Utf8(font.fFamilyName).c_str(), font.fSize, unsigned(font.fStyleBits),
@@ -162,8 +165,8 @@ tUIBitmapData* tUITestGraphicsInterface::mBlankTexture(const tString& path,
     const auto width = static_cast<unsigned long>(found->second.fWidth);
     const auto height = static_cast<unsigned long>(found->second.fHeight);
     const std::vector<unsigned char> pixels(std::max(1UL, width * height * 4), 0);
-    return new tOpenGLBitmapData(pixels.data(), width, height, width * 4, kTextureFormatRGBA,
-                                 true, desc);
+    return new tOpenGLBitmapData(pixels.data(), width, height, width * 4, kTextureFormatRGBA, true,
+                                 desc);
 }
 
 tUIBitmapData* tUITestGraphicsInterface::mLoadBitmap(const tString& path, bool)

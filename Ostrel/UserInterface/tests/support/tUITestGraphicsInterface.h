@@ -27,7 +27,8 @@ public:
 
     long mGetStringWidth(const tString& text, const tFont& font, long start, long length) override;
     long mGetStringHeight(const tString& text, const tFont& font, long start, long length) override;
-    tUISize mGetStringSize(const tString& text, const tFont& font, long start, long length) override;
+    tUISize mGetStringSize(const tString& text, const tFont& font, long start,
+                           long length) override;
     void mDrawText(const tString& text, const tFont& font, const tUIRect& rect,
                    eTextHorizontalJustify horizontal, eTextVerticalJustify vertical,
                    bool splitLines, long start, long length, void* user) override;

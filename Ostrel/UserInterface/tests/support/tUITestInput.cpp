@@ -4,13 +4,14 @@
 
 #include <cstdlib>
 
-tUITestInput::tUITestInput()
-    : fOwned(new tEventManager), fEvents(fOwned), fPrevious(gEventManager)
+tUITestInput::tUITestInput() : fOwned(new tEventManager), fEvents(fOwned), fPrevious(gEventManager)
 {
     gEventManager = fOwned;
 }
 
-tUITestInput::tUITestInput(tEventManager& events) : fEvents(&events) {}
+tUITestInput::tUITestInput(tEventManager& events) : fEvents(&events)
+{
+}
 
 tUITestInput::~tUITestInput()
 {
