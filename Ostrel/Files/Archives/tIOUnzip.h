@@ -6,9 +6,10 @@
 // memory block just downloaded); the stream itself is minizip's file handle.
 //
 // Status results are minizip's codes: 0 success, -100 the end of the member list,
-// other negative values errors. Member names are 8-bit text, at most 254 bytes.
-// Members are found by name without regard to the case of ASCII letters; the first
-// member in archive order wins.
+// other negative values errors. Member names are read whole: as UTF-8 when they are
+// flagged so or are well-formed UTF-8, otherwise as code page 437. Members are
+// found by those names without regard to the case of ASCII letters; the first
+// member in archive order wins. Encrypted members are listed but never open.
 //
 // A reader is valid (the archive opened) or not for its whole life, and has at
 // most one open member; opening another, mSetFileName, mClose and the destructor
@@ -26,6 +27,9 @@
 class tIOUnzip : public tIOUnarchive
 {
 public:
+    // mOpenCurrentFile's result for an encrypted member (not one of minizip's codes).
+    static constexpr int kEncryptedMember = -190;
+
     // Over a stream; with takeOwnership the stream is deleted with the reader.
     tIOUnzip(tIOInterface* source, bool takeOwnership);
     explicit tIOUnzip(const tString& path);
@@ -48,9 +52,11 @@ public:
                             const std::vector<tString>& extensions) override;
 
     // Writes every member that is not a folder entry into destination (the ZIP
-    // file's folder when null), creating folders and replacing files. Names that are
-    // absolute or climb with ".." are never written. False when the archive does not
-    // open or any member could not be read or written; the others are still written.
+    // file's folder when null), creating folders and replacing files, through a
+    // fixed-size buffer whatever size a member states. Names that are absolute or
+    // climb with ".." are never written, nor encrypted members, nor members whose
+    // data ends before their stated size. False when the archive does not open or
+    // any member could not be read or written; the others are still written.
     static bool mExpandZipFile(const tString& zipPath, const tString* destination,
                                const tString* password);
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 #include <string>
 #include <vector>
 
@@ -241,45 +242,153 @@ TEST_F(tIOUnzipTest, MemberWithBadCrcReadsButClosesWithFalse)
     EXPECT_TRUE(reader.mClose());
 }
 
-// The system's minizip is built without decryption: encrypted members never give
-// their bytes, with or without the password, and the others still open.
-TEST_F(tIOUnzipTest, EncryptedMemberDoesNotGiveItsBytes)
+tZipMember Flagged(const std::string& name, const std::string& text, uLong flags)
 {
-    tZipMember secret = ZipMember("secret.jpg", "hidden page");
-    secret.fPassword = "letmein";
-    const std::string path = mZip("locked.cbz", {secret, ZipMember("open.jpg", "open page")});
-    for (const char* password : {"", "wrong", "letmein"})
+    tZipMember member = ZipMember(name, text, 0);
+    member.fFlags = flags;
+    return member;
+}
+
+std::string Repeat(const std::string& piece, size_t times)
+{
+    std::string out;
+    for (size_t i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
+// Every listed name, and the name as expected, open their own member.
+void ExpectEachNameOpensItsMember(tIOUnzip& reader, const std::vector<tZipMember>& members,
+                                  const std::vector<std::string>& expected)
+{
+    std::vector<tString> list;
+    ASSERT_TRUE(reader.mGetFilesInArchive(list, {}));
+    ASSERT_EQ(Names(list), expected);
+    for (size_t i = 0; i < expected.size(); ++i)
+    {
+        SCOPED_TRACE(expected[i].substr(0, 40));
+        const std::string content(members[i].fData.begin(), members[i].fData.end());
+        for (const tString& asked : {list[i], T(expected[i])})
+        {
+            reader.mSetFileName(asked);
+            EXPECT_TRUE(reader.mExists());
+            ASSERT_TRUE(reader.mOpenForRead());
+            EXPECT_EQ(ReadMember(reader), content);
+        }
+    }
+    tString walked;
+    ASSERT_EQ(reader.mGoToFirstFile(&walked), 0);
+    EXPECT_EQ(U(walked), expected[0]);
+}
+
+TEST_F(tIOUnzipTest, NamesReadAsUTF8WhenFlaggedOrWellFormedElseAsCodePage437)
+{
+    const uLong kUTF8 = 1u << 11;
+    const std::vector<tZipMember> members = {
+        Flagged("页/第01页.png", "flagged", kUTF8),
+        Flagged("封面/😀.jpg", "unflagged", 0),
+        // 0x81 0x82 0xE1: ü é ß
+        Flagged("\201ber/Caf\202\341.jpg", "code page", 0),
+        // Flagged but not UTF-8: read as code page 437 rather than cut.
+        Flagged("bad\xC3(.jpg", "mislabelled", kUTF8),
+        Flagged("plain.jpg", "ascii", kUTF8),
+    };
+    const std::vector<std::string> expected = {"页/第01页.png", "封面/😀.jpg", "über/Caféß.jpg",
+                                               "bad├(.jpg", "plain.jpg"};
+    const std::string path = mZip("names.cbz", members);
+    tIOUnzip reader(T(path));
+    ExpectEachNameOpensItsMember(reader, members, expected);
+    // Letters outside ASCII keep their case in lookups, as the names' bytes do.
+    reader.mSetFileName(T("üBER/CAFéß.JPG"));
+    EXPECT_TRUE(reader.mOpenForRead());
+    reader.mSetFileName(T("über/CAFÉß.JPG"));
+    EXPECT_FALSE(reader.mOpenForRead());
+
+    const std::string out = fFolder.mPathOf("out");
+    const tString destination = T(out);
+    EXPECT_TRUE(tIOUnzip::mExpandZipFile(T(path), &destination, nullptr));
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(tTestTempFolder::mReadPath(out + "/" + expected[i]), members[i].fData)
+            << expected[i];
+}
+
+TEST_F(tIOUnzipTest, LongNamesAreReadWhole)
+{
+    // Cut at 254 bytes the second would end in "/" and the third mid-character.
+    const std::vector<tZipMember> members = {
+        ZipMember(std::string(296, 'b') + ".jpg", "long"),
+        ZipMember(std::string(253, 'd') + "/page.png", "after the cut"),
+        ZipMember(Repeat("页", 50) + "/" + Repeat("页", 50) + ".png", "wide"),
+        ZipMember(std::string(251, 'f') + ".png", "as long as a file name can be"),
+        ZipMember(std::string(65531, 'm') + ".jpg", "longest"),
+    };
+    std::vector<std::string> expected;
+    for (const tZipMember& m : members)
+        expected.push_back(m.fName);
+    const std::string path = mZip("long.cbz", members);
+    tIOUnzip reader(T(path));
+    ExpectEachNameOpensItsMember(reader, members, expected);
+    std::vector<tString> pages;
+    ASSERT_TRUE(reader.mGetFilesInArchive(pages, {T("png")}));
+    EXPECT_EQ(pages.size(), 3u);
+
+    // The names that fit the file system are written exactly.
+    const std::vector<tZipMember> fit(members.begin() + 1, members.begin() + 4);
+    const std::string out = fFolder.mPathOf("out");
+    const tString destination = T(out);
+    EXPECT_TRUE(tIOUnzip::mExpandZipFile(T(mZip("fit.zip", fit)), &destination, nullptr));
+    for (const tZipMember& m : fit)
+        EXPECT_EQ(tTestTempFolder::mReadPath(out + "/" + m.fName), m.fData);
+}
+
+// The system's minizip cannot decrypt, so a member flagged encrypted would hand
+// out its stored bytes as the page: it is refused, with or without a password,
+// and a password set does not keep the plain members from opening.
+TEST_F(tIOUnzipTest, EncryptedMembersAreRefusedAtOpenAndTheirNeighboursRead)
+{
+    tZipMember locked = ZipMember("locked.jpg", "hidden page");
+    locked.fPassword = "letmein";
+    const std::vector<tZipMember> members = {ZipMember("a.jpg", "first"),
+                                             Flagged("secret.jpg", "hidden page", 1), locked,
+                                             ZipMember("b.jpg", "last")};
+    const std::string path = mZip("locked.cbz", members);
+    for (const char* password : {"", "letmein"})
     {
         SCOPED_TRACE(password);
         tIOUnzip reader(T(path));
         reader.mSetPassword(T(password));
-        reader.mSetFileName(T("secret.jpg"));
-        if (reader.mOpenForRead())
+        std::vector<tString> list;
+        ASSERT_TRUE(reader.mGetFilesInArchive(list, {}));
+        EXPECT_EQ(list.size(), 4u);
+        for (const char* name : {"secret.jpg", "locked.jpg"})
         {
-            EXPECT_NE(ReadMember(reader), "hidden page");
+            reader.mSetFileName(T("a.jpg"));
+            ASSERT_TRUE(reader.mOpenForRead());
+            reader.mSetFileName(T(name));
+            EXPECT_TRUE(reader.mExists());
+            EXPECT_FALSE(reader.mOpenForRead()) << name;
+            EXPECT_FALSE(reader.mIsOpen());
+            char byte;
+            EXPECT_EQ(reader.mRead(&byte, 1), 0u);
         }
-        reader.mSetPassword(tString());
-        reader.mSetFileName(T("open.jpg"));
+        ASSERT_EQ(reader.mGoToFirstFile(nullptr), 0);
+        ASSERT_EQ(reader.mGoToNextFile(nullptr), 0);
+        EXPECT_EQ(reader.mOpenCurrentFile(), tIOUnzip::kEncryptedMember);
+        reader.mSetFileName(T("b.jpg"));
         ASSERT_TRUE(reader.mOpenForRead());
-        EXPECT_EQ(ReadMember(reader), "open page");
+        EXPECT_EQ(ReadMember(reader), "last");
     }
-}
-
-TEST_F(tIOUnzipTest, LongNamesAreCutTo254Bytes)
-{
-    const std::string n254(250, 'a');
-    const std::string n300(296, 'b');
-    tIOUnzip reader(
-        T(mZip("long.cbz", {ZipMember(n254 + ".jpg", "short"), ZipMember(n300 + ".jpg", "long")})));
-    std::vector<tString> list;
-    ASSERT_TRUE(reader.mGetFilesInArchive(list, {}));
-    ASSERT_EQ(list.size(), 2u);
-    EXPECT_EQ(U(list[0]), n254 + ".jpg");
-    EXPECT_EQ(U(list[1]), std::string(254, 'b'));
-    // The listed names open their members.
-    reader.mSetFileName(list[1]);
-    ASSERT_TRUE(reader.mOpenForRead());
-    EXPECT_EQ(ReadMember(reader), "long");
+    const tString password = T("letmein");
+    for (const tString* given : {static_cast<const tString*>(nullptr), &password})
+    {
+        const std::string out = fFolder.mPathOf(given != nullptr ? "with" : "without");
+        const tString destination = T(out);
+        EXPECT_FALSE(tIOUnzip::mExpandZipFile(T(path), &destination, given));
+        EXPECT_EQ(tTestTempFolder::mReadPath(out + "/a.jpg"), members[0].fData);
+        EXPECT_EQ(tTestTempFolder::mReadPath(out + "/b.jpg"), members[3].fData);
+        EXPECT_FALSE(std::filesystem::exists(out + "/secret.jpg"));
+        EXPECT_FALSE(std::filesystem::exists(out + "/locked.jpg"));
+    }
 }
 
 TEST_F(tIOUnzipTest, ReaderOverAStreamOwnedOrLent)
@@ -345,6 +454,25 @@ TEST_F(tIOUnzipTest, ExpandingWritesFilesAndRefusesNamesThatLeaveTheFolder)
     EXPECT_FALSE(tIOUnzip::mExpandZipFile(T(fFolder.mPathOf("none.zip")), nullptr, nullptr));
 }
 
+// New files get the permissions of any file the user makes; a replaced file keeps its own.
+TEST_F(tIOUnzipTest, ExpandedFilesGetTheUsersPermissions)
+{
+    namespace fs = std::filesystem;
+    const mode_t mask = ::umask(027);
+    const std::string path = mZip("p.zip", {ZipMember("new.txt", "n"), ZipMember("old.txt", "o")});
+    const std::string out = fFolder.mPathOf("out");
+    fFolder.mWriteFile("out/old.txt", "x");
+    fs::permissions(out + "/old.txt", fs::perms::owner_read | fs::perms::owner_write |
+                                          fs::perms::others_read);
+    const tString destination = T(out);
+    EXPECT_TRUE(tIOUnzip::mExpandZipFile(T(path), &destination, nullptr));
+    ::umask(mask);
+    EXPECT_EQ(fs::status(out + "/new.txt").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(fs::status(out + "/old.txt").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+}
+
 TEST_F(tIOUnzipTest, ExpandingAMemberWithBadCrcWritesItAndSaysFalse)
 {
     tZipMember bad = ZipMember("bad.txt", "damaged");
@@ -354,6 +482,57 @@ TEST_F(tIOUnzipTest, ExpandingAMemberWithBadCrcWritesItAndSaysFalse)
     EXPECT_FALSE(tIOUnzip::mExpandZipFile(T(path), &destination, nullptr));
     EXPECT_TRUE(std::filesystem::is_regular_file(fFolder.mPathOf("out/bad.txt")));
     EXPECT_TRUE(std::filesystem::is_regular_file(fFolder.mPathOf("out/good.txt")));
+}
+
+// A member that states 4 GiB and holds a few bytes: extraction copies what there
+// is through one small buffer, finds the data short and keeps the file it would
+// have replaced; the members around it are written.
+TEST_F(tIOUnzipTest, ExpandingAMemberWhoseDataRunsOutStaysSmallAndSaysFalse)
+{
+    const struct
+    {
+        const char* kind;
+        int method;
+        unsigned long long stated;
+    } cases[] = {
+        {"stored", 0, 0xFFFFFFFFull},
+        {"deflated", Z_DEFLATED, 1ull << 32},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.kind);
+        tZipMember huge = c.method == 0 ? ZipMember("huge.png", "tiny", 0)
+                                        : ZipMember("huge.png", RawDeflate("tiny"), Z_DEFLATED);
+        huge.fStatedSize = c.stated;
+        const std::string path =
+            mZip(std::string(c.kind) + ".zip",
+                 {ZipMember("before.txt", "b"), huge, ZipMember("after.txt", "a")});
+        const std::string out = fFolder.mPathOf(std::string("out-") + c.kind);
+        std::filesystem::create_directory(out);
+        fFolder.mWriteFile(std::string("out-") + c.kind + "/huge.png", std::string("old"));
+        const tString destination = T(out);
+        bool expanded = true;
+        const long long peak = HeapPeakOf(
+            [&] { expanded = tIOUnzip::mExpandZipFile(T(path), &destination, nullptr); });
+        EXPECT_FALSE(expanded);
+        if (peak >= 0)
+        {
+            EXPECT_LT(peak, 4ll << 20);
+        }
+        EXPECT_EQ(tTestTempFolder::mReadPath(out + "/huge.png"), (tStreamBytes{'o', 'l', 'd'}));
+        EXPECT_TRUE(std::filesystem::is_regular_file(out + "/before.txt"));
+        EXPECT_TRUE(std::filesystem::is_regular_file(out + "/after.txt"));
+        size_t entries = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(out))
+            entries += entry.is_regular_file() ? 1 : 0;
+        EXPECT_EQ(entries, 3u);
+
+        // Read as a page, the member gives its few bytes and then ends.
+        tIOUnzip reader(T(path));
+        reader.mSetFileName(T("huge.png"));
+        ASSERT_TRUE(reader.mOpenForRead());
+        EXPECT_EQ(ReadMember(reader), "tiny");
+    }
 }
 
 } // namespace
