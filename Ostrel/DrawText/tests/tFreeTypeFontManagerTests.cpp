@@ -375,13 +375,17 @@ TEST_F(tFreeTypeFontManagerTest, ShadowGlyphsAreBlurredCopies)
     EXPECT_GT(spaceShadow->fAdvanceX, 0);
 
     const unsigned char one[1] = {255};
-    unsigned char out[9] = {};
+    unsigned char out[12] = {};
     EXPECT_FALSE(tFreeTypeFontManager::mBoxBlur(out, one, 1, 1, 0, 1));
+    // Target pixel (k, j) averages the source box of columns k - 2r .. k - 1
+    // and rows j - 2r .. j - 1: a dot spreads right and down of its place.
     EXPECT_TRUE(tFreeTypeFontManager::mBoxBlur(out, one, 1, 1, 1, 1));
-    long total = 0;
-    for (unsigned char v : out)
-        total += v;
-    EXPECT_EQ(total, 4 * (255 / 4));
+    EXPECT_EQ(std::vector<int>(out, out + 9), (std::vector<int>{0, 0, 0, 0, 63, 63, 0, 63, 63}));
+    // A dot in the second of two columns, blurred 1 by 1 into 4 x 3.
+    const unsigned char right[2] = {0, 200};
+    EXPECT_TRUE(tFreeTypeFontManager::mBoxBlur(out, right, 2, 1, 1, 1));
+    EXPECT_EQ(std::vector<int>(out, out + 12),
+              (std::vector<int>{0, 0, 0, 0, 0, 0, 50, 50, 0, 0, 50, 50}));
 }
 
 TEST_F(tFreeTypeFontManagerTest, UnderlineAndStrikeOutBars)
