@@ -63,20 +63,10 @@ struct tCurvedBand
     std::unique_ptr<unsigned char[]> fPixels;
 };
 
+// 0 for the depths that are not bent.
 long CurvedBytesPerPixel(long depth)
 {
-    switch (depth)
-    {
-    case 15:
-    case 16:
-        return 2;
-    case 24:
-        return 3;
-    case 32:
-        return 4;
-    default:
-        return 0;
-    }
+    return depth == 15 || depth == 16 ? 2 : depth == 24 ? 3 : depth == 32 ? 4 : 0;
 }
 
 // The document's background as one pixel of the depth, as the bitmap was filled.
@@ -145,7 +135,8 @@ bool SpreadBand(tCurvedBand& band, unsigned char* data, long width, long height,
     const float twiceR = 2.0f * float(kCurveTextConst);
     for (long k = 0; k < h; ++k)
     {
-        unsigned char* row = data + size_t(band.fTop + k) * size_t(rowBytes) + size_t(band.fLeft * b);
+        unsigned char* row =
+            data + size_t(band.fTop + k) * size_t(rowBytes) + size_t(band.fLeft * b);
         const float s = float(k) * float(w) / twiceR;
         SpreadRow(depth, band.fPixels.get() + size_t(k) * size_t(band.fRowBytes), s,
                   float(band.fWidth) - 2.0f * s, band.fWidth, row, w, packed);
@@ -197,9 +188,9 @@ void BendBand(const tCurvedBand& band, unsigned char* data, long width, long hei
         // The column's pixels first, then those that are not background.
         const long y0 = long(float(v) + 0.5f);
         const long y1 = std::min(height, long(float(v) + float(rows) + 0.5f));
-        if (y1 <= y0 || !scratch.mStretchCopyEx(reinterpret_cast<unsigned char*>(column.data()), 0.0f,
-                                                0.0f, 1.0f, float(y1 - y0), 4, nullptr, sourceX,
-                                                0.0f, 1.0f, float(sourceRows)))
+        if (y1 <= y0 || !scratch.mStretchCopyEx(reinterpret_cast<unsigned char*>(column.data()),
+                                                0.0f, 0.0f, 1.0f, float(y1 - y0), 4, nullptr,
+                                                sourceX, 0.0f, 1.0f, float(sourceRows)))
             continue;
         for (long y = y0; y < y1; ++y)
             if (column[size_t(y - y0)] != background)

@@ -109,8 +109,8 @@ public:
     // The characters [start, start + length) (length -1: to the end) as a
     // document in the font: one line per "\n" when split, else one line; no
     // characters make one empty line.
-    static void mMakeTextDocument(const tString& text, const tFont& font, long start,
-                                  long length, bool split, tText& document);
+    static void mMakeTextDocument(const tString& text, const tFont& font, long start, long length,
+                                  bool split, tText& document);
 
     tRenderState fRenderState = 1;
 

@@ -124,7 +124,8 @@ void stretchSpanX(unsigned char* target, float start, float length, long targetW
         {
             const long long i = (q - begin) * count / span;
             // The steps this source pixel covers within the target pixel.
-            const long long next = std::min({stop, end, begin + ((i + 1) * span + count - 1) / count});
+            const long long next =
+                std::min({stop, end, begin + ((i + 1) * span + count - 1) / count});
             const long long steps = std::max(1LL, next - q);
             const uint32_t v = L::load(source + size_t(i) * L::kBytes);
             for (int c = 0; c < L::kChannels; ++c)

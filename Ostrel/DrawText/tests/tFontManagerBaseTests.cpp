@@ -576,27 +576,35 @@ struct tCurveDepth
 };
 // White backgrounds where the key colour is white; at 32 bits text ink over
 // transparent pixels.
-const tCurveDepth kCurveDepths[] = {
-    {15, 0xFFFFFF, 0x000000}, {16, 0xFFFFFF, 0x000000}, {24, 0xFFFFFF, 0x000000},
-    {32, 0x00000000, 0xFF2040C0}};
+const tCurveDepth kCurveDepths[] = {{15, 0xFFFFFF, 0x000000},
+                                    {16, 0xFFFFFF, 0x000000},
+                                    {24, 0xFFFFFF, 0x000000},
+                                    {32, 0x00000000, 0xFF2040C0}};
 
-// A line 300 wide and 60 high (D = 707, curved 328 wide, 14 columns more on
-// each side), its top and bottom rows inked, bent in a bitmap of the curved
-// width: the top row follows the outer arc down from the centre, the bottom row
-// the inner arc, narrower, below the band.
-TEST(tFontManagerBase, ACurvedLineBendsIntoAnArch)
+// A line 300 wide and 60 high, its top and bottom rows inked, at the top of
+// a bitmap of the curved width, bent.
+tCurveBitmap BentLine(const tCurveDepth& c, long height)
 {
     tFixedFontManager fm;
     tText text = Doc({Sized("x")});
+    text.fBackgroundColor = c.background;
+    tCurveBitmap bitmap(c.depth, 328, height, c.background, c.ink);
+    bitmap.InkRow(0, 14, 314);
+    bitmap.InkRow(59, 14, 314);
+    fm.mCurveTextLine(text, bitmap.fPixels.data(), 328, height, 14, 314, 0, 60, c.depth,
+                      bitmap.fRowBytes);
+    return bitmap;
+}
+
+// The line of BentLine (D = 707, curved 328 wide, 14 columns more on each
+// side): the top row follows the outer arc down from the centre, the bottom
+// row the inner arc, narrower, below the band.
+TEST(tFontManagerBase, ACurvedLineBendsIntoAnArch)
+{
     for (const tCurveDepth& c : kCurveDepths)
     {
         SCOPED_TRACE(c.depth);
-        text.fBackgroundColor = c.background;
-        tCurveBitmap bitmap(c.depth, 328, 100, c.background, c.ink);
-        bitmap.InkRow(0, 14, 314);
-        bitmap.InkRow(59, 14, 314);
-        fm.mCurveTextLine(text, bitmap.fPixels.data(), 328, 100, 14, 314, 0, 60, c.depth,
-                          bitmap.fRowBytes);
+        const tCurveBitmap bitmap = BentLine(c, 100);
 
         // Centre: the top stays, the band's 60 rows fill 59.
         EXPECT_EQ(bitmap.FirstInk(163), 0);
@@ -628,18 +636,11 @@ TEST(tFontManagerBase, ACurvedLineBendsIntoAnArch)
 
 TEST(tFontManagerBase, ACurvedLineCutOffAtTheBottomIsBentOverItsVisibleRows)
 {
-    tFixedFontManager fm;
-    tText text = Doc({Sized("x")});
     for (const tCurveDepth& c : kCurveDepths)
     {
         SCOPED_TRACE(c.depth);
-        text.fBackgroundColor = c.background;
         // The band fills the bitmap: its ends bend past the last row.
-        tCurveBitmap bitmap(c.depth, 328, 60, c.background, c.ink);
-        bitmap.InkRow(0, 14, 314);
-        bitmap.InkRow(59, 14, 314);
-        fm.mCurveTextLine(text, bitmap.fPixels.data(), 328, 60, 14, 314, 0, 60, c.depth,
-                          bitmap.fRowBytes);
+        const tCurveBitmap bitmap = BentLine(c, 60);
         EXPECT_EQ(bitmap.FirstInk(0), 19);
         EXPECT_EQ(bitmap.FirstInk(14), 16);
         EXPECT_EQ(bitmap.InkRows(14), 1) << "the bottom row would land below the bitmap";

@@ -50,8 +50,8 @@ void tTextPrimitive::mCreate()
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
     glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-    glTexImage2D(GL_TEXTURE_RECTANGLE_ARB, 0, GL_RGBA8, GLsizei(width), GLsizei(height), 0,
-                 GL_BGRA, GL_UNSIGNED_BYTE, pixels.get());
+    glTexImage2D(GL_TEXTURE_RECTANGLE_ARB, 0, GL_RGBA8, GLsizei(width), GLsizei(height), 0, GL_BGRA,
+                 GL_UNSIGNED_BYTE, pixels.get());
     glPopClientAttrib();
     glBindTexture(GL_TEXTURE_RECTANGLE_ARB, 0);
     fTexture = name;

@@ -321,6 +321,21 @@ TEST_F(RendererPixels, TheClipRectangleLimitsTheGroup)
     EXPECT_TRUE(gSamePixels(frame, expected, 0, "clip"));
 }
 
+// A 32-bit text bitmap of the font manager laid over black at (left, top), as
+// blending for straight alpha shows it.
+tPixelImage TextOverBlack(const unsigned char* pixels, long w, long h, long left, long top)
+{
+    tPixelImage image(kWidth, kHeight, kBlack);
+    for (long y = 0; y < h; ++y)
+        for (long x = 0; x < w; ++x)
+        {
+            const unsigned char* p = pixels + (y * w + x) * 4;
+            auto over = [&](unsigned c) { return (c * p[3] + 127) / 255; };
+            image.Set(int(left + x), int(top + y), gRGBA(over(p[2]), over(p[1]), over(p[0])));
+        }
+    return image;
+}
+
 TEST_F(RendererPixels, CentredTextSitsInTheMiddleOfItsRectangle)
 {
     for (const char* file : {"LiberationSerif-Regular.ttf", "LiberationSans-Regular.ttf"})
@@ -346,15 +361,7 @@ TEST_F(RendererPixels, CentredTextSitsInTheMiddleOfItsRectangle)
         fGraphics->mGetFontManager()->mCreateTextBitmap(document, w, h, 32, nullptr));
     ASSERT_GT(w, 0);
     const long left = rect.fLeft + (rect.fWidth - w) / 2, top = rect.fTop + (rect.fHeight - h) / 2;
-    tPixelImage expected(kWidth, kHeight, kBlack);
-    for (long y = 0; y < h; ++y)
-        for (long x = 0; x < w; ++x)
-        {
-            const unsigned char* p = pixels.get() + (y * w + x) * 4;
-            auto over = [&](unsigned c) { return (c * p[3] + 127) / 255; };
-            expected.Set(int(left + x), int(top + y), gRGBA(over(p[2]), over(p[1]), over(p[0])));
-        }
-    EXPECT_TRUE(gSamePixels(frame, expected, 1, "text"));
+    EXPECT_TRUE(gSamePixels(frame, TextOverBlack(pixels.get(), w, h, left, top), 1, "text"));
 }
 
 // Nothing draws a text primitive; submitted by hand, it shows the font
@@ -397,18 +404,11 @@ TEST_F(RendererPixels, ATextPrimitiveShowsItsTextAtItsLocation)
     ASSERT_GT(w, 0);
     EXPECT_EQ(primitive->mGetTextureWidth(), w);
     EXPECT_EQ(primitive->mGetTextureHeight(), h);
-    tPixelImage expected(kWidth, kHeight, kBlack);
     long ink = 0;
-    for (long row = 0; row < h; ++row)
-        for (long column = 0; column < w; ++column)
-        {
-            const unsigned char* p = pixels.get() + (row * w + column) * 4;
-            auto over = [&](unsigned c) { return (c * p[3] + 127) / 255; };
-            expected.Set(int(x + column), int(y + row), gRGBA(over(p[2]), over(p[1]), over(p[0])));
-            ink += p[3] > 127;
-        }
+    for (long i = 0; i < w * h; ++i)
+        ink += pixels[size_t(i) * 4 + 3] > 127;
     EXPECT_GT(ink, 50);
-    EXPECT_TRUE(gSamePixels(frame, expected, 1, "text primitive"));
+    EXPECT_TRUE(gSamePixels(frame, TextOverBlack(pixels.get(), w, h, x, y), 1, "text primitive"));
 
     primitive->mRelease();
     EXPECT_EQ(primitive->mGetTextureName(), 0u);
