@@ -19,7 +19,11 @@ std::string Children(const tUIControl* parent)
 {
     std::string out;
     for (auto it = parent->mGetControlIterator(); it != parent->mEndOfControlsIterator(); ++it)
-        out += (out.empty() ? "" : ",") + tRecordingControl::Name(*it);
+    {
+        if (!out.empty())
+            out.push_back(',');
+        out.append(tRecordingControl::Name(*it));
+    }
     return out;
 }
 
@@ -409,9 +413,13 @@ TEST_F(tUIControlTreeTest, DestroyingAControlTakesItOutOfItsParent)
     parent->mAddControl(a);
     parent->mAddControl(b);
     b->mAddControl(mMake("B1"));
+    parent->mMarkLayoutValid();
+    parent->mSetChildrenSizeValid(true);
     delete b;
     EXPECT_EQ(fDestroyed, 2);
     EXPECT_EQ(Children(parent), "A");
+    EXPECT_TRUE(parent->mIsLayoutInvalid());
+    EXPECT_FALSE(parent->mIsChildrenSizeValid());
 
     // Tearing down a long list.
     for (int i = 0; i < 10000; ++i)
