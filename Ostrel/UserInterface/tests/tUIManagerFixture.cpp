@@ -1,13 +1,13 @@
 #include "tUIManagerFixture.h"
 
-#include "Graphics/tests/support/tRecordingGraphicsInterface.h"
+#include "UserInterface/tests/support/tUITestGraphicsInterface.h"
 
 #include <memory>
 
 namespace
 {
 
-std::unique_ptr<tRecordingGraphicsInterface> gGraphics;
+std::unique_ptr<tUITestGraphicsInterface> gGraphics;
 std::unique_ptr<tUIManager> gManager;
 
 // Registered while the test program starts; its SetUp runs before any test.
@@ -18,7 +18,7 @@ std::unique_ptr<tUIManager> gManager;
 
 void tUITestEnvironment::SetUp()
 {
-    gGraphics = std::make_unique<tRecordingGraphicsInterface>();
+    gGraphics = std::make_unique<tUITestGraphicsInterface>();
     gManager = std::make_unique<tUIManager>(gGraphics.get(), nullptr, nullptr);
     tUIManager::mSetUIManager(gManager.get());
 }
@@ -34,7 +34,7 @@ tUIManager* tUITestEnvironment::mGetManager()
     return gManager.get();
 }
 
-tRecordingGraphicsInterface* tUITestEnvironment::mGetGraphics()
+tUITestGraphicsInterface* tUITestEnvironment::mGetGraphics()
 {
     return gGraphics.get();
 }

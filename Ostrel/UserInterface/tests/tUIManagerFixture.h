@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-class tRecordingGraphicsInterface;
+class tUITestGraphicsInterface;
 
-// One UI manager on a recording graphics interface for the whole test
+// One UI manager on the kit's recording graphics interface for the whole test
 // program, installed by a global environment before the first test runs, so
 // before any class table is built (tables made later read the manager, as the
 // default images of buttons do). Ids are whatever the program has reached:
@@ -18,7 +18,7 @@ public:
     void TearDown() override;
 
     static tUIManager* mGetManager();
-    static tRecordingGraphicsInterface* mGetGraphics();
+    static tUITestGraphicsInterface* mGetGraphics();
 };
 
 // A test that may take the manager away or swap it: the environment's manager
@@ -30,7 +30,7 @@ protected:
     void TearDown() override;
 
     tUIManager* mManager() const { return tUITestEnvironment::mGetManager(); }
-    tRecordingGraphicsInterface& mGraphics() const { return *tUITestEnvironment::mGetGraphics(); }
+    tUITestGraphicsInterface& mGraphics() const { return *tUITestEnvironment::mGetGraphics(); }
 
 private:
     tString fAssetsPath;
