@@ -275,6 +275,37 @@ TEST_F(tUITypedPropertyTest, StringWritesCompareByCharacters)
     a.fNotifications.clear();
     title->mSetValue(&a, second);
     EXPECT_EQ(a.fNotifications.size(), 2u);
+
+    // Long texts compare to their last character, in any storage.
+    std::string longText(100000, 'x');
+    tString utf8;
+    utf8.mSetString(reinterpret_cast<const unsigned char*>(longText.c_str()), 100000,
+                    kStringEncodingUTF8);
+    tString wideCopy(utf8);
+    ASSERT_TRUE(wideCopy.mMakeWideStr());
+    longText.back() = 'y';
+    tString changed;
+    changed.mSetString(reinterpret_cast<const unsigned char*>(longText.c_str()), 100000,
+                       kStringEncodingUTF8);
+    ASSERT_EQ(utf8.mStrLen(), 100000);
+    title->mSetValue(&a, utf8);
+    a.fNotifications.clear();
+    title->mSetValue(&a, wideCopy);
+    EXPECT_TRUE(a.fNotifications.empty());
+    title->mSetValue(&a, changed);
+    EXPECT_EQ(a.fNotifications.size(), 2u);
+
+    // A character above U+FFFF is the same character in UTF-8 and UTF-16.
+    const unsigned char clef[] = {'a', 0xF0, 0x9D, 0x84, 0x9E, 0};
+    tString beyond(clef, kStringEncodingUTF8);
+    tString beyondWide(beyond);
+    ASSERT_TRUE(beyondWide.mMakeWideStr());
+    title->mSetValue(&a, beyond);
+    a.fNotifications.clear();
+    title->mSetValue(&a, beyondWide);
+    EXPECT_TRUE(a.fNotifications.empty());
+    EXPECT_TRUE(Title()->mSetFromString(&a, beyond));
+    EXPECT_TRUE(a.fNotifications.empty());
 }
 
 TEST_F(tUITypedPropertyTest, HandlerPropertyKeepsItsValueInTheObject)
