@@ -75,6 +75,17 @@ public:
     tString fTypeName;
 
 protected:
+    // Erases one object's entry. The same object is cleared through every table
+    // that shares the property: after the first time, one comparison.
+    template <class tEntries>
+    static void mClearEntry(tEntries& entries, uint32_t id, uint32_t& lastClearedId)
+    {
+        if (id == lastClearedId)
+            return;
+        lastClearedId = id;
+        entries.erase(id);
+    }
+
     // Sources of handler properties, whose values live in the objects.
     std::map<uint32_t, eValueSource> fValueSources;
 };

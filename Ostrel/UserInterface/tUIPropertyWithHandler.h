@@ -18,10 +18,7 @@ public:
     // Forgets the source only; the value stays in the object.
     void mClearValue(uint32_t id) override
     {
-        if (id == fLastClearedId)
-            return;
-        fLastClearedId = id;
-        fValueSources.erase(id);
+        mClearEntry(this->fValueSources, id, fLastClearedId);
     }
 
     void mClearScreenValues() override

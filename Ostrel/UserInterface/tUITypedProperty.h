@@ -44,15 +44,7 @@ public:
         fLastClearedId = 0;
     }
 
-    void mClearValue(uint32_t id) override
-    {
-        // The same object is cleared through every table that shares this
-        // property: after the first, one comparison.
-        if (id == fLastClearedId)
-            return;
-        fLastClearedId = id;
-        fValues.erase(id);
-    }
+    void mClearValue(uint32_t id) override { mClearEntry(fValues, id, fLastClearedId); }
 
     void mClearScreenValues() override
     {
