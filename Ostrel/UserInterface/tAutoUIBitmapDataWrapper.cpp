@@ -4,11 +4,10 @@
 #include "Graphics/tUIStretchyBitmapDesc.h"
 #include "UserInterface/tObjectMetaData.h"
 #include "UserInterface/tUIManager.h"
-#include "UserInterface/tUIPropertyValueConverter.h"
 #include "UserInterface/tUIPropertyReaderHelper.h"
+#include "UserInterface/tUIPropertyValueConverter.h"
 
-tAutoUIBitmapDataWrapper* tUIPropertyReaderHelper<tAutoPtr<tUIBitmapData>>::fDataWrapper =
-    nullptr;
+tAutoUIBitmapDataWrapper* tUIPropertyReaderHelper<tAutoPtr<tUIBitmapData>>::fDataWrapper = nullptr;
 
 tAutoUIBitmapDataWrapper::tAutoUIBitmapDataWrapper()
 {
@@ -43,8 +42,8 @@ void tUIPropertyReaderHelper<tAutoPtr<tUIBitmapData>>::mCreateHelper()
         fDataWrapper = new tAutoUIBitmapDataWrapper();
 }
 
-tUIObject* tUIPropertyReaderHelper<tAutoPtr<tUIBitmapData>>::mCreateObjectFromTag(
-    const tString& tag)
+tUIObject*
+tUIPropertyReaderHelper<tAutoPtr<tUIBitmapData>>::mCreateObjectFromTag(const tString& tag)
 {
     if (fDataWrapper == nullptr || !qUIValuesEqual(tag, tString(kTag)))
         return nullptr;

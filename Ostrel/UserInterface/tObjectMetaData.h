@@ -20,10 +20,7 @@ public:
         return table;
     }
 
-    tUIMetaData* mGetParentMetaData() override
-    {
-        return T::tMetaDataParent::mStaticGetMetaData();
-    }
+    tUIMetaData* mGetParentMetaData() override { return T::tMetaDataParent::mStaticGetMetaData(); }
 
     tString mGetClassName() const override { return tString(T::kClassName); }
 

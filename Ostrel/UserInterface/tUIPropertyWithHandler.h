@@ -16,10 +16,7 @@ public:
     }
 
     // Forgets the source only; the value stays in the object.
-    void mClearValue(uint32_t id) override
-    {
-        mClearEntry(this->fValueSources, id, fLastClearedId);
-    }
+    void mClearValue(uint32_t id) override { mClearEntry(this->fValueSources, id, fLastClearedId); }
 
     void mClearScreenValues() override
     {

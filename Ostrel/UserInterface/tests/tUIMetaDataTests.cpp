@@ -22,11 +22,26 @@ std::string Text(const tString& text)
     return chars != nullptr ? chars : "?";
 }
 
-tUIMetaData* TableA() { return tToyA::mStaticGetMetaData(); }
-tUIMetaData* TableB() { return tToyB::mStaticGetMetaData(); }
-tUIMetaData* TableC() { return tToyC::mStaticGetMetaData(); }
-tUIMetaData* TableObject() { return tUIObject::mStaticGetMetaData(); }
-tUIMetaData* Root() { return tVoidObject::mStaticGetMetaData(); }
+tUIMetaData* TableA()
+{
+    return tToyA::mStaticGetMetaData();
+}
+tUIMetaData* TableB()
+{
+    return tToyB::mStaticGetMetaData();
+}
+tUIMetaData* TableC()
+{
+    return tToyC::mStaticGetMetaData();
+}
+tUIMetaData* TableObject()
+{
+    return tUIObject::mStaticGetMetaData();
+}
+tUIMetaData* Root()
+{
+    return tVoidObject::mStaticGetMetaData();
+}
 
 using tUIMetaDataTest = tUIManagerTest;
 
@@ -206,7 +221,7 @@ TEST_F(tUIMetaDataTest, InheritedReadsAskTheParents)
     struct tRow
     {
         const char* fWhat;
-        std::vector<char> fClasses; // root first
+        std::vector<char> fClasses;    // root first
         std::vector<const char*> fSet; // null: unset
         const char* fExpected;
     };
@@ -233,11 +248,11 @@ TEST_F(tUIMetaDataTest, InheritedReadsAskTheParents)
                 chain[i]->mSetParent(chain[i - 1].get());
             if (row.fSet[i] != nullptr)
                 chain[i]->mGetMetaData()->mSetPropertyValue(chain[i].get(), kTitle,
-                                                           tString(row.fSet[i]));
+                                                            tString(row.fSet[i]));
         }
         tString out("untouched");
-        EXPECT_TRUE(chain.back()->mGetMetaData()->mGetPropertyValue(chain.back().get(), kTitle,
-                                                                     out));
+        EXPECT_TRUE(
+            chain.back()->mGetMetaData()->mGetPropertyValue(chain.back().get(), kTitle, out));
         EXPECT_EQ(Text(out), row.fExpected);
     }
 }
@@ -252,7 +267,8 @@ TEST_F(tUIMetaDataTest, SourceZeroAndPlainPropertiesAndForeignParents)
     TableA()->mSetPropertyValue(&child, kTitle, tString("own"));
 
     // A value whose source went back to 0 no longer counts as set.
-    TableA()->mGetPropertyByName(kTitle)->mChangeValueSource(&child, tUIProperty::kValueSourceUnset);
+    TableA()->mGetPropertyByName(kTitle)->mChangeValueSource(&child,
+                                                             tUIProperty::kValueSourceUnset);
     EXPECT_FALSE(TableA()->mIsPropertySet(&child, kTitle));
     tString title;
     EXPECT_TRUE(TableA()->mGetPropertyValue(&child, kTitle, title));
@@ -312,15 +328,15 @@ TEST_F(tUIMetaDataTest, TypedAccessNeedsTheExactType)
 
 // Typed access with an undeclared type does not compile.
 template <class V>
-concept tCanSetByName =
-    requires(tUIMetaData& table, tUIObject* obj, V value) {
-        table.mSetPropertyValue(obj, tString(), value);
-    };
+concept tCanSetByName = requires(tUIMetaData& table, tUIObject* obj, V value)
+{
+    table.mSetPropertyValue(obj, tString(), value);
+};
 template <class V>
-concept tCanGetByName =
-    requires(tUIMetaData& table, tUIObject* obj, V& value) {
-        table.mGetPropertyValue(obj, tString(), value);
-    };
+concept tCanGetByName = requires(tUIMetaData& table, tUIObject* obj, V& value)
+{
+    table.mGetPropertyValue(obj, tString(), value);
+};
 static_assert(tCanSetByName<tString> && tCanSetByName<uint32_t> && tCanSetByName<int32_t>);
 static_assert(!tCanSetByName<long> && !tCanSetByName<unsigned long> && !tCanSetByName<short>);
 static_assert(!tCanSetByName<const char*>, "an 8-bit literal does not set a tString");

@@ -101,12 +101,11 @@ TEST_F(tUIPropertyReaderTest, FontWrapperTable)
         const char* fName;
         const char* fTypeName;
     };
-    const tRow rows[] = {{"Name", "tString"},       {"Color", "tColor"},
-                         {"Size", "double"},        {"Bold", "iTruth"},
-                         {"Italic", "iTruth"},      {"Underlined", "iTruth"},
-                         {"Shadow", "iTruth"},      {"ShadowColor", "tColor"},
-                         {"Style", "tString"},      {"Case", "eCase"},
-                         {"Tracking", "tFraction"}, {"LineSpacing", "tFraction"}};
+    const tRow rows[] = {
+        {"Name", "tString"},  {"Color", "tColor"},       {"Size", "double"},
+        {"Bold", "iTruth"},   {"Italic", "iTruth"},      {"Underlined", "iTruth"},
+        {"Shadow", "iTruth"}, {"ShadowColor", "tColor"}, {"Style", "tString"},
+        {"Case", "eCase"},    {"Tracking", "tFraction"}, {"LineSpacing", "tFraction"}};
     for (const tRow& row : rows)
     {
         SCOPED_TRACE(row.fName);
@@ -147,8 +146,7 @@ TEST_F(tUIPropertyReaderTest, FontStyleBitsComeFromTheSwitches)
         {{{"Bold", "True"}, {"Underlined", "True"}}, 0x6},
         {{{"Italic", "True"}}, 0x1},
         {{{"Shadow", "True"}, {"Bold", "False"}}, 0x10},
-        {{{"Bold", "True"}, {"Italic", "True"}, {"Underlined", "True"}, {"Shadow", "True"}},
-         0x17},
+        {{{"Bold", "True"}, {"Italic", "True"}, {"Underlined", "True"}, {"Shadow", "True"}}, 0x17},
     };
     for (const tRow& row : rows)
     {

@@ -29,8 +29,8 @@ public:
     static void mDeclareMetaData(tUIMetaData& table)
     {
         table.mDeclareProperty<uint32_t>(tString("Size"), kPropertyNotifyOwner, 10u);
-        table.mDeclareProperty<tString>(tString("Title"),
-                                        kPropertyInherited | kPropertyNotifyOwner, tString("c"));
+        table.mDeclareProperty<tString>(tString("Title"), kPropertyInherited | kPropertyNotifyOwner,
+                                        tString("c"));
         table.mDeclareProperty<float>(tString("Ratio"), kPropertyNotifyOwner, 1.5f);
         table.mDeclareProperty<bool>(tString("Flag"), 0, false);
         table.mDeclareProperty<int32_t>(tString("Dock"), kPropertyAttached, 0);
@@ -58,8 +58,8 @@ private:
     {
         const tString copy(property->fName);
         const char* name = copy.mCharStr();
-        fNotifications.push_back({name != nullptr ? name : "?", changed,
-                                  int(property->mGetValueSource(this))});
+        fNotifications.push_back(
+            {name != nullptr ? name : "?", changed, int(property->mGetValueSource(this))});
     }
 };
 

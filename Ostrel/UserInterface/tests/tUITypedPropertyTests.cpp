@@ -48,7 +48,10 @@ void CodeWrite(tUIProperty* property, tUIObject* obj, const char* text)
     dynamic_cast<tUITypedProperty<tString>*>(property)->mSetValue(obj, tString(text));
 }
 
-tUIProperty* Title() { return tToyA::mStaticGetMetaData()->mGetPropertyByName(kTitle); }
+tUIProperty* Title()
+{
+    return tToyA::mStaticGetMetaData()->mGetPropertyByName(kTitle);
+}
 
 using tUITypedPropertyTest = tUIManagerTest;
 
