@@ -1,0 +1,363 @@
+#pragma once
+
+// The base of every control: a node of the control tree with its base
+// properties, layout invalidation and drawing state. The sources are split by
+// concern:
+//   tUIControl.cpp            construction, destruction, the tree, attachment
+//   tUIControlProperties.cpp  the property table, setters, getters, reactions
+//   tUIControlLayout.cpp      layout invalidation and the size caches
+//   tUIControlRender.cpp      rendering state, drawing groups, background
+//   tUIControlInput.cpp       focus events, mouse capture, rotation corners
+
+#include "GraphicsUtil/tColor.h"
+#include "MathAndNumbers/tFraction.h"
+#include "MathAndNumbers/tVector3D.h"
+#include "MemoryAndData/tAutoPtr.h"
+#include "StringsAndText/tString.h"
+#include "UserInterface/UIEnums.h"
+#include "UserInterface/tFont.h"
+#include "UserInterface/tUIDragDropEventArgs.h"
+#include "UserInterface/tUIKeyEventArgs.h"
+#include "UserInterface/tUIMouseEventArgs.h"
+#include "UserInterface/tUIMulticastEventHandler.h"
+#include "UserInterface/tUINotifyEventArgs.h"
+#include "UserInterface/tUIObjectWithParent.h"
+#include "UserInterface/tUIPoint.h"
+#include "UserInterface/tUIRect.h"
+#include "UserInterface/tUIThickness.h"
+
+#include <cstdint>
+#include <vector>
+
+class tUIBitmapData;
+class tUIManager;
+class tUIProperty;
+class tUIRenderer;
+class tUIScreen;
+class tUIStretchyBitmapDesc;
+
+class tUIControl : public tUIObjectWithParent
+{
+public:
+    using tControlList = std::vector<tUIControl*>;
+    using tAnimationCallback = void (*)(tUIControl* control, void* data);
+
+    // Bits of fInvalidationFlags.
+    static constexpr uint32_t kRenderingInvalid = 0x1;
+    static constexpr uint32_t kLayoutInvalid = 0x2;
+    // fOffsetFromRoot's "not computed".
+    static constexpr int32_t kOffsetNotComputed = 2147483647;
+
+    using tMetaDataParent = tUIObjectWithParent;
+    static constexpr const char* kClassName = "tUIControl";
+
+    tUIControl();
+    ~tUIControl() override;
+
+    static tUIMetaData* mStaticGetMetaData();
+    tUIMetaData* mGetMetaData() const override;
+    static void mDeclareMetaData(tUIMetaData& table);
+    void mOnPropertyChanged(const tUIProperty* property) override;
+
+    // Tree queries.
+    // Only controls are parents of controls.
+    tUIControl* mGetParent() const { return static_cast<tUIControl*>(fParent); }
+    void mSetParent(tUIControl* parent);
+    tUIControl* mGetRootControl();
+    unsigned long mGetControlCount() const { return fControls.size(); }
+    tUIControl* mGetControlAt(unsigned long index) const;
+    tControlList::iterator mGetControlIterator() { return fControls.begin(); }
+    tControlList::iterator mEndOfControlsIterator() { return fControls.end(); }
+    tControlList::const_iterator mGetControlIterator() const { return fControls.begin(); }
+    tControlList::const_iterator mEndOfControlsIterator() const { return fControls.end(); }
+    bool mIsParentOf(tUIControl* control) const;
+    bool mIsAncestorOf(tUIControl* control) const;
+    bool mIsDescendantOf(tUIControl* control) const;
+    bool mIsAncestorOf_SearchParentToChild(tUIControl* control) const;
+    virtual tUIControl* mFindControlByName(const tString& name);
+    virtual tUIControl* mFindControlByName(const char* name);
+    bool mIsEnabled() const { return fEnabled && fAllAncestorsEnabled; }
+    bool mIsVisible() const { return fAllAncestorsVisible && fVisibility == kVisibilityVisible; }
+    bool mIsAttachedToUI() const { return fAttachedToUI; }
+    virtual tUIManager* mGetUIManager() const;
+    virtual tUIScreen* mGetScreen();
+
+    // Changing the tree. The adds refuse a null child, the control itself and
+    // its ancestors, and return whether the child was added; adding a present
+    // child changes nothing and returns false.
+    virtual bool mAddControl(tUIControl* child, tUIScreen* screen = nullptr);
+    bool mInsertControlAt(tUIControl* child, unsigned long index);
+    bool mInsertControlBefore(tUIControl* child, tUIControl* reference);
+    bool mInsertControlAfter(tUIControl* child, tUIControl* reference);
+    virtual void mRemoveControl(tUIControl* child);
+    void mRemoveControlAt(unsigned long index);
+    void mInternalRemoveControl(tUIControl* child);
+    void mClearControls();
+    void mDeleteControls();
+
+    // Notifications; overrides call the base.
+    virtual void mOnControlAdded(tUIControl* child, tUIScreen* screen);
+    virtual void mOnControlRemoved(tUIControl* child);
+    virtual void mOnAddedToParent(tUIControl* parent);
+    virtual void mOnRemovedFromParent(tUIControl* parent);
+    virtual void mOnAttachedToUI();
+    virtual void mOnDetachedFromUI();
+    void mSetAllAncestorsEnabled(bool enabled);
+    void mSetAllAncestorsVisible(bool visible);
+    bool mGetAllAncestorsEnabled() const { return fAllAncestorsEnabled; }
+    bool mGetAllAncestorsVisible() const { return fAllAncestorsVisible; }
+
+    // Hooks that later layers fill.
+    virtual void mSetText(const tString& text);
+    virtual void mHilite(bool on);
+    virtual void mApplySkin(bool recursive, tUIScreen* screen);
+    virtual void mSetFirstFocus();
+    virtual void mGetDefaultRendererName(tString& name) const = 0;
+    virtual bool mHasSomethingToDraw() const { return true; }
+
+    // Base properties: setters write through the metadata, getters read the
+    // mirror or the metadata.
+    void mSetLeft(long left);
+    void mSetTop(long top);
+    long mGetLeft() const { return fLeft; }
+    long mGetTop() const { return fTop; }
+    void mSetWidth(unsigned long width);
+    void mSetHeight(unsigned long height);
+    void mSetSize(unsigned long width, unsigned long height);
+    unsigned long mGetWidth() const { return fWidth; }
+    unsigned long mGetHeight() const { return fHeight; }
+    void mSetWidthMin(unsigned long value);
+    void mSetWidthMax(unsigned long value);
+    void mSetHeightMin(unsigned long value);
+    void mSetHeightMax(unsigned long value);
+    unsigned long mGetWidthMin() const { return fWidthMin; }
+    unsigned long mGetWidthMax() const { return fWidthMax; }
+    unsigned long mGetHeightMin() const { return fHeightMin; }
+    unsigned long mGetHeightMax() const { return fHeightMax; }
+    void mSetWidthScale(const tFraction& scale);
+    void mSetHeightScale(const tFraction& scale);
+    const tFraction& mGetWidthScale() const { return fWidthScale; }
+    const tFraction& mGetHeightScale() const { return fHeightScale; }
+    void mSetWidthAutoSizeMode(eAutoSizeMode mode);
+    void mSetHeightAutoSizeMode(eAutoSizeMode mode);
+    void mSetAutoSizeModes(eAutoSizeMode width, eAutoSizeMode height);
+    eAutoSizeMode mGetWidthAutoSizeMode() const { return fWidthAutoSizeMode; }
+    eAutoSizeMode mGetHeightAutoSizeMode() const { return fHeightAutoSizeMode; }
+    virtual eAutoSizeMode mGetDefaultAutoSizeMode() const { return kAutoSizeModeFillParent; }
+    // The text of modes 1 to 5; false for any other.
+    static bool mGetStringForAutoSizeMode(eAutoSizeMode mode, tString& out);
+    void mSetHorizontalAlignment(eHorzAlignment alignment);
+    void mSetVerticalAlignment(eVertAlignment alignment);
+    eHorzAlignment mGetHorizontalAlignment() const { return fHorizontalAlignment; }
+    eVertAlignment mGetVerticalAlignment() const { return fVerticalAlignment; }
+    long mGetHorzAlignmentOffset() const { return fHorzAlignmentOffset; }
+    long mGetVertAlignmentOffset() const { return fVertAlignmentOffset; }
+    void mSetMargin(const tUIThickness& margin);
+    void mSetPadding(const tUIThickness& padding);
+    void mSetBorderThickness(const tUIThickness& thickness);
+    tUIThickness mGetMargin() const { return fMargin; }
+    tUIThickness mGetPadding() const { return fPadding; }
+    tUIThickness mGetBorderThickness() const { return fBorderThickness; }
+    void mSetTopMost(bool topMost);
+    bool mIsTopMost() const { return fTopMost; }
+    void mSetVisibility(eVisibility visibility);
+    eVisibility mGetVisibility() const { return fVisibility; }
+    void mSetEnabled(bool enabled);
+    bool mGetOwnEnabled() const { return fEnabled; }
+    void mSetHitMode(eHitMode mode);
+    eHitMode mGetHitMode() const { return fHitMode; }
+    void mSetFocusOnClick(bool on);
+    bool mGetFocusOnClick() const { return fFocusOnClick; }
+    void mSetClippingEnabled(bool on);
+    bool mIsClippingEnabled() const { return fClippingEnabled; }
+    void mSetAlphaBlendingEnabled(bool on);
+    bool mGetAlphaBlendingEnabled() const { return fAlphaBlendingEnabled; }
+    void mSetFilterMode(eFilterMode mode);
+    eFilterMode mGetFilterMode() const { return fFilterMode; }
+    bool mHasShadow() const { return fHasShadow; }
+    long mGetShadowDepth() const { return fShadowDepth; }
+    unsigned long mGetOpacity() const { return fOpacity; }
+    float mGetRotation() const { return fRotation; }
+    void mSetTag(long tag);
+    long mGetTag() const;
+    void mSetSkin(const tString& skin);
+    tString mGetSkin() const;
+    void mSetRendererName(const tString& name);
+    void mGetRendererName(tString& name) const;
+    void mSetToolTipText(const tString& text);
+    void mGetToolTipText(tString& text) const;
+    void mSetChildWithFirstFocus(const tString& name);
+    tString mGetChildWithFirstFocus() const;
+    virtual void mSetNextControlWithFocus(const tString& name);
+    virtual tString mGetNextControlWithFocus() const;
+    void mSetColor(const tColor& color);
+    void mSetColor(unsigned char red, unsigned char green, unsigned char blue,
+                   unsigned char alpha);
+    tColor mGetColor() const;
+    long mGetColor(long& packed) const;
+    void mSetFocusColor(const tColor& color);
+    tColor mGetFocusColor() const;
+    void mSetBorderColor(const tColor& color);
+    tColor mGetBorderColor() const;
+    void mSetTextColor(const tColor& color);
+    void mSetTextColor(unsigned char red, unsigned char green, unsigned char blue,
+                       unsigned char alpha);
+    tColor mGetTextColor() const;
+    void mSetFont(const tFont& font);
+    void mGetFont(tFont& font) const;
+    void mSetDisabledFont(const tFont& font);
+    void mGetDisabledFont(tFont& font) const;
+    unsigned long mGetCurrentOpacity() const;
+    bool mIsBackgroundCentered() const;
+
+    // Layout invalidation and the size caches; the arrangement itself comes
+    // with the layout pass.
+    virtual void mInvalidateLayout(bool fromParent);
+    void mChildLayoutInvalidated(tUIControl* child);
+    virtual void mInvalidateEntireControlTree();
+    bool mIsLayoutInvalid() const { return (fInvalidationFlags & kLayoutInvalid) != 0; }
+    virtual bool mLayoutDependsOnChildren() const;
+    virtual bool mLayoutDependsOnParent();
+    virtual bool mChildLayoutDependsOnSiblings();
+    void mSizeChanged();
+    void mPositionChanged();
+    virtual void mOnSizeChanged(tUINotifyEventArgs* args);
+    bool mIsContentSizeValid() const { return fContentSizeValid; }
+    bool mIsChildrenSizeValid() const { return fChildrenSizeValid; }
+    void mSetContentSizeValid(bool valid) { fContentSizeValid = valid; }
+    void mSetChildrenSizeValid(bool valid) { fChildrenSizeValid = valid; }
+    tUIPoint mGetCachedOffsetFromRoot() const { return fOffsetFromRoot; }
+
+    // Rendering state.
+    bool mIsRenderingInvalid() const { return (fInvalidationFlags & kRenderingInvalid) != 0; }
+    void mClearRenderingInvalid() { fInvalidationFlags &= ~kRenderingInvalid; }
+    virtual void mInvalidateRendering();
+    virtual void mDeviceChanged();
+    virtual void mFreeFromVRAM();
+    void mRemovePrimitiveGroup(bool recursive);
+    bool mHasPrimitiveGroup() const { return fHasPrimitiveGroup; }
+    void mSetHasPrimitiveGroup(bool has) { fHasPrimitiveGroup = has; }
+    tUIRenderer* mGetRendererPointer() const { return fRenderer; }
+    void mSetRenderer(tUIRenderer* renderer) { fRenderer = renderer; }
+    void mSetBackground(tUIBitmapData* bitmap);
+    void mSetBackground(const tAutoPtr<tUIBitmapData>& bitmap);
+    void mSetBackground(const tString& path, tUIStretchyBitmapDesc* desc);
+    tUIBitmapData* mGetBackground() const;
+    static void mSetDefaultFreeDetachedFromVRAM(bool on);
+    static bool mGetDefaultFreeDetachedFromVRAM() { return fByDefaultFreeDetachedFromVRAM; }
+
+    // Focus events, mouse capture and the rotated corners.
+    virtual void mOnMouseOverChanged(tUINotifyEventArgs* args);
+    virtual void mRaiseFocusSetEvent();
+    virtual void mRaiseFocusUnsetEvent();
+    bool mHasFocus() const;
+    void mCaptureMouse();
+    void mReleaseMouse();
+    void mSetRotation(float degrees);
+    const tVector3D& mGetCorner(unsigned index) const { return fCorners[index & 3]; }
+
+    // Where the text "Auto" of "Width" and "Height" leads, and the handlers'
+    // access to the size mirrors and the own enabled flag.
+    void mSetOwnEnabledFlag(bool enabled) { fEnabled = enabled; }
+    void mSetWidthMirror(unsigned long width) { fWidth = uint32_t(width); }
+    void mSetHeightMirror(unsigned long height) { fHeight = uint32_t(height); }
+
+    tUIMulticastEventHandler<tUIDragDropEventArgs> fDropEvent;
+    tUIMulticastEventHandler<tUIKeyEventArgs> fKeyDownEvent;
+    tUIMulticastEventHandler<tUIKeyEventArgs> fKeyUpEvent;
+    tUIMulticastEventHandler<tUIMouseEventArgs> fMouseLeftButtonDownEvent;
+    tUIMulticastEventHandler<tUIMouseEventArgs> fMouseLeftButtonUpEvent;
+    tUIMulticastEventHandler<tUIMouseEventArgs> fMouseMoveEvent;
+    tUIMulticastEventHandler<tUIMouseEventArgs> fMouseRightButtonDownEvent;
+    tUIMulticastEventHandler<tUIMouseEventArgs> fMouseRightButtonUpEvent;
+    tUIMulticastEventHandler<tUIMouseEventArgs> fMouseWheelEvent;
+    tUIMulticastEventHandler<tUINotifyEventArgs> fMouseOverChangedEvent;
+    tUIMulticastEventHandler<tUIKeyEventArgs> fPreviewKeyDownEvent;
+    tUIMulticastEventHandler<tUIKeyEventArgs> fPreviewKeyUpEvent;
+    tUIMulticastEventHandler<tUIMouseEventArgs> fPreviewMouseLeftButtonDownEvent;
+    tUIMulticastEventHandler<tUIMouseEventArgs> fPreviewMouseLeftButtonUpEvent;
+    tUIMulticastEventHandler<tUIMouseEventArgs> fPreviewMouseRightButtonDownEvent;
+    tUIMulticastEventHandler<tUIMouseEventArgs> fPreviewMouseRightButtonUpEvent;
+    tUIMulticastEventHandler<tUIMouseEventArgs> fPreviewMouseMoveEvent;
+    tUIMulticastEventHandler<tUIMouseEventArgs> fPreviewMouseWheelEvent;
+    tUIMulticastEventHandler<tUINotifyEventArgs> fSizeChangedEvent;
+    tUIMulticastEventHandler<tUINotifyEventArgs> fFocusSetEvent;
+    tUIMulticastEventHandler<tUINotifyEventArgs> fFocusUnsetEvent;
+
+protected:
+    tUIThickness fMargin;
+    tUIThickness fPadding;
+    tUIThickness fBorderThickness;
+    eHorzAlignment fHorizontalAlignment = kHorzAlignmentLeft;
+    eVertAlignment fVerticalAlignment = kVertAlignmentTop;
+    int32_t fHorzAlignmentOffset = 0;
+    int32_t fVertAlignmentOffset = 0;
+    bool fEnabled = true;
+    bool fAllAncestorsEnabled = true;
+    eVisibility fVisibility = kVisibilityVisible;
+    bool fAllAncestorsVisible = true;
+    eHitMode fHitMode = kHitModeAll;
+    bool fFocusOnClick = true;
+    int32_t fLeft = 0;
+    int32_t fTop = 0;
+    uint32_t fWidth = 0;
+    uint32_t fHeight = 0;
+    uint32_t fWidthMin = 0;
+    uint32_t fWidthMax = 2147483647;
+    uint32_t fHeightMin = 0;
+    uint32_t fHeightMax = 2147483647;
+    bool fClippingEnabled = false;
+    eAutoSizeMode fWidthAutoSizeMode = kAutoSizeModeFitContent;
+    eAutoSizeMode fHeightAutoSizeMode = kAutoSizeModeFitContent;
+    bool fAlphaBlendingEnabled = true;
+    bool fHasShadow = false;
+    int32_t fShadowDepth = 5;
+    bool fHasPrimitiveGroup = false;
+    uint32_t fOpacity = 255;
+    eFilterMode fFilterMode = kFilterModePoint;
+    tUIRect fActualRect;
+    tUIPoint fOffsetFromRoot{kOffsetNotComputed, kOffsetNotComputed};
+    bool fTopMost = false;
+    tUIRect fOverrideClipRect;
+    bool fClipRectOverridden = false;
+    tFraction fWidthScale{1, 1};
+    tFraction fHeightScale{1, 1};
+    bool fAttachedToUI = false;
+    tUIRenderer* fRenderer = nullptr; // not owned
+    uint32_t fInvalidationFlags = kRenderingInvalid;
+    tControlList fControls; // owned
+    bool fContentSizeValid = false;
+    bool fChildrenSizeValid = false;
+    tVector3D fCorners[4];
+    float fRotation = 0.0f;
+    int32_t fContentWidth = 0;
+    int32_t fContentHeight = 0;
+    int32_t fChildrenWidth = 0;
+    int32_t fChildrenHeight = 0;
+
+private:
+    // The reaction of the tool-tip hook to a new "ToolTipText".
+    void mReplaceToolTip();
+    // Adds child at index (fControls.size() appends) after the checks of the adds.
+    bool mInsertChecked(tUIControl* child, std::size_t index);
+    bool mCanAdopt(tUIControl* child) const;
+
+    static bool fByDefaultFreeDetachedFromVRAM;
+};
+
+// Who makes, recognises and releases the tool tip that a non-empty
+// "ToolTipText" gives a control. Without a hook the text is only stored.
+class tUIToolTipHook
+{
+public:
+    virtual ~tUIToolTipHook() = default;
+    // A new tip for target showing text; the control adds it as its child.
+    virtual tUIControl* mCreateToolTip(tUIControl* target, const tString& text) = 0;
+    virtual bool mIsToolTip(const tUIControl* control) const = 0;
+    // Called after the tip left its target and before it is deleted.
+    virtual void mReleaseToolTip(tUIControl* tip) = 0;
+
+    // Not owned; null removes the hook.
+    static void mSetHook(tUIToolTipHook* hook);
+    static tUIToolTipHook* mGetHook();
+};
