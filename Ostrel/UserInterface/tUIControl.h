@@ -9,6 +9,7 @@
 //   tUIControlRender.cpp      rendering state, drawing groups, background
 //   tUIControlInput.cpp       focus events, mouse capture, rotation corners
 
+#include "Graphics/tUIBitmapData.h"
 #include "GraphicsUtil/tColor.h"
 #include "MathAndNumbers/tFraction.h"
 #include "MathAndNumbers/tVector3D.h"

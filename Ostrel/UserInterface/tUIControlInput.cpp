@@ -2,6 +2,7 @@
 // the mouse-over notification, mouse capture and the rotated hit-test corners.
 
 #include "UserInterface/tUIControl.h"
+#include "UserInterface/tUIMetaData.h"
 #include "UserInterface/tUIManager.h"
 
 void tUIControl::mRaiseFocusSetEvent()

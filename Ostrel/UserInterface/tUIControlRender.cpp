@@ -4,6 +4,7 @@
 #include "Graphics/tUIBitmapData.h"
 #include "Graphics/tUIGraphicsInterface.h"
 #include "UserInterface/tUIControl.h"
+#include "UserInterface/tUIMetaData.h"
 #include "UserInterface/tUIManager.h"
 
 void tUIControl::mInvalidateRendering()

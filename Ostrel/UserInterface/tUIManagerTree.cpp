@@ -260,6 +260,12 @@ bool tUIManager::mIsLayoutRecorded(const tUIControl* control)
            fInstance->fDeferredInvalidLayouts.count(id) != 0;
 }
 
+std::size_t tUIManager::mGetInvalidLayoutCount()
+{
+    return fInstance ? fInstance->fInvalidLayouts.size() + fInstance->fDeferredInvalidLayouts.size()
+                     : 0;
+}
+
 // A control going away leaves the lists that hold it without a role of
 // their own: updates and both listener lists.
 void tUIManager::mForgetControl(tUIControl* control)
@@ -277,4 +283,9 @@ void tUIManager::mForgetControl(tUIControl* control)
     }
     manager->fMouseListeners.mRemoveElement(control);
     manager->fKeyboardListeners.mRemoveElement(control);
+}
+
+tUIRenderer* tUIManager::mGetRendererByName(const tString&)
+{
+    return nullptr;
 }

@@ -23,6 +23,8 @@ public:
     {
     }
 
+    bool operator==(const tUIThickness& other) const = default;
+
     uint32_t fLeft = 0;
     uint32_t fTop = 0;
     uint32_t fRight = 0;
