@@ -64,9 +64,10 @@ tUIControl* tUIControl::mGetControlAt(unsigned long index) const
     return index < fControls.size() ? fControls[index] : nullptr;
 }
 
+// A child's parent pointer names the control whose list holds it.
 bool tUIControl::mIsParentOf(tUIControl* control) const
 {
-    return control && std::find(fControls.begin(), fControls.end(), control) != fControls.end();
+    return control && control->mGetParent() == this;
 }
 
 bool tUIControl::mIsAncestorOf(tUIControl* control) const

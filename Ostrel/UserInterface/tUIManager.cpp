@@ -23,6 +23,7 @@ tUIManager::tUIManager(tUIGraphicsInterface* graphics, tConsole* console,
 
 tUIManager::~tUIManager()
 {
+    mDeleteScreen();
     fSoundFileManager = nullptr;
     if (fInstance == this)
         fInstance = nullptr;

@@ -1,20 +1,27 @@
 #pragma once
 
 #include "StringsAndText/tString.h"
+#include "UserInterface/tManagedList.h"
 #include "UserInterface/tUIRect.h"
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 class tConsole;
 class tSoundFileManager;
+class tUIControl;
 class tUIGraphicsInterface;
+class tUIRenderer;
+class tUIScreen;
 
 // The one object that runs the UI. Almost every operation is static, works on
 // the singleton and does nothing (returning null, 0 or false) without one.
 //
 // Sources by concern: tUIManager.cpp (lifetime, singleton, UI paths),
-// tUIManagerProperties.cpp (values of destroyed objects).
+// tUIManagerProperties.cpp (values of destroyed objects), tUIManagerTree.cpp
+// (the records of the control tree: screen, focus, capture, the control under
+// the mouse, top-most layers, updates, listeners, pending layouts).
 class tUIManager
 {
 public:
@@ -48,6 +55,65 @@ public:
     // Relative to the application root folder.
     static void mGetActualPath(const tString& path, tString& result);
 
+    // The current screen, owned: installing another deletes it. Its sizing
+    // comes with the layout pass.
+    static void mSetScreen(tUIScreen* screen, unsigned long width, unsigned long height);
+    static tUIScreen* mGetScreen();
+
+    static tUIControl* mGetControlWithFocus();
+    static bool mHasFocus(const tUIControl* control);
+    // The control losing the focus, then the one gaining it, are redrawn and told.
+    static void mSetFocus(tUIControl* control);
+    static tUIControl* mGetControlWithMouseCapture();
+    // Null releases the capture.
+    static void mSetControlWithMouseCapture(tUIControl* control);
+    static tUIControl* mGetControlUnderMouse();
+    // The old control, then the new one, hear of the change.
+    static void mSetControlUnderMouse(tUIControl* control);
+    static void mClearControlUnderMouse();
+
+    // Appended (again) as the topmost layer.
+    static void mAddTopMostControl(tUIControl* control);
+    static void mRemoveTopMostControl(tUIControl* control);
+    const std::vector<tUIControl*>& mGetTopMostControls() const;
+
+    // Registration waits in pending lists until the update pass synchronises.
+    static void mRegisterControlForUpdates(tUIControl* control);
+    static void mUnregisterControlFromUpdates(tUIControl* control);
+    static bool mIsControlRegisteredForUpdates(tUIControl* control);
+    void mSyncControlUpdateRegistration();
+    const std::vector<tUIControl*>& mGetUpdateControls() const;
+
+    // Listener lists; a null control is ignored.
+    static void mAddMouseListener(tUIControl* control);
+    static void mRemoveMouseListener(tUIControl* control);
+    static bool mIsMouseListener(tUIControl* control);
+    static void mAddKeyboardListener(tUIControl* control);
+    static void mRemoveKeyboardListener(tUIControl* control);
+    static bool mIsKeyboardListener(tUIControl* control);
+
+    // Controls whose layout the next pass redoes, once each.
+    static void mInvalidateLayout(tUIControl* control);
+    static void mClearInvalidationFlags(tUIControl* control);
+    static bool mHasInvalidLayouts();
+    static bool mIsLayoutRecorded(const tUIControl* control);
+    static std::size_t mGetInvalidLayoutCount();
+
+    // Renderers come with the renderer registry; until then there are none.
+    static tUIRenderer* mGetRendererByName(const tString& name);
+
+    // A destroyed control leaves the update and listener lists.
+    static void mForgetControl(tUIControl* control);
+
+    // Which pass runs: invalidations during the layout pass wait for the next.
+    enum ePassState : int32_t
+    {
+        kPassIdle = 0,
+        kPassLayout = 1,
+        kPassUpdate = 2,
+        kPassRender = 3,
+    };
+
     static tUIManager* fInstance;
     // The clip rectangle of the render pass, in screen coordinates.
     static tUIRect fClipRect;
@@ -58,4 +124,20 @@ private:
     tSoundFileManager* fSoundFileManager;     // not owned
     tString fAssetsPath;
     std::vector<uint32_t> fPendingPropertyClears;
+
+    void mDeleteScreen();
+
+    int32_t fPassState = kPassIdle;
+    tUIScreen* fScreen = nullptr; // owned
+    tUIControl* fControlUnderMouse = nullptr;
+    std::map<uint32_t, tUIControl*> fInvalidLayouts;
+    std::map<uint32_t, tUIControl*> fDeferredInvalidLayouts;
+    tUIControl* fFocusedControl = nullptr;
+    tUIControl* fCaptureControl = nullptr;
+    std::vector<tUIControl*> fUpdateControls;
+    std::vector<tUIControl*> fPendingUpdateAdditions;
+    std::vector<tUIControl*> fPendingUpdateRemovals;
+    std::vector<tUIControl*> fTopMostControls;
+    tManagedList<tUIControl*> fMouseListeners;
+    tManagedList<tUIControl*> fKeyboardListeners;
 };

@@ -8,11 +8,16 @@
 class tUIScreen : public tUIControl
 {
 public:
+    // Becomes a content control with the content controls.
+    using tMetaDataParent = tUIControl;
+    static constexpr const char* kClassName = "tUIScreen";
+
     tUIScreen();
     ~tUIScreen() override;
 
     static tUIMetaData* mStaticGetMetaData();
     tUIMetaData* mGetMetaData() const override;
+    static void mDeclareMetaData(tUIMetaData& table);
 
     tUIScreen* mGetScreen() override { return this; }
     // Skins applied while a child is added are found through this screen, even

@@ -1,4 +1,5 @@
 #include "UserInterface/tUIManager.h"
+#include "UserInterface/tUIMetaData.h"
 #include "UserInterface/tUIScreen.h"
 #include "support/tRecordingControl.h"
 
@@ -198,8 +199,10 @@ TEST_F(tUIControlTreeTest, TreeOperationsGiveTheseChildrenAndNotifications)
         EXPECT_EQ(Children(tree.Q), row.fChildrenOfQ);
         EXPECT_EQ(TreeLog(log), row.fLog);
         for (tUIControl* child : {tree.A, tree.B, tree.C, tree.X})
-            if (tUIControl* parent = child->mGetParent())
-                EXPECT_TRUE(parent->mIsParentOf(child));
+        {
+            tUIControl* parent = child->mGetParent();
+            EXPECT_TRUE(!parent || parent->mIsParentOf(child));
+        }
     }
 }
 
