@@ -267,12 +267,15 @@ std::size_t tUIManager::mGetInvalidLayoutCount()
 }
 
 // A control going away leaves the lists that hold it without a role of
-// their own: updates and both listener lists.
+// their own: updates and both listener lists (and the screen, when it is that).
 void tUIManager::mForgetControl(tUIControl* control)
 {
     tUIManager* manager = fInstance;
     if (!manager || !control)
         return;
+    // A screen deleted by someone else must not be deleted again.
+    if (control == manager->fScreen)
+        manager->fScreen = nullptr;
     std::erase(manager->fPendingUpdateAdditions, control);
     if (manager->fPassState == kPassUpdate)
         mUnregisterControlFromUpdates(control); // the running pass skips it

@@ -537,6 +537,44 @@ TEST_F(tUIControlTreeTest, EnabledAndVisibleFlowDownTheTree)
     }
 }
 
+TEST_F(tUIControlTreeTest, BadCallsChangeNothing)
+{
+    tRecordingControl* parent = mMake("P");
+    tRecordingControl* child = mMake("C");
+    parent->mAddControl(child);
+    EXPECT_FALSE(parent->mInsertControlAt(nullptr, 0));
+    EXPECT_FALSE(parent->mInsertControlBefore(nullptr, child));
+    EXPECT_FALSE(parent->mInsertControlAfter(nullptr, child));
+    EXPECT_FALSE(child->mInsertControlBefore(parent, nullptr));
+    EXPECT_FALSE(parent->mIsParentOf(nullptr));
+    EXPECT_FALSE(parent->mIsDescendantOf(nullptr));
+    EXPECT_EQ(parent->mGetControlAt(1), nullptr);
+    EXPECT_EQ(Children(parent), "C");
+
+    tUIManager::mSetFocus(nullptr);
+    tUIManager::mSetControlWithMouseCapture(nullptr);
+    tUIManager::mClearControlUnderMouse();
+    tUIManager::mAddTopMostControl(nullptr);
+    tUIManager::mRemoveTopMostControl(nullptr);
+    tUIManager::mInvalidateLayout(nullptr);
+    tUIManager::mClearInvalidationFlags(nullptr);
+    tUIManager::mAddMouseListener(nullptr);
+    tUIManager::mAddKeyboardListener(nullptr);
+    tUIManager::mRemoveKeyboardListener(nullptr);
+    tUIManager::mUnregisterControlFromUpdates(nullptr);
+    EXPECT_FALSE(tUIManager::mHasFocus(nullptr));
+    EXPECT_FALSE(tUIManager::mIsKeyboardListener(nullptr));
+    EXPECT_FALSE(tUIManager::mIsLayoutRecorded(nullptr));
+    EXPECT_TRUE(fManager.mGetTopMostControls().empty());
+
+    // A screen deleted behind the manager's back is forgotten, not deleted twice.
+    auto* screen = new tUIScreen();
+    tUIManager::mSetScreen(screen, 0, 0);
+    delete screen;
+    EXPECT_EQ(tUIManager::mGetScreen(), nullptr);
+    delete parent;
+}
+
 TEST_F(tUIControlTreeTest, WithoutAManagerTheTreeStillWorks)
 {
     tUIManager::mSetUIManager(nullptr);
