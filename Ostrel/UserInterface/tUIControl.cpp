@@ -308,12 +308,20 @@ void tUIControl::mSetAllAncestorsVisible(bool visible)
 
 // Hooks
 
-void tUIControl::mSetText(const tString&) {}
+void tUIControl::mSetText(const tString&)
+{
+}
 
-void tUIControl::mHilite(bool) {}
+void tUIControl::mHilite(bool)
+{
+}
 
 // Skins come with the screens' themes.
-void tUIControl::mApplySkin(bool, tUIScreen*) {}
+void tUIControl::mApplySkin(bool, tUIScreen*)
+{
+}
 
 // The focus chain comes with input handling.
-void tUIControl::mSetFirstFocus() {}
+void tUIControl::mSetFirstFocus()
+{
+}

@@ -192,8 +192,7 @@ public:
     virtual void mSetNextControlWithFocus(const tString& name);
     virtual tString mGetNextControlWithFocus() const;
     void mSetColor(const tColor& color);
-    void mSetColor(unsigned char red, unsigned char green, unsigned char blue,
-                   unsigned char alpha);
+    void mSetColor(unsigned char red, unsigned char green, unsigned char blue, unsigned char alpha);
     tColor mGetColor() const;
     long mGetColor(long& packed) const;
     void mSetFocusColor(const tColor& color);

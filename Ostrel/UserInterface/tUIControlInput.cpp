@@ -2,8 +2,8 @@
 // the mouse-over notification, mouse capture and the rotated hit-test corners.
 
 #include "UserInterface/tUIControl.h"
-#include "UserInterface/tUIMetaData.h"
 #include "UserInterface/tUIManager.h"
+#include "UserInterface/tUIMetaData.h"
 
 void tUIControl::mRaiseFocusSetEvent()
 {

@@ -63,8 +63,7 @@ bool tUIControl::mLayoutDependsOnChildren() const
 
 bool tUIControl::mLayoutDependsOnParent()
 {
-    return fHorizontalAlignment != kHorzAlignmentLeft ||
-           fVerticalAlignment != kVertAlignmentTop ||
+    return fHorizontalAlignment != kHorzAlignmentLeft || fVerticalAlignment != kVertAlignmentTop ||
            fWidthAutoSizeMode == kAutoSizeModeFillParent ||
            fHeightAutoSizeMode == kAutoSizeModeFillParent ||
            fWidthAutoSizeMode == kAutoSizeModeScale || fHeightAutoSizeMode == kAutoSizeModeScale;

@@ -2,10 +2,10 @@
 // the typed setters and getters, and the two handlers that keep "Width",
 // "Height" and "Enabled" inside the control.
 
+#include "UserInterface/tObjectMetaData.h"
 #include "UserInterface/tUIControl.h"
 #include "UserInterface/tUIControlPropertyHandlers.h"
 #include "UserInterface/tUIManager.h"
-#include "UserInterface/tObjectMetaData.h"
 #include "UserInterface/tUITypedPropertyWithHandler.h"
 
 namespace
@@ -108,15 +108,20 @@ void tUIControl::mDeclareMetaData(tUIMetaData& table)
     table.mDeclareProperty<bool>(tString("TopMost"), kPropertyNotifyOwner, false);
     table.mDeclareProperty<tUIThickness>(tString("Margin"), kLayout, tUIThickness());
     table.mDeclareProperty<tUIThickness>(tString("Padding"), kLayout, tUIThickness());
-    table.mDeclareProperty<eHorzAlignment>(tString("HorizontalAlignment"), kLayout, kHorzAlignmentLeft);
-    table.mDeclareProperty<eVertAlignment>(tString("VerticalAlignment"), kLayout, kVertAlignmentTop);
-    table.mDeclareProperty<eAutoSizeMode>(tString("WidthAutoSizeMode"), kLayout, kAutoSizeModeFitContent);
-    table.mDeclareProperty<eAutoSizeMode>(tString("HeightAutoSizeMode"), kLayout, kAutoSizeModeFitContent);
+    table.mDeclareProperty<eHorzAlignment>(tString("HorizontalAlignment"), kLayout,
+                                           kHorzAlignmentLeft);
+    table.mDeclareProperty<eVertAlignment>(tString("VerticalAlignment"), kLayout,
+                                           kVertAlignmentTop);
+    table.mDeclareProperty<eAutoSizeMode>(tString("WidthAutoSizeMode"), kLayout,
+                                          kAutoSizeModeFitContent);
+    table.mDeclareProperty<eAutoSizeMode>(tString("HeightAutoSizeMode"), kLayout,
+                                          kAutoSizeModeFitContent);
     table.mDeclareProperty<tFraction>(tString("WidthScale"), kLayout, tFraction(1, 1));
     table.mDeclareProperty<tFraction>(tString("HeightScale"), kLayout, tFraction(1, 1));
     table.mDeclareProperty<int32_t>(tString("HorzAlignmentOffset"), kLayout, 0);
     table.mDeclareProperty<int32_t>(tString("VertAlignmentOffset"), kLayout, 0);
-    table.mDeclareProperty<tAutoPtr<tUIBitmapData>>(tString("Background"), kRendering, tAutoPtr<tUIBitmapData>());
+    table.mDeclareProperty<tAutoPtr<tUIBitmapData>>(tString("Background"), kRendering,
+                                                    tAutoPtr<tUIBitmapData>());
     table.mDeclareProperty<tColor>(tString("BorderColor"), kRendering, tColor(0, 0, 0, 255));
     table.mDeclareProperty<tUIThickness>(tString("BorderThickness"), kLayout, tUIThickness());
     table.mDeclareProperty<tColor>(tString("Color"), kRendering, tColor(255, 255, 255, 255));
@@ -658,8 +663,7 @@ struct tSizeKeyword
 
 } // namespace
 
-void tSizePropertyHandler::mGetValue(const tUIObject* object, const tString& name,
-                                     uint32_t& out)
+void tSizePropertyHandler::mGetValue(const tUIObject* object, const tString& name, uint32_t& out)
 {
     bool width = false;
     if (tUIControl* control = SizeTarget(object, name, width))
@@ -767,8 +771,7 @@ bool tEnabledPropertyHandler::mReadFromString(tUIObject* object, const tString&,
     return true;
 }
 
-bool tEnabledPropertyHandler::mWriteToString(const tUIObject* object, const tString&,
-                                             tString& out)
+bool tEnabledPropertyHandler::mWriteToString(const tUIObject* object, const tString&, tString& out)
 {
     const auto* control = dynamic_cast<const tUIControl*>(object);
     if (!control)

@@ -4,8 +4,8 @@
 #include "Graphics/tUIBitmapData.h"
 #include "Graphics/tUIGraphicsInterface.h"
 #include "UserInterface/tUIControl.h"
-#include "UserInterface/tUIMetaData.h"
 #include "UserInterface/tUIManager.h"
+#include "UserInterface/tUIMetaData.h"
 
 void tUIControl::mInvalidateRendering()
 {
@@ -65,8 +65,8 @@ void tUIControl::mSetBackground(const tString& path, tUIStretchyBitmapDesc* desc
         return;
     tString resolved;
     tUIManager::mGetActualPath(path, resolved);
-    tUIBitmapData* bitmap =
-        desc ? graphics->mLoadStretchyBitmap(resolved, *desc, false) : graphics->mLoadBitmap(resolved, false);
+    tUIBitmapData* bitmap = desc ? graphics->mLoadStretchyBitmap(resolved, *desc, false)
+                                 : graphics->mLoadBitmap(resolved, false);
     mSetBackground(bitmap);
 }
 

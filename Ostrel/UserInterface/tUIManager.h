@@ -119,9 +119,9 @@ public:
     static tUIRect fClipRect;
 
 private:
-    tUIGraphicsInterface* fGraphics;          // not owned
-    tConsole* fConsole;                       // not owned, never used here
-    tSoundFileManager* fSoundFileManager;     // not owned
+    tUIGraphicsInterface* fGraphics;      // not owned
+    tConsole* fConsole;                   // not owned, never used here
+    tSoundFileManager* fSoundFileManager; // not owned
     tString fAssetsPath;
     std::vector<uint32_t> fPendingPropertyClears;
 

@@ -53,7 +53,8 @@ protected:
     {
         control->mMarkLayoutValid();
         tUIManager::mClearInvalidationFlags(control);
-        for (auto it = control->mGetControlIterator(); it != control->mEndOfControlsIterator(); ++it)
+        for (auto it = control->mGetControlIterator(); it != control->mEndOfControlsIterator();
+             ++it)
             mLaidOut(static_cast<tRecordingControl*>(*it));
     }
 };
@@ -274,11 +275,11 @@ TEST_F(tUIControlInvalidationTest, FocusAndCaptureGoThroughTheManager)
     tRecordingControl* second = mMake("B");
     static tLog events;
     events.clear();
-    auto log = [](void* sender, tUINotifyEventArgs*) {
-        events.push_back(tRecordingControl::Name(static_cast<tUIControl*>(sender)));
-    };
+    auto log = [](void* sender, tUINotifyEventArgs*)
+    { events.push_back(tRecordingControl::Name(static_cast<tUIControl*>(sender))); };
     first->fFocusSetEvent.mAddHandler(+log);
-    first->fFocusUnsetEvent.mAddHandler(+[](void*, tUINotifyEventArgs*) { events.push_back("-A"); });
+    first->fFocusUnsetEvent.mAddHandler(+[](void*, tUINotifyEventArgs*)
+                                        { events.push_back("-A"); });
     second->fFocusSetEvent.mAddHandler(+log);
 
     first->mClearRenderingInvalid();

@@ -70,7 +70,8 @@ std::function<bool(tUIControl*)> Is(const char* name, T value)
 
 std::function<bool(tUIControl*)> IsFraction(const char* name, long numerator, long denominator)
 {
-    return [=](tUIControl* c) {
+    return [=](tUIControl* c)
+    {
         const tFraction f = Get<tFraction>(c, name);
         return f.mGetNumerator() == numerator && f.mGetDenominator() == denominator;
     };
@@ -78,7 +79,8 @@ std::function<bool(tUIControl*)> IsFraction(const char* name, long numerator, lo
 
 std::function<bool(tUIControl*)> IsDefaultFont(const char* name)
 {
-    return [name](tUIControl* c) {
+    return [name](tUIControl* c)
+    {
         const tFont font = Get<tFont>(c, name);
         return font == tFont(kDefaultFontName, kDefaultFontSize, tColor(0, 0, 0, 255), 0,
                              kDefaultFontShadowColor, kDefaultFontStyleName, kDefaultFontCase,
@@ -88,9 +90,8 @@ std::function<bool(tUIControl*)> IsDefaultFont(const char* name)
 
 std::function<bool(tUIControl*)> IsColor(const char* name, tColor color)
 {
-    return [=](tUIControl* c) {
-        return Get<tColor>(c, name).mGet32BitColor(false) == color.mGet32BitColor(false);
-    };
+    return [=](tUIControl* c)
+    { return Get<tColor>(c, name).mGet32BitColor(false) == color.mGet32BitColor(false); };
 }
 
 TEST_F(tUIControlPropertiesTest, TheTableHoldsTheFortyFourBaseProperties)
@@ -129,9 +130,9 @@ TEST_F(tUIControlPropertiesTest, TheTableHoldsTheFortyFourBaseProperties)
         {"Enabled", "iTruth", 0x0C, Is<bool>("Enabled", true)},
         {"Font", "tFont", 0x1D, IsDefaultFont("Font")},
         {"DisabledFont", "tFont", 0x1D, IsDefaultFont("DisabledFont")},
-        {"RendererName", "tString", 0x0C, [](tUIControl* c) {
-             return Get<tString>(c, "RendererName", tString("x")).mStrLen() == 0;
-         }},
+        {"RendererName", "tString", 0x0C,
+         [](tUIControl* c)
+         { return Get<tString>(c, "RendererName", tString("x")).mStrLen() == 0; }},
         {"Skin", "tString", 0x04,
          [](tUIControl* c) { return Get<tString>(c, "Skin", tString("x")).mStrLen() == 0; }},
         {"Visibility", "eVisibility", 0x1D, Is<eVisibility>("Visibility", kVisibilityVisible)},
@@ -140,18 +141,17 @@ TEST_F(tUIControlPropertiesTest, TheTableHoldsTheFortyFourBaseProperties)
         {"ClippingEnabled", "iTruth", 0x0C, Is<bool>("ClippingEnabled", false)},
         {"HasShadow", "iTruth", 0x0C, Is<bool>("HasShadow", false)},
         {"ShadowDepth", "int32", 0x0C, Is<int32_t>("ShadowDepth", 5)},
-        {"ToolTipText", "tString", 0x04, [](tUIControl* c) {
-             return Get<tString>(c, "ToolTipText", tString("x")).mStrLen() == 0;
-         }},
+        {"ToolTipText", "tString", 0x04,
+         [](tUIControl* c) { return Get<tString>(c, "ToolTipText", tString("x")).mStrLen() == 0; }},
         {"CenterBackground", "iTruth", 0x0C, Is<bool>("CenterBackground", false)},
         {"Opacity", "int32u", 0x0C, Is<uint32_t>("Opacity", 255u)},
         {"FilterMode", "eFilterMode", 0x0C, Is<eFilterMode>("FilterMode", kFilterModePoint)},
-        {"ChildWithFirstFocus", "tString", 0x00, [](tUIControl* c) {
-             return Get<tString>(c, "ChildWithFirstFocus", tString("x")).mStrLen() == 0;
-         }},
-        {"NextControlWithFocus", "tString", 0x00, [](tUIControl* c) {
-             return Get<tString>(c, "NextControlWithFocus", tString("x")).mStrLen() == 0;
-         }},
+        {"ChildWithFirstFocus", "tString", 0x00,
+         [](tUIControl* c)
+         { return Get<tString>(c, "ChildWithFirstFocus", tString("x")).mStrLen() == 0; }},
+        {"NextControlWithFocus", "tString", 0x00,
+         [](tUIControl* c)
+         { return Get<tString>(c, "NextControlWithFocus", tString("x")).mStrLen() == 0; }},
         {"AlphaBlendingEnabled", "iTruth", 0x0C, Is<bool>("AlphaBlendingEnabled", true)},
         {"Tag", "int32", 0x01, Is<int32_t>("Tag", 0)},
         {"Rotation", "float", 0x1C, Is<float>("Rotation", 0.0f)},
@@ -394,7 +394,8 @@ TEST_F(tUIControlPropertiesTest, CollapsingClearsEveryAncestorsChildrenSize)
     tRecordingControl* child = mMake("C");
     top->mAddControl(parent);
     parent->mAddControl(child);
-    auto validate = [&] {
+    auto validate = [&]
+    {
         top->mSetChildrenSizeValid(true);
         parent->mSetChildrenSizeValid(true);
     };
@@ -404,9 +405,9 @@ TEST_F(tUIControlPropertiesTest, CollapsingClearsEveryAncestorsChildrenSize)
         bool fCleared;
     };
     const tRow rows[] = {
-        {kVisibilityHidden, false},    // visible to hidden
-        {kVisibilityCollapsed, true},  // to collapsed
-        {kVisibilityVisible, true},    // from collapsed
+        {kVisibilityHidden, false},   // visible to hidden
+        {kVisibilityCollapsed, true}, // to collapsed
+        {kVisibilityVisible, true},   // from collapsed
         {kVisibilityHidden, false},
     };
     for (const tRow& row : rows)

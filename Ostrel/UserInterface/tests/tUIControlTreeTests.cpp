@@ -37,7 +37,8 @@ tLog TreeLog(const tLog& log)
 {
     tLog out;
     for (const std::string& line : log)
-        if (line.find(".added(") != std::string::npos || line.find(".removed(") != std::string::npos)
+        if (line.find(".added(") != std::string::npos ||
+            line.find(".removed(") != std::string::npos)
             out.push_back(line);
     return out;
 }
@@ -61,7 +62,8 @@ struct tTree
 {
     explicit tTree(tUIControlTreeTest& test, tLog& log, bool xUnderQ)
     {
-        auto make = [&](const char* name) { return new tRecordingControl(name, &log, &fDestroyed); };
+        auto make = [&](const char* name)
+        { return new tRecordingControl(name, &log, &fDestroyed); };
         P = make("P");
         Q = make("Q");
         A = make("A");
@@ -107,85 +109,197 @@ struct tTreeRow
 TEST_F(tUIControlTreeTest, TreeOperationsGiveTheseChildrenAndNotifications)
 {
     const std::vector<tTreeRow> rows = {
-        {"add", false, [](tTree& t) { return t.P->mAddControl(t.X); }, true, "A,B,C,X", "",
+        {"add",
+         false,
+         [](tTree& t) { return t.P->mAddControl(t.X); },
+         true,
+         "A,B,C,X",
+         "",
          {"P.added(X)"}},
-        {"add moves from the old parent, removal first", true,
-         [](tTree& t) { return t.P->mAddControl(t.X); }, true, "A,B,C,X", "",
+        {"add moves from the old parent, removal first",
+         true,
+         [](tTree& t) { return t.P->mAddControl(t.X); },
+         true,
+         "A,B,C,X",
+         "",
          {"Q.removed(X)", "P.added(X)"}},
-        {"add of a present child", false, [](tTree& t) { return t.P->mAddControl(t.B); }, false,
-         "A,B,C", "", {}},
-        {"add of null", false, [](tTree& t) { return t.P->mAddControl(nullptr); }, false, "A,B,C",
-         "", {}},
-        {"add to itself", false, [](tTree& t) { return t.P->mAddControl(t.P); }, false, "A,B,C",
-         "", {}},
-        {"add under its own descendant", false, [](tTree& t) { return t.A->mAddControl(t.P); },
-         false, "A,B,C", "", {}},
-        {"insert at 0", false, [](tTree& t) { return t.P->mInsertControlAt(t.X, 0); }, true,
-         "X,A,B,C", "", {"P.added(X)"}},
-        {"insert at 1", false, [](tTree& t) { return t.P->mInsertControlAt(t.X, 1); }, true,
-         "A,X,B,C", "", {"P.added(X)"}},
-        {"insert past the end appends", false,
-         [](tTree& t) { return t.P->mInsertControlAt(t.X, 99); }, true, "A,B,C,X", "",
-         {"P.added(X)"}},
-        {"insert at moves from the old parent", true,
-         [](tTree& t) { return t.P->mInsertControlAt(t.X, 0); }, true, "X,A,B,C", "",
-         {"Q.removed(X)", "P.added(X)"}},
-        {"insert at under its own descendant", false,
-         [](tTree& t) { return t.B->mInsertControlAt(t.P, 0); }, false, "A,B,C", "", {}},
-        {"insert before the first", false,
-         [](tTree& t) { return t.P->mInsertControlBefore(t.X, t.A); }, true, "X,A,B,C", "",
-         {"P.added(X)"}},
-        {"insert before a middle child, moving", true,
-         [](tTree& t) { return t.P->mInsertControlBefore(t.X, t.B); }, true, "A,X,B,C", "",
-         {"Q.removed(X)", "P.added(X)"}},
-        {"insert before a control that is no child", false,
-         [](tTree& t) { return t.P->mInsertControlBefore(t.X, t.Q); }, false, "A,B,C", "", {}},
-        {"insert before null", false,
-         [](tTree& t) { return t.P->mInsertControlBefore(t.X, nullptr); }, false, "A,B,C", "",
+        {"add of a present child",
+         false,
+         [](tTree& t) { return t.P->mAddControl(t.B); },
+         false,
+         "A,B,C",
+         "",
          {}},
-        {"insert after the first", false,
-         [](tTree& t) { return t.P->mInsertControlAfter(t.X, t.A); }, true, "A,X,B,C", "",
+        {"add of null",
+         false,
+         [](tTree& t) { return t.P->mAddControl(nullptr); },
+         false,
+         "A,B,C",
+         "",
+         {}},
+        {"add to itself",
+         false,
+         [](tTree& t) { return t.P->mAddControl(t.P); },
+         false,
+         "A,B,C",
+         "",
+         {}},
+        {"add under its own descendant",
+         false,
+         [](tTree& t) { return t.A->mAddControl(t.P); },
+         false,
+         "A,B,C",
+         "",
+         {}},
+        {"insert at 0",
+         false,
+         [](tTree& t) { return t.P->mInsertControlAt(t.X, 0); },
+         true,
+         "X,A,B,C",
+         "",
          {"P.added(X)"}},
-        {"insert after the last appends", false,
-         [](tTree& t) { return t.P->mInsertControlAfter(t.X, t.C); }, true, "A,B,C,X", "",
+        {"insert at 1",
+         false,
+         [](tTree& t) { return t.P->mInsertControlAt(t.X, 1); },
+         true,
+         "A,X,B,C",
+         "",
          {"P.added(X)"}},
-        {"insert after a control that is no child", true,
-         [](tTree& t) { return t.P->mInsertControlAfter(t.X, t.Q); }, false, "A,B,C", "X", {}},
-        {"insert after of a present child", false,
-         [](tTree& t) { return t.P->mInsertControlAfter(t.A, t.C); }, false, "A,B,C", "", {}},
-        {"remove", false,
-         [](tTree& t) {
+        {"insert past the end appends",
+         false,
+         [](tTree& t) { return t.P->mInsertControlAt(t.X, 99); },
+         true,
+         "A,B,C,X",
+         "",
+         {"P.added(X)"}},
+        {"insert at moves from the old parent",
+         true,
+         [](tTree& t) { return t.P->mInsertControlAt(t.X, 0); },
+         true,
+         "X,A,B,C",
+         "",
+         {"Q.removed(X)", "P.added(X)"}},
+        {"insert at under its own descendant",
+         false,
+         [](tTree& t) { return t.B->mInsertControlAt(t.P, 0); },
+         false,
+         "A,B,C",
+         "",
+         {}},
+        {"insert before the first",
+         false,
+         [](tTree& t) { return t.P->mInsertControlBefore(t.X, t.A); },
+         true,
+         "X,A,B,C",
+         "",
+         {"P.added(X)"}},
+        {"insert before a middle child, moving",
+         true,
+         [](tTree& t) { return t.P->mInsertControlBefore(t.X, t.B); },
+         true,
+         "A,X,B,C",
+         "",
+         {"Q.removed(X)", "P.added(X)"}},
+        {"insert before a control that is no child",
+         false,
+         [](tTree& t) { return t.P->mInsertControlBefore(t.X, t.Q); },
+         false,
+         "A,B,C",
+         "",
+         {}},
+        {"insert before null",
+         false,
+         [](tTree& t) { return t.P->mInsertControlBefore(t.X, nullptr); },
+         false,
+         "A,B,C",
+         "",
+         {}},
+        {"insert after the first",
+         false,
+         [](tTree& t) { return t.P->mInsertControlAfter(t.X, t.A); },
+         true,
+         "A,X,B,C",
+         "",
+         {"P.added(X)"}},
+        {"insert after the last appends",
+         false,
+         [](tTree& t) { return t.P->mInsertControlAfter(t.X, t.C); },
+         true,
+         "A,B,C,X",
+         "",
+         {"P.added(X)"}},
+        {"insert after a control that is no child",
+         true,
+         [](tTree& t) { return t.P->mInsertControlAfter(t.X, t.Q); },
+         false,
+         "A,B,C",
+         "X",
+         {}},
+        {"insert after of a present child",
+         false,
+         [](tTree& t) { return t.P->mInsertControlAfter(t.A, t.C); },
+         false,
+         "A,B,C",
+         "",
+         {}},
+        {"remove",
+         false,
+         [](tTree& t)
+         {
              t.P->mRemoveControl(t.B);
              return true;
          },
-         true, "A,C", "", {"P.removed(B)"}},
-        {"remove of a control that is no child", true,
-         [](tTree& t) {
+         true,
+         "A,C",
+         "",
+         {"P.removed(B)"}},
+        {"remove of a control that is no child",
+         true,
+         [](tTree& t)
+         {
              t.P->mRemoveControl(t.X);
              t.P->mRemoveControl(nullptr);
              t.P->mInternalRemoveControl(nullptr);
              return true;
          },
-         true, "A,B,C", "X", {}},
-        {"remove at 0", false,
-         [](tTree& t) {
+         true,
+         "A,B,C",
+         "X",
+         {}},
+        {"remove at 0",
+         false,
+         [](tTree& t)
+         {
              t.P->mRemoveControlAt(0);
              return true;
          },
-         true, "B,C", "", {"P.removed(A)"}},
-        {"remove at the count is ignored", false,
-         [](tTree& t) {
+         true,
+         "B,C",
+         "",
+         {"P.removed(A)"}},
+        {"remove at the count is ignored",
+         false,
+         [](tTree& t)
+         {
              t.P->mRemoveControlAt(t.P->mGetControlCount());
              t.P->mRemoveControlAt(0xFFFFFFFFul);
              return true;
          },
-         true, "A,B,C", "", {}},
-        {"clear sends no notification", false,
-         [](tTree& t) {
+         true,
+         "A,B,C",
+         "",
+         {}},
+        {"clear sends no notification",
+         false,
+         [](tTree& t)
+         {
              t.P->mClearControls();
              return !t.A->mGetParent() && !t.B->mGetParent() && !t.C->mGetParent();
          },
-         true, "", "", {}},
+         true,
+         "",
+         "",
+         {}},
     };
 
     for (const tTreeRow& row : rows)
@@ -333,8 +447,8 @@ TEST_F(tUIControlTreeTest, ASubtreeIsAttachedAndDetachedOnceParentsFirst)
 
     fLog.clear();
     screen->mRemoveControl(root);
-    EXPECT_EQ(Only(fLog, "detached"), (tLog{"R.detached", "S1.detached", "S11.detached",
-                                            "S12.detached", "S2.detached"}));
+    EXPECT_EQ(Only(fLog, "detached"),
+              (tLog{"R.detached", "S1.detached", "S11.detached", "S12.detached", "S2.detached"}));
     EXPECT_FALSE(first->mIsAttachedToUI());
 
     // Clearing keeps the attachment of the former children.
@@ -394,19 +508,22 @@ TEST_F(tUIControlTreeTest, ADestroyedControlLeavesNothingInTheManager)
         {"control under the mouse", [](tUIControl* c) { tUIManager::mSetControlUnderMouse(c); },
          [](tUIControl* c) { return tUIManager::mGetControlUnderMouse() == c; }},
         {"top-most entry", [](tUIControl* c) { c->mSetTopMost(true); },
-         [](tUIControl* c) {
+         [](tUIControl* c)
+         {
              const auto& list = tUIManager::mGetUIManager()->mGetTopMostControls();
              return std::find(list.begin(), list.end(), c) != list.end();
          }},
         {"update registration", [](tUIControl* c) { tUIManager::mRegisterControlForUpdates(c); },
-         [](tUIControl* c) {
+         [](tUIControl* c)
+         {
              tUIManager::mGetUIManager()->mSyncControlUpdateRegistration();
              return tUIManager::mIsControlRegisteredForUpdates(c) ||
                     !tUIManager::mGetUIManager()->mGetUpdateControls().empty();
          }},
         {"pending update registration",
          [](tUIControl* c) { tUIManager::mRegisterControlForUpdates(c); },
-         [](tUIControl* c) {
+         [](tUIControl* c)
+         {
              const bool registered = tUIManager::mIsControlRegisteredForUpdates(c);
              tUIManager::mGetUIManager()->mSyncControlUpdateRegistration();
              return registered || !tUIManager::mGetUIManager()->mGetUpdateControls().empty();
@@ -429,7 +546,7 @@ TEST_F(tUIControlTreeTest, ADestroyedControlLeavesNothingInTheManager)
         tUIManager::mClearInvalidationFlags(control);
         row.fSetUp(control);
         ASSERT_TRUE(row.fHeld(control));
-        delete parent; // deletes the control as well
+        delete parent;                    // deletes the control as well
         EXPECT_FALSE(row.fHeld(control)); // compares the address, never reads it
         EXPECT_EQ(tUIManager::mGetInvalidLayoutCount(), 0u);
     }
@@ -469,7 +586,8 @@ TEST_F(tUIControlTreeTest, EnabledAndVisibleFlowDownTheTree)
         {"added to a disabled parent", [](tUIControl* p, tUIControl*) { p->mSetEnabled(false); },
          false, false, true, true, "True"},
         {"parent disabled, then enabled",
-         [](tUIControl* p, tUIControl*) {
+         [](tUIControl* p, tUIControl*)
+         {
              p->mSetEnabled(false);
              p->mSetEnabled(true);
          },
@@ -478,7 +596,8 @@ TEST_F(tUIControlTreeTest, EnabledAndVisibleFlowDownTheTree)
          false, true, true, "False"},
         // The own flag is kept as set, whatever the parent.
         {"enabled under a disabled parent, then the parent enabled",
-         [](tUIControl* p, tUIControl* c) {
+         [](tUIControl* p, tUIControl* c)
+         {
              c->mSetEnabled(false);
              p->mSetEnabled(false);
              c->mSetEnabled(true);
@@ -486,17 +605,20 @@ TEST_F(tUIControlTreeTest, EnabledAndVisibleFlowDownTheTree)
          },
          true, true, true, true, "True"},
         {"enabled by text under a disabled parent",
-         [](tUIControl* p, tUIControl* c) {
+         [](tUIControl* p, tUIControl* c)
+         {
              c->mSetEnabled(false);
              p->mSetEnabled(false);
-             c->mGetMetaData()->mGetPropertyByName(tString("Enabled"))
+             c->mGetMetaData()
+                 ->mGetPropertyByName(tString("Enabled"))
                  ->mSetFromString(c, tString("True"));
          },
          false, false, true, true, "True"},
         {"parent hidden", [](tUIControl* p, tUIControl*) { p->mSetVisibility(kVisibilityHidden); },
          true, true, false, false, "True"},
         {"parent collapsed, then visible",
-         [](tUIControl* p, tUIControl*) {
+         [](tUIControl* p, tUIControl*)
+         {
              p->mSetVisibility(kVisibilityCollapsed);
              p->mSetVisibility(kVisibilityVisible);
          },

@@ -17,7 +17,7 @@ public:
     {
         mSetName(tString(name));
         fParentChangedEvent.mAddHandler<tRecordingControl>(this,
-                                                            &tRecordingControl::mOnParentChanged);
+                                                           &tRecordingControl::mOnParentChanged);
     }
     ~tRecordingControl() override
     {
