@@ -162,24 +162,24 @@ bool tUIControl::mInsertControlAt(tUIControl* child, unsigned long index)
     return mInsertChecked(child, index);
 }
 
-bool tUIControl::mInsertControlBefore(tUIControl* child, tUIControl* reference)
+bool tUIControl::mInsertNextTo(tUIControl* child, tUIControl* reference, std::size_t after)
 {
     if (!mCanAdopt(child))
         return false;
     auto it = std::find(fControls.begin(), fControls.end(), reference);
     if (!reference || it == fControls.end())
         return false;
-    return mInsertChecked(child, std::size_t(it - fControls.begin()));
+    return mInsertChecked(child, std::size_t(it - fControls.begin()) + after);
+}
+
+bool tUIControl::mInsertControlBefore(tUIControl* child, tUIControl* reference)
+{
+    return mInsertNextTo(child, reference, 0);
 }
 
 bool tUIControl::mInsertControlAfter(tUIControl* child, tUIControl* reference)
 {
-    if (!mCanAdopt(child))
-        return false;
-    auto it = std::find(fControls.begin(), fControls.end(), reference);
-    if (!reference || it == fControls.end())
-        return false;
-    return mInsertChecked(child, std::size_t(it - fControls.begin()) + 1);
+    return mInsertNextTo(child, reference, 1);
 }
 
 void tUIControl::mRemoveControl(tUIControl* child)

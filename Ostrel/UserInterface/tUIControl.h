@@ -340,6 +340,8 @@ private:
     void mReplaceToolTip();
     // Adds child at index (fControls.size() appends) after the checks of the adds.
     bool mInsertChecked(tUIControl* child, std::size_t index);
+    // Before reference (after 0) or behind it (after 1); nothing when it is no child.
+    bool mInsertNextTo(tUIControl* child, tUIControl* reference, std::size_t after);
     bool mCanAdopt(tUIControl* child) const;
 
     static bool fByDefaultFreeDetachedFromVRAM;
