@@ -256,11 +256,8 @@ public:
     void mSetRotation(float degrees);
     const tVector3D& mGetCorner(unsigned index) const { return fCorners[index & 3]; }
 
-    // Where the text "Auto" of "Width" and "Height" leads, and the handlers'
-    // access to the size mirrors and the own enabled flag.
+    // The "Enabled" handler's access to the own flag.
     void mSetOwnEnabledFlag(bool enabled) { fEnabled = enabled; }
-    void mSetWidthMirror(unsigned long width) { fWidth = uint32_t(width); }
-    void mSetHeightMirror(unsigned long height) { fHeight = uint32_t(height); }
 
     tUIMulticastEventHandler<tUIDragDropEventArgs> fDropEvent;
     tUIMulticastEventHandler<tUIKeyEventArgs> fKeyDownEvent;

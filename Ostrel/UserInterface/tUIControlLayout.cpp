@@ -97,7 +97,8 @@ void tUIControl::mPositionChanged()
 void tUIControl::mOnSizeChanged(tUINotifyEventArgs* args)
 {
     if (tUIControl* parent = mGetParent())
-        if (parent->mLayoutDependsOnChildren())
+        if (parent->fWidthAutoSizeMode == kAutoSizeModeFitChildren ||
+            parent->fHeightAutoSizeMode == kAutoSizeModeFitChildren)
             parent->fChildrenSizeValid = false;
     fSizeChangedEvent.mInvoke(this, args);
 }

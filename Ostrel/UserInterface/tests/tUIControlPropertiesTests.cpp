@@ -180,6 +180,33 @@ TEST_F(tUIControlPropertiesTest, TheTableHoldsTheFortyFourBaseProperties)
     }
 }
 
+TEST_F(tUIControlPropertiesTest, AScreenFillsTheWindowAndIsNeverHitItself)
+{
+    tUIScreen screen;
+    EXPECT_STREQ(screen.mGetMetaData()->mGetClassName().mCharStr(), "tUIScreen");
+    EXPECT_EQ(screen.mGetMetaData()->mGetParentMetaData(), tUIControl::mStaticGetMetaData());
+    EXPECT_EQ(screen.mGetWidthAutoSizeMode(), kAutoSizeModeFillParent);
+    EXPECT_EQ(screen.mGetHeightAutoSizeMode(), kAutoSizeModeFillParent);
+    EXPECT_EQ(Get<eAutoSizeMode>(&screen, "HeightAutoSizeMode"), kAutoSizeModeFillParent);
+    EXPECT_EQ(screen.mGetHitMode(), kHitModeChildren);
+    EXPECT_EQ(screen.mGetColor().mGet32BitColor(false), tColor(0, 0, 0, 0).mGet32BitColor(false));
+    EXPECT_EQ(screen.mGetDefaultAutoSizeMode(), kAutoSizeModeFillParent);
+    EXPECT_EQ(screen.mGetScreen(), &screen);
+    tString renderer;
+    screen.mGetDefaultRendererName(renderer);
+    EXPECT_STREQ(renderer.mCharStr(), "DefaultSimplePanel");
+    // The base keeps its own defaults.
+    tRecordingControl plain("C", nullptr);
+    EXPECT_EQ(plain.mGetColor().mGetAlpha(), 255);
+    EXPECT_EQ(Get<eHitMode>(&plain, "HitMode"), kHitModeAll);
+
+    // Children added to a screen that is not installed find their skins through it.
+    tRecordingControl* child = mMake("C");
+    screen.mAddControl(child);
+    EXPECT_TRUE(Has(fLog, "C.skin on a screen"));
+    EXPECT_FALSE(child->mIsAttachedToUI());
+}
+
 TEST_F(tUIControlPropertiesTest, SettersKeepTheMirrorsAndTheProperties)
 {
     tRecordingControl c("C", nullptr);

@@ -59,7 +59,8 @@ public:
     }
     void mApplySkin(bool recursive, tUIScreen* screen) override
     {
-        mRecord(recursive ? "skin(recursive)" : "skin");
+        mRecord(std::string(recursive ? "skin(recursive)" : "skin") +
+                (screen ? " on a screen" : ""));
         tUIControl::mApplySkin(recursive, screen);
     }
     void mDeviceChanged() override
