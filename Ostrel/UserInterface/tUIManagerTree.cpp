@@ -26,6 +26,9 @@ void tUIManager::mSetScreen(tUIScreen* screen, unsigned long, unsigned long)
     tUIManager* manager = fInstance;
     if (!manager || screen == manager->fScreen)
         return;
+    // Out of its parent first: it may lie in the tree about to be deleted.
+    if (screen && screen->mGetParent())
+        screen->mGetParent()->mRemoveControl(screen);
     tUIScreen* old = manager->fScreen;
     // The old tree leaves the manager's records as it is deleted.
     manager->fScreen = nullptr;
@@ -33,8 +36,6 @@ void tUIManager::mSetScreen(tUIScreen* screen, unsigned long, unsigned long)
     manager->fScreen = screen;
     if (!screen)
         return;
-    if (tUIControl* parent = screen->mGetParent())
-        parent->mRemoveControl(screen);
     screen->mSetParent(nullptr);
     screen->mOnAttachedToUI();
     screen->mDeviceChanged();

@@ -694,6 +694,16 @@ TEST_F(tUIControlTreeTest, BadCallsChangeNothing)
     tUIManager::mSetScreen(screen, 0, 0);
     delete screen;
     EXPECT_EQ(tUIManager::mGetScreen(), nullptr);
+
+    // A new screen from inside the current one survives the old one's deletion.
+    auto* outer = new tUIScreen();
+    auto* inner = new tUIScreen();
+    outer->mAddControl(inner);
+    tUIManager::mSetScreen(outer, 0, 0);
+    tUIManager::mSetScreen(inner, 0, 0);
+    EXPECT_EQ(tUIManager::mGetScreen(), inner);
+    EXPECT_EQ(inner->mGetParent(), nullptr);
+    EXPECT_TRUE(inner->mIsAttachedToUI());
     delete parent;
 }
 
