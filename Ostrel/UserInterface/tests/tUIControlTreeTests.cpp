@@ -19,7 +19,11 @@ std::string Children(const tUIControl* parent)
 {
     std::string out;
     for (auto it = parent->mGetControlIterator(); it != parent->mEndOfControlsIterator(); ++it)
-        out += (out.empty() ? "" : ",") + tRecordingControl::Name(*it);
+    {
+        if (!out.empty())
+            out.push_back(',');
+        out.append(tRecordingControl::Name(*it));
+    }
     return out;
 }
 
