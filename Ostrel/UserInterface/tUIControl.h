@@ -9,6 +9,7 @@
 //   tUIControlRender.cpp      rendering state, drawing groups, background
 //   tUIControlInput.cpp       focus events, mouse capture, rotation corners
 
+#include "Graphics/tDistortionPoints.h"
 #include "Graphics/tUIBitmapData.h"
 #include "GraphicsUtil/tColor.h"
 #include "MathAndNumbers/tFraction.h"
@@ -331,6 +332,51 @@ protected:
     int32_t fContentHeight = 0;
     int32_t fChildrenWidth = 0;
     int32_t fChildrenHeight = 0;
+
+    // The three animations a control runs by itself; idle until started. Each
+    // owns the update registration when it made it.
+    struct tPositionAnimation
+    {
+        uint32_t fSpeed = 0; // pixels a second along the horizontal axis; 0 idle
+        int32_t fTargetLeft = 0;
+        int32_t fTargetTop = 0;
+        float fCurrentLeft = 0.0f;
+        float fCurrentTop = 0.0f;
+        double fLastTime = 0.0; // 0: not started
+        float fSlope = 0.0f;
+        bool fOwnsRegistration = true;
+        tAnimationCallback fCallback = nullptr;
+        void* fCallbackData = nullptr;
+    };
+    struct tOpacityAnimation
+    {
+        uint32_t fTarget = 0;
+        float fStep = 0.0f; // opacity units a second; 0 idle
+        float fCurrent = 0.0f;
+        double fLastTime = 0.0;
+        bool fOwnsRegistration = true;
+        tAnimationCallback fCallback = nullptr;
+        void* fCallbackData = nullptr;
+    };
+    struct tSizeAnimation
+    {
+        tUIRect fTarget;
+        tUIRect fCurrent;
+        tUIRect fStart;
+        uint32_t fWidthSpeed = 0; // both 0: idle
+        uint32_t fHeightSpeed = 0;
+        float fDuration = 0.0f;
+        double fLastTime = 0.0;
+        bool fOwnsRegistration = true;
+        tAnimationCallback fCallback = nullptr;
+        void* fCallbackData = nullptr;
+    };
+    tPositionAnimation fPositionAnimation;
+    tOpacityAnimation fOpacityAnimation;
+    tSizeAnimation fSizeAnimation;
+    // Handed to the background's drawing when set; subclasses may set it.
+    tDistortionPoints fDistortionPoints;
+    bool fHasDistortionPoints = false;
 
 private:
     // The reaction of the tool-tip hook to a new "ToolTipText".
