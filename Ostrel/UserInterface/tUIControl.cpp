@@ -28,6 +28,7 @@ tUIControl::~tUIControl()
         if (it != parent->fControls.end())
             parent->fControls.erase(it);
         parent->fChildrenSizeValid = false;
+        parent->mInvalidateLayout(false);
     }
 
     mRemovePrimitiveGroup(false);

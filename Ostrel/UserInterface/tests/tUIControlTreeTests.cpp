@@ -413,9 +413,13 @@ TEST_F(tUIControlTreeTest, DestroyingAControlTakesItOutOfItsParent)
     parent->mAddControl(a);
     parent->mAddControl(b);
     b->mAddControl(mMake("B1"));
+    parent->mMarkLayoutValid();
+    parent->mSetChildrenSizeValid(true);
     delete b;
     EXPECT_EQ(fDestroyed, 2);
     EXPECT_EQ(Children(parent), "A");
+    EXPECT_TRUE(parent->mIsLayoutInvalid());
+    EXPECT_FALSE(parent->mIsChildrenSizeValid());
 
     // Tearing down a long list.
     for (int i = 0; i < 10000; ++i)
