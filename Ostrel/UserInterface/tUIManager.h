@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MathAndNumbers/tFraction.h"
 #include "StringsAndText/tString.h"
 #include "UserInterface/tManagedList.h"
 #include "UserInterface/tUIRect.h"
@@ -21,7 +22,8 @@ class tUIScreen;
 // Sources by concern: tUIManager.cpp (lifetime, singleton, UI paths),
 // tUIManagerProperties.cpp (values of destroyed objects), tUIManagerTree.cpp
 // (the records of the control tree: screen, focus, capture, the control under
-// the mouse, top-most layers, updates, listeners, pending layouts).
+// the mouse, top-most layers, updates, listeners, pending layouts),
+// tUIManagerLayout.cpp (laying a control out, the screen size).
 class tUIManager
 {
 public:
@@ -99,6 +101,18 @@ public:
     static bool mIsLayoutRecorded(const tUIControl* control);
     static std::size_t mGetInvalidLayoutCount();
 
+    // Layout and the screen size (tUIManagerLayout.cpp): a control laid out at
+    // once, from its outermost invalid ancestor, in its parent's client area or
+    // the screen's rect; the size last given to the screen (0 x 0 until then)
+    // and its scale factors against the screen's design size (1/1 until then,
+    // kOneOverOne without a manager).
+    static void mUpdateLayout(tUIControl* control);
+    static unsigned long mGetScreenWidth();
+    static unsigned long mGetScreenHeight();
+    static tFraction mGetScreenWidthScaleFactor();
+    static tFraction mGetScreenHeightScaleFactor();
+    static const tFraction kOneOverOne;
+
     // Renderers come with the renderer registry; until then there are none.
     static tUIRenderer* mGetRendererByName(const tString& name);
 
@@ -140,4 +154,10 @@ private:
     std::vector<tUIControl*> fTopMostControls;
     tManagedList<tUIControl*> fMouseListeners;
     tManagedList<tUIControl*> fKeyboardListeners;
+
+    // Layout and the screen size.
+    uint32_t fScreenWidth = 0;
+    uint32_t fScreenHeight = 0;
+    tFraction fWidthScaleFactor{1, 1};
+    tFraction fHeightScaleFactor{1, 1};
 };

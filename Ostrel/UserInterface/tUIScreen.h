@@ -1,15 +1,14 @@
 #pragma once
 
-#include "UserInterface/tUIControl.h"
+#include "UserInterface/tUIContentControl.h"
 
 // The root of what is shown: the manager's current screen holds the tree that
 // takes part in input, layout and drawing, and is where added controls find
 // their skins. It fills the window and is never itself hit.
-class tUIScreen : public tUIControl
+class tUIScreen : public tUIContentControl
 {
 public:
-    // Becomes a content control with the content controls.
-    using tMetaDataParent = tUIControl;
+    using tMetaDataParent = tUIContentControl;
     static constexpr const char* kClassName = "tUIScreen";
 
     tUIScreen();
