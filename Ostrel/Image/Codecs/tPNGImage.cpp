@@ -6,6 +6,7 @@
 #include "StringsAndText/tString.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <png.h>
 
@@ -57,6 +58,35 @@ uint32_t backgroundSample(uint32_t value, int bitDepth)
 }
 
 } // namespace
+
+void gLimitPngReading(png_structp png)
+{
+    // No side can be longer than the pixel limit allows a whole picture; the
+    // product is checked once the header is read.
+    const uint64_t side = std::min<uint64_t>(gImagePixelLimit(), PNG_UINT_31_MAX);
+    png_set_user_limits(png, png_uint_32(side), png_uint_32(side));
+    png_set_chunk_malloc_max(png, kMaxPngChunkBytes);
+}
+
+bool gPngChunksFit(tIOInterface& stream)
+{
+    const uint64_t start = stream.mGetPosition();
+    const uint64_t size = stream.mGetSize();
+    bool fits = true;
+    uint64_t at = start + kSignatureSize;
+    unsigned char header[8];
+    while (fits && at < size && stream.mSetPosition(at) && gReadExactly(stream, header, 8))
+    {
+        const uint64_t length = gGetBE32(header);
+        const bool imageData = std::memcmp(header + 4, "IDAT", 4) == 0;
+        fits = length + 12 <= size - at && (imageData || length <= kMaxPngChunkBytes);
+        if (std::memcmp(header + 4, "IEND", 4) == 0)
+            break;
+        at += 12 + length;
+    }
+    stream.mSetPosition(start);
+    return fits;
+}
 
 tPNGImage::tPNGImage() = default;
 
@@ -127,6 +157,7 @@ bool tPNGImage::mDecode()
     if (setjmp(png_jmpbuf(fPng)))
         return false;
     png_set_read_fn(fPng, this, gDefaultPngReadData);
+    gLimitPngReading(fPng);
     png_set_sig_bytes(fPng, kSignatureSize);
     png_read_info(fPng, fInfo);
     png_uint_32 width = 0, height = 0;
