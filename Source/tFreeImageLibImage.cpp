@@ -581,6 +581,10 @@ bool tFreeImageLibImage::mLoadImageFromOpenFile(tIOInterface* stream)
     // through the header alone where FreeImage can load it, else from the
     // format's own header.
     const uint64_t start = stream->mGetPosition();
+    // libpng in FreeImage takes no limits: a chunk stating more than the file
+    // holds would have it allocate all that was stated, even for the header.
+    if (format == FIF_PNG && !gPngChunksFit(*stream))
+        return false;
     bool headerRead = true;
     if (FreeImage_FIFSupportsNoPixels(format))
     {
@@ -593,10 +597,6 @@ bool tFreeImageLibImage::mLoadImageFromOpenFile(tIOInterface* stream)
             return false;
     }
     else if (!statedSizeFits(format, *stream, start) || !stream->mSetPosition(start))
-        return false;
-    // libpng in FreeImage takes no limits: a chunk stating more than the file
-    // holds would have it allocate all that was stated.
-    if (format == FIF_PNG && !gPngChunksFit(*stream))
         return false;
     FIBITMAP* bitmap = nullptr;
     if (headerRead)

@@ -66,6 +66,14 @@ void gLimitPngReading(png_structp png)
     const uint64_t side = std::min<uint64_t>(gImagePixelLimit(), PNG_UINT_31_MAX);
     png_set_user_limits(png, png_uint_32(side), png_uint_32(side));
     png_set_chunk_malloc_max(png, kMaxPngChunkBytes);
+    // libpng only warns about a chunk over that size and then allocates it
+    // whole. The chunks the reader has no use for are passed over unread,
+    // so no stated length makes it allocate anything; those it uses are of
+    // a few bytes.
+    static const png_byte unused[] = "tEXt\0zTXt\0iTXt\0iCCP\0sPLT\0eXIf\0tIME\0pCAL\0sCAL\0"
+                                     "hIST\0oFFs\0pHYs\0sBIT\0sTER\0cHRM";
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, unused, int(sizeof unused / 5));
 }
 
 bool gPngChunksFit(tIOInterface& stream)

@@ -7,6 +7,8 @@
 #include "Image/Codecs/tJPEGImage.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 #include <jpeglib.h>
 
@@ -63,6 +65,45 @@ inline tBytes fileOf(J_COLOR_SPACE space, int components, const tBytes& row, uns
     for (unsigned y = 0; y < height; ++y)
     {
         JSAMPROW pointer = samples.data();
+        jpeg_write_scanlines(&cinfo, &pointer, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    tBytes file(out, out + size);
+    free(out);
+    return file;
+}
+
+// A width x height grey progressive file of the given number of scans (2 to
+// 64): the DC coefficients, then the 63 AC ones in as many bands as remain.
+inline tBytes progressiveFile(unsigned width, unsigned height, int scans)
+{
+    std::vector<jpeg_scan_info> script(static_cast<size_t>(scans));
+    script[0] = {1, {0}, 0, 0, 0, 0};
+    const int bands = scans - 1;
+    for (int i = 0; i < bands; ++i)
+        script[size_t(i) + 1] = {1, {0}, 1 + 63 * i / bands, 63 * (i + 1) / bands, 0, 0};
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr error;
+    cinfo.err = jpeg_std_error(&error);
+    jpeg_create_compress(&cinfo);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &out, &size);
+    cinfo.image_width = width;
+    cinfo.image_height = height;
+    cinfo.input_components = 1;
+    cinfo.in_color_space = JCS_GRAYSCALE;
+    jpeg_set_defaults(&cinfo);
+    cinfo.scan_info = script.data();
+    cinfo.num_scans = scans;
+    jpeg_start_compress(&cinfo, TRUE);
+    tBytes row(width);
+    for (unsigned y = 0; y < height; ++y)
+    {
+        for (unsigned x = 0; x < width; ++x)
+            row[x] = static_cast<unsigned char>((x * 7 + y * 3) & 255);
+        JSAMPROW pointer = row.data();
         jpeg_write_scanlines(&cinfo, &pointer, 1);
     }
     jpeg_finish_compress(&cinfo);
