@@ -283,7 +283,7 @@ bool xbmFits(tHeaderReader& file)
 bool statedSizeFits(FREE_IMAGE_FORMAT format, tIOInterface& stream, uint64_t start)
 {
     tHeaderReader file(stream, start);
-    unsigned char header[16];
+    unsigned char header[20];
     switch (format)
     {
     case FIF_GIF:
@@ -291,7 +291,7 @@ bool statedSizeFits(FREE_IMAGE_FORMAT format, tIOInterface& stream, uint64_t sta
     case FIF_SGI:
         return file.mRead(0, header, 10) && fits(gGetBE16(header + 6), gGetBE16(header + 8));
     case FIF_DDS:
-        return file.mRead(0, header, 16) && fits(gGetLE32(header + 16), gGetLE32(header + 12));
+        return file.mRead(0, header, 20) && fits(gGetLE32(header + 16), gGetLE32(header + 12));
     case FIF_PICT:
     {
         // The frame of the picture, after the 512 bytes that precede it.

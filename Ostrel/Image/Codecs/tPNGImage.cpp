@@ -47,6 +47,16 @@ void writepng_error_handler(png_structp png, png_const_charp)
     longjmp(image->fErrorJump, 1);
 }
 
+// A load that fails says so by its result; nothing is printed.
+void gSilentPngError(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
+
+void gSilentPngWarning(png_structp, png_const_charp)
+{
+}
+
 // A background sample at the file's bit depth, as 8 bits.
 uint32_t backgroundSample(uint32_t value, int bitDepth)
 {
@@ -156,7 +166,8 @@ bool tPNGImage::mLoadImageFromOpenFile(tIOInterface* stream)
 
 bool tPNGImage::mDecode()
 {
-    fPng = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    fPng = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, gSilentPngError,
+                                  gSilentPngWarning);
     if (fPng == nullptr)
         return false;
     fInfo = png_create_info_struct(fPng);
