@@ -92,12 +92,14 @@ uint32_t realDepthOf(FIBITMAP* bitmap)
     return bpp;
 }
 
-// Whether the pixels of a bitmap of that size stay within what a decoder may
-// allocate.
+// Whether a bitmap of that size stays within the pixel limit. Samples wider
+// than 8 bits (16-bit and floating-point pictures) count a pixel for every 32
+// bits, as FreeImage holds them at that width until they are converted.
 bool sizeFits(FIBITMAP* bitmap)
 {
-    return gDecodedRowBytes(FreeImage_GetWidth(bitmap), FreeImage_GetHeight(bitmap),
-                            FreeImage_GetBPP(bitmap)) != 0;
+    const uint64_t words = std::max<uint64_t>(1, (uint64_t(FreeImage_GetBPP(bitmap)) + 31) / 32);
+    return gImagePixelsFit(uint64_t(FreeImage_GetWidth(bitmap)) * words,
+                           FreeImage_GetHeight(bitmap));
 }
 
 // The sizes that the headers of formats without FreeImage's header-only load
@@ -569,13 +571,7 @@ bool tFreeImageLibImage::mLoadImageFromOpenFile(tIOInterface* stream)
         tBottomUpRows rows;
         unsigned char* bits = nullptr;
         FIBITMAP* bitmap = gDecodeJPEG(stream, rows) ? rows.mWrap(bits) : nullptr;
-        if (bitmap == nullptr)
-            return false;
-        fBitmap = bitmap;
-        fBitmapBits = bits;
-        mUpdateToNewFIBitmap(bitmap);
-        mSetTopDown(false);
-        return true;
+        return bitmap != nullptr && mAttach(bitmap, bits);
     }
     // The size the file states is checked before any pixel is allocated:
     // through the header alone where FreeImage can load it, else from the
@@ -584,6 +580,8 @@ bool tFreeImageLibImage::mLoadImageFromOpenFile(tIOInterface* stream)
     // libpng in FreeImage takes no limits: a chunk stating more than the file
     // holds would have it allocate all that was stated, even for the header.
     if (format == FIF_PNG && !gPngChunksFit(*stream))
+        return false;
+    if (format == FIF_BMP && !gRunLengthBMPIsPlausible(*stream))
         return false;
     bool headerRead = true;
     if (FreeImage_FIFSupportsNoPixels(format))
@@ -617,19 +615,19 @@ bool tFreeImageLibImage::mLoadImageFromOpenFile(tIOInterface* stream)
     {
         unsigned char* bits = nullptr;
         bitmap = stream->mSetPosition(start) ? engineBMP(*stream, bits) : nullptr;
-        if (bitmap == nullptr)
-            return false;
-        fBitmap = bitmap;
-        fBitmapBits = bits;
-        mUpdateToNewFIBitmap(bitmap);
-        mSetTopDown(false);
-        return true;
+        return bitmap != nullptr && mAttach(bitmap, bits);
     }
     if (bitmap != nullptr && format == FIF_PNG)
         restoreGreyTransparency(*stream, start, bitmap);
     if (bitmap == nullptr || (bitmap = toStandardBitmap(bitmap)) == nullptr)
         return false;
+    return mAttach(bitmap, nullptr);
+}
+
+bool tFreeImageLibImage::mAttach(FIBITMAP* bitmap, unsigned char* bits)
+{
     fBitmap = bitmap;
+    fBitmapBits = bits;
     mUpdateToNewFIBitmap(bitmap);
     mSetTopDown(false);
     return true;

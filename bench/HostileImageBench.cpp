@@ -28,8 +28,6 @@
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
-
 namespace
 {
 
@@ -86,40 +84,9 @@ tBytes normalPage(uint32_t depth)
     return written(writer);
 }
 
-// A normal progressive page, as photo programs write them (ten scans).
-tBytes progressivePage()
-{
-    tImage page;
-    paint(page, 24);
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr error;
-    cinfo.err = jpeg_std_error(&error);
-    jpeg_create_compress(&cinfo);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &out, &size);
-    cinfo.image_width = kWidth;
-    cinfo.image_height = kHeight;
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_EXT_BGR;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 90, TRUE);
-    jpeg_simple_progression(&cinfo);
-    jpeg_start_compress(&cinfo, TRUE);
-    while (cinfo.next_scanline < kHeight)
-    {
-        JSAMPROW row = page.mGetFullImage() + size_t(cinfo.next_scanline) * page.mGetRowWidthInBytes();
-        jpeg_write_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    tBytes file(out, out + size);
-    free(out);
-    return file;
-}
-
-// A page FreeImage writes in a format the engine has no writer for.
-tBytes freeImagePage(FREE_IMAGE_FORMAT format, uint32_t depth)
+// A page FreeImage writes: in a format the engine has no writer for, or as a
+// progressive JPEG of ten scans, as photo programs write them.
+tBytes freeImagePage(FREE_IMAGE_FORMAT format, uint32_t depth, int flags = 0)
 {
     tImage page;
     paint(page, depth);
@@ -127,7 +94,7 @@ tBytes freeImagePage(FREE_IMAGE_FORMAT format, uint32_t depth)
                                                     int(page.mGetRowWidthInBytes()), depth, 0, 0,
                                                     0, FALSE);
     FIMEMORY* memory = FreeImage_OpenMemory();
-    FreeImage_SaveToMemory(format, bitmap, memory, 0);
+    FreeImage_SaveToMemory(format, bitmap, memory, flags);
     BYTE* data = nullptr;
     DWORD size = 0;
     FreeImage_AcquireMemory(memory, &data, &size);
@@ -275,7 +242,7 @@ int main()
     FreeImage_Initialise();
     const tBytes bmp = normalPage<tBMPImage>(8);
     const tBytes png = normalPage<tPNGImage>(24);
-    const tBytes jpeg = progressivePage();
+    const tBytes jpeg = freeImagePage(FIF_JPEG, 24, JPEG_PROGRESSIVE | JPEG_QUALITYGOOD);
     const tBytes gif = freeImagePage(FIF_GIF, 8);
     const tBytes tga = freeImagePage(FIF_TARGA, 24);
 

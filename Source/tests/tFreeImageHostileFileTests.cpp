@@ -32,6 +32,16 @@ tBytes freeImageFile(tImage& picture, FREE_IMAGE_FORMAT format)
     return file;
 }
 
+// A 24-bit picture of that size written by the engine's PNG codec.
+tBytes pngOf(uint32_t width, uint32_t height, unsigned seed)
+{
+    tImage picture;
+    CodecTest::fill(picture, width, height, 24, seed);
+    tPNGImage writer;
+    writer.mSetImage(&picture, false);
+    return CodecTest::encode(writer);
+}
+
 // Pages that state far more than they hold are refused before FreeImage
 // allocates them, in formats with and without a header-only load.
 TEST(tFreeImageLibImageHostile, PagesStatingHugePicturesAreRefusedBeforeLoading)
@@ -42,6 +52,7 @@ TEST(tFreeImageLibImageHostile, PagesStatingHugePicturesAreRefusedBeforeLoading)
         tBytes fFile;
     } cases[] = {
         {"run-length BMP of 30000 x 30000", HostileFiles::runLengthBMP(30000, 30000)},
+        {"run-length BMP of 16000 x 16000", HostileFiles::runLengthBMP(16000, 16000)},
         {"progressive JPEG of 16384 x 16384, 999 scans",
          HostileFiles::progressiveJPEG(16384, 16384, 999)},
         {"PNG whose text chunk states 2 GiB", HostileFiles::lyingChunkPNG()},
@@ -85,11 +96,7 @@ TEST(tFreeImageLibImageHostile, FormatsReadFromTheirOwnHeadersStillLoad)
 // the limit that the file really holds is refused as well.
 TEST(tFreeImageLibImageHostile, PNGChunksMustFitTheFileAndTheLimit)
 {
-    tImage picture;
-    CodecTest::fill(picture, 3, 3, 24, 5);
-    tPNGImage writer;
-    writer.mSetImage(&picture, false);
-    const tBytes png = CodecTest::encode(writer);
+    const tBytes png = pngOf(3, 3, 5);
     tFreeImageLibImage image;
     ASSERT_TRUE(CodecTest::decode(image, png));
 
@@ -101,18 +108,18 @@ TEST(tFreeImageLibImageHostile, PNGChunksMustFitTheFileAndTheLimit)
     large.resize(large.size() + kMaxPngChunkBytes + 1 + 4, 'a');
     large.insert(large.end(), png.begin() + 33, png.end());
     EXPECT_FALSE(CodecTest::decode(image, large));
+    // The engine's reader passes over the text and reads the picture.
+    tPNGImage codec;
+    EXPECT_TRUE(CodecTest::decode(codec, large));
+    EXPECT_EQ(codec.mGetWidth(), 3u);
 }
 
 // A page one pixel high asked for a copy 256 pixels high would be a million
 // pixels wide: a target over the limit is refused and the page kept.
 TEST(tFreeImageLibImageHostile, StretchTargetsOverTheLimitAreRefused)
 {
-    tImage line;
-    CodecTest::fill(line, 4096, 1, 24, 6);
-    tPNGImage writer;
-    writer.mSetImage(&line, false);
     tFreeImageLibImage image;
-    ASSERT_TRUE(CodecTest::decode(image, CodecTest::encode(writer)));
+    ASSERT_TRUE(CodecTest::decode(image, pngOf(4096, 1, 6)));
     CodecTest::tPixelLimit limit(4096 * 255);
     EXPECT_FALSE(image.mStretchImage(4096 * 256, 256, 0));
     EXPECT_EQ(image.mGetWidth(), 4096u);

@@ -30,6 +30,8 @@ TEST(HostileFiles, CodecsRefuseWhatTheFileCannotHold)
     const auto png = [] { return std::make_unique<tPNGImage>(); };
     const tCase cases[] = {
         {"run-length BMP of 30000 x 30000", HostileFiles::runLengthBMP(30000, 30000), bmp},
+        // Within the pixel limit, but four bytes of runs cannot fill it.
+        {"run-length BMP of 16000 x 16000", HostileFiles::runLengthBMP(16000, 16000), bmp},
         {"progressive JPEG of 16384 x 16384, 999 scans",
          HostileFiles::progressiveJPEG(16384, 16384, 999), jpeg},
         {"PNG whose text chunk states 2 GiB", HostileFiles::lyingChunkPNG(), png},

@@ -42,9 +42,11 @@ inline tBytes withSize(tBytes file, uint32_t width, uint32_t height)
 
 // A width x height file of the given colour space (JCS_GRAYSCALE: one
 // component, JCS_CMYK: four, written as they are) from one row of samples
-// repeated; Adobe-marked when asked, as programs that write CMYK do.
+// repeated; Adobe-marked when asked, as programs that write CMYK do, and
+// progressive when given a scan script.
 inline tBytes fileOf(J_COLOR_SPACE space, int components, const tBytes& row, unsigned width,
-                     unsigned height, bool adobe = false)
+                     unsigned height, bool adobe = false,
+                     const std::vector<jpeg_scan_info>* script = nullptr)
 {
     jpeg_compress_struct cinfo;
     jpeg_error_mgr error;
@@ -60,6 +62,11 @@ inline tBytes fileOf(J_COLOR_SPACE space, int components, const tBytes& row, uns
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, 100, TRUE);
     cinfo.write_Adobe_marker = adobe ? TRUE : FALSE;
+    if (script != nullptr)
+    {
+        cinfo.scan_info = script->data();
+        cinfo.num_scans = int(script->size());
+    }
     jpeg_start_compress(&cinfo, TRUE);
     tBytes samples = row;
     for (unsigned y = 0; y < height; ++y)
@@ -83,34 +90,10 @@ inline tBytes progressiveFile(unsigned width, unsigned height, int scans)
     const int bands = scans - 1;
     for (int i = 0; i < bands; ++i)
         script[size_t(i) + 1] = {1, {0}, 1 + 63 * i / bands, 63 * (i + 1) / bands, 0, 0};
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr error;
-    cinfo.err = jpeg_std_error(&error);
-    jpeg_create_compress(&cinfo);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &out, &size);
-    cinfo.image_width = width;
-    cinfo.image_height = height;
-    cinfo.input_components = 1;
-    cinfo.in_color_space = JCS_GRAYSCALE;
-    jpeg_set_defaults(&cinfo);
-    cinfo.scan_info = script.data();
-    cinfo.num_scans = scans;
-    jpeg_start_compress(&cinfo, TRUE);
     tBytes row(width);
-    for (unsigned y = 0; y < height; ++y)
-    {
-        for (unsigned x = 0; x < width; ++x)
-            row[x] = static_cast<unsigned char>((x * 7 + y * 3) & 255);
-        JSAMPROW pointer = row.data();
-        jpeg_write_scanlines(&cinfo, &pointer, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    tBytes file(out, out + size);
-    free(out);
-    return file;
+    for (unsigned x = 0; x < width; ++x)
+        row[x] = static_cast<unsigned char>(x * 7);
+    return fileOf(JCS_GRAYSCALE, 1, row, width, height, false, &script);
 }
 
 } // namespace JPEGTest
