@@ -365,8 +365,7 @@ void restoreGreyTransparency(tIOInterface& stream, uint64_t start, FIBITMAP* bit
         unsigned char header[8], body[13];
         if (!gReadExactly(stream, header, 8))
             break;
-        const uint32_t length =
-            uint32_t(header[0]) << 24 | header[1] << 16 | header[2] << 8 | header[3];
+        const uint32_t length = gGetBE32(header);
         if (std::memcmp(header + 4, "IHDR", 4) == 0 && length == 13 &&
             gReadExactly(stream, body, 13))
             greyDepth = body[9] == 0 && body[8] < 8 ? body[8] : 0;
