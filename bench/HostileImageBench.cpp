@@ -247,6 +247,7 @@ int main()
     const tBytes tga = freeImagePage(FIF_TARGA, 24);
 
     const tBytes runLength = HostileFiles::runLengthBMP(30000, 30000);
+    const tBytes fewRuns = HostileFiles::runLengthBMP(16000, 16000);
     const tBytes scans = HostileFiles::progressiveJPEG(16384, 16384, 999);
     const tBytes chunk = HostileFiles::lyingChunkPNG();
     const tBytes frame = HostileFiles::largeFrameGIF(60000, 60000);
@@ -267,6 +268,8 @@ int main()
     const tCase cases[] = {
         {"run-length BMP stating 30000 x 30000", "codec", reader<tBMPImage>(), &runLength, &bmp},
         {"run-length BMP stating 30000 x 30000", "adapter", adapter, &runLength, &bmp},
+        {"run-length BMP stating 16000 x 16000", "codec", reader<tBMPImage>(), &fewRuns, &bmp},
+        {"run-length BMP stating 16000 x 16000", "adapter", adapter, &fewRuns, &bmp},
         {"progressive JPEG 16384 x 16384, 999 scans", "codec", reader<tJPEGImage>(), &scans, &jpeg},
         {"progressive JPEG 16384 x 16384, 999 scans", "adapter", adapter, &scans, &jpeg},
         {"PNG text chunk stating 2 GiB", "codec", reader<tPNGImage>(), &chunk, &png},
