@@ -1,8 +1,11 @@
 // 10,000 rows of 12 columns (6 text, 6 integer) inserted in one transaction:
-// through tSqlite3DB's bound-parameter query, through the plain SQLite API that
-// prepares each row's statement as the wrapper does, and, for reference, through
-// the plain API with one statement prepared once. Prints the time per row and
-// the wrapper's cost against the plain per-row statement (target: at most 1.2).
+// through tSqlite3DB's bound-parameter query, which keeps the statement of the
+// same text prepared, and through the plain SQLite API with one statement
+// prepared once and rebound for every row; for reference also the plain API
+// preparing a statement per row. Opening and closing the database and making
+// the values lie outside the timing on every side. Prints the time per row and the wrapper's cost
+// against the statement prepared once (target: at most 1.2), then whether the
+// target holds; exits non-zero when it does not or a side failed.
 
 #include "Database/tSqlite3DB.h"
 
@@ -87,7 +90,16 @@ void BindRow(sqlite3_stmt* statement, const tRow& row)
 
 void WrapperBoundQuery(benchmark::State& state)
 {
-    const auto& rows = Rows();
+    // The values ready beforehand, as the plain side's UTF-8 texts are.
+    std::vector<std::vector<tDBValue>> bound;
+    for (const tRow& row : Rows())
+    {
+        std::vector<tDBValue>& values = bound.emplace_back();
+        for (const tString& text : row.fTexts)
+            values.emplace_back(text);
+        for (long long number : row.fInts)
+            values.emplace_back(number);
+    }
     const tString insert(kInsert);
     for (auto _ : state)
     {
@@ -98,17 +110,12 @@ void WrapperBoundQuery(benchmark::State& state)
         state.ResumeTiming();
 
         bool ok = db.mSqlQuery(tString("BEGIN;"), nullptr, false);
-        std::vector<tDBValue> values;
-        for (const tRow& row : rows)
-        {
-            values.clear();
-            for (const tString& text : row.fTexts)
-                values.emplace_back(text);
-            for (long long number : row.fInts)
-                values.emplace_back(number);
+        for (const std::vector<tDBValue>& values : bound)
             ok = db.mSqlQuery(insert, values) && ok;
-        }
         ok = db.mSqlQuery(tString("COMMIT;"), nullptr, false) && ok;
+        state.PauseTiming();
+        db.mClose();
+        state.ResumeTiming();
         if (!ok)
             state.SkipWithError("insert failed");
     }
@@ -206,16 +213,22 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     unlink(FreshDatabasePath().c_str());
     const double wrapper = reporter.fRates["WrapperBoundQuery"];
-    const double perRow = reporter.fRates["PlainStatementPerRow"];
     const double once = reporter.fRates["PlainStatementPreparedOnce"];
-    if (wrapper > 0 && perRow > 0 && once > 0)
+    const double perRow = reporter.fRates["PlainStatementPerRow"];
+    if (wrapper <= 0 || once <= 0)
     {
-        std::printf("\n10,000 rows x 12 columns in one transaction, per row\n");
-        std::printf("  tSqlite3DB bound query:        %7.2f us\n", 1e6 / wrapper);
-        std::printf("  plain API, statement per row:  %7.2f us\n", 1e6 / perRow);
-        std::printf("  plain API, prepared once:      %7.2f us (reference)\n", 1e6 / once);
-        std::printf("  wrapper / plain per row:       %7.2f (target: at most 1.20)\n",
-                    perRow / wrapper);
+        std::printf("\nA side failed or did not run: no comparison; target missed.\n");
+        return 1;
     }
-    return 0;
+    constexpr double kTarget = 1.2;
+    const double ratio = once / wrapper;
+    std::printf("\n10,000 rows x 12 columns in one transaction, per row (medians of 5)\n");
+    std::printf("  tSqlite3DB bound query:        %7.2f us\n", 1e6 / wrapper);
+    std::printf("  plain API, prepared once:      %7.2f us\n", 1e6 / once);
+    if (perRow > 0)
+        std::printf("  plain API, statement per row:  %7.2f us (reference)\n", 1e6 / perRow);
+    std::printf("  wrapper / plain prepared once: %7.2f (target: at most %.2f)\n", ratio, kTarget);
+    const bool holds = ratio <= kTarget;
+    std::printf("%s\n", holds ? "Target holds." : "Target missed.");
+    return holds ? 0 : 1;
 }

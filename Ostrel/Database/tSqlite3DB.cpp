@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -142,6 +143,7 @@ bool tSqlite3DB::mOpen()
 
 void tSqlite3DB::mClose()
 {
+    mFinalizeStatements();
     if (fConnection != nullptr)
         sqlite3_close(fConnection);
     fConnection = nullptr;
@@ -232,6 +234,54 @@ bool tSqlite3DB::mStartQuery()
     return false;
 }
 
+void tSqlite3DB::mFinalizeStatements()
+{
+    for (tCachedStatement& cached : fStatements)
+        sqlite3_finalize(cached.fStatement);
+    fStatements.clear();
+}
+
+void tSqlite3DB::mForgetStatement(sqlite3_stmt* statement)
+{
+    for (auto it = fStatements.begin(); it != fStatements.end(); ++it)
+    {
+        if (it->fStatement == statement)
+        {
+            sqlite3_finalize(statement);
+            fStatements.erase(it);
+            return;
+        }
+    }
+}
+
+int tSqlite3DB::mPrepare(const char* sql, sqlite3_stmt*& statement, bool& reused)
+{
+    statement = nullptr;
+    reused = false;
+    const size_t length = std::strlen(sql);
+    for (auto it = fStatements.rbegin(); it != fStatements.rend(); ++it)
+    {
+        if (it->fSql.size() == length && std::memcmp(it->fSql.data(), sql, length) == 0)
+        {
+            statement = it->fStatement;
+            reused = true;
+            std::rotate(it.base() - 1, it.base(), fStatements.end());
+            return SQLITE_OK;
+        }
+    }
+    const int code = sqlite3_prepare_v2(fConnection, sql, -1, &statement, nullptr);
+    // Nothing but white space or comments gives no statement to keep.
+    if (code != SQLITE_OK || statement == nullptr)
+        return code;
+    if (fStatements.size() >= kStatementCacheSize)
+    {
+        sqlite3_finalize(fStatements.front().fStatement);
+        fStatements.erase(fStatements.begin());
+    }
+    fStatements.push_back({std::string(sql, length), statement});
+    return code;
+}
+
 bool tSqlite3DB::mBind(sqlite3_stmt* statement, const std::vector<tDBValue>& bound)
 {
     int parameter = 1;
@@ -281,90 +331,114 @@ bool tSqlite3DB::mRun(const tString& sql, const std::vector<tDBValue>* bound, tD
     if (!mStartQuery())
         return false;
 
-    sqlite3_stmt* statement = nullptr;
-    const int prepared = sqlite3_prepare_v2(
-        fConnection, reinterpret_cast<const char*>(sql.mUTF8Str()), -1, &statement, nullptr);
+    const char* text = reinterpret_cast<const char*>(sql.mUTF8Str());
     bool complete = false;
-    if (prepared != SQLITE_OK)
+    // A kept statement whose tables changed prepares itself again in its first
+    // step and fails there when they are gone; prepared anew once, it reports
+    // as a statement prepared for this query would.
+    for (int attempt = 0; attempt < 2; ++attempt)
     {
-        fErrorText.mAppendString("Error preparing sql call [");
-        fErrorText.mAppendString(sql);
-        fErrorText.mAppendString("]: ");
-        mHandleSqliteError(prepared);
-        fErrorText.mAppendString("\n");
-    }
-    else if (statement == nullptr)
-    {
-        // Nothing but white space or comments: nothing to run.
-        complete = true;
-    }
-    else if (bound == nullptr || mBind(statement, *bound))
-    {
-        bool firstRow = true;
-        for (;;)
+        sqlite3_stmt* statement = nullptr;
+        bool reused = false;
+        const int prepared = mPrepare(text, statement, reused);
+        bool again = false;
+        if (prepared != SQLITE_OK)
         {
-            const int code = sqlite3_step(statement);
-            if (code == SQLITE_DONE)
-            {
-                complete = true;
-                break;
-            }
-            if (code != SQLITE_ROW)
-            {
-                // SQLITE_BUSY only comes back once the busy timeout has run out.
-                fErrorText.mAppendString("Step Error: ");
-                mHandleSqliteError(code);
-                fErrorText.mAppendString("\n");
-                break;
-            }
-            if (results == nullptr)
-                continue;
-            const int columns = sqlite3_column_count(statement);
-            auto* row = new tDBRow;
-            for (int c = 0; c < columns; ++c)
-            {
-                if (firstRow && wantColumnNames)
-                    results->mAddColumnHeader(
-                        reinterpret_cast<const unsigned char*>(sqlite3_column_name(statement, c)),
-                        reinterpret_cast<const unsigned char*>(
-                            sqlite3_column_decltype(statement, c)));
-                switch (sqlite3_column_type(statement, c))
-                {
-                case SQLITE_INTEGER:
-                    row->mAddColumn(static_cast<long long>(sqlite3_column_int64(statement, c)));
-                    break;
-                case SQLITE_FLOAT:
-                    row->mAddColumn(sqlite3_column_double(statement, c));
-                    break;
-                case SQLITE_BLOB:
-                {
-                    const void* bytes = sqlite3_column_blob(statement, c);
-                    const int size = sqlite3_column_bytes(statement, c);
-                    row->mAddColumn(qCopyCell(bytes, size, false), size > 0 ? size : 0);
-                    break;
-                }
-                default:
-                {
-                    const unsigned char* text = sqlite3_column_text(statement, c);
-                    const int size = sqlite3_column_bytes(statement, c);
-                    row->mAddColumn(qCopyCell(text, text != nullptr ? size : 0, true));
-                    break;
-                }
-                }
-            }
-            results->mAddRow(row);
-            firstRow = false;
+            fErrorText.mAppendString("Error preparing sql call [");
+            fErrorText.mAppendString(sql);
+            fErrorText.mAppendString("]: ");
+            mHandleSqliteError(prepared);
+            fErrorText.mAppendString("\n");
         }
-    }
+        else if (statement == nullptr)
+        {
+            // Nothing but white space or comments: nothing to run.
+            complete = true;
+        }
+        else if (bound == nullptr || mBind(statement, *bound))
+        {
+            bool firstRow = true;
+            bool stepped = false;
+            for (;;)
+            {
+                const int code = sqlite3_step(statement);
+                if (code == SQLITE_DONE)
+                {
+                    complete = true;
+                    break;
+                }
+                if (code != SQLITE_ROW)
+                {
+                    if (reused && !stepped && (code == SQLITE_ERROR || code == SQLITE_SCHEMA))
+                    {
+                        again = true;
+                        break;
+                    }
+                    // SQLITE_BUSY only comes back once the busy timeout has run out.
+                    fErrorText.mAppendString("Step Error: ");
+                    mHandleSqliteError(code);
+                    fErrorText.mAppendString("\n");
+                    break;
+                }
+                stepped = true;
+                if (results == nullptr)
+                    continue;
+                mAddRow(statement, *results, firstRow && wantColumnNames);
+                firstRow = false;
+            }
+        }
 
-    if (statement != nullptr)
-    {
-        sqlite3_reset(statement);
-        sqlite3_finalize(statement);
+        if (statement != nullptr)
+        {
+            // Kept for the next query of the same text; the bound buffers are the
+            // caller's, so no binding outlives this call.
+            sqlite3_reset(statement);
+            sqlite3_clear_bindings(statement);
+        }
+        if (!again)
+            break;
+        mForgetStatement(statement);
     }
     if (fCloseAfterEachQuery)
         mClose();
     return complete;
+}
+
+void tSqlite3DB::mAddRow(sqlite3_stmt* statement, tDBDataset& results, bool withColumnNames)
+{
+    const int columns = sqlite3_column_count(statement);
+    auto* row = new tDBRow;
+    for (int c = 0; c < columns; ++c)
+    {
+        if (withColumnNames)
+            results.mAddColumnHeader(
+                reinterpret_cast<const unsigned char*>(sqlite3_column_name(statement, c)),
+                reinterpret_cast<const unsigned char*>(sqlite3_column_decltype(statement, c)));
+        switch (sqlite3_column_type(statement, c))
+        {
+        case SQLITE_INTEGER:
+            row->mAddColumn(static_cast<long long>(sqlite3_column_int64(statement, c)));
+            break;
+        case SQLITE_FLOAT:
+            row->mAddColumn(sqlite3_column_double(statement, c));
+            break;
+        case SQLITE_BLOB:
+        {
+            const void* bytes = sqlite3_column_blob(statement, c);
+            const int size = sqlite3_column_bytes(statement, c);
+            row->mAddColumn(qCopyCell(bytes, size, false), size > 0 ? size : 0);
+            break;
+        }
+        default:
+        {
+            const unsigned char* text = sqlite3_column_text(statement, c);
+            const int size = sqlite3_column_bytes(statement, c);
+            row->mAddColumn(qCopyCell(text, text != nullptr ? size : 0, true));
+            break;
+        }
+        }
+    }
+    results.mAddRow(row);
 }
 
 void gGetDBDateStr(tString& result, long secondsAgo)

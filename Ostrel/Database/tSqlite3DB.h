@@ -18,6 +18,11 @@
 // Every failure appends a line to the error text; a query on an open connection
 // starts with the state back at 1 and the text emptied.
 //
+// The connection keeps its most recently run statements prepared, keyed by their
+// SQL text: a query of the same text resets and rebinds one instead of preparing
+// it again. They are finalised when the connection closes or a newer one takes
+// the place of the longest unused.
+//
 // A busy database is waited for up to the busy timeout (five seconds unless set
 // otherwise), then the query fails with "The database file is locked.".
 //
@@ -28,6 +33,7 @@
 #include "StringsAndText/tString.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct sqlite3;
@@ -37,6 +43,7 @@ class tSqlite3DB
 {
 public:
     static constexpr int kDefaultBusyTimeoutMs = 5000;
+    static constexpr size_t kStatementCacheSize = 16;
 
     // Keeps the path and makes sure its folders exist; opens nothing yet.
     tSqlite3DB(const tString& path, bool closeAfterEachQuery);
@@ -84,6 +91,12 @@ public:
 
 private:
     bool mStartQuery();
+    // The prepared statement of the text, from the cache or newly prepared into
+    // it; the SQLite result code of preparing.
+    int mPrepare(const char* sql, sqlite3_stmt*& statement, bool& reused);
+    void mForgetStatement(sqlite3_stmt* statement);
+    void mFinalizeStatements();
+    static void mAddRow(sqlite3_stmt* statement, tDBDataset& results, bool withColumnNames);
     bool mBind(sqlite3_stmt* statement, const std::vector<tDBValue>& bound);
     bool mRun(const tString& sql, const std::vector<tDBValue>* bound, tDBDataset* results,
               bool wantColumnNames);
@@ -95,6 +108,14 @@ private:
     tString fErrorText;
     bool fCloseAfterEachQuery;
     int fBusyTimeoutMs = kDefaultBusyTimeoutMs;
+
+    struct tCachedStatement
+    {
+        std::string fSql;
+        sqlite3_stmt* fStatement;
+    };
+    // Most recently used last.
+    std::vector<tCachedStatement> fStatements;
 };
 
 // The local date of (now − secondsAgo) as year-month-day ("2009-03-07").

@@ -12,11 +12,15 @@
 #include "DrawText/tFontManagerBase.h"
 
 #include "Image/Codecs/tBMPImage.h"
+#include "Image/PixelLayouts.h"
 #include "Image/PixelUtilities.h"
+#include "Image/tImage.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <new>
 
 tFontManagerBase* theFontManager = nullptr;
 const long kCurveTextConst = 648;
@@ -47,6 +51,152 @@ tCursorPlace LocateCursor(const tText& text)
     text.mGetLineStrCharFromCursorPosition(text.fSelection.fEnd, place.fLine, place.fRun,
                                            place.fChar, true);
     return place;
+}
+
+// One curved line's band (inside the bitmap) and the scratch pixels, W × H at
+// the bitmap's depth, that it is bent from.
+struct tCurvedBand
+{
+    long fLeft = 0, fRight = 0, fTop = 0, fBottom = 0;
+    long fGrow = 0; // columns the curve adds on each side
+    long fWidth = 0, fHeight = 0, fRowBytes = 0;
+    std::unique_ptr<unsigned char[]> fPixels;
+};
+
+// 0 for the depths that are not bent.
+long CurvedBytesPerPixel(long depth)
+{
+    return depth == 15 || depth == 16 ? 2 : depth == 24 ? 3 : depth == 32 ? 4 : 0;
+}
+
+// The document's background as one pixel of the depth, as the bitmap was filled.
+uint32_t PackedPixel(uint32_t color, long depth)
+{
+    unsigned char pixel[4] = {};
+    gDrawRectangle(pixel, 1, 1, depth, 4, color);
+    if (depth == 32)
+        return gLoadPixel32(pixel);
+    if (depth == 24)
+        return gLoadPixel24(pixel);
+    return gLoadPixel16(pixel);
+}
+
+void SpreadRow(long depth, unsigned char* target, float start, float length, long targetWidth,
+               const unsigned char* source, long count, uint32_t background)
+{
+    switch (depth)
+    {
+    case 15:
+        gDoHighQuality15BitSlowStretchX(target, start, length, targetWidth, source, count,
+                                        background);
+        break;
+    case 16:
+        gDoHighQuality16BitSlowStretchX(target, start, length, targetWidth, source, count,
+                                        background);
+        break;
+    case 24:
+        gDoHighQuality24BitSlowStretchX(target, start, length, targetWidth, source, count,
+                                        background);
+        break;
+    default:
+        gDoHighQuality32BitSlowStretchX(target, start, length, targetWidth, source, count,
+                                        background);
+        break;
+    }
+}
+
+// The band clipped to the bitmap; each of its rows spread into the scratch
+// buffer, row k over a span s = k × w ÷ 2R in from both sides, then cleared to
+// the background. False for an empty band.
+bool SpreadBand(tCurvedBand& band, unsigned char* data, long width, long height, long depth,
+                long rowBytes, uint32_t background)
+{
+    band.fLeft = std::max(band.fLeft, 0L);
+    band.fRight = std::min(band.fRight, width);
+    band.fTop = std::max(band.fTop, 0L);
+    band.fBottom = std::min(band.fBottom, height);
+    const long w = band.fRight - band.fLeft, h = band.fBottom - band.fTop;
+    if (w < 1 || h < 1)
+        return false;
+    long curvedWidth = w, curvedHeight = h;
+    tFontManagerBase::mCurvedSize(curvedWidth, curvedHeight);
+    const long b = CurvedBytesPerPixel(depth);
+    band.fGrow = (curvedWidth - w) / 2;
+    band.fWidth = curvedWidth;
+    band.fHeight = std::max(curvedHeight, h);
+    band.fRowBytes = (band.fWidth * b + 3) & ~3L;
+    const size_t bytes = size_t(band.fRowBytes) * size_t(band.fHeight);
+    band.fPixels.reset(new (std::nothrow) unsigned char[bytes]);
+    if (!band.fPixels)
+        return false;
+    gDrawRectangle(band.fPixels.get(), band.fWidth, band.fHeight, depth, band.fRowBytes,
+                   background);
+    const uint32_t packed = PackedPixel(background, depth);
+    const float twiceR = 2.0f * float(kCurveTextConst);
+    for (long k = 0; k < h; ++k)
+    {
+        unsigned char* row =
+            data + size_t(band.fTop + k) * size_t(rowBytes) + size_t(band.fLeft * b);
+        const float s = float(k) * float(w) / twiceR;
+        SpreadRow(depth, band.fPixels.get() + size_t(k) * size_t(band.fRowBytes), s,
+                  float(band.fWidth) - 2.0f * s, band.fWidth, row, w, packed);
+        gDrawRectangle(row, w, 1, depth, rowBytes, background);
+    }
+    return true;
+}
+
+// Scratch column j stretched into bitmap column left − g + j from the outer arc
+// down to the inner one (outer radius D = R + h − 1), cut at the bitmap's bottom.
+// Pixels of the key colour are not copied: white at 15, 16 and 24 bits; at 32
+// bits, where white may be ink, the background word itself.
+void BendBand(const tCurvedBand& band, unsigned char* data, long width, long height, long depth,
+              long rowBytes, uint32_t background)
+{
+    const long h = band.fBottom - band.fTop;
+    const double R = double(kCurveTextConst);
+    const double D = R + double(h) - 1;
+    tImage scratch(band.fPixels.get(), (unsigned long)band.fWidth, (unsigned long)h,
+                   (unsigned long)depth);
+    scratch.mSetRowWidthInBytes((unsigned long)band.fRowBytes);
+    scratch.mSetTopDown(true);
+    if (depth != 32)
+        scratch.mSetTransparentColor(255, 255, 255);
+    std::vector<uint32_t> column(depth == 32 ? size_t(height) : 0);
+    const double centre = double(band.fLeft + band.fRight - 1) / 2;
+    const long first = band.fLeft - band.fGrow;
+    for (long i = std::max(first, 0L); i < std::min(first + band.fWidth, width); ++i)
+    {
+        const double dx = double(i) - centre;
+        const double v = double(band.fTop) + D - std::sqrt(D * D - dx * dx);
+        const double t = double(band.fTop) + D - std::sqrt(R * R - dx * dx);
+        if (!(v < double(height) + 0.5 && v < t))
+            continue;
+        double rows = t - v, sourceRows = double(h);
+        if (t > double(height))
+        {
+            rows = double(height) - v;
+            sourceRows = double(h) * (double(height) - v) / (t - v);
+        }
+        const float sourceX = float(i - first);
+        if (depth != 32)
+        {
+            scratch.mStretchCopyEx(data, float(i), float(v), 1.0f, float(rows),
+                                   (unsigned long)rowBytes, nullptr, sourceX, 0.0f, 1.0f,
+                                   float(sourceRows));
+            continue;
+        }
+        // The column's pixels first, then those that are not background.
+        const long y0 = long(float(v) + 0.5f);
+        const long y1 = std::min(height, long(float(v) + float(rows) + 0.5f));
+        if (y1 <= y0 || !scratch.mStretchCopyEx(reinterpret_cast<unsigned char*>(column.data()),
+                                                0.0f, 0.0f, 1.0f, float(y1 - y0), 4, nullptr,
+                                                sourceX, 0.0f, 1.0f, float(sourceRows)))
+            continue;
+        for (long y = y0; y < y1; ++y)
+            if (column[size_t(y - y0)] != background)
+                gStorePixel32(data + size_t(y) * size_t(rowBytes) + size_t(i) * 4,
+                              column[size_t(y - y0)]);
+    }
 }
 
 } // namespace
@@ -181,17 +331,46 @@ void tFontManagerBase::mGetUncurvedLineSize(long& width, long& height, long& asc
     height = ascent + maxLower;
 }
 
-// Text is drawn into 32-bit bitmaps only, and no line of the system is curved;
-// the bend resamples 15-, 16- and 24-bit bands, so it leaves these bitmaps as
-// they are. The curved sizes and shifts below still shape the layout.
-void tFontManagerBase::mCurveText(unsigned char*, long, long, long, long, const std::vector<long>&,
-                                  const tText&)
+// A curved line is bent after the document was drawn flat: each row of its
+// band is spread into a scratch buffer (the top row over the whole curved width,
+// lower rows over narrower spans), and each scratch column is then stretched into
+// the bitmap between two concentric arcs centred below the line.
+void tFontManagerBase::mCurveText(unsigned char* data, long width, long height, long bitDepth,
+                                  long rowBytes, const std::vector<long>& lineRects,
+                                  const tText& text)
 {
+    if (data == nullptr || CurvedBytesPerPixel(bitDepth) == 0)
+        return;
+    std::vector<tCurvedBand> bands;
+    for (size_t i = 0; i < text.fLines.size() && 4 * i + 3 < lineRects.size(); ++i)
+    {
+        if (!text.fLines[i].mIsCurved())
+            continue;
+        tCurvedBand band;
+        band.fLeft = lineRects[4 * i];
+        band.fRight = lineRects[4 * i + 1];
+        band.fTop = lineRects[4 * i + 2];
+        band.fBottom = lineRects[4 * i + 3];
+        if (SpreadBand(band, data, width, height, bitDepth, rowBytes, text.fBackgroundColor))
+            bands.push_back(std::move(band));
+    }
+    for (const tCurvedBand& band : bands)
+        BendBand(band, data, width, height, bitDepth, rowBytes, text.fBackgroundColor);
 }
 
-void tFontManagerBase::mCurveTextLine(const tText&, unsigned char*, long, long, long, long, long,
-                                      long, long, long)
+void tFontManagerBase::mCurveTextLine(const tText& text, unsigned char* data, long width,
+                                      long height, long left, long right, long top, long bottom,
+                                      long bitDepth, long rowBytes)
 {
+    if (data == nullptr || CurvedBytesPerPixel(bitDepth) == 0)
+        return;
+    tCurvedBand band;
+    band.fLeft = left;
+    band.fRight = right;
+    band.fTop = top;
+    band.fBottom = bottom;
+    if (SpreadBand(band, data, width, height, bitDepth, rowBytes, text.fBackgroundColor))
+        BendBand(band, data, width, height, bitDepth, rowBytes, text.fBackgroundColor);
 }
 
 void tFontManagerBase::mCurvedSize(long& width, long& height)

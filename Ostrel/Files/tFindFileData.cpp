@@ -151,11 +151,36 @@ void tFindFileData::mPublishStaged()
     // fStaged belongs to the add (fAddLock): sorted first, lookups wait only for
     // the merge.
     std::sort(fStaged.begin(), fStaged.end(), Before);
+    // A path that is indexed already (its folder added again, as when a skin is
+    // shown a second time) takes the place of its old entry: kept twice, every
+    // name in that folder would be ambiguous.
+    std::vector<tFFEntry*> merged;
+    merged.reserve(fEntries.size() + fStaged.size());
+    std::vector<tFFEntry*> replaced;
     std::unique_lock lock(fLock);
-    const auto middle = static_cast<std::ptrdiff_t>(fEntries.size());
-    fEntries.insert(fEntries.end(), fStaged.begin(), fStaged.end());
+    auto old = fEntries.begin();
+    for (tFFEntry* entry : fStaged)
+    {
+        while (old != fEntries.end() && Before(*old, entry))
+            merged.push_back(*old++);
+        if (old != fEntries.end() && !Before(entry, *old))
+        {
+            // Bytes read before stay (callers may hold them) unless new ones came.
+            if (entry->fCachedData == nullptr)
+            {
+                std::swap(entry->fCachedData, (*old)->fCachedData);
+                std::swap(entry->fCachedLength, (*old)->fCachedLength);
+            }
+            replaced.push_back(*old++);
+        }
+        merged.push_back(entry);
+    }
+    merged.insert(merged.end(), old, fEntries.end());
+    fEntries.swap(merged);
     fStaged.clear();
-    std::inplace_merge(fEntries.begin(), fEntries.begin() + middle, fEntries.end(), Before);
+    lock.unlock();
+    for (tFFEntry* entry : replaced)
+        delete entry;
 }
 
 eFindFileValue tFindFileData::mAdd(const tString& folder, long count, bool start, bool withBytes)

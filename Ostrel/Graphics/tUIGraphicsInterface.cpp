@@ -11,14 +11,18 @@
 
 #include <algorithm>
 
-namespace
+tUIGraphicsInterface::tUIGraphicsInterface() : fFontManager(new tFreeTypeFontManager(96, 96))
 {
+}
 
-// The characters [start, start + length) as a document in the font: one line
-// per "\n" when split, else one line. Even no characters make one (empty) line,
-// so that an empty string measures one line high.
-void MakeDocument(const tString& text, const tFont& font, long start, long length, bool split,
-                  tText& document)
+tUIGraphicsInterface::~tUIGraphicsInterface()
+{
+    qdelete(fFontManager);
+}
+
+// Even no characters make a line, so that an empty string measures one line high.
+void tUIGraphicsInterface::mMakeTextDocument(const tString& text, const tFont& font, long start,
+                                             long length, bool split, tText& document)
 {
     const long total = text.mStrLen();
     start = std::min(std::max(start, 0L), total);
@@ -46,17 +50,6 @@ void MakeDocument(const tString& text, const tFont& font, long start, long lengt
     }
 }
 
-} // namespace
-
-tUIGraphicsInterface::tUIGraphicsInterface() : fFontManager(new tFreeTypeFontManager(96, 96))
-{
-}
-
-tUIGraphicsInterface::~tUIGraphicsInterface()
-{
-    qdelete(fFontManager);
-}
-
 tUIBitmapData* tUIGraphicsInterface::mSetTexture(tImage* image, tUIBitmapData* old, bool rgbOrder)
 {
     qdelete(old);
@@ -79,7 +72,7 @@ tUISize tUIGraphicsInterface::mGetStringSize(const tString& text, const tFont& f
                                              long length)
 {
     tText document;
-    MakeDocument(text, font, start, length, true, document);
+    mMakeTextDocument(text, font, start, length, true, document);
     long width = 0, height = 0;
     fFontManager->mGetRegionThatWillFitText(width, height, document);
     return tUISize(std::max(width, 0L), std::max(height, 0L));
@@ -137,7 +130,7 @@ tUIBitmapData* tUIGraphicsInterface::mCreateBitmapFromText(const tString& text, 
                                                            long start, long length, bool splitLines)
 {
     tText document;
-    MakeDocument(text, font, start, length, splitLines, document);
+    mMakeTextDocument(text, font, start, length, splitLines, document);
     tBMPImage* image = fFontManager->mCreateBMPImage(document, nullptr);
     if (image != nullptr && (image->mGetWidth() == 0 || image->mGetHeight() == 0))
     {

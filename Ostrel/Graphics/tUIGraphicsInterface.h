@@ -106,6 +106,12 @@ public:
 
     tFontManagerBase* mGetFontManager() const { return fFontManager; }
 
+    // The characters [start, start + length) (length -1: to the end) as a
+    // document in the font: one line per "\n" when split, else one line; no
+    // characters make one empty line.
+    static void mMakeTextDocument(const tString& text, const tFont& font, long start, long length,
+                                  bool split, tText& document);
+
     tRenderState fRenderState = 1;
 
 protected:

@@ -2,6 +2,7 @@
 #include "Image/PixelLayouts.h"
 #include "Image/PixelUtilities.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -89,7 +90,84 @@ bool slowStretch(unsigned char* dst, long dstWidth, long dstHeight, long dstRowB
     return true;
 }
 
+// The span in 32nds of a pixel: source pixel i covers [begin + i × span ÷ count,
+// begin + (i + 1) × span ÷ count); each target pixel sums its 32 steps.
+template <class L>
+void stretchSpanX(unsigned char* target, float start, float length, long targetWidth,
+                  const unsigned char* source, long count, uint32_t background)
+{
+    if (target == nullptr || source == nullptr || count <= 0 || targetWidth <= 0 ||
+        !(length > 0.0f) || !std::isfinite(start) || !std::isfinite(length))
+        return;
+    const long long begin = std::llround(double(start) * 32.0);
+    const long long span = std::llround(double(length) * 32.0);
+    if (span <= 0)
+        return;
+    const long long end = begin + span;
+    auto floorDiv = [](long long a) { return a >= 0 ? a / 32 : -((-a + 31) / 32); };
+    const long long first = std::max(0LL, floorDiv(begin));
+    const long long last = std::min<long long>(targetWidth, floorDiv(end - 1) + 1);
+    double back[4];
+    for (int c = 0; c < L::kChannels; ++c)
+        back[c] = gGetChannel<L>(background, c);
+    for (long long p = first; p < last; ++p)
+    {
+        long acc[4] = {16, 16, 16, 16};
+        long long q = p * 32;
+        const long long stop = q + 32;
+        // Steps before and after the span take the background.
+        const long long lead = std::clamp(begin - q, 0LL, 32LL);
+        const long long trail = std::clamp(stop - end, 0LL, 32LL);
+        for (int c = 0; c < L::kChannels; ++c)
+            acc[c] += long(back[c] * double(lead + trail));
+        for (q = std::max(q, begin); q < std::min(stop, end);)
+        {
+            const long long i = (q - begin) * count / span;
+            // The steps this source pixel covers within the target pixel.
+            const long long next =
+                std::min({stop, end, begin + ((i + 1) * span + count - 1) / count});
+            const long long steps = std::max(1LL, next - q);
+            const uint32_t v = L::load(source + size_t(i) * L::kBytes);
+            for (int c = 0; c < L::kChannels; ++c)
+                acc[c] += long(gGetChannel<L>(v, c)) * long(steps);
+            q += steps;
+        }
+        uint32_t out = 0;
+        for (int c = 0; c < L::kChannels; ++c)
+            out = gWithChannel<L>(out, c, gClampChannel(acc[c] / 32, L::kMax[c]));
+        L::store(target + size_t(p) * L::kBytes, out);
+    }
+}
+
 } // namespace
+
+void gDoHighQuality15BitSlowStretchX(unsigned char* target, float start, float length,
+                                     long targetWidth, const unsigned char* source, long count,
+                                     uint32_t background)
+{
+    stretchSpanX<tPixelLayout<15>>(target, start, length, targetWidth, source, count, background);
+}
+
+void gDoHighQuality16BitSlowStretchX(unsigned char* target, float start, float length,
+                                     long targetWidth, const unsigned char* source, long count,
+                                     uint32_t background)
+{
+    stretchSpanX<tPixelLayout<16>>(target, start, length, targetWidth, source, count, background);
+}
+
+void gDoHighQuality24BitSlowStretchX(unsigned char* target, float start, float length,
+                                     long targetWidth, const unsigned char* source, long count,
+                                     uint32_t background)
+{
+    stretchSpanX<tPixelLayout<24>>(target, start, length, targetWidth, source, count, background);
+}
+
+void gDoHighQuality32BitSlowStretchX(unsigned char* target, float start, float length,
+                                     long targetWidth, const unsigned char* source, long count,
+                                     uint32_t background)
+{
+    stretchSpanX<tPixelLayout<32>>(target, start, length, targetWidth, source, count, background);
+}
 
 bool gDo24BitStretch(unsigned char* dst, long dstWidth, long dstHeight, long dstRowBytes,
                      const unsigned char* src, long srcWidth, long srcHeight, long srcRowBytes)

@@ -106,6 +106,26 @@ bool gDoHighQuality32BitSlowStretch(unsigned char* dst, long dstWidth, long dstH
                                     long dstRowBytes, const unsigned char* src, long srcWidth,
                                     long srcHeight, long srcRowBytes);
 
+// One line resampled into a span of a target line: the count source pixels
+// spread over length pixels from the fractional position start, walked in
+// 1/32-pixel steps, each target pixel the mean of what covers it; a pixel the
+// span covers only in part is completed with the background pixel (packed as
+// the depth's pixels are). Target pixels outside [0, targetWidth) and outside
+// the span are left alone. 16 and 32 bits for the depths the forms of 15 and
+// 24 bits do not cover.
+void gDoHighQuality15BitSlowStretchX(unsigned char* target, float start, float length,
+                                     long targetWidth, const unsigned char* source, long count,
+                                     uint32_t background);
+void gDoHighQuality16BitSlowStretchX(unsigned char* target, float start, float length,
+                                     long targetWidth, const unsigned char* source, long count,
+                                     uint32_t background);
+void gDoHighQuality24BitSlowStretchX(unsigned char* target, float start, float length,
+                                     long targetWidth, const unsigned char* source, long count,
+                                     uint32_t background);
+void gDoHighQuality32BitSlowStretchX(unsigned char* target, float start, float length,
+                                     long targetWidth, const unsigned char* source, long count,
+                                     uint32_t background);
+
 // Copies the width × height rectangle at (x, y) of an 8- to 32-bit source.
 bool gClipImage(unsigned char* dst, long dstRowBytes, long depth, const unsigned char* src,
                 long srcRowBytes, long x, long y, long width, long height);

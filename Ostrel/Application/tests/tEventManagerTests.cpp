@@ -118,10 +118,28 @@ TEST(EventManager, InterruptEventsFromOtherThreadsJoinInOrderWhenMerged)
 
 TEST(EventManager, DestructorDeletesQueuedAndInterruptEvents)
 {
-    // LeakSanitizer reports what is left.
-    tEventManager manager;
-    manager.mAddMessage(Key('A'));
-    manager.mAddMessageDuringInterrupt(new tMouseEvent);
+    // Events that count their own deletion.
+    struct tCountedKey : tKeyEvent
+    {
+        explicit tCountedKey(int& deleted) : fDeleted(deleted) {}
+        ~tCountedKey() override { ++fDeleted; }
+        int& fDeleted;
+    };
+    struct tCountedMouse : tMouseEvent
+    {
+        explicit tCountedMouse(int& deleted) : fDeleted(deleted) {}
+        ~tCountedMouse() override { ++fDeleted; }
+        int& fDeleted;
+    };
+    int queued = 0, interrupt = 0;
+    {
+        tEventManager manager;
+        manager.mAddMessage(new tCountedKey(queued));
+        manager.mAddMessageDuringInterrupt(new tCountedMouse(interrupt));
+        EXPECT_EQ(queued + interrupt, 0);
+    }
+    EXPECT_EQ(queued, 1);
+    EXPECT_EQ(interrupt, 1);
 }
 
 struct tCharCase

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -242,6 +243,53 @@ TEST_F(tSqlite3DBTest, FailedStatementsReportAndTheNextQueryStartsClean)
     db.mClearErrorState();
     EXPECT_EQ(db.mGetState(), 1);
     EXPECT_TRUE(db.mGetErrorText().mIsEmpty());
+}
+
+// Statements are kept prepared between queries of the same text.
+TEST_F(tSqlite3DBTest, KeptStatementsAreReboundAndFollowTheSchema)
+{
+    tSqlite3DB db(mPath("kept.db"), false);
+    tDBDataset rows;
+    const tString pair("SELECT ?1, ?2;");
+    ASSERT_TRUE(db.mSqlQuery(pair, {tDBValue(1), tDBValue(tString("a"))}, &rows, false));
+    EXPECT_EQ(CellText(rows, 0, 1), "a");
+    // No value of the last call stays bound.
+    ASSERT_TRUE(db.mSqlQuery(pair, {tDBValue(5)}, &rows, false));
+    EXPECT_EQ(rows.mGetInt(0, 0), 5);
+    EXPECT_EQ(rows.mGetType(0, 1), tDBValue::kText);
+    EXPECT_EQ(rows.mGetUTF8CharStr(0, 1), nullptr);
+
+    const tString all("SELECT * FROM t;");
+    ASSERT_TRUE(db.mSqlQuery(tString("CREATE TABLE t (x);"), nullptr, false));
+    ASSERT_TRUE(db.mSqlQuery(tString("INSERT INTO t VALUES (?);"), {tDBValue(7)}));
+    ASSERT_TRUE(db.mSqlQuery(all, &rows, true));
+    EXPECT_EQ(rows.mGetNumColumns(), 1u);
+    ASSERT_TRUE(db.mSqlQuery(tString("ALTER TABLE t ADD COLUMN y;"), nullptr, false));
+    ASSERT_TRUE(db.mSqlQuery(all, &rows, true));
+    EXPECT_EQ(rows.mGetNumColumns(), 2u);
+    ASSERT_NE(rows.mGetColumnHeader(1), nullptr);
+    EXPECT_EQ(Text(*rows.mGetColumnHeader(1)), "y");
+    // Gone tables fail as in a statement prepared for the query.
+    ASSERT_TRUE(db.mSqlQuery(tString("DROP TABLE t;"), nullptr, false));
+    EXPECT_FALSE(db.mSqlQuery(all, &rows, true));
+    EXPECT_EQ(Text(db.mGetErrorText()),
+              "Error preparing sql call [SELECT * FROM t;]: SQL error or missing database.\n");
+    EXPECT_EQ(rows.mGetNumRows(), 0u);
+
+    // More texts than are kept, then the first again; closing finalises them all
+    // (a connection left with statements would not close).
+    for (long i = 0; i < long(tSqlite3DB::kStatementCacheSize) + 4; ++i)
+    {
+        char sql[40];
+        std::snprintf(sql, sizeof(sql), "SELECT %ld + ?;", i);
+        ASSERT_TRUE(db.mSqlQuery(tString(sql), {tDBValue(1)}, &rows, false));
+        EXPECT_EQ(rows.mGetInt(0, 0), i + 1);
+    }
+    ASSERT_TRUE(db.mSqlQuery(pair, {tDBValue(2), tDBValue(3)}, &rows, false));
+    EXPECT_EQ(rows.mGetInt(0, 1), 3);
+    db.mClose();
+    ASSERT_TRUE(db.mSqlQuery(pair, {tDBValue(4), tDBValue(6)}, &rows, false));
+    EXPECT_EQ(rows.mGetInt(0, 1), 6);
 }
 
 TEST_F(tSqlite3DBTest, FailedStatementKeepsTheRowsReadBeforeIt)

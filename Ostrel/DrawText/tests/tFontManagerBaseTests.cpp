@@ -2,12 +2,17 @@
 #include "tFixedFontManager.h"
 
 #include "Image/Codecs/tBMPImage.h"
+#include "Image/PixelLayouts.h"
+#include "Image/PixelUtilities.h"
 #include "UserInterface/tFont.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -500,6 +505,197 @@ TEST(tFontManagerBase, TextBitmaps)
     const uint32_t* imageWords = reinterpret_cast<const uint32_t*>(image->mGetFullImage());
     EXPECT_EQ(imageWords[0], 0x11223344u);
     EXPECT_EQ(imageWords[30 * 20 - 1], 0x11223344u);
+}
+
+// A bitmap of one depth filled with a background, with ink told apart by its
+// blue channel: nearer to the ink's than to the background's.
+struct tCurveBitmap
+{
+    tCurveBitmap(long depth, long width, long height, uint32_t background, uint32_t ink)
+        : fDepth(depth), fWidth(width), fHeight(height), fBackground(background), fInk(ink)
+    {
+        const long bytes = depth == 32 ? 4 : depth == 24 ? 3 : 2;
+        fRowBytes = (width * bytes + 3) & ~3L;
+        // Exactly the rows, so a write below the bitmap is caught.
+        fPixels.resize(size_t(fRowBytes * height));
+        gDrawRectangle(fPixels.data(), width, height, depth, fRowBytes, background);
+    }
+    void InkRow(long y, long left, long right)
+    {
+        gDrawRectangle(Row(y) + left * Bytes(), right - left, 1, fDepth, fRowBytes, fInk);
+    }
+    unsigned char* Row(long y) { return fPixels.data() + y * fRowBytes; }
+    long Bytes() const { return fDepth == 32 ? 4 : fDepth == 24 ? 3 : 2; }
+    long Blue(long x, long y) const
+    {
+        const unsigned char* p = fPixels.data() + y * fRowBytes + x * Bytes();
+        if (fDepth == 32)
+            return long(p[0]) * long(p[3]) / 255; // over black
+        if (fDepth == 24)
+            return p[0];
+        return long(gLoadPixel16(p) & 31) * 255 / 31;
+    }
+    bool Inked(long x, long y) const
+    {
+        const long ink = fDepth == 32 ? long(fInk & 0xFF) : 0;
+        const long back = fDepth == 32 ? 0 : 255;
+        return std::abs(Blue(x, y) - ink) < std::abs(Blue(x, y) - back);
+    }
+    // The first and last inked rows of a column, -1 without ink.
+    long FirstInk(long x) const
+    {
+        for (long y = 0; y < fHeight; ++y)
+            if (Inked(x, y))
+                return y;
+        return -1;
+    }
+    long LastInk(long x) const
+    {
+        for (long y = fHeight - 1; y >= 0; --y)
+            if (Inked(x, y))
+                return y;
+        return -1;
+    }
+    long InkRows(long x) const
+    {
+        long n = 0;
+        for (long y = 0; y < fHeight; ++y)
+            n += Inked(x, y);
+        return n;
+    }
+
+    long fDepth, fWidth, fHeight, fRowBytes = 0;
+    uint32_t fBackground, fInk;
+    std::vector<unsigned char> fPixels;
+};
+
+struct tCurveDepth
+{
+    long depth;
+    uint32_t background, ink;
+};
+// White backgrounds where the key colour is white; at 32 bits text ink over
+// transparent pixels.
+const tCurveDepth kCurveDepths[] = {{15, 0xFFFFFF, 0x000000},
+                                    {16, 0xFFFFFF, 0x000000},
+                                    {24, 0xFFFFFF, 0x000000},
+                                    {32, 0x00000000, 0xFF2040C0}};
+
+// A line 300 wide and 60 high, its top and bottom rows inked, at the top of
+// a bitmap of the curved width, bent.
+tCurveBitmap BentLine(const tCurveDepth& c, long height)
+{
+    tFixedFontManager fm;
+    tText text = Doc({Sized("x")});
+    text.fBackgroundColor = c.background;
+    tCurveBitmap bitmap(c.depth, 328, height, c.background, c.ink);
+    bitmap.InkRow(0, 14, 314);
+    bitmap.InkRow(59, 14, 314);
+    fm.mCurveTextLine(text, bitmap.fPixels.data(), 328, height, 14, 314, 0, 60, c.depth,
+                      bitmap.fRowBytes);
+    return bitmap;
+}
+
+// The line of BentLine (D = 707, curved 328 wide, 14 columns more on each
+// side): the top row follows the outer arc down from the centre, the bottom
+// row the inner arc, narrower, below the band.
+TEST(tFontManagerBase, ACurvedLineBendsIntoAnArch)
+{
+    for (const tCurveDepth& c : kCurveDepths)
+    {
+        SCOPED_TRACE(c.depth);
+        const tCurveBitmap bitmap = BentLine(c, 100);
+
+        // Centre: the top stays, the band's 60 rows fill 59.
+        EXPECT_EQ(bitmap.FirstInk(163), 0);
+        EXPECT_EQ(bitmap.FirstInk(164), 0);
+        EXPECT_NEAR(bitmap.LastInk(164), 58, 1);
+        // The ends: the top row spread to the curved width, 19 rows down
+        // (707 - sqrt(707² - 163.5²)); the bottom row does not reach so far out.
+        for (long x : {0L, 327L})
+        {
+            EXPECT_EQ(bitmap.FirstInk(x), 19) << x;
+            EXPECT_EQ(bitmap.InkRows(x), 1) << x;
+        }
+        // The band's first column: outer arc at 16, inner arc at 76.
+        EXPECT_EQ(bitmap.FirstInk(14), 16);
+        EXPECT_NEAR(bitmap.LastInk(14), 75, 1);
+        // Where the band was, the top row is gone off the arch.
+        EXPECT_FALSE(bitmap.Inked(20, 0));
+        long previous = 0;
+        for (long x = 164; x < 328; ++x)
+        {
+            const double dx = double(x) - 163.5;
+            const long arc = long(707 - std::sqrt(707.0 * 707 - dx * dx) + 0.5);
+            EXPECT_NEAR(bitmap.FirstInk(x), arc, 1) << x;
+            EXPECT_GE(bitmap.FirstInk(x), previous) << x;
+            previous = bitmap.FirstInk(x);
+        }
+    }
+}
+
+TEST(tFontManagerBase, ACurvedLineCutOffAtTheBottomIsBentOverItsVisibleRows)
+{
+    for (const tCurveDepth& c : kCurveDepths)
+    {
+        SCOPED_TRACE(c.depth);
+        // The band fills the bitmap: its ends bend past the last row.
+        const tCurveBitmap bitmap = BentLine(c, 60);
+        EXPECT_EQ(bitmap.FirstInk(0), 19);
+        EXPECT_EQ(bitmap.FirstInk(14), 16);
+        EXPECT_EQ(bitmap.InkRows(14), 1) << "the bottom row would land below the bitmap";
+        EXPECT_NEAR(bitmap.LastInk(164), 58, 1);
+    }
+}
+
+TEST(tFontManagerBase, OnlyCurvedLinesOfADocumentAreBent)
+{
+    tFixedFontManager fm;
+    tText text = Doc({Sized("x")});
+    text.fLines.push_back(LineOf({Sized("y")}));
+    text.fBackgroundColor = 0;
+    const std::vector<long> bands = {14, 314, 0, 60, 14, 314, 60, 120};
+    tCurveBitmap bitmap(32, 328, 200, 0, 0xFF2040C0);
+    bitmap.InkRow(0, 14, 314);
+    bitmap.InkRow(60, 14, 314);
+    const std::vector<unsigned char> flat = bitmap.fPixels;
+    fm.mCurveText(bitmap.fPixels.data(), 328, 200, 32, bitmap.fRowBytes, bands, text);
+    EXPECT_EQ(bitmap.fPixels, flat) << "no line is curved";
+    fm.mCurveText(bitmap.fPixels.data(), 328, 200, 8, bitmap.fRowBytes, bands, text);
+    EXPECT_EQ(bitmap.fPixels, flat) << "8 bits are not bent";
+
+    text.mCurveLine(1, true);
+    fm.mCurveText(bitmap.fPixels.data(), 328, 200, 32, bitmap.fRowBytes, bands, text);
+    for (long x = 14; x < 314; ++x)
+        ASSERT_TRUE(bitmap.Inked(x, 0)) << x;
+    EXPECT_FALSE(bitmap.Inked(13, 0));
+    EXPECT_EQ(bitmap.FirstInk(164), 0);
+    EXPECT_EQ(bitmap.LastInk(164), 60);
+    EXPECT_EQ(bitmap.LastInk(0), 60 + 19);
+}
+
+// Spans walked in 32nds: partly covered pixels at the ends take the background.
+TEST(tFontManagerBase, RowsSpreadIntoSpansWithTheBackgroundAtTheirEnds)
+{
+    const unsigned char source[2 * 3] = {0, 0, 0, 255, 255, 255};
+    unsigned char row[5 * 3];
+    std::memset(row, 7, sizeof(row));
+    // Two source pixels over 3 pixels from 0.5, each 1.5 wide: pixel 0 half
+    // background, half black; 1 black; 2 white; 3 half white, half background;
+    // 4 outside the span.
+    gDoHighQuality24BitSlowStretchX(row, 0.5f, 3.0f, 5, source, 2, 0x808080);
+    const int expected[5] = {0x40, 0, 0xFF, 0xC0, 7};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_NEAR(row[3 * i], expected[i], 1) << i;
+
+    const uint16_t white15 = 0x7FFF, black15 = 0;
+    uint16_t words[2] = {white15, black15};
+    uint16_t out[3] = {1, 1, 1};
+    gDoHighQuality15BitSlowStretchX(reinterpret_cast<unsigned char*>(out), 0.0f, 2.0f, 2,
+                                    reinterpret_cast<const unsigned char*>(words), 2, 0);
+    EXPECT_EQ(out[0], white15);
+    EXPECT_EQ(out[1], black15);
+    EXPECT_EQ(out[2], 1) << "past the target's width";
 }
 
 } // namespace

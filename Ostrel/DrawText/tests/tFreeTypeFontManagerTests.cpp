@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -375,13 +376,58 @@ TEST_F(tFreeTypeFontManagerTest, ShadowGlyphsAreBlurredCopies)
     EXPECT_GT(spaceShadow->fAdvanceX, 0);
 
     const unsigned char one[1] = {255};
-    unsigned char out[9] = {};
+    unsigned char out[12] = {};
     EXPECT_FALSE(tFreeTypeFontManager::mBoxBlur(out, one, 1, 1, 0, 1));
+    // Target pixel (k, j) averages the source box of columns k - 2r .. k - 1
+    // and rows j - 2r .. j - 1: a dot spreads right and down of its place.
     EXPECT_TRUE(tFreeTypeFontManager::mBoxBlur(out, one, 1, 1, 1, 1));
-    long total = 0;
-    for (unsigned char v : out)
-        total += v;
-    EXPECT_EQ(total, 4 * (255 / 4));
+    EXPECT_EQ(std::vector<int>(out, out + 9), (std::vector<int>{0, 0, 0, 0, 63, 63, 0, 63, 63}));
+    // A dot in the second of two columns, blurred 1 by 1 into 4 x 3.
+    const unsigned char right[2] = {0, 200};
+    EXPECT_TRUE(tFreeTypeFontManager::mBoxBlur(out, right, 2, 1, 1, 1));
+    EXPECT_EQ(std::vector<int>(out, out + 12),
+              (std::vector<int>{0, 0, 0, 0, 0, 0, 50, 50, 0, 0, 50, 50}));
+}
+
+// A row of capitals drawn on a curved line: the middle letters stand where
+// they stood on the flat line, those at the ends lower, down the outer arc.
+TEST_F(tFreeTypeFontManagerTest, ACurvedLineDrawsItsTextAlongAnArch)
+{
+    tText text = Doc(Text("HHHHHHHHHHHHHHHHHHHHHHHH", 30));
+    const tDrawing flat = Draw(text);
+    text.mCurveLine(0, true);
+    const tDrawing curved = Draw(text);
+    long w = flat.fWidth, h = flat.fHeight;
+    tFontManagerBase::mCurvedSize(w, h);
+    ASSERT_EQ(curved.fWidth, w);
+    ASSERT_EQ(curved.fHeight, h);
+    const long grow = (w - flat.fWidth) / 2;
+
+    auto firstInk = [](const tDrawing& d, long x0, long x1)
+    {
+        for (long y = 0; y < d.fHeight; ++y)
+            for (long x = x0; x < x1; ++x)
+                if (d.Alpha(x, y) > 127)
+                    return y;
+        return -1L;
+    };
+    const long top = firstInk(flat, 0, flat.fWidth);
+    ASSERT_GE(top, 0);
+    const long middle = curved.fWidth / 2;
+    EXPECT_NEAR(firstInk(curved, middle - 10, middle + 10), top, 1);
+    // The outer arc D - sqrt(D² - dx²) over the first and last letters.
+    const double D = double(kCurveTextConst) + double(flat.fHeight) - 1;
+    const double half = double(flat.fWidth - 1) / 2;
+    const long leftInk = firstInk(curved, 0, grow + 20);
+    const long rightInk = firstInk(curved, curved.fWidth - grow - 20, curved.fWidth);
+    for (long ink : {leftInk, rightInk})
+    {
+        const double dx = half - 20;
+        const double drop = D - std::sqrt(D * D - dx * dx);
+        EXPECT_GE(ink, top + long(drop) - 1);
+        EXPECT_LE(ink, top + long(drop * 1.3) + 2);
+    }
+    EXPECT_GT(leftInk, top + 4);
 }
 
 TEST_F(tFreeTypeFontManagerTest, UnderlineAndStrikeOutBars)

@@ -71,10 +71,21 @@ TEST_F(gLaunchURLTest, EverythingElseIsRefused)
           std::string("https://example.org/\nsecond line")})
         EXPECT_FALSE(gLaunchURL(text.c_str())) << text;
     EXPECT_FALSE(gLaunchURL(static_cast<const char*>(nullptr)));
-    // A file whose name begins with '-' is refused even when it exists.
-    fFolder.mWriteFile("-x.html", std::string("x"));
-    EXPECT_FALSE(gLaunchURL("-x.html"));
     EXPECT_FALSE(std::filesystem::exists(fRecord));
+}
+
+TEST_F(gLaunchURLTest, AnExistingFileNamedLikeAnOptionIsRefused)
+{
+    // Looked for in the working folder, where the file is.
+    fFolder.mWriteFile("-x.html", std::string("x"));
+    const std::filesystem::path saved = std::filesystem::current_path();
+    std::filesystem::current_path(fFolder.mPath());
+    ASSERT_TRUE(std::filesystem::is_regular_file("-x.html"));
+    const bool launched = gLaunchURL("-x.html");
+    ASSERT_TRUE(gLaunchURL("./-x.html")) << "the same file named so it cannot be an option";
+    std::filesystem::current_path(saved);
+    EXPECT_FALSE(launched);
+    EXPECT_EQ(mHandedOver(), "1\n./-x.html\n");
 }
 
 TEST_F(gLaunchURLTest, MissingOpenerReportsFalse)

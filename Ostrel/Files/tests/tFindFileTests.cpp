@@ -117,6 +117,39 @@ TEST_F(tFindFileTest, AddsInStepsAndRefusesMissingFolders)
     EXPECT_EQ(index.mGetFilePath(T("3.txt"), path), kFindFileFound);
 }
 
+// A skin shown a second time indexes its folder again.
+TEST_F(tFindFileTest, AddingAFolderAgainReplacesItsOwnEntries)
+{
+    mMake({"skin/Button.png", "skin/UIXML/Main.xml", "other/UIXML/Main.xml", "cached/c.txt"});
+    tFindFile index;
+    ASSERT_EQ(index.mAddFilePathsOnly(T(mFull("skin")), -1, true), kFindFileFound);
+    ASSERT_EQ(index.mAddFilePathsOnly(T(mFull("other")), -1, true), kFindFileFound);
+    ASSERT_EQ(index.mAddFilePathsAndCache(T(mFull("cached")), -1, true), kFindFileFound);
+    unsigned char* held = nullptr;
+    long heldLength = 0;
+    ASSERT_EQ(index.mGetFileCache(T("c.txt"), held, heldLength), kFindFileFound);
+    for (const char* folder : {"skin", "cached"})
+        ASSERT_EQ(index.mAddFilePathsOnly(T(mFull(folder)), -1, true), kFindFileFound) << folder;
+
+    tString path;
+    EXPECT_EQ(index.mGetFilePath(T("Button.png"), path), kFindFileFound);
+    EXPECT_EQ(U(path), mFull("skin/Button.png"));
+    tFindFileSearch search;
+    index.mStartFileNameSearch(T("Button.png"), search);
+    index.mGetNextFileNameSearch(search, path);
+    index.mGetNextFileNameSearch(search, path);
+    EXPECT_TRUE(path.mIsEmpty()) << "indexed once";
+    // Other folders' files of the same name stay ambiguous.
+    unsigned char* data = nullptr;
+    long length = 0;
+    EXPECT_EQ(index.mGetFileFromDiskAndCache(T("Main.xml"), data, length), kFindFileAmbiguous);
+    EXPECT_EQ(index.mGetFilePath(T("skin/UIXML/Main.xml"), path), kFindFileFound);
+    // Bytes read before stay where their reader holds them.
+    EXPECT_EQ(index.mGetFileCache(T("c.txt"), data, length), kFindFileFound);
+    EXPECT_EQ(data, held);
+    EXPECT_EQ(length, heldLength);
+}
+
 TEST_F(tFindFileTest, HoldsBytesInMemory)
 {
     mMake({"c/a.txt", "c/b.dat", "c/skip.zip"});

@@ -5,6 +5,7 @@
 #include "Graphics/OpenGL/OstrelOpenGLView.h"
 #include "Graphics/OpenGL/tOpenGLBitmapData.h"
 #include "Graphics/OpenGL/tOpenGLGraphicsInterface.h"
+#include "Graphics/OpenGL/tTextPrimitive.h"
 #include "Graphics/OpenGL/tTextureDevice.h"
 #include "Graphics/tPrimitiveGroup.h"
 #include "IOInterface/tests/tTestTempFolder.h"
@@ -320,6 +321,21 @@ TEST_F(RendererPixels, TheClipRectangleLimitsTheGroup)
     EXPECT_TRUE(gSamePixels(frame, expected, 0, "clip"));
 }
 
+// A 32-bit text bitmap of the font manager laid over black at (left, top), as
+// blending for straight alpha shows it.
+tPixelImage TextOverBlack(const unsigned char* pixels, long w, long h, long left, long top)
+{
+    tPixelImage image(kWidth, kHeight, kBlack);
+    for (long y = 0; y < h; ++y)
+        for (long x = 0; x < w; ++x)
+        {
+            const unsigned char* p = pixels + (y * w + x) * 4;
+            auto over = [&](unsigned c) { return (c * p[3] + 127) / 255; };
+            image.Set(int(left + x), int(top + y), gRGBA(over(p[2]), over(p[1]), over(p[0])));
+        }
+    return image;
+}
+
 TEST_F(RendererPixels, CentredTextSitsInTheMiddleOfItsRectangle)
 {
     for (const char* file : {"LiberationSerif-Regular.ttf", "LiberationSans-Regular.ttf"})
@@ -345,15 +361,59 @@ TEST_F(RendererPixels, CentredTextSitsInTheMiddleOfItsRectangle)
         fGraphics->mGetFontManager()->mCreateTextBitmap(document, w, h, 32, nullptr));
     ASSERT_GT(w, 0);
     const long left = rect.fLeft + (rect.fWidth - w) / 2, top = rect.fTop + (rect.fHeight - h) / 2;
-    tPixelImage expected(kWidth, kHeight, kBlack);
-    for (long y = 0; y < h; ++y)
-        for (long x = 0; x < w; ++x)
+    EXPECT_TRUE(gSamePixels(frame, TextOverBlack(pixels.get(), w, h, left, top), 1, "text"));
+}
+
+// Nothing draws a text primitive; submitted by hand, it shows the font
+// manager's bitmap of its text at its location.
+TEST_F(RendererPixels, ATextPrimitiveShowsItsTextAtItsLocation)
+{
+    ASSERT_EQ(theFontManager, fGraphics->mGetFontManager());
+    for (const char* file : {"LiberationSerif-Regular.ttf", "LiberationSans-Regular.ttf"})
+        ASSERT_TRUE(fGraphics->mGetFontManager()->mLoadFont(
+            tString((std::string(OSTREL_TEST_FONTS_DIR) + "/" + file).c_str()), false));
+    tFont font;
+    font.fSize = 20;
+    font.fColor = tColor(255, 220, 40, 255);
+    const tString text("xTextOkx");
+    const long x = 37, y = 21;
+    tTextPrimitive* primitive = nullptr;
+    const tPixelImage frame = Draw(
+        [&]
         {
-            const unsigned char* p = pixels.get() + (y * w + x) * 4;
-            auto over = [&](unsigned c) { return (c * p[3] + 127) / 255; };
-            expected.Set(int(left + x), int(top + y), gRGBA(over(p[2]), over(p[1]), over(p[0])));
-        }
-    EXPECT_TRUE(gSamePixels(frame, expected, 1, "text"));
+            tPrimitiveGroup* group = nullptr;
+            fGraphics->mStartGroup(2, &group);
+            fGraphics->mSetClipRect(tUIRect(0, 0, kWidth, kHeight));
+            primitive = new tTextPrimitive(font, text, 1, 6);
+            primitive->mSetLocation(float(x), float(y));
+            group->mAdd(primitive);
+            primitive->mReset();
+            fGraphics->mEndGroup();
+        });
+    ASSERT_NE(primitive, nullptr);
+    const GLuint name = primitive->mGetTextureName();
+    EXPECT_NE(name, 0u);
+    EXPECT_TRUE(glIsTexture(name));
+
+    // "TextOk" drawn by the font manager, laid over black by hand.
+    tText document;
+    document.fLines.emplace_back(tString("TextOk"), tTextAttributes(font));
+    long w = 0, h = 0;
+    std::unique_ptr<unsigned char[]> pixels(
+        fGraphics->mGetFontManager()->mCreateTextBitmap(document, w, h, 32, nullptr));
+    ASSERT_GT(w, 0);
+    EXPECT_EQ(primitive->mGetTextureWidth(), w);
+    EXPECT_EQ(primitive->mGetTextureHeight(), h);
+    long ink = 0;
+    for (long i = 0; i < w * h; ++i)
+        ink += pixels[size_t(i) * 4 + 3] > 127;
+    EXPECT_GT(ink, 50);
+    EXPECT_TRUE(gSamePixels(frame, TextOverBlack(pixels.get(), w, h, x, y), 1, "text primitive"));
+
+    primitive->mRelease();
+    EXPECT_EQ(primitive->mGetTextureName(), 0u);
+    EXPECT_FALSE(glIsTexture(name));
+    fGraphics->mRemoveGroup(2);
 }
 
 // A 2 x 2 picture written by the image library: red and blue on top, green and

@@ -4,9 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
 #include <memory>
+#include <pthread.h>
+#include <string>
+#include <sys/syscall.h>
 #include <thread>
+#include <unistd.h>
 
 namespace
 {
@@ -92,6 +100,97 @@ TEST(tMutex, TryToLock)
     mutex->mUnlock();
     EXPECT_FALSE(OtherThreadCanTake(mutex)) << "the owner's try raised the count";
     mutex->mUnlock();
+    EXPECT_TRUE(OtherThreadCanTake(mutex));
+}
+
+// Whether the thread is blocked in a futex wait on the word at address.
+bool WaitsOnFutex(long tid, const void* address)
+{
+    const std::string path = "/proc/self/task/" + std::to_string(tid) + "/syscall";
+    FILE* file = std::fopen(path.c_str(), "r");
+    if (file == nullptr)
+        return false;
+    long number = -1;
+    unsigned long long first = 0;
+    const int read = std::fscanf(file, "%ld %llx", &number, &first);
+    std::fclose(file);
+    return read == 2 && number == SYS_futex && first == uintptr_t(address);
+}
+
+// A thread stopped in a signal handler until the pipe gets a byte.
+std::atomic<bool> gHeld{false};
+int gReleasePipe[2] = {-1, -1};
+void HoldInHandler(int)
+{
+    const int savedErrno = errno;
+    gHeld.store(true);
+    char byte = 0;
+    while (::read(gReleasePipe[0], &byte, 1) < 0)
+    {
+    }
+    errno = savedErrno;
+}
+
+// A free lock that a thread is already waiting for in mLock is not taken by a
+// try. The waiter is caught blocked on the lock, then held in a signal handler
+// while the lock is given up, so it cannot take the lock before the try does.
+TEST(tMutex, TryToLockLeavesAFreeLockToItsWaiters)
+{
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "ThreadSanitizer delivers the signal only once the lock is taken";
+#endif
+    auto mutex = std::make_shared<tMutex>();
+    ASSERT_TRUE(mutex->mLock());
+    const void* lockWord = mutex.get(); // the pthread mutex, first in tMutex
+    std::atomic<long> tid{0};
+    std::thread waiter(
+        [&]
+        {
+            tid.store(long(::syscall(SYS_gettid)));
+            mutex->mLock();
+            mutex->mUnlock();
+        });
+    ASSERT_EQ(::pipe(gReleasePipe), 0);
+    struct sigaction hold = {}, saved = {};
+    hold.sa_handler = HoldInHandler;
+    sigemptyset(&hold.sa_mask);
+    ::sigaction(SIGUSR1, &hold, &saved);
+    gHeld.store(false);
+
+    // Only a guard against hanging: each wait ends as soon as its state is seen.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    auto waitFor = [&](auto&& seen)
+    {
+        while (!seen())
+        {
+            if (std::chrono::steady_clock::now() > giveUp)
+                return false;
+            std::this_thread::yield();
+        }
+        return true;
+    };
+    const bool blocked =
+        waitFor([&] { return tid.load() != 0 && WaitsOnFutex(tid.load(), lockWord); });
+    const bool held = blocked && ::pthread_kill(waiter.native_handle(), SIGUSR1) == 0 &&
+                      waitFor([&] { return gHeld.load(); });
+    mutex->mUnlock();
+    const bool taken = held && mutex->mTryToLock();
+    if (taken)
+        mutex->mUnlock();
+    const char byte = 1;
+    if (blocked)
+    {
+        EXPECT_EQ(::write(gReleasePipe[1], &byte, 1), 1);
+    }
+    waiter.join();
+    ::sigaction(SIGUSR1, &saved, nullptr);
+    ::close(gReleasePipe[0]);
+    ::close(gReleasePipe[1]);
+
+    EXPECT_TRUE(blocked) << "the waiter was never seen blocked on the lock";
+    EXPECT_TRUE(held) << "the waiter was never held";
+    EXPECT_FALSE(taken) << "taken from under a waiting thread";
+    // The waiter took the lock and gave it back.
     EXPECT_TRUE(OtherThreadCanTake(mutex));
 }
 

@@ -102,8 +102,9 @@ TEST(tStringManager, ReadsTheFileFormat)
         {"a lone quote runs to the end", u"P=\"\r\n", "P", u"\r\n"},
         {"a quote inside a plain value stays", u"P=a\"b\"\r\n", "P", u"a\"b\""},
         {"comment with //", u"//C=1\nD=2", "//C", kMissing},
-        {"comment with a space", u" C=1\nD=2", " C", kMissing},
-        {"comment with a tab", u"\tC=1\nD=2", "D", u"2"},
+        // Taken as an entry, the first line's quote would swallow D.
+        {"comment with a space", u" C=\"x\nD=2\"", "D", u"2\""},
+        {"comment with a tab", u"\tC=\"x\nD=2\"", "D", u"2\""},
         {"a single solidus is a key", u"/C=1", "/C", u"1"},
         {"lines without a separator are skipped", u"just text\r\nA=1", "A", u"1"},
         {"a separator first on a line stops loading", u"A=1\n=x\nB=2", "B", kMissing},
