@@ -293,6 +293,41 @@ public:
     static void mSetDefaultFreeDetachedFromVRAM(bool on);
     static bool mGetDefaultFreeDetachedFromVRAM() { return fByDefaultFreeDetachedFromVRAM; }
 
+    // Drawing, skins, opacity and animations (tUIControlRender.cpp).
+    // The renderer, looked up by the default name while none is stored.
+    tUIRenderer* mGetRenderer();
+    // In screen coordinates: the own (or overriding) rect within the parent's
+    // clip rect; a top-most or parentless control's is its own.
+    void mGetClipRect(tUIRect& out) const;
+    void mOverrideClippingRect(const tUIRect& rect);
+    bool mIsClippingRectOverridden() const { return fClipRectOverridden; }
+    // At once (seconds 0, also a negative or NaN duration), else a fade.
+    virtual void mSetOpacity(unsigned long opacity, float seconds,
+                             tAnimationCallback callback = nullptr, void* data = nullptr);
+    virtual void mChangeOpacity(double now);
+    // An opacity given in a layout reaches fonts, colours and children.
+    virtual void mFinishedLoading();
+    // At once with speed 0, else at speed pixels a second along the x axis.
+    void mSetLocation(long left, long top, unsigned long speed,
+                      tAnimationCallback callback = nullptr, void* data = nullptr);
+    virtual void mAnimatePositionChange(double now);
+    virtual void mSetSizeOverTime(const tUIRect& target, float seconds,
+                                  tAnimationCallback callback = nullptr, void* data = nullptr);
+    virtual void mAnimateSizeChange(double now);
+    // Each frame while registered for updates: one step of each running animation.
+    virtual void mOnUpdate(double now);
+    bool mIsOpacityAnimating() const { return fOpacityAnimation.fStep != 0.0f; }
+    bool mIsPositionAnimating() const { return fPositionAnimation.fSpeed != 0; }
+    bool mIsSizeAnimating() const
+    {
+        return fSizeAnimation.fWidthSpeed != 0 || fSizeAnimation.fHeightSpeed != 0;
+    }
+    // Null unless set.
+    const tDistortionPoints* mGetDistortionPoints() const
+    {
+        return fHasDistortionPoints ? &fDistortionPoints : nullptr;
+    }
+
     // Focus events, mouse capture and the rotated corners.
     virtual void mOnMouseOverChanged(tUINotifyEventArgs* args);
     virtual void mRaiseFocusSetEvent();
@@ -423,6 +458,12 @@ protected:
     // Handed to the background's drawing when set; subclasses may set it.
     tDistortionPoints fDistortionPoints;
     bool fHasDistortionPoints = false;
+
+    // Animations (tUIControlRender.cpp): registers for updates, saying whether
+    // the control was not registered yet; unregisters once every animation
+    // owns the registration.
+    bool mRegisterForAnimation();
+    void mAnimationEnded();
 
     // Measure and arrange: set when every child has been invalidated while
     // this control waits for its arrangement, until a child is arranged or a
