@@ -322,7 +322,3 @@ void tUIControl::mApplySkin(bool, tUIScreen*)
 {
 }
 
-// The focus chain comes with input handling.
-void tUIControl::mSetFirstFocus()
-{
-}

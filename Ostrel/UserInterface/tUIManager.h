@@ -9,6 +9,12 @@
 #include <vector>
 
 class tConsole;
+class tEventManager;
+class tUIKeyEventArgs;
+class tUIMouseEventArgs;
+class tUIPoint;
+struct tKeyEvent;
+struct tMouseEvent;
 class tSoundFileManager;
 class tUIControl;
 class tUIGraphicsInterface;
@@ -99,6 +105,38 @@ public:
     static bool mIsLayoutRecorded(const tUIControl* control);
     static std::size_t mGetInvalidLayoutCount();
 
+    // Input routing (tUIManagerInput.cpp): events of the queue to the
+    // controls, clicks counted, the control under the mouse kept.
+    static void mProcessEvents(tEventManager* events);
+    void mProcessMouseEvent(tMouseEvent* event);
+    void mUpdateMouseClicks(tMouseEvent* event, tUIControl* target);
+    // Screen coordinates: the top-most layers, newest first, then the screen.
+    static tUIControl* mHitTest(long x, long y, bool enabledOnly);
+    static tUIControl* mHitTest(const tUIPoint& point, bool enabledOnly);
+    void mSendMouseEvent(tUIMouseEventArgs* args, tUIControl* control, bool bubble);
+    void mSendPreviewMouseEvent(tUIMouseEventArgs* args, tUIControl* control, bool descend);
+    void mSendMouseEventToListeners(tUIMouseEventArgs* args);
+    void mProcessKeyEvent(tKeyEvent* event);
+    void mSendPreviewKeyEvent(tUIKeyEventArgs* args, tUIControl* target);
+    void mSendKeyEvent(tUIKeyEventArgs* args, tUIControl* control);
+    void mSendKeyEventToListeners(tUIKeyEventArgs* args);
+    // Enabled with its ancestors and Visible itself.
+    bool mControlCanReceiveInput(tUIControl* control) const;
+    // Part of the current screen's tree.
+    bool mCanControlReceiveEvents(tUIControl* control) const;
+    static void mUpdateControlUnderMouse();
+    // The getters leave the point untouched without a manager.
+    static void mGetMousePosition(tUIPoint& point);
+    static void mSetMousePosition(const tUIPoint& point);
+    static void mGetLastMousePosition(tUIPoint& point);
+    static long mGetNumMouseClicks();
+    // Pixels along each axis from the first press of a series.
+    static void mSetMouseMultiClickDistance(unsigned long pixels);
+    static unsigned long mGetMouseMultiClickDistance();
+    // Seconds from the press before.
+    static void mSetMouseMultiClickDelay(double seconds);
+    static double mGetMouseMultiClickDelay();
+
     // Renderers come with the renderer registry; until then there are none.
     static tUIRenderer* mGetRendererByName(const tString& name);
 
@@ -140,4 +178,28 @@ private:
     std::vector<tUIControl*> fTopMostControls;
     tManagedList<tUIControl*> fMouseListeners;
     tManagedList<tUIControl*> fKeyboardListeners;
+
+    // Input routing.
+    friend class tUIDeliveryWatch;
+    // Controls being delivered to, cleared when one of them is destroyed so
+    // that the walk touches it no more.
+    struct tWatchedSlots
+    {
+        tUIControl** fSlots;
+        std::size_t fCount;
+    };
+    void mForgetInputControl(tUIControl* control);
+    std::vector<tWatchedSlots> fWatchedSlots;
+    std::vector<tUIControl*> fMouseReceivers;
+    int32_t fMouseX = 0;
+    int32_t fMouseY = 0;
+    int32_t fLastMouseX = 0;
+    int32_t fLastMouseY = 0;
+    int32_t fClickCount = 0;
+    uint32_t fLastClickButton = 0;
+    int32_t fLastClickX = 0;
+    int32_t fLastClickY = 0;
+    double fLastClickTime = 0;
+    int32_t fMultiClickDistance = 2;
+    double fMultiClickDelay = 500.0; // milliseconds
 };

@@ -287,6 +287,7 @@ void tUIManager::mForgetControl(tUIControl* control)
     }
     manager->fMouseListeners.mRemoveElement(control);
     manager->fKeyboardListeners.mRemoveElement(control);
+    manager->mForgetInputControl(control);
 }
 
 tUIRenderer* tUIManager::mGetRendererByName(const tString&)
