@@ -276,10 +276,14 @@ void tUIManager::mSendPreviewMouseEvent(tUIMouseEventArgs* args, tUIControl* con
         (current->*preview)(args);
     if (!current || !descend || args->mIsHandled())
         return;
-    const unsigned long count = current->mGetControlCount();
-    for (unsigned long i = 0; i < count && current; ++i)
+    // The children as they were before the walk: one destroyed by a handler
+    // drops out, and its siblings keep their turn.
+    std::vector<tUIControl*> children(current->mGetControlIterator(),
+                                      current->mEndOfControlsIterator());
+    tUIDeliveryWatch childrenWatch(this, children.data(), children.size());
+    for (std::size_t i = 0; i < children.size() && current; ++i)
     {
-        tUIControl* child = current->mGetControlAt(i);
+        tUIControl* child = children[i];
         if (child && child->mIsEnabled() && !child->mIsTopMost())
             mSendPreviewMouseEvent(args, child, true);
     }
