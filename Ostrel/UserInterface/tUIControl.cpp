@@ -319,7 +319,3 @@ void tUIControl::mHilite(bool)
 {
 }
 
-// The focus chain comes with input handling.
-void tUIControl::mSetFirstFocus()
-{
-}

@@ -338,6 +338,45 @@ public:
     void mSetRotation(float degrees);
     const tVector3D& mGetCorner(unsigned index) const { return fCorners[index & 3]; }
 
+    // Input: hit tests, the operations the UI manager calls (overrides call the
+    // base to keep the events), focus and its chain (tUIControlInput.cpp).
+    // The deepest control of this subtree at (x, y) in this control's
+    // coordinates; inputOnly skips children that cannot receive input.
+    virtual tUIControl* mHitTest(long x, long y, bool inputOnly);
+    tUIControl* mHitTest(const tUIPoint& point, bool inputOnly);
+    // The rect the last layout pass arranged, relative to the parent, and its
+    // top-left corner in screen coordinates.
+    const tUIRect& mGetArrangedRect() const { return fActualRect; }
+    void mGetArrangedScreenOrigin(long& x, long& y) const;
+    virtual void mOnDrop(tUIDragDropEventArgs* args);
+    virtual void mOnKeyDown(tUIKeyEventArgs* args);
+    virtual void mOnKeyUp(tUIKeyEventArgs* args);
+    virtual void mOnMouseLeftButtonDown(tUIMouseEventArgs* args);
+    virtual void mOnMouseLeftButtonUp(tUIMouseEventArgs* args);
+    virtual void mOnMouseMove(tUIMouseEventArgs* args);
+    virtual void mOnMouseRightButtonDown(tUIMouseEventArgs* args);
+    virtual void mOnMouseRightButtonUp(tUIMouseEventArgs* args);
+    virtual void mOnMouseWheel(tUIMouseEventArgs* args);
+    virtual void mOnPreviewKeyDown(tUIKeyEventArgs* args);
+    virtual void mOnPreviewKeyUp(tUIKeyEventArgs* args);
+    virtual void mOnPreviewMouseLeftButtonDown(tUIMouseEventArgs* args);
+    virtual void mOnPreviewMouseLeftButtonUp(tUIMouseEventArgs* args);
+    virtual void mOnPreviewMouseRightButtonDown(tUIMouseEventArgs* args);
+    virtual void mOnPreviewMouseRightButtonUp(tUIMouseEventArgs* args);
+    virtual void mOnPreviewMouseMove(tUIMouseEventArgs* args);
+    virtual void mOnPreviewMouseWheel(tUIMouseEventArgs* args);
+    virtual void mSetFocus();
+    tUIControl* mFindChildWithFocus() const;
+    virtual void mOnTab();
+    virtual void mOnShiftTab();
+    // Focuses the first control along the chain from the one named that can
+    // take the focus; a chain that returns to a visited name changes nothing.
+    void mSetFocusRecursive(const tString& name);
+    tUIControl* mGetPrevControlWithFocus(tUIControl* start, bool enabledOnly);
+    tUIControl* mGetLastControlWithFocus(bool enabledOnly);
+    tUIControl* mFindFirstControlWithFocusUpTree();
+    tUIControl* mFindControlWithNextFocus(const tString& name) const;
+
     // The "Enabled" handler's access to the own flag.
     void mSetOwnEnabledFlag(bool enabled) { fEnabled = enabled; }
 

@@ -16,6 +16,12 @@ struct tScreenResizedEvent;
 class tUIControlLibrary;
 class tUIMetaData;
 class tUIObject;
+class tEventManager;
+class tUIKeyEventArgs;
+class tUIMouseEventArgs;
+class tUIPoint;
+struct tKeyEvent;
+struct tMouseEvent;
 class tSoundFileManager;
 class tUIControl;
 class tUIGraphicsInterface;
@@ -120,6 +126,38 @@ public:
     static tFraction mGetScreenHeightScaleFactor();
     static const tFraction kOneOverOne;
 
+    // Input routing (tUIManagerInput.cpp): events of the queue to the
+    // controls, clicks counted, the control under the mouse kept.
+    static void mProcessEvents(tEventManager* events);
+    void mProcessMouseEvent(tMouseEvent* event);
+    void mUpdateMouseClicks(tMouseEvent* event, tUIControl* target);
+    // Screen coordinates: the top-most layers, newest first, then the screen.
+    static tUIControl* mHitTest(long x, long y, bool enabledOnly);
+    static tUIControl* mHitTest(const tUIPoint& point, bool enabledOnly);
+    void mSendMouseEvent(tUIMouseEventArgs* args, tUIControl* control, bool bubble);
+    void mSendPreviewMouseEvent(tUIMouseEventArgs* args, tUIControl* control, bool descend);
+    void mSendMouseEventToListeners(tUIMouseEventArgs* args);
+    void mProcessKeyEvent(tKeyEvent* event);
+    void mSendPreviewKeyEvent(tUIKeyEventArgs* args, tUIControl* target);
+    void mSendKeyEvent(tUIKeyEventArgs* args, tUIControl* control);
+    void mSendKeyEventToListeners(tUIKeyEventArgs* args);
+    // Enabled with its ancestors and Visible itself.
+    bool mControlCanReceiveInput(tUIControl* control) const;
+    // Part of the current screen's tree.
+    bool mCanControlReceiveEvents(tUIControl* control) const;
+    static void mUpdateControlUnderMouse();
+    // The getters leave the point untouched without a manager.
+    static void mGetMousePosition(tUIPoint& point);
+    static void mSetMousePosition(const tUIPoint& point);
+    static void mGetLastMousePosition(tUIPoint& point);
+    static long mGetNumMouseClicks();
+    // Pixels along each axis from the first press of a series.
+    static void mSetMouseMultiClickDistance(unsigned long pixels);
+    static unsigned long mGetMouseMultiClickDistance();
+    // Seconds from the press before.
+    static void mSetMouseMultiClickDelay(double seconds);
+    static double mGetMouseMultiClickDelay();
+
     // A destroyed control leaves the update and listener lists.
     static void mForgetControl(tUIControl* control);
 
@@ -157,8 +195,6 @@ public:
     static int32_t mGetPassState();
     bool mIsLayoutInvalid() const { return (fManagerFlags & kManagerLayoutInvalid) != 0; }
     bool mIsRenderingInvalid() const { return (fManagerFlags & kManagerRenderingInvalid) != 0; }
-    // The body comes with input routing.
-    void mUpdateControlUnderMouse();
 
     // Nothing without a screen or at the stored size.
     static void mSetScreenSize(unsigned long width, unsigned long height);
@@ -245,4 +281,28 @@ private:
     uint32_t fScreenHeight = 0;
     tFraction fWidthScaleFactor{1, 1};
     tFraction fHeightScaleFactor{1, 1};
+
+    // Input routing.
+    friend class tUIDeliveryWatch;
+    // Controls being delivered to, cleared when one of them is destroyed so
+    // that the walk touches it no more.
+    struct tWatchedSlots
+    {
+        tUIControl** fSlots;
+        std::size_t fCount;
+    };
+    void mForgetInputControl(tUIControl* control);
+    std::vector<tWatchedSlots> fWatchedSlots;
+    std::vector<tUIControl*> fMouseReceivers;
+    int32_t fMouseX = 0;
+    int32_t fMouseY = 0;
+    int32_t fLastMouseX = 0;
+    int32_t fLastMouseY = 0;
+    int32_t fClickCount = 0;
+    uint32_t fLastClickButton = 0;
+    int32_t fLastClickX = 0;
+    int32_t fLastClickY = 0;
+    double fLastClickTime = 0;
+    int32_t fMultiClickDistance = 2;
+    double fMultiClickDelay = 500.0; // milliseconds
 };

@@ -293,4 +293,5 @@ void tUIManager::mForgetControl(tUIControl* control)
     }
     manager->fMouseListeners.mRemoveElement(control);
     manager->fKeyboardListeners.mRemoveElement(control);
+    manager->mForgetInputControl(control);
 }

@@ -158,7 +158,3 @@ int32_t tUIManager::mGetPassState()
     return fInstance ? fInstance->fPassState : kPassIdle;
 }
 
-// Input routing fills this in.
-void tUIManager::mUpdateControlUnderMouse()
-{
-}
