@@ -31,6 +31,7 @@ class tButton : public tButtonBase
 public:
     using tMetaDataParent = tButtonBase;
     static constexpr const char* kClassName = "tButton";
+    static constexpr const char* kTagName = "Button";
 
     tButton();
     ~tButton() override;

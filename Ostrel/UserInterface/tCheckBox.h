@@ -15,6 +15,7 @@ class tCheckBox : public tToggleButton
 public:
     using tMetaDataParent = tToggleButton;
     static constexpr const char* kClassName = "tCheckBox";
+    static constexpr const char* kTagName = "CheckBox";
 
     tCheckBox();
     ~tCheckBox() override;

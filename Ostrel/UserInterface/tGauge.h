@@ -14,6 +14,7 @@ class tGauge : public tRangedControl
 public:
     using tMetaDataParent = tRangedControl;
     static constexpr const char* kClassName = "tGauge";
+    static constexpr const char* kTagName = "Gauge";
     static constexpr eUIObjectType kObjectType = kObjectTypeLeaf;
 
     tGauge();

@@ -12,6 +12,7 @@ class tLabel : public tLabelBase
 public:
     using tMetaDataParent = tLabelBase;
     static constexpr const char* kClassName = "tLabel";
+    static constexpr const char* kTagName = "Label";
 
     tLabel();
     ~tLabel() override;

@@ -16,6 +16,7 @@ class tRadioButton : public tToggleButton
 public:
     using tMetaDataParent = tToggleButton;
     static constexpr const char* kClassName = "tRadioButton";
+    static constexpr const char* kTagName = "RadioButton";
     using tGroupMap = std::map<tString, std::vector<tRadioButton*>>;
 
     tRadioButton();

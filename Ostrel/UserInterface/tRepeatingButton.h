@@ -10,6 +10,7 @@ class tRepeatingButton : public tButton
 public:
     using tMetaDataParent = tButtonBase;
     static constexpr const char* kClassName = "tRepeatingButton";
+    static constexpr const char* kTagName = "RepeatingButton";
 
     tRepeatingButton();
     ~tRepeatingButton() override;

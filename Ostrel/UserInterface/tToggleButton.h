@@ -29,6 +29,7 @@ class tToggleButton : public tButtonBase
 public:
     using tMetaDataParent = tButtonBase;
     static constexpr const char* kClassName = "tToggleButton";
+    static constexpr const char* kTagName = "ToggleButton";
 
     tToggleButton();
     ~tToggleButton() override;
