@@ -227,6 +227,8 @@ void tGaugeRenderer::mOnRender(const tUIControl* control, tUIGraphicsInterface* 
         fill.fHeight = static_cast<int32_t>(static_cast<float>(rect.fHeight) * fraction);
         fill.fTop = rect.fHeight - fill.fHeight;
     }
+    if (fill.fWidth <= 0 || fill.fHeight <= 0)
+        return;
     if (gauge->mGetFitToBitmap())
         graphics->mDrawBitmap(image, fill.fLeft, fill.fTop, 1.0f, 1.0f, 0.0f, &fill, nullptr,
                               nullptr, control->mGetFilterMode(), nullptr);

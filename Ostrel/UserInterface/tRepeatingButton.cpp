@@ -106,8 +106,9 @@ void tRepeatingButton::mOnRemovedFromParent(tUIControl* parent)
 void tRepeatingButton::mOnUpdate(double now)
 {
     tButton::mOnUpdate(now);
-    if (fLastUpdateTime < 0.0)
+    if (fLastUpdateTime < 0.0 || fJustPressed)
         fLastUpdateTime = now;
+    fJustPressed = false;
     if (mIsPressed())
     {
         fRepeatClock += now - fLastUpdateTime;
@@ -119,6 +120,12 @@ void tRepeatingButton::mOnUpdate(double now)
         }
     }
     fLastUpdateTime = now;
+}
+
+void tRepeatingButton::mOnMouseLeftButtonDown(tUIMouseEventArgs* args)
+{
+    tButton::mOnMouseLeftButtonDown(args);
+    fJustPressed = true;
 }
 
 void tRepeatingButton::mOnMouseLeftButtonUp(tUIMouseEventArgs* args)

@@ -24,6 +24,7 @@ public:
     void mOnAddedToParent(tUIControl* parent) override;
     void mOnRemovedFromParent(tUIControl* parent) override;
     void mOnUpdate(double now) override;
+    void mOnMouseLeftButtonDown(tUIMouseEventArgs* args) override;
     void mOnMouseLeftButtonUp(tUIMouseEventArgs* args) override;
 
     double mGetInterval() const { return fInterval; }
@@ -38,4 +39,6 @@ private:
     double fInterval = 0.5;
     double fDelay = 0.5;
     double fLastUpdateTime = -1.0;
+    // Set by a press until the next update: the time before it is not held.
+    bool fJustPressed = false;
 };
