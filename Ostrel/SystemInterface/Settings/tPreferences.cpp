@@ -1,6 +1,6 @@
 #include "SystemInterface/Settings/tPreferences.h"
 
-#include "SystemInterface/Settings/tScopedLock.h"
+#include "SystemInterface/tScopedLock.h"
 
 #include "BasicEngine/qCheck.h"
 #include "Files/qUniqueFile.h"
