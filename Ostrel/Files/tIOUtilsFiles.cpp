@@ -7,6 +7,7 @@
 #include "Files/tIOUtils.h"
 
 #include "Files/FileSystem.h"
+#include "Files/qReplaceFile.h"
 #include "Files/qUniqueFile.h"
 #include "Files/tFSDirectory.h"
 #include "IOInterface/qNativePath.h"
@@ -81,36 +82,22 @@ bool CopyFileData(const std::string& from, const std::string& to)
         if (!ok)
             break;
     }
-    struct stat info;
-    if (ok && ::fstat(in, &info) == 0)
-        ::fchmod(out, info.st_mode & 07777);
-    // The data is on the disk before it takes the target's name.
-    ok = ok && ::fsync(out) == 0;
     ok = ::close(out) == 0 && ok;
     ::close(in);
     return ok;
 }
 
-// A complete copy of from under a unique name beside target; empty on failure.
-std::string CopyBeside(const std::string& from, const std::string& target)
+// A complete copy of the folder from under a unique name beside target; empty on
+// failure.
+std::string CopyFolderBeside(const std::string& from, const std::string& target)
 {
-    const bool folder = IsFolder(from);
-    const std::string temporary = qMakeUniqueSibling(target, ".", folder);
+    const std::string temporary = qMakeUniqueSibling(target, ".", true);
     if (temporary.empty())
         return temporary;
-    bool ok;
-    if (folder)
-    {
-        std::error_code error;
-        fs::copy(from, temporary, fs::copy_options::recursive | fs::copy_options::copy_symlinks,
-                 error);
-        ok = !error;
-    }
-    else
-    {
-        ok = CopyFileData(from, temporary);
-    }
-    if (!ok)
+    std::error_code error;
+    fs::copy(from, temporary, fs::copy_options::recursive | fs::copy_options::copy_symlinks,
+             error);
+    if (error)
     {
         RemoveAll(temporary);
         return std::string();
@@ -223,7 +210,11 @@ bool PreparePaths(const tString& from, const tString& to, bool replace, std::str
 // A complete copy beside the target that then takes its place.
 bool CopyIntoPlace(const std::string& source, const std::string& target)
 {
-    const std::string temporary = CopyBeside(source, target);
+    if (!IsFolder(source))
+        return qReplaceFile(
+            target, ".", [&](const std::string& work) { return CopyFileData(source, work); },
+            source, PutInPlace);
+    const std::string temporary = CopyFolderBeside(source, target);
     if (temporary.empty())
         return false;
     if (!PutInPlace(temporary, target))
@@ -231,6 +222,7 @@ bool CopyIntoPlace(const std::string& source, const std::string& target)
         RemoveAll(temporary);
         return false;
     }
+    qFlushFolderOf(target);
     // A copied folder takes the source's permissions, not the private ones of the
     // unique folder it was made in; only once in place, so that a failed copy of a
     // read-only folder can still be cleaned up.

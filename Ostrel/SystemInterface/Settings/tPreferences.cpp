@@ -3,7 +3,7 @@
 #include "SystemInterface/tScopedLock.h"
 
 #include "BasicEngine/qCheck.h"
-#include "Files/qUniqueFile.h"
+#include "Files/qReplaceFile.h"
 #include "Files/tIOUtils.h"
 #include "IOInterface/qNativePath.h"
 #include "IOInterface/tIOFS.h"
@@ -14,7 +14,6 @@
 #include <fcntl.h>
 #include <memory>
 #include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -83,42 +82,14 @@ bool qWriteAll(int file, const unsigned char* bytes, size_t count)
     return true;
 }
 
-// Writes a temporary file beside the target, flushes it to the disk and renames
-// it over the target; on any failure the temporary file goes and the target is
-// untouched.
-bool qReplaceFile(const std::string& target, const std::vector<unsigned char>& bytes)
+// Writes bytes into the file at path.
+bool qWriteFile(const std::string& path, const std::vector<unsigned char>& bytes)
 {
-    if (target.empty())
+    const int file = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (file < 0)
         return false;
-    const std::string temporary = qMakeUniqueSibling(target, ".save", false);
-    if (temporary.empty())
-        return false;
-    const int file = ::open(temporary.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    bool ok = file >= 0 && qWriteAll(file, bytes.data(), bytes.size());
-    struct stat old
-    {
-    };
-    if (ok && ::stat(target.c_str(), &old) == 0)
-        ::fchmod(file, old.st_mode & 07777);
-    ok = ok && ::fsync(file) == 0;
-    if (file >= 0)
-        ok = ::close(file) == 0 && ok;
-    ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
-    if (!ok)
-    {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    // The rename itself reaches the disk with the folder.
-    const size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
-    const int directory = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (directory >= 0)
-    {
-        ::fsync(directory);
-        ::close(directory);
-    }
-    return true;
+    const bool ok = qWriteAll(file, bytes.data(), bytes.size());
+    return ::close(file) == 0 && ok;
 }
 
 } // namespace
@@ -221,7 +192,9 @@ bool tPreferences::mSave()
             qAppendUnitLE(bytes, kLF);
         }
     }
-    return qReplaceFile(qNativePathBytes(fFileName), bytes);
+    const std::string target = qNativePathBytes(fFileName);
+    return qReplaceFile(
+        target, ".save", [&](const std::string& work) { return qWriteFile(work, bytes); }, target);
 }
 
 void tPreferences::mStore(const tString& key, const tString& value)
