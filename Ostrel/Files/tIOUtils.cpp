@@ -137,20 +137,10 @@ bool tIOUtils::mDataToUTF16(const unsigned char* bytes, unsigned long count, tSt
                             bool bigEndian)
 {
     const unsigned long units = count / 2;
-    std::vector<unsigned short> wide;
-    wide.reserve(units + 1);
-    for (unsigned long i = 0; i < units; ++i)
-    {
-        const unsigned char first = bytes[2 * i];
-        const unsigned char second = bytes[2 * i + 1];
-        const unsigned short unit = bigEndian ? static_cast<unsigned short>((first << 8) | second)
-                                              : static_cast<unsigned short>((second << 8) | first);
-        if (unit == 0)
-            break;
-        wide.push_back(unit);
-    }
-    wide.push_back(0);
-    text.mSetString(wide.data(), static_cast<long>(wide.size() - 1), kStringEncodingWide);
+    std::vector<unsigned short> wide(units + 1, 0);
+    gDecodeUTF16Units(bytes, units, bigEndian, wide.data());
+    // The text ends at its first 0.
+    text.mSetString(wide.data(), gWideLen(wide.data()), kStringEncodingWide);
     return true;
 }
 

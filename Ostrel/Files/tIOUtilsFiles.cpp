@@ -11,6 +11,7 @@
 #include "Files/qUniqueFile.h"
 #include "Files/tFSDirectory.h"
 #include "IOInterface/qNativePath.h"
+#include "StringsAndText/gStrFunctions.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -123,20 +124,6 @@ tString Native(const tString& path)
     tString native;
     FS_GetNativePath(path, native);
     return native;
-}
-
-bool EndsWith(const tString& text, const tString& ending)
-{
-    const long n = text.mStrLen();
-    const long m = ending.mStrLen();
-    return m <= n && tString::mStrCmp(text.mSubStr(static_cast<unsigned long>(n - m)), ending) == 0;
-}
-
-bool BeginsWith(const tString& text, const tString& start)
-{
-    const long m = start.mStrLen();
-    return m <= text.mStrLen() &&
-           tString::mStrCmp(text.mSubStr(0, static_cast<unsigned long>(m)), start) == 0;
 }
 
 } // namespace
@@ -276,9 +263,9 @@ void tIOUtils::mFindAndCopyChangedFiles(tString source, tString reference, tStri
     {
         bool skip = false;
         for (size_t i = 0; !skip && skipEndings != nullptr && i < skipEndings->size(); ++i)
-            skip = EndsWith(file, (*skipEndings)[i]);
+            skip = gStringEndsWith(file, (*skipEndings)[i]);
         for (size_t i = 0; !skip && skipPrefixes != nullptr && i < skipPrefixes->size(); ++i)
-            skip = BeginsWith(file, (*skipPrefixes)[i]);
+            skip = gStringBeginsWith(file, (*skipPrefixes)[i]);
         if (skip)
             continue;
         const tString relative = file.mSubStr(static_cast<unsigned long>(source.mStrLen()));

@@ -6,8 +6,10 @@
 #include "Files/qReplaceFile.h"
 #include "Files/tIOUtils.h"
 #include "IOInterface/qNativePath.h"
+#include "IOInterface/qTextFileEncoding.h"
 #include "IOInterface/tIOFS.h"
 #include "IOInterface/tIOInterface.h"
+#include "StringsAndText/TextScanning.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -23,11 +25,6 @@ namespace
 constexpr unsigned short kEquals = 0x3D;
 constexpr unsigned short kCR = 0x0D;
 constexpr unsigned short kLF = 0x0A;
-
-bool qIsLineEnd(unsigned short c)
-{
-    return c == kCR || c == kLF;
-}
 
 // What the file format can hold: a key without '=', CR or LF that is not empty,
 // a value without CR or LF.
@@ -148,13 +145,7 @@ void tPreferences::mRead(const unsigned char* bytes, unsigned long long count)
     const bool littleEndian = bytes[0] == 0xFF && bytes[1] == 0xFE;
     const size_t n = static_cast<size_t>((count - 2) / 2);
     std::vector<unsigned short> units(n);
-    for (size_t i = 0; i < n; ++i)
-    {
-        const unsigned char a = bytes[2 + 2 * i];
-        const unsigned char b = bytes[3 + 2 * i];
-        units[i] = littleEndian ? static_cast<unsigned short>(a | (b << 8))
-                                : static_cast<unsigned short>((a << 8) | b);
-    }
+    gDecodeUTF16Units(bytes + 2, n, !littleEndian, units.data());
 
     size_t resume = 0;
     while (resume < n)
@@ -169,9 +160,7 @@ void tPreferences::mRead(const unsigned char* bytes, unsigned long long count)
             --keyStart;
         if (keyStart == equals)
             break; // a line that starts with '=' ends the file
-        size_t valueEnd = equals + 1;
-        while (valueEnd < n && !qIsLineEnd(units[valueEnd]))
-            ++valueEnd;
+        const size_t valueEnd = qLineEnd(units.data(), equals + 1, n);
         mStore(qTextFromUnits(units.data() + keyStart, long(equals - keyStart)),
                qTextFromUnits(units.data() + equals + 1, long(valueEnd - equals - 1)));
         resume = valueEnd + 1;

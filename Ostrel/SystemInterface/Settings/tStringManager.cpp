@@ -1,7 +1,9 @@
 #include "SystemInterface/Settings/tStringManager.h"
 
 #include "Files/tIOUtils.h"
+#include "IOInterface/qTextFileEncoding.h"
 #include "IOInterface/tIOInterface.h"
+#include "StringsAndText/TextScanning.h"
 #include "StringsAndText/tWideCharToken.h"
 
 #include <iterator>
@@ -21,18 +23,6 @@ constexpr char16_t kSolidus = u'/';
 constexpr char16_t kTilde = u'~';
 constexpr char16_t kSpace = u' ';
 constexpr char16_t kTab = u'\t';
-
-bool qIsLineEnd(char16_t c)
-{
-    return c == u'\r' || c == u'\n';
-}
-
-size_t qLineEnd(const char16_t* text, size_t from, size_t count)
-{
-    while (from < count && !qIsLineEnd(text[from]))
-        ++from;
-    return from;
-}
 
 std::u16string qUnitsOf(const tWideCharToken& token)
 {
@@ -73,12 +63,7 @@ void tStringManager::mLoadStringsFromOpenFile(tIOInterface* stream)
     const bool bigEndian = bytes[0] == 0xFE && bytes[1] == 0xFF;
     const size_t n = static_cast<size_t>(size / 2 - 1);
     std::u16string text(n, u'\0');
-    for (size_t i = 0; i < n; ++i)
-    {
-        const unsigned char a = bytes[2 + 2 * i];
-        const unsigned char b = bytes[3 + 2 * i];
-        text[i] = bigEndian ? char16_t((a << 8) | b) : char16_t(a | (b << 8));
-    }
+    gDecodeUTF16Units(bytes + 2, n, bigEndian, text.data());
     std::unique_lock lock(fLock);
     mParse(text.data(), n);
 }
