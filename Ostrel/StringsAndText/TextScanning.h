@@ -28,6 +28,16 @@ size_t qLineEnd(const tUnit* text, size_t from, size_t count)
     return from;
 }
 
+// The index just after the last line end in text[lowest, at), or lowest: where the
+// line that holds at begins.
+template <typename tUnit>
+size_t qLineStart(const tUnit* text, size_t lowest, size_t at)
+{
+    while (at > lowest && !qIsLineEnd(text[at - 1]))
+        --at;
+    return at;
+}
+
 void SkipWhitespace(const tString& text, long start, long& pos);
 void SkipNonWhitespace(const tString& text, long start, long& pos);
 // Backwards while the character at pos is (or is not) white space; position 0

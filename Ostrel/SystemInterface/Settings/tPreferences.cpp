@@ -6,7 +6,6 @@
 #include "Files/qReplaceFile.h"
 #include "Files/tIOUtils.h"
 #include "IOInterface/qNativePath.h"
-#include "IOInterface/qTextFileEncoding.h"
 #include "IOInterface/tIOFS.h"
 #include "IOInterface/tIOInterface.h"
 #include "StringsAndText/TextScanning.h"
@@ -38,10 +37,10 @@ bool qCanStore(const tString& key, const tString& value)
 // Keys and values read from files arrive as UTF-16; those that fit are kept as
 // 8-bit text like the ones set from code, so the map does not convert keys back
 // and forth while comparing them.
-tString qTextFromUnits(const unsigned short* units, long count)
+tString qTextFromUnits(const char16_t* units, long count)
 {
     tString text;
-    text.mSetString(units, count, kStringEncodingWide);
+    text.mSetString(reinterpret_cast<const unsigned short*>(units), count, kStringEncodingWide);
     if (text.mCanBeCharStr())
         text.mMakeCharStr();
     return text;
@@ -128,24 +127,17 @@ void tPreferences::mLoad(const tString& path)
 
 void tPreferences::mLoadFromOpenFile(tIOInterface* stream)
 {
-    unsigned char* bytes = nullptr;
-    unsigned long long size = 0;
-    if (!tIOUtils::mReadInEntireFile(stream, bytes, size, false))
+    // Big-endian unless the mark says little-endian; the first unit is the mark.
+    std::u16string units;
+    if (!tIOUtils::mReadMarkedUTF16(stream, true, units))
         return;
-    const std::unique_ptr<unsigned char[]> owner(bytes);
     tScopedLock lock(fLock);
-    mRead(bytes, size);
+    mRead(units);
 }
 
-void tPreferences::mRead(const unsigned char* bytes, unsigned long long count)
+void tPreferences::mRead(const std::u16string& units)
 {
-    if (count < 2)
-        return;
-    // Big-endian unless the mark says little-endian; the first unit is the mark.
-    const bool littleEndian = bytes[0] == 0xFF && bytes[1] == 0xFE;
-    const size_t n = static_cast<size_t>((count - 2) / 2);
-    std::vector<unsigned short> units(n);
-    gDecodeUTF16Units(bytes + 2, n, !littleEndian, units.data());
+    const size_t n = units.size();
 
     size_t resume = 0;
     while (resume < n)
@@ -155,9 +147,7 @@ void tPreferences::mRead(const unsigned char* bytes, unsigned long long count)
             ++equals;
         if (equals == n)
             break;
-        size_t keyStart = equals;
-        while (keyStart > resume && !qIsLineEnd(units[keyStart - 1]))
-            --keyStart;
+        const size_t keyStart = qLineStart(units.data(), resume, equals);
         if (keyStart == equals)
             break; // a line that starts with '=' ends the file
         const size_t valueEnd = qLineEnd(units.data(), equals + 1, n);
