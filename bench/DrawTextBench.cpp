@@ -2,19 +2,26 @@
 // 480-pixel column, measured and drawn into a 32-bit bitmap by the FreeType font
 // manager: once on empty glyph caches (the first run) and once on the caches the
 // earlier runs filled (the second run). The reference is a bare FreeType loop over
-// the same text, face and size: FT_Load_Char with rendering for every character.
-// A summary of the ratios follows the table.
+// the same text, face and size that does the same work the plain way: its own
+// glyph map, filled afresh each run (every distinct character rendered once with
+// FT_Load_Char), words wrapped greedily to the column, and each glyph's coverage
+// blended into a white 32-bit bitmap. A summary of the ratios against targets
+// follows the table.
 
 #include "DrawText/tFreeTypeFontManager.h"
 
 #include "tBenchTimeReporter.h"
+#include "tBenchVerdict.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace
@@ -131,7 +138,116 @@ void ManagerSecondRun(benchmark::State& state)
 }
 BENCHMARK(ManagerSecondRun)->Unit(benchmark::kMicrosecond);
 
-void BareFreeTypeLoop(benchmark::State& state)
+// One rendered glyph of the bare loop's map.
+struct tBareGlyph
+{
+    int fLeft = 0;
+    int fTop = 0;
+    int fWidth = 0;
+    int fRows = 0;
+    int fAdvance = 0;
+    std::vector<unsigned char> fCoverage;
+};
+
+// Renders c once into the map; the glyph from the map afterwards.
+const tBareGlyph& BareGlyph(FT_Face face, std::unordered_map<char16_t, tBareGlyph>& glyphs,
+                            char16_t c)
+{
+    const auto found = glyphs.find(c);
+    if (found != glyphs.end())
+        return found->second;
+    tBareGlyph& glyph = glyphs[c];
+    if (FT_Load_Char(face, c, FT_LOAD_RENDER) == 0)
+    {
+        const FT_GlyphSlot slot = face->glyph;
+        const FT_Bitmap& bitmap = slot->bitmap;
+        glyph.fLeft = slot->bitmap_left;
+        glyph.fTop = slot->bitmap_top;
+        glyph.fWidth = static_cast<int>(bitmap.width);
+        glyph.fRows = static_cast<int>(bitmap.rows);
+        glyph.fAdvance = static_cast<int>(slot->advance.x >> 6);
+        glyph.fCoverage.resize(size_t(glyph.fWidth) * size_t(glyph.fRows));
+        for (int y = 0; y < glyph.fRows; ++y)
+            std::copy_n(bitmap.buffer + y * bitmap.pitch, glyph.fWidth,
+                        glyph.fCoverage.begin() + y * glyph.fWidth);
+    }
+    return glyph;
+}
+
+// Lays out, renders and draws the paragraph the plain way; the bitmap's ink (a
+// count of covered pixels), 0 when nothing was drawn.
+unsigned long BareMeasureAndDraw(FT_Face face, const std::u16string& text)
+{
+    std::unordered_map<char16_t, tBareGlyph> glyphs;
+    const int ascender = static_cast<int>(face->size->metrics.ascender >> 6);
+    const int lineHeight = static_cast<int>(face->size->metrics.height >> 6);
+    // Greedy word wrap: a word that does not fit starts the next line.
+    struct tPlaced
+    {
+        const tBareGlyph* fGlyph;
+        int fX;
+        int fLine;
+    };
+    std::vector<tPlaced> placed;
+    placed.reserve(text.size());
+    int x = 0;
+    int line = 0;
+    for (size_t start = 0; start < text.size();)
+    {
+        size_t end = start;
+        int wordWidth = 0;
+        while (end < text.size() && text[end] != u' ')
+            wordWidth += BareGlyph(face, glyphs, text[end++]).fAdvance;
+        if (x > 0 && x + wordWidth > kColumnWidth)
+        {
+            x = 0;
+            ++line;
+        }
+        for (size_t i = start; i < end; ++i)
+        {
+            const tBareGlyph& glyph = BareGlyph(face, glyphs, text[i]);
+            placed.push_back({&glyph, x, line});
+            x += glyph.fAdvance;
+        }
+        if (end < text.size())
+            x += BareGlyph(face, glyphs, u' ').fAdvance;
+        start = end + 1;
+    }
+    const int width = kColumnWidth;
+    const int height = (line + 1) * lineHeight;
+    std::vector<uint32_t> pixels(size_t(width) * size_t(height), 0xFFFFFFFFu);
+    unsigned long ink = 0;
+    for (const tPlaced& p : placed)
+    {
+        const tBareGlyph& glyph = *p.fGlyph;
+        const int left = p.fX + glyph.fLeft;
+        const int top = p.fLine * lineHeight + ascender - glyph.fTop;
+        for (int y = 0; y < glyph.fRows; ++y)
+        {
+            if (top + y < 0 || top + y >= height)
+                continue;
+            uint32_t* row = pixels.data() + size_t(top + y) * size_t(width);
+            const unsigned char* coverage = glyph.fCoverage.data() + y * glyph.fWidth;
+            for (int gx = 0; gx < glyph.fWidth; ++gx)
+            {
+                const unsigned a = coverage[gx];
+                if (a == 0 || left + gx < 0 || left + gx >= width)
+                    continue;
+                // Black text over the pixel: each channel falls by the coverage.
+                const uint32_t d = row[left + gx];
+                const uint32_t r = ((d >> 16) & 0xFF) * (255 - a) / 255;
+                const uint32_t g = ((d >> 8) & 0xFF) * (255 - a) / 255;
+                const uint32_t b = (d & 0xFF) * (255 - a) / 255;
+                row[left + gx] = 0xFF000000u | (r << 16) | (g << 8) | b;
+                ++ink;
+            }
+        }
+    }
+    benchmark::DoNotOptimize(pixels.data());
+    return ink;
+}
+
+void BareGlyphMapLoop(benchmark::State& state)
 {
     tSetup& s = Setup();
     FT_Library library = nullptr;
@@ -146,17 +262,12 @@ void BareFreeTypeLoop(benchmark::State& state)
         return;
     }
     for (auto _ : state)
-    {
-        unsigned long ink = 0;
-        for (char16_t c : s.fText)
-            if (FT_Load_Char(face, c, FT_LOAD_RENDER) == 0)
-                ink += face->glyph->bitmap.rows;
-        benchmark::DoNotOptimize(ink);
-    }
+        if (BareMeasureAndDraw(face, s.fText) == 0)
+            state.SkipWithError("nothing drawn");
     FT_Done_Face(face);
     FT_Done_FreeType(library);
 }
-BENCHMARK(BareFreeTypeLoop)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BareGlyphMapLoop)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
@@ -169,19 +280,15 @@ int main(int argc, char** argv)
 
     const double first = reporter.seconds("ManagerFirstRun");
     const double second = reporter.seconds("ManagerSecondRun");
-    const double bare = reporter.seconds("BareFreeTypeLoop");
-    if (first > 0 && second > 0 && bare > 0)
-    {
-        std::printf("\nSummary (%zu characters at %.0f pt, wrapped to %ld pixels)\n",
-                    kParagraphLength, kPointSize, kColumnWidth);
-        std::printf("  processor time per run\n");
-        std::printf("  bare FreeType loop (FT_Load_Char with render): %.0f us\n", bare * 1e6);
-        std::printf("  font manager, first run (empty glyph caches): %.0f us, %.2fx the bare loop "
-                    "(goal: at most 2)\n",
-                    first * 1e6, first / bare);
-        std::printf("  font manager, second run (cached glyphs): %.0f us, %.2fx the bare loop "
-                    "(goal: below 1)\n",
-                    second * 1e6, second / bare);
-    }
-    return 0;
+    const double bare = reporter.seconds("BareGlyphMapLoop");
+    tBenchVerdict verdict;
+    std::printf("\nSummary (%zu characters at %.0f pt, wrapped to %ld pixels), processor time "
+                "per run\n",
+                kParagraphLength, kPointSize, kColumnWidth);
+    verdict.mShow("bare loop with its own glyph map", bare * 1e6, "us");
+    verdict.mShow("font manager, first run (empty caches)", first * 1e6, "us");
+    verdict.mShow("font manager, second run (cached glyphs)", second * 1e6, "us");
+    verdict.mAtMost("first run / bare loop", tBenchVerdict::mRatio(first, bare), 1.5);
+    verdict.mBelow("second run / bare loop", tBenchVerdict::mRatio(second, bare), 1.0);
+    return verdict.mFinish();
 }

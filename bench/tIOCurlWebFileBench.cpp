@@ -7,6 +7,7 @@
 #include "IOInterface/Web/tIOCurlWebFile.h"
 
 #include "tBenchRatioReporter.h"
+#include "tBenchVerdict.h"
 #include "tLocalHttpServer.h"
 
 #include <benchmark/benchmark.h>
@@ -135,15 +136,13 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     gServer.mStop();
-    const double bare = reporter.fRates["BareCurlToMemory"];
-    const double stream = reporter.fRates["StreamRead64K"];
-    if (bare > 0)
-    {
-        std::printf("\n256 MiB over the loopback interface\n");
-        std::printf("  bare libcurl to memory:    %8.1f MiB/s\n", bare / (1 << 20));
-        std::printf(
-            "  tIOCurlWebFile, 64 KiB:    %8.1f MiB/s  ratio %.2f (target: at least 0.80)\n",
-            stream / (1 << 20), stream / bare);
-    }
-    return 0;
+    const double bare = reporter.rate("BareCurlToMemory");
+    const double stream = reporter.rate("StreamRead64K");
+    constexpr double kMiB = 1 << 20;
+    tBenchVerdict verdict;
+    std::printf("\n256 MiB over the loopback interface\n");
+    verdict.mShow("bare libcurl to memory", bare / kMiB, "MiB/s");
+    verdict.mShow("tIOCurlWebFile, 64 KiB", stream / kMiB, "MiB/s");
+    verdict.mAtLeast("tIOCurlWebFile / bare libcurl", tBenchVerdict::mRatio(stream, bare), 0.80);
+    return verdict.mFinish();
 }
