@@ -96,8 +96,8 @@ bool MeasureAndDraw(tSetup& s)
     std::vector<long> forcedBreaks;
     tText wrapped;
     s.fManager->mWrapText(kColumnWidth, forcedBreaks, s.fDocument, wrapped);
+    // The bitmap is made at the size the text needs, which it measures itself.
     long width = 0, height = 0;
-    s.fManager->mGetRegionThatWillFitText(width, height, wrapped);
     std::unique_ptr<unsigned char[]> pixels(
         s.fManager->mCreateTextBitmap(wrapped, width, height, 32, nullptr));
     benchmark::DoNotOptimize(pixels.get());

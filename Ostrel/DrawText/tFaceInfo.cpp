@@ -113,12 +113,11 @@ FT_UInt tFaceInfo::mGetCharIndex(unsigned short character)
 FT_Pos tFaceInfo::mGetKerning(tKerningMap& kerning, FT_UInt left, FT_UInt right)
 {
     const uint64_t key = uint64_t(left) << 32 | right;
-    const auto found = kerning.find(key);
-    if (found != kerning.end())
-        return found->second;
+    FT_Pos x = 0;
+    if (kerning.mFind(key, x))
+        return x;
     FT_Vector delta{0, 0};
-    const FT_Pos x =
-        FT_Get_Kerning(fFace, left, right, FT_KERNING_DEFAULT, &delta) == 0 ? delta.x : 0;
-    kerning.emplace(key, x);
+    x = FT_Get_Kerning(fFace, left, right, FT_KERNING_DEFAULT, &delta) == 0 ? delta.x : 0;
+    kerning.mAdd(key, x);
     return x;
 }
