@@ -4,8 +4,9 @@
 // earlier runs filled (the second run). The reference is a bare FreeType loop over
 // the same text, face and size that does the same work the plain way: its own
 // glyph map, filled afresh each run (every distinct character rendered once with
-// FT_Load_Char), words wrapped greedily to the column, and each glyph's coverage
-// blended into a white 32-bit bitmap. A summary of the ratios against targets
+// FT_Load_Glyph), words kerned (FT_Get_Kerning for every pair, as the text system
+// kerns) and wrapped greedily to the column, and each glyph's coverage blended
+// into a white 32-bit bitmap. A summary of the ratios against targets
 // follows the table.
 
 #include "DrawText/tFreeTypeFontManager.h"
@@ -145,7 +146,8 @@ struct tBareGlyph
     int fTop = 0;
     int fWidth = 0;
     int fRows = 0;
-    int fAdvance = 0;
+    FT_UInt fIndex = 0;
+    FT_Pos fAdvance = 0; // 26.6
     std::vector<unsigned char> fCoverage;
 };
 
@@ -157,7 +159,8 @@ const tBareGlyph& BareGlyph(FT_Face face, std::unordered_map<char16_t, tBareGlyp
     if (found != glyphs.end())
         return found->second;
     tBareGlyph& glyph = glyphs[c];
-    if (FT_Load_Char(face, c, FT_LOAD_RENDER) == 0)
+    glyph.fIndex = FT_Get_Char_Index(face, c);
+    if (FT_Load_Glyph(face, glyph.fIndex, FT_LOAD_RENDER) == 0)
     {
         const FT_GlyphSlot slot = face->glyph;
         const FT_Bitmap& bitmap = slot->bitmap;
@@ -165,7 +168,7 @@ const tBareGlyph& BareGlyph(FT_Face face, std::unordered_map<char16_t, tBareGlyp
         glyph.fTop = slot->bitmap_top;
         glyph.fWidth = static_cast<int>(bitmap.width);
         glyph.fRows = static_cast<int>(bitmap.rows);
-        glyph.fAdvance = static_cast<int>(slot->advance.x >> 6);
+        glyph.fAdvance = slot->advance.x;
         glyph.fCoverage.resize(size_t(glyph.fWidth) * size_t(glyph.fRows));
         for (int y = 0; y < glyph.fRows; ++y)
             std::copy_n(bitmap.buffer + y * bitmap.pitch, glyph.fWidth,
@@ -181,36 +184,58 @@ unsigned long BareMeasureAndDraw(FT_Face face, const std::u16string& text)
     std::unordered_map<char16_t, tBareGlyph> glyphs;
     const int ascender = static_cast<int>(face->size->metrics.ascender >> 6);
     const int lineHeight = static_cast<int>(face->size->metrics.height >> 6);
-    // Greedy word wrap: a word that does not fit starts the next line.
+    // Kerning as the text system applies it, asked of FreeType for every pair.
+    const bool kerning = FT_HAS_KERNING(face);
+    const auto kern = [&](FT_UInt left, FT_UInt right)
+    {
+        FT_Vector delta{0, 0};
+        if (kerning && left != 0 && right != 0)
+            FT_Get_Kerning(face, left, right, FT_KERNING_DEFAULT, &delta);
+        return delta.x;
+    };
+    // Greedy word wrap: a word that does not fit starts the next line. Pen
+    // positions are 26.6.
     struct tPlaced
     {
         const tBareGlyph* fGlyph;
-        int fX;
+        FT_Pos fX;
         int fLine;
     };
     std::vector<tPlaced> placed;
     placed.reserve(text.size());
-    int x = 0;
+    const tBareGlyph& space = BareGlyph(face, glyphs, u' ');
+    FT_Pos x = 0;
     int line = 0;
+    FT_UInt previous = 0;
+    std::vector<tPlaced> word;
     for (size_t start = 0; start < text.size();)
     {
+        // The word's glyphs at their kerned offsets from its start, each pair kerned
+        // once; then placed on this line or the next.
+        word.clear();
         size_t end = start;
-        int wordWidth = 0;
-        while (end < text.size() && text[end] != u' ')
-            wordWidth += BareGlyph(face, glyphs, text[end++]).fAdvance;
-        if (x > 0 && x + wordWidth > kColumnWidth)
+        FT_Pos wordWidth = 0;
+        for (; end < text.size() && text[end] != u' '; ++end)
+        {
+            const tBareGlyph& glyph = BareGlyph(face, glyphs, text[end]);
+            wordWidth += kern(previous, glyph.fIndex);
+            word.push_back({&glyph, wordWidth, 0});
+            wordWidth += glyph.fAdvance;
+            previous = glyph.fIndex;
+        }
+        if (x > 0 && (x + wordWidth) >> 6 > kColumnWidth)
         {
             x = 0;
             ++line;
         }
-        for (size_t i = start; i < end; ++i)
-        {
-            const tBareGlyph& glyph = BareGlyph(face, glyphs, text[i]);
-            placed.push_back({&glyph, x, line});
-            x += glyph.fAdvance;
-        }
+        for (const tPlaced& g : word)
+            placed.push_back({g.fGlyph, x + g.fX, line});
+        x += wordWidth;
         if (end < text.size())
-            x += BareGlyph(face, glyphs, u' ').fAdvance;
+        {
+            x += kern(previous, space.fIndex) + space.fAdvance;
+            previous = space.fIndex;
+        }
         start = end + 1;
     }
     const int width = kColumnWidth;
@@ -220,7 +245,7 @@ unsigned long BareMeasureAndDraw(FT_Face face, const std::u16string& text)
     for (const tPlaced& p : placed)
     {
         const tBareGlyph& glyph = *p.fGlyph;
-        const int left = p.fX + glyph.fLeft;
+        const int left = static_cast<int>(p.fX >> 6) + glyph.fLeft;
         const int top = p.fLine * lineHeight + ascender - glyph.fTop;
         for (int y = 0; y < glyph.fRows; ++y)
         {
