@@ -6,8 +6,8 @@
 // glyph map, filled afresh each run (every distinct character rendered once with
 // FT_Load_Glyph), words kerned (FT_Get_Kerning for every pair, as the text system
 // kerns) and wrapped greedily to the column, and each glyph's coverage blended
-// into a white 32-bit bitmap. A summary of the ratios against targets
-// follows the table.
+// into a white 32-bit bitmap. Each runs five times; the medians and their ratios
+// against targets follow the table.
 
 #include "DrawText/tFreeTypeFontManager.h"
 
@@ -122,7 +122,7 @@ void ManagerFirstRun(benchmark::State& state)
             state.SkipWithError("nothing drawn");
     }
 }
-BENCHMARK(ManagerFirstRun)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ManagerFirstRun)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
 void ManagerSecondRun(benchmark::State& state)
 {
@@ -137,7 +137,7 @@ void ManagerSecondRun(benchmark::State& state)
         if (!MeasureAndDraw(s))
             state.SkipWithError("nothing drawn");
 }
-BENCHMARK(ManagerSecondRun)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ManagerSecondRun)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
 // One rendered glyph of the bare loop's map.
 struct tBareGlyph
@@ -292,7 +292,7 @@ void BareGlyphMapLoop(benchmark::State& state)
     FT_Done_Face(face);
     FT_Done_FreeType(library);
 }
-BENCHMARK(BareGlyphMapLoop)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BareGlyphMapLoop)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
 } // namespace
 

@@ -26,15 +26,19 @@ public:
     {
         for (const Run& run : runs)
         {
+            // Named without the repetition count, so that repeated and single
+            // runs are asked for alike.
+            benchmark::BenchmarkName name = run.run_name;
+            name.repetitions.clear();
             if (run.error_occurred)
-                fFailed.insert(run.run_name.str());
+                fFailed.insert(name.str());
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
             if (run.error_occurred || run.iterations == 0 || !(median || single))
                 continue;
             const double time =
                 fClock == kRealTime ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime();
-            fSeconds[run.run_name.str()] = time / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            fSeconds[name.str()] = time / benchmark::GetTimeUnitMultiplier(run.time_unit);
         }
         ConsoleReporter::ReportRuns(runs);
     }

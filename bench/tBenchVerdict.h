@@ -15,7 +15,7 @@ public:
     // A figure printed for reference, with no target.
     void mShow(const char* label, double figure, const char* unit)
     {
-        std::printf("  %-44s %10.2f %s\n", label, figure, unit);
+        std::printf("  %-44s %10.2f%s%s\n", label, figure, *unit != 0 ? " " : "", unit);
     }
     void mAtMost(const char* label, double figure, double limit, const char* unit = "")
     {
@@ -58,8 +58,9 @@ private:
             mFailed(label);
             return;
         }
-        std::printf("  %-44s %10.2f %s (target: %s %.2f%s%s) %s\n", label, figure, unit, relation,
-                    limit, *unit != 0 ? " " : "", unit, holds ? "holds" : "MISSED");
+        const char* space = *unit != 0 ? " " : "";
+        std::printf("  %-44s %10.2f%s%s (target: %s %.2f%s%s) %s\n", label, figure, space, unit,
+                    relation, limit, space, unit, holds ? "holds" : "MISSED");
         if (!holds)
             mAddMiss(label);
     }

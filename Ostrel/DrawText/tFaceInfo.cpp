@@ -94,7 +94,7 @@ long tFaceInfo::mGetOverrideTextHeight()
     return fOverrideHeight;
 }
 
-FT_UInt tFaceInfo::mGetCharIndex(unsigned short character)
+FT_UInt tFaceInfo::mAskCharIndex(unsigned short character)
 {
     if (fCharIndexPages.empty())
         fCharIndexPages.resize(256);
@@ -110,14 +110,11 @@ FT_UInt tFaceInfo::mGetCharIndex(unsigned short character)
     return index;
 }
 
-FT_Pos tFaceInfo::mGetKerning(tKerningMap& kerning, FT_UInt left, FT_UInt right)
+FT_Pos tFaceInfo::mAskKerning(tKerningMap& kerning, FT_UInt left, FT_UInt right)
 {
-    const uint64_t key = uint64_t(left) << 32 | right;
-    FT_Pos x = 0;
-    if (kerning.mFind(key, x))
-        return x;
     FT_Vector delta{0, 0};
-    x = FT_Get_Kerning(fFace, left, right, FT_KERNING_DEFAULT, &delta) == 0 ? delta.x : 0;
-    kerning.mAdd(key, x);
+    const FT_Pos x =
+        FT_Get_Kerning(fFace, left, right, FT_KERNING_DEFAULT, &delta) == 0 ? delta.x : 0;
+    kerning.mAdd(uint64_t(left) << 32 | right, x);
     return x;
 }

@@ -135,10 +135,24 @@ public:
     const tGlyphInfo* mFindOverride(unsigned long character) const;
     long mGetOverrideTextHeight();
     // FT_Get_Char_Index, asked once per character.
-    FT_UInt mGetCharIndex(unsigned short character);
+    FT_UInt mGetCharIndex(unsigned short character)
+    {
+        const size_t page = character >> 8;
+        if (page < fCharIndexPages.size() && fCharIndexPages[page])
+        {
+            const FT_UInt index = fCharIndexPages[page][character & 0xFF];
+            if (index != kUnknownIndex)
+                return index;
+        }
+        return mAskCharIndex(character);
+    }
     // FT_Get_Kerning's x in the default mode at the current size, asked once per
     // pair; 0 where it fails.
-    FT_Pos mGetKerning(tKerningMap& kerning, FT_UInt left, FT_UInt right);
+    FT_Pos mGetKerning(tKerningMap& kerning, FT_UInt left, FT_UInt right)
+    {
+        FT_Pos x = 0;
+        return kerning.mFind(uint64_t(left) << 32 | right, x) ? x : mAskKerning(kerning, left, right);
+    }
 
     FT_Face fFace = nullptr;
     double fCurrentSize = std::numeric_limits<double>::quiet_NaN();
@@ -158,6 +172,9 @@ public:
     double fOverrideHeightSize = std::numeric_limits<double>::quiet_NaN();
 
 private:
+    FT_UInt mAskCharIndex(unsigned short character);
+    FT_Pos mAskKerning(tKerningMap& kerning, FT_UInt left, FT_UInt right);
+
     static constexpr FT_UInt kUnknownIndex = ~FT_UInt(0);
     // Pages of 256 characters, made when a character of the page is first asked.
     std::vector<std::unique_ptr<FT_UInt[]>> fCharIndexPages;
