@@ -216,18 +216,16 @@ int main(int argc, char** argv)
     tRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const double bareZip = reporter.rate("BareMinizip");
-    const double zip = reporter.rate("ZipReaderInOrder");
-    const double bareRar = reporter.rate("BareLibarchive");
-    const double rar = reporter.rate("RarReaderInOrder");
-    const double reverse = reporter.rate("ZipReaderReverse");
-    constexpr double kMiB = 1 << 20;
     tBenchVerdict verdict;
     std::printf("\n300 members of 1 MiB read in archive order, medians of 5 runs\n");
-    verdict.mShow("CBZ, bare minizip", bareZip / kMiB, "MiB/s");
-    verdict.mShow("CBZ, archive reader", zip / kMiB, "MiB/s");
-    verdict.mShow("RAR, bare libarchive", bareRar / kMiB, "MiB/s");
-    verdict.mShow("RAR, archive reader", rar / kMiB, "MiB/s");
+    const double bareZip = reporter.mShowMiBPerSecond(verdict, "CBZ, bare minizip", "BareMinizip");
+    const double zip =
+        reporter.mShowMiBPerSecond(verdict, "CBZ, archive reader", "ZipReaderInOrder");
+    const double bareRar =
+        reporter.mShowMiBPerSecond(verdict, "RAR, bare libarchive", "BareLibarchive");
+    const double rar =
+        reporter.mShowMiBPerSecond(verdict, "RAR, archive reader", "RarReaderInOrder");
+    const double reverse = reporter.rate("ZipReaderReverse");
     verdict.mAtMost("CBZ: time of the reader / bare minizip", tBenchVerdict::mRatio(bareZip, zip),
                     1.10);
     verdict.mAtMost("RAR: time of the reader / bare libarchive",

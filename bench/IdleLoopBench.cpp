@@ -121,7 +121,6 @@ int main(int argc, char** argv)
     tBenchVerdict verdict;
     std::printf("\nSummary (%.0f s of an idle game loop in a real window)\n", kRunSeconds);
     verdict.mBelow("processor time", gCpuPercent, 2.0, "%");
-    verdict.mAtLeast("ticks per second", gTicksPerSecond, 90, "");
-    verdict.mAtMost("ticks per second", gTicksPerSecond, 110, "");
+    verdict.mWithin("ticks per second", gTicksPerSecond, 90, 110);
     return verdict.mFinish();
 }

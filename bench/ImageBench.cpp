@@ -82,8 +82,8 @@ bool AreaAveraged(tImage& page, const unsigned char* shown, uint32_t shownRowWid
             for (int c = 0; c < 3; ++c)
             {
                 const unsigned char* block = source + size_t(2 * y) * sourceRowWidth + 6 * x + c;
-                const int sum = block[0] + block[3] + block[sourceRowWidth] +
-                                block[sourceRowWidth + 3];
+                const int sum =
+                    block[0] + block[3] + block[sourceRowWidth] + block[sourceRowWidth + 3];
                 const int value = shown[size_t(y) * shownRowWidth + 3 * x + c];
                 if (value < (sum + 2) / 4 - 1 || value > (sum + 2) / 4 + 1)
                     return false;

@@ -6,6 +6,8 @@
 // since a shared machine is noisy; one without keeps its single run. A benchmark
 // of several arguments keeps its last.
 
+#include "tBenchVerdict.h"
+
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -38,6 +40,15 @@ public:
     {
         const auto it = fRates.find(name);
         return it == fRates.end() || fFailed.count(name) > 0 ? 0 : it->second;
+    }
+
+    // The rate of benchmark name, shown under label in MiB per second (bytes
+    // counted); 0 when it did not run.
+    double mShowMiBPerSecond(tBenchVerdict& verdict, const char* label, const std::string& name)
+    {
+        const double bytes = rate(name);
+        verdict.mShow(label, bytes / (1 << 20), "MiB/s");
+        return bytes;
     }
 
     std::map<std::string, double> fRates;

@@ -29,6 +29,20 @@ public:
     {
         mJudge(label, figure, unit, figure < limit, "below", limit);
     }
+    void mWithin(const char* label, double figure, double low, double high, const char* unit = "")
+    {
+        if (!(figure >= 0))
+        {
+            mFailed(label);
+            return;
+        }
+        const char* space = *unit != 0 ? " " : "";
+        const bool holds = figure >= low && figure <= high;
+        std::printf("  %-44s %10.2f%s%s (target: %.2f to %.2f%s%s) %s\n", label, figure, space,
+                    unit, low, high, space, unit, holds ? "holds" : "MISSED");
+        if (!holds)
+            mAddMiss(label);
+    }
     // A side that did not run as it should: no figure can be judged against it.
     void mFailed(const char* what)
     {

@@ -136,13 +136,12 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     gServer.mStop();
-    const double bare = reporter.rate("BareCurlToMemory");
-    const double stream = reporter.rate("StreamRead64K");
-    constexpr double kMiB = 1 << 20;
     tBenchVerdict verdict;
     std::printf("\n256 MiB over the loopback interface\n");
-    verdict.mShow("bare libcurl to memory", bare / kMiB, "MiB/s");
-    verdict.mShow("tIOCurlWebFile, 64 KiB", stream / kMiB, "MiB/s");
+    const double bare =
+        reporter.mShowMiBPerSecond(verdict, "bare libcurl to memory", "BareCurlToMemory");
+    const double stream =
+        reporter.mShowMiBPerSecond(verdict, "tIOCurlWebFile, 64 KiB", "StreamRead64K");
     verdict.mAtLeast("tIOCurlWebFile / bare libcurl", tBenchVerdict::mRatio(stream, bare), 0.80);
     return verdict.mFinish();
 }

@@ -129,15 +129,13 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     RemoveFile();
-    const double plain = reporter.rate("PlainRead64K");
-    const double stream = reporter.rate("IOFSRead64K");
-    const double cached = reporter.rate("IOFSCachedRead512");
-    constexpr double kMiB = 1 << 20;
     tBenchVerdict verdict;
     std::printf("\n256 MiB read sequentially, medians of 5 runs\n");
-    verdict.mShow("plain read(), 64 KiB", plain / kMiB, "MiB/s");
-    verdict.mShow("tIOFS, 64 KiB", stream / kMiB, "MiB/s");
-    verdict.mShow("tIOFS cached, 512 B", cached / kMiB, "MiB/s");
+    const double plain =
+        reporter.mShowMiBPerSecond(verdict, "plain read(), 64 KiB", "PlainRead64K");
+    const double stream = reporter.mShowMiBPerSecond(verdict, "tIOFS, 64 KiB", "IOFSRead64K");
+    const double cached =
+        reporter.mShowMiBPerSecond(verdict, "tIOFS cached, 512 B", "IOFSCachedRead512");
     verdict.mAtLeast("tIOFS, 64 KiB / plain", tBenchVerdict::mRatio(stream, plain), 0.90);
     verdict.mAtLeast("tIOFS cached, 512 B / plain", tBenchVerdict::mRatio(cached, plain), 0.50);
     return verdict.mFinish();

@@ -164,13 +164,10 @@ int main(int argc, char** argv)
     tRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const double ours = reporter.rate("TStringRoundTrip");
-    const double plain = reporter.rate("PlainLoopRoundTrip");
-    constexpr double kMiB = 1 << 20;
     tBenchVerdict verdict;
     std::printf("\n1 MiB UTF-8 -> UTF-16 -> UTF-8\n");
-    verdict.mShow("tString", ours / kMiB, "MiB/s");
-    verdict.mShow("plain loop", plain / kMiB, "MiB/s");
+    const double ours = reporter.mShowMiBPerSecond(verdict, "tString", "TStringRoundTrip");
+    const double plain = reporter.mShowMiBPerSecond(verdict, "plain loop", "PlainLoopRoundTrip");
     verdict.mAtLeast("tString / plain loop", tBenchVerdict::mRatio(ours, plain), 0.50);
     return verdict.mFinish();
 }

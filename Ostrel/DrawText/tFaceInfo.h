@@ -151,7 +151,8 @@ public:
     FT_Pos mGetKerning(tKerningMap& kerning, FT_UInt left, FT_UInt right)
     {
         FT_Pos x = 0;
-        return kerning.mFind(uint64_t(left) << 32 | right, x) ? x : mAskKerning(kerning, left, right);
+        return kerning.mFind(uint64_t(left) << 32 | right, x) ? x
+                                                              : mAskKerning(kerning, left, right);
     }
 
     FT_Face fFace = nullptr;

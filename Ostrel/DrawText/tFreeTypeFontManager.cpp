@@ -109,8 +109,8 @@ void OverOpaqueRow(uint32_t* dst, const unsigned char* coverage, long count, uin
     const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
     const auto over = [&](__m128i t, __m128i a)
     {
-        const __m128i x = _mm_add_epi16(_mm_mullo_epi16(colour, a),
-                                        _mm_mullo_epi16(t, _mm_sub_epi16(full, a)));
+        const __m128i x =
+            _mm_add_epi16(_mm_mullo_epi16(colour, a), _mm_mullo_epi16(t, _mm_sub_epi16(full, a)));
         return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
     };
     for (; i + 4 <= count; i += 4)

@@ -96,8 +96,7 @@ std::string CopyFolderBeside(const std::string& from, const std::string& target)
     if (temporary.empty())
         return temporary;
     std::error_code error;
-    fs::copy(from, temporary, fs::copy_options::recursive | fs::copy_options::copy_symlinks,
-             error);
+    fs::copy(from, temporary, fs::copy_options::recursive | fs::copy_options::copy_symlinks, error);
     if (error)
     {
         RemoveAll(temporary);

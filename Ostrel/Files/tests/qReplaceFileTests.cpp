@@ -94,8 +94,8 @@ TEST_F(qReplaceFileTest, AFailureLeavesTheOldContentAndNoWorkFile)
     EXPECT_FALSE(qReplaceFile(
         fFolder.mPathOf("none/prefs.txt"), ".save", [](const std::string&) { return true; },
         std::string()));
-    EXPECT_FALSE(qReplaceFile(std::string(), ".save", [](const std::string&) { return true; },
-                              std::string()));
+    EXPECT_FALSE(qReplaceFile(
+        std::string(), ".save", [](const std::string&) { return true; }, std::string()));
 }
 
 } // namespace

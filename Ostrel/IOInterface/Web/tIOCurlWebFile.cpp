@@ -578,8 +578,7 @@ bool tIOCurlWebFile::mSetPositionFromCurrent(long long distance)
 {
     tScopedLock lock(fLock);
     unsigned long long target = 0;
-    return fViewOpen && mRelativePosition(fViewPosition, distance, target) &&
-           mSetPosition(target);
+    return fViewOpen && mRelativePosition(fViewPosition, distance, target) && mSetPosition(target);
 }
 
 unsigned long long tIOCurlWebFile::mGetSize() const
