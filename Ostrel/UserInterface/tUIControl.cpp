@@ -241,6 +241,8 @@ void tUIControl::mOnControlAdded(tUIControl* child, tUIScreen* screen)
     child->mSetAllAncestorsEnabled(fAllAncestorsEnabled && fEnabled);
     child->mSetAllAncestorsVisible(fAllAncestorsVisible && fVisibility == kVisibilityVisible);
     fChildrenSizeValid = false;
+    if (!child->mIsLayoutInvalid())
+        fAllChildrenLayoutInvalid = false;
     mInvalidateLayout(false);
     if (child->mLayoutDependsOnParent())
         child->mInvalidateLayout(false);
@@ -314,11 +316,6 @@ void tUIControl::mSetText(const tString&)
 }
 
 void tUIControl::mHilite(bool)
-{
-}
-
-// Skins come with the screens' themes.
-void tUIControl::mApplySkin(bool, tUIScreen*)
 {
 }
 

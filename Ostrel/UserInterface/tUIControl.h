@@ -5,7 +5,7 @@
 // concern:
 //   tUIControl.cpp            construction, destruction, the tree, attachment
 //   tUIControlProperties.cpp  the property table, setters, getters, reactions
-//   tUIControlLayout.cpp      layout invalidation and the size caches
+//   tUIControlLayout.cpp      measure and arrange, invalidation, the size caches
 //   tUIControlRender.cpp      rendering state, drawing groups, background
 //   tUIControlInput.cpp       focus events, mouse capture, rotation corners
 
@@ -26,6 +26,7 @@
 #include "UserInterface/tUIObjectWithParent.h"
 #include "UserInterface/tUIPoint.h"
 #include "UserInterface/tUIRect.h"
+#include "UserInterface/tUISize.h"
 #include "UserInterface/tUIThickness.h"
 
 #include <cstdint>
@@ -211,8 +212,7 @@ public:
     unsigned long mGetCurrentOpacity() const;
     bool mIsBackgroundCentered() const;
 
-    // Layout invalidation and the size caches; the arrangement itself comes
-    // with the layout pass.
+    // Layout invalidation and the size caches.
     virtual void mInvalidateLayout(bool fromParent);
     void mChildLayoutInvalidated(tUIControl* child);
     virtual void mInvalidateEntireControlTree();
@@ -228,6 +228,52 @@ public:
     void mSetContentSizeValid(bool valid) { fContentSizeValid = valid; }
     void mSetChildrenSizeValid(bool valid) { fChildrenSizeValid = valid; }
     tUIPoint mGetCachedOffsetFromRoot() const { return fOffsetFromRoot; }
+
+    // Measure and arrange (tUIControlLayout.cpp). A control sizes itself on
+    // demand inside the area its parent offers, arranges its children in its
+    // client area and aligns itself; the result is its actual rect, relative to
+    // the parent's outer corner.
+    void mArrange(const tUIRect& area);
+    virtual void mArrangeOverride(const tUIRect& area, tUIRect& result);
+    virtual void mArrangeChildren(tUIRect& rect);
+    long mGetDesiredWidth(long availWidth, long availHeight);
+    long mGetDesiredHeight(long availWidth, long availHeight);
+    // Asked by a parent that fits its children: a FillParent axis under a
+    // FitChildren parent measures what the control holds instead.
+    long mGetDesiredWidthAsChild(long availWidth, long availHeight, eAutoSizeMode parentMode);
+    long mGetDesiredHeightAsChild(long availWidth, long availHeight, eAutoSizeMode parentMode);
+    virtual void mGetSizeContainingChildren(long& width, long& height);
+    // Outputs left as they are when there is nothing to measure.
+    virtual void mGetContentSize(long& width, long& height);
+    long mGetWidthContainingChildren();
+    long mGetHeightContainingChildren();
+    long mGetContentWidth();
+    long mGetContentHeight();
+    static void mAlignControlInArea(tUIControl* control, const tUIRect& area, long width,
+                                    long height, long& left, long& top);
+    void mGetClientArea(const tUIRect& rect, tUIRect& out) const;
+    // With update, an invalid layout is done first.
+    tUISize mGetActualSize(bool update) const;
+    long mGetActualWidth(bool update) const;
+    long mGetActualHeight(bool update) const;
+    tUIPoint mGetActualPosition(bool update) const;
+    long mGetActualLeft(bool update) const;
+    long mGetActualTop(bool update) const;
+    const tUIRect& mGetActualRect() const { return fActualRect; }
+    // Moves the arranged rect, as a panel places an arranged child.
+    void mMoveActualRectTo(long left, long top);
+    void mGetControlRect(tUIRect& out) const;
+    tUIPoint mGetOffsetFromRoot() const;
+    void mGetOffsetFromRoot(long& x, long& y) const;
+    void mGetControlScreenRect(tUIRect& out) const;
+    void mScreenToClientRect(const tUIRect& screen, tUIRect& client) const;
+    void mScreenToClientPoint(const tUIPoint& screen, tUIPoint& client) const;
+    void mClientToScreenRect(const tUIRect& client, tUIRect& screen) const;
+    void mClientToScreenPoint(const tUIPoint& client, tUIPoint& screen) const;
+    long mScaleWidth(long value) const;
+    long mScaleHeight(long value) const;
+    long mScaleContentWidthToScreen();
+    long mScaleContentHeightToScreen();
 
     // Rendering state.
     bool mIsRenderingInvalid() const { return (fInvalidationFlags & kRenderingInvalid) != 0; }
@@ -247,6 +293,41 @@ public:
     static void mSetDefaultFreeDetachedFromVRAM(bool on);
     static bool mGetDefaultFreeDetachedFromVRAM() { return fByDefaultFreeDetachedFromVRAM; }
 
+    // Drawing, skins, opacity and animations (tUIControlRender.cpp).
+    // The renderer, looked up by the default name while none is stored.
+    tUIRenderer* mGetRenderer();
+    // In screen coordinates: the own (or overriding) rect within the parent's
+    // clip rect; a top-most or parentless control's is its own.
+    void mGetClipRect(tUIRect& out) const;
+    void mOverrideClippingRect(const tUIRect& rect);
+    bool mIsClippingRectOverridden() const { return fClipRectOverridden; }
+    // At once (seconds 0, also a negative or NaN duration), else a fade.
+    virtual void mSetOpacity(unsigned long opacity, float seconds,
+                             tAnimationCallback callback = nullptr, void* data = nullptr);
+    virtual void mChangeOpacity(double now);
+    // An opacity given in a layout reaches fonts, colours and children.
+    virtual void mFinishedLoading();
+    // At once with speed 0, else at speed pixels a second along the x axis.
+    void mSetLocation(long left, long top, unsigned long speed,
+                      tAnimationCallback callback = nullptr, void* data = nullptr);
+    virtual void mAnimatePositionChange(double now);
+    virtual void mSetSizeOverTime(const tUIRect& target, float seconds,
+                                  tAnimationCallback callback = nullptr, void* data = nullptr);
+    virtual void mAnimateSizeChange(double now);
+    // Each frame while registered for updates: one step of each running animation.
+    virtual void mOnUpdate(double now);
+    bool mIsOpacityAnimating() const { return fOpacityAnimation.fStep != 0.0f; }
+    bool mIsPositionAnimating() const { return fPositionAnimation.fSpeed != 0; }
+    bool mIsSizeAnimating() const
+    {
+        return fSizeAnimation.fWidthSpeed != 0 || fSizeAnimation.fHeightSpeed != 0;
+    }
+    // Null unless set.
+    const tDistortionPoints* mGetDistortionPoints() const
+    {
+        return fHasDistortionPoints ? &fDistortionPoints : nullptr;
+    }
+
     // Focus events, mouse capture and the rotated corners.
     virtual void mOnMouseOverChanged(tUINotifyEventArgs* args);
     virtual void mRaiseFocusSetEvent();
@@ -263,10 +344,6 @@ public:
     // coordinates; inputOnly skips children that cannot receive input.
     virtual tUIControl* mHitTest(long x, long y, bool inputOnly);
     tUIControl* mHitTest(const tUIPoint& point, bool inputOnly);
-    // The rect the last layout pass arranged, relative to the parent, and its
-    // top-left corner in screen coordinates.
-    const tUIRect& mGetArrangedRect() const { return fActualRect; }
-    void mGetArrangedScreenOrigin(long& x, long& y) const;
     virtual void mOnDrop(tUIDragDropEventArgs* args);
     virtual void mOnKeyDown(tUIKeyEventArgs* args);
     virtual void mOnKeyUp(tUIKeyEventArgs* args);
@@ -416,6 +493,20 @@ protected:
     // Handed to the background's drawing when set; subclasses may set it.
     tDistortionPoints fDistortionPoints;
     bool fHasDistortionPoints = false;
+
+    // Animations (tUIControlRender.cpp): registers for updates, saying whether
+    // the control was not registered yet; unregisters once every animation
+    // owns the registration.
+    bool mRegisterForAnimation();
+    void mAnimationEnded();
+
+    // Measure and arrange: set when every child has been invalidated while
+    // this control waits for its arrangement, until a child is arranged or a
+    // valid one joins, so that a run of sibling invalidations walks the
+    // children once; and the guard against arranging a control from inside
+    // its own arrangement.
+    bool fAllChildrenLayoutInvalid = false;
+    bool fArranging = false;
 
 private:
     // The reaction of the tool-tip hook to a new "ToolTipText".

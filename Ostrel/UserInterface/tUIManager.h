@@ -1,11 +1,14 @@
 #pragma once
 
+#include "MathAndNumbers/tFraction.h"
 #include "StringsAndText/tString.h"
 #include "UserInterface/tManagedList.h"
 #include "UserInterface/tUIRect.h"
+#include "UserInterface/tUIResourceManager.h"
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <vector>
 
 class tConsole;
@@ -15,6 +18,10 @@ class tUIMouseEventArgs;
 class tUIPoint;
 struct tKeyEvent;
 struct tMouseEvent;
+struct tScreenResizedEvent;
+class tUIControlLibrary;
+class tUIMetaData;
+class tUIObject;
 class tSoundFileManager;
 class tUIControl;
 class tUIGraphicsInterface;
@@ -27,7 +34,8 @@ class tUIScreen;
 // Sources by concern: tUIManager.cpp (lifetime, singleton, UI paths),
 // tUIManagerProperties.cpp (values of destroyed objects), tUIManagerTree.cpp
 // (the records of the control tree: screen, focus, capture, the control under
-// the mouse, top-most layers, updates, listeners, pending layouts).
+// the mouse, top-most layers, updates, listeners, pending layouts),
+// tUIManagerLayout.cpp (laying a control out, the screen size).
 class tUIManager
 {
 public:
@@ -61,8 +69,9 @@ public:
     // Relative to the application root folder.
     static void mGetActualPath(const tString& path, tString& result);
 
-    // The current screen, owned: installing another deletes it. Its sizing
-    // comes with the layout pass.
+    // The current screen, owned: installing another deletes it. A new screen
+    // is sized even at the stored size; the current one again only applies
+    // the size.
     static void mSetScreen(tUIScreen* screen, unsigned long width, unsigned long height);
     static tUIScreen* mGetScreen();
 
@@ -136,9 +145,17 @@ public:
     // Seconds from the press before.
     static void mSetMouseMultiClickDelay(double seconds);
     static double mGetMouseMultiClickDelay();
-
-    // Renderers come with the renderer registry; until then there are none.
-    static tUIRenderer* mGetRendererByName(const tString& name);
+    // Layout and the screen size (tUIManagerLayout.cpp): a control laid out at
+    // once, from its outermost invalid ancestor, in its parent's client area or
+    // the screen's rect; the size last given to the screen (0 x 0 until then)
+    // and its scale factors against the screen's design size (1/1 until then,
+    // kOneOverOne without a manager).
+    static void mUpdateLayout(tUIControl* control);
+    static unsigned long mGetScreenWidth();
+    static unsigned long mGetScreenHeight();
+    static tFraction mGetScreenWidthScaleFactor();
+    static tFraction mGetScreenHeightScaleFactor();
+    static const tFraction kOneOverOne;
 
     // A destroyed control leaves the update and listener lists.
     static void mForgetControl(tUIControl* control);
@@ -155,6 +172,72 @@ public:
     static tUIManager* fInstance;
     // The clip rectangle of the render pass, in screen coordinates.
     static tUIRect fClipRect;
+
+    // Frames, screen size, renderers, libraries and resources
+    // (tUIManagerUpdate.cpp, tUIManagerRender.cpp, tUIManagerLibraries.cpp).
+    // Per-frame updates, layout passes (at most kMaxLayoutPasses, the rest
+    // waits for the next frame), then up to kMaxPropertyClearsPerFrame
+    // pending property clears, newest first.
+    static void mUpdate(double now);
+    void mUpdateControls(double now);
+    // One pass over the recorded controls, in ascending id; what it
+    // invalidates waits for the next pass.
+    void mUpdateLayouts(double now);
+    // Skipped while a layout is pending; force uses render instead of fRenderFlag.
+    static void mRender(bool force, bool render);
+    static void mRenderControl(tUIControl* control, const tUIRect& clip, const tUIRect& parentRect,
+                               long offsetX, long offsetY);
+    static void mSetRenderFlag(bool on);
+    // Whose mOnUpdate, hit tests and drawing alone run; null ends it.
+    static void mSetExclusiveControl(tUIControl* control);
+    static tUIControl* mGetExclusiveControl();
+    static int32_t mGetPassState();
+    bool mIsLayoutInvalid() const { return (fManagerFlags & kManagerLayoutInvalid) != 0; }
+    bool mIsRenderingInvalid() const { return (fManagerFlags & kManagerRenderingInvalid) != 0; }
+
+    // Nothing without a screen or at the stored size.
+    static void mSetScreenSize(unsigned long width, unsigned long height);
+    void mProcessScreenResizeEvent(tScreenResizedEvent* event);
+    static void mGraphicsChangeCallbackFunction(tUIGraphicsInterface* graphics);
+    static tUIControl* mFindControlByName(const tString& name);
+    static tUIControl* mFindControlByName(const char* name);
+
+    // Named renderers, not owned (track them as resources first); the first
+    // registration of a name stays.
+    static bool mRegisterRenderer(const tString& name, tUIRenderer* renderer);
+    static void mUnregisterRenderer(const tString& name);
+    static tUIRenderer* mGetRendererByName(const tString& name);
+    // Destroyed with the manager; not tracked without one.
+    template <class T>
+    static void mTrackResource(T* object)
+    {
+        if (fInstance)
+            fInstance->fResources.mTrackResource(object);
+    }
+    // The object is the caller's again.
+    static void mRemoveResource(void* object);
+    static tUIResourceManager* mGetResources();
+
+    // Owned from here until mReleaseUIControlLibraries; searched in order.
+    static void mAddControlLibrary(tUIControlLibrary* library);
+    static void mCreateAndAddDefaultUIControlLibrary();
+    // The shared value objects of the readers, every pending property clear,
+    // then the libraries, the last added first.
+    static void mReleaseUIControlLibraries();
+    static bool mIsControlTag(const tString& tag);
+    static tUIMetaData* mGetMetaData(const tString& tag);
+    static tUIObject* mCreateObject(const tString& tag);
+    static void mClearPropertiesRecursive(tUIControl* control);
+    static void mClearAllProperties();
+
+    static bool mGetPlayUISounds();
+    static void mSetPlayUISounds(bool on);
+
+    static constexpr int kMaxLayoutPasses = 16;
+    static constexpr std::size_t kMaxPropertyClearsPerFrame = 256;
+    static constexpr uint32_t kManagerRenderingInvalid = 0x1;
+    static constexpr uint32_t kManagerLayoutInvalid = 0x2;
+    static bool fRenderFlag;
 
 private:
     tUIGraphicsInterface* fGraphics;      // not owned
@@ -202,4 +285,22 @@ private:
     double fLastClickTime = 0;
     int32_t fMultiClickDistance = 2;
     double fMultiClickDelay = 500.0; // milliseconds
+    // Frames, screen size, renderers, libraries and resources.
+    void mApplyScreenSize(unsigned long width, unsigned long height);
+    void mClearOnePendingProperty();
+    // One line on standard error for a control left invalid by the pass cap.
+    void mReportStillInvalid();
+    uint32_t fManagerFlags = 0;
+    std::vector<tUIControlLibrary*> fControlLibraries; // owned
+    std::map<tString, tUIRenderer*> fRenderers;
+    tUIControl* fExclusiveControl = nullptr;
+    tUIResourceManager fResources;
+    bool fPlayUISounds = true;
+    std::set<uint32_t> fReportedInvalidControls;
+
+    // Layout and the screen size.
+    uint32_t fScreenWidth = 0;
+    uint32_t fScreenHeight = 0;
+    tFraction fWidthScaleFactor{1, 1};
+    tFraction fHeightScaleFactor{1, 1};
 };

@@ -10,6 +10,7 @@
 #include "Application/tEventManager.h"
 #include "Application/tKeyEvent.h"
 #include "Application/tMouseEvent.h"
+#include "Application/tScreenResizedEvent.h"
 #include "UserInterface/tUIControl.h"
 #include "UserInterface/tUIKeyEventArgs.h"
 #include "UserInterface/tUIManager.h"
@@ -121,6 +122,8 @@ void tUIManager::mProcessEvents(tEventManager* events)
             manager->mProcessMouseEvent(static_cast<tMouseEvent*>(event));
         else if (event->fEventType == kEventTypeKey)
             manager->mProcessKeyEvent(static_cast<tKeyEvent*>(event));
+        else if (event->fEventType == kEventTypeScreenResized)
+            manager->mProcessScreenResizeEvent(static_cast<tScreenResizedEvent*>(event));
         // A handler may have taken the manager away.
         if (fInstance != manager)
             return;
@@ -176,8 +179,8 @@ void tUIManager::mProcessMouseEvent(tMouseEvent* event)
             mUpdateMouseClicks(event, target);
             tUIControl* screen = fScreen;
             if (screen && mControlCanReceiveInput(screen) && event->fX >= 0 && event->fY >= 0 &&
-                int64_t(event->fX) < int64_t(screen->mGetArrangedRect().fWidth) &&
-                int64_t(event->fY) < int64_t(screen->mGetArrangedRect().fHeight))
+                event->fX < screen->mGetActualWidth(true) &&
+                event->fY < screen->mGetActualHeight(true))
                 mSendPreviewMouseEvent(&args, screen, true);
             if (mControlCanReceiveInput(target))
                 mSendMouseEvent(&args, target, true);
@@ -222,6 +225,11 @@ tUIControl* tUIManager::mHitTest(long x, long y, bool enabledOnly)
     tUIManager* manager = fInstance;
     if (!manager)
         return nullptr;
+    // Screen coordinates are 32-bit; held there, no offset below overflows.
+    x = std::clamp<long>(x, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+    y = std::clamp<long>(y, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+    if (tUIControl* exclusive = manager->fExclusiveControl)
+        return exclusive->mHitTest(x, y, enabledOnly);
     // Newest layer first; a copy, as a hit test may not change the list but a
     // layer's override might.
     const std::vector<tUIControl*> layers = manager->fTopMostControls;
@@ -230,11 +238,10 @@ tUIControl* tUIManager::mHitTest(long x, long y, bool enabledOnly)
         tUIControl* layer = *it;
         if (!layer->mIsAttachedToUI())
             continue;
-        long left = 0;
-        long top = 0;
-        layer->mGetArrangedScreenOrigin(left, top);
-        // Event coordinates are 32-bit; these stay far inside long's range.
-        if (tUIControl* hit = layer->mHitTest(x - left, y - top, enabledOnly))
+        tUIRect rect;
+        layer->mGetControlScreenRect(rect);
+        // Event coordinates and rects are 32-bit: no overflow in long.
+        if (tUIControl* hit = layer->mHitTest(x - rect.fLeft, y - rect.fTop, enabledOnly))
             return hit;
     }
     tUIScreen* screen = manager->fScreen;

@@ -44,9 +44,13 @@ public:
 
     void mGetDefaultRendererName(tString& name) const override { name = tString("Input"); }
 
-    tInput* mPlace(long left, long top, long width, long height)
+    // Laid out by the layout pass at exactly this rect.
+    tInput* mPlace(long left, long top, unsigned long width, unsigned long height)
     {
-        this->fActualRect = tUIRect(left, top, width, height);
+        this->mSetAutoSizeModes(kAutoSizeModeNone, kAutoSizeModeNone);
+        this->mSetLeft(left);
+        this->mSetTop(top);
+        this->mSetSize(width, height);
         return this;
     }
     // Sets the handled flag in that operation.
@@ -147,8 +151,8 @@ protected:
         tUIManager::mSetScreen(fScreen, 200, 100);
     }
 
-    tInputControl* mMake(tUIControl* parent, const char* name, long left, long top, long width,
-                         long height)
+    tInputControl* mMake(tUIControl* parent, const char* name, long left, long top,
+                         unsigned long width, unsigned long height)
     {
         auto* control = new tInputControl(name, &fLog);
         control->mPlace(left, top, width, height);
