@@ -3,6 +3,7 @@
 // and its chains, controls destroyed during delivery, and bad input.
 
 #include "Application/tOtherEvent.h"
+#include "Application/tScreenResizedEvent.h"
 #include "UserInterface/tUIManager.h"
 #include "UserInterface/tUIMetaData.h"
 #include "UserInterface/tUIScreen.h"
@@ -268,6 +269,14 @@ TEST_F(tUIInputTest, TopMostLayersAreTestedNewestFirstBeforeTheScreen)
     // Outside the layers the holder skips its top-most children.
     EXPECT_EQ(NameOf(tUIManager::mHitTest(140, 70, true)), "holder");
     EXPECT_EQ(NameOf(tUIManager::mHitTest(5, 5, true)), "under");
+    // An exclusive control decides alone, in the coordinates given.
+    tInputControl* exclusive = mMake(fScreen, "exclusive", 150, 80, 50, 20);
+    tUIManager::mSetExclusiveControl(exclusive);
+    EXPECT_EQ(NameOf(tUIManager::mHitTest(80, 40, true)), "null");
+    EXPECT_EQ(NameOf(tUIManager::mHitTest(5, 5, true)), "exclusive");
+    tUIManager::mSetExclusiveControl(nullptr);
+    EXPECT_EQ(NameOf(tUIManager::mHitTest(80, 40, true)), "second");
+
     // A screen that is not Visible hides its layers too.
     fScreen->mSetVisibility(kVisibilityHidden);
     EXPECT_EQ(NameOf(tUIManager::mHitTest(5, 5, true)), "null");
@@ -445,15 +454,23 @@ TEST_F(tUIInputTest, ListenersGetEveryEventOnceAndJoinFromTheNextEvent)
     (void)a;
 }
 
-TEST_F(tUIInputTest, OtherEventKindsAndHandledEventsAreLeftAlone)
+TEST_F(tUIInputTest, AResizeSizesTheScreenAndOtherKindsAndHandledEventsAreLeftAlone)
 {
     mMake(fScreen, "A", 0, 0, 50, 50);
     auto* other = new tOtherEvent;
     fInput.mGetEventManager().mAddMessage(other);
+    auto* resized = new tScreenResizedEvent;
+    resized->fWidth = 320;
+    resized->fHeight = 240;
+    fInput.mGetEventManager().mAddMessage(resized);
     tMouseEvent* done = fInput.mLeftDown(10, 10);
     done->fHandled = true;
     tUIManager::mProcessEvents(&fInput.mGetEventManager());
     EXPECT_FALSE(other->fHandled);
+    EXPECT_TRUE(resized->fHandled);
+    EXPECT_EQ(tUIManager::mGetScreenWidth(), 320u);
+    EXPECT_EQ(tUIManager::mGetScreenHeight(), 240u);
+    EXPECT_EQ(fScreen->mGetActualWidth(true), 320);
     EXPECT_TRUE(fLog.empty());
 }
 
@@ -542,6 +559,19 @@ TEST_F(tUIInputTest, MouseOverTellsTheOldThenTheNewControlWithTheSameArguments)
             EXPECT_EQ(a->fLastMouseOverArgs, b->fLastMouseOverArgs); // one record for both
         }
     }
+}
+
+TEST_F(tUIInputTest, TheControlUnderAStillMouseIsRefreshedAfterALayoutPass)
+{
+    tInputControl* a = mMake(fScreen, "A", 0, 0, 50, 50);
+    tInputControl* b = mMake(fScreen, "B", 100, 0, 50, 50);
+    fInput.mMouseMove(10, 10);
+    mRoute();
+    ASSERT_EQ(tUIManager::mGetControlUnderMouse(), a);
+    a->mSetLeft(100);
+    b->mSetLeft(0);
+    tUIManager::mUpdate(1.0);
+    EXPECT_EQ(tUIManager::mGetControlUnderMouse(), b);
 }
 
 // Keys
