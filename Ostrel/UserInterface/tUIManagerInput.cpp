@@ -105,6 +105,9 @@ void tUIManager::mForgetInputControl(tUIControl* control)
             if (watched.fSlots[i] == control)
                 watched.fSlots[i] = nullptr;
     std::erase(fMouseReceivers, control);
+    // Hit tests would otherwise ask a destroyed control.
+    if (fExclusiveControl == control)
+        fExclusiveControl = nullptr;
 }
 
 // Routing

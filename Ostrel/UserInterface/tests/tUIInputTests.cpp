@@ -274,7 +274,8 @@ TEST_F(tUIInputTest, TopMostLayersAreTestedNewestFirstBeforeTheScreen)
     tUIManager::mSetExclusiveControl(exclusive);
     EXPECT_EQ(NameOf(tUIManager::mHitTest(80, 40, true)), "null");
     EXPECT_EQ(NameOf(tUIManager::mHitTest(5, 5, true)), "exclusive");
-    tUIManager::mSetExclusiveControl(nullptr);
+    delete exclusive; // no longer exclusive
+    EXPECT_EQ(tUIManager::mGetExclusiveControl(), nullptr);
     EXPECT_EQ(NameOf(tUIManager::mHitTest(80, 40, true)), "second");
 
     // A screen that is not Visible hides its layers too.
@@ -611,6 +612,31 @@ TEST_F(tUIInputTest, KeysArePreviewedFromTheRootThenBubbledThenGivenToListeners)
     fInput.mKey(eKeyEventTypes(3), 'A');
     const tLog other = {"screen.PreviewKeyDown", "P.PreviewKeyDown", "F.PreviewKeyDown"};
     EXPECT_EQ(mRouteAndLog(), other);
+}
+
+TEST_F(tUIInputTest, APrintableKeyAndItsTypedCharacterBothArriveUnchanged)
+{
+    tInputControl* field = mMake(fScreen, "F", 0, 0, 50, 50);
+    field->mSetFocus();
+    std::vector<std::pair<int, uint32_t>> seen;
+    field->mOn("KeyDown",
+               [&](tUIEventArgs* args)
+               {
+                   const tKeyEvent* key = static_cast<tUIKeyEventArgs*>(args)->mGetEventData();
+                   seen.emplace_back(key->fTranslation, key->fValue);
+               });
+    // As the platform layer queues them: the key, whose character comes as
+    // text, then the character; a Cyrillic capital is text, not a key code.
+    fInput.mKeyDown('A', kModifierLeftShift)->fCharacterComesAsText = true;
+    fInput.mTypeCharacter('A');
+    fInput.mTypeCharacter(0x0416);
+    fInput.mTypeCharacter(kEngineKeyReturn);
+    mRoute();
+    const std::vector<std::pair<int, uint32_t>> expected = {{kKeyTranslationEngine, 'A'},
+                                                            {kKeyTranslationOS, 'A'},
+                                                            {kKeyTranslationOS, 0x0416},
+                                                            {kKeyTranslationOS, 1003}};
+    EXPECT_EQ(seen, expected);
 }
 
 TEST_F(tUIInputTest, AFocusedControlThatCannotTakeKeysLeavesThemToTheListeners)
