@@ -113,9 +113,9 @@ tUIControl* tUIControl::mHitTest(long x, long y, bool inputOnly)
         if (!CanBeHitAsChild(child, inputOnly))
             continue;
         // Later children lie on top.
-        if (tUIControl* hit = child->mHitTest(SaturatingSub(x, child->mGetActualLeft(true)),
-                                              SaturatingSub(y, child->mGetActualTop(true)),
-                                              inputOnly))
+        if (tUIControl* hit =
+                child->mHitTest(SaturatingSub(x, child->mGetActualLeft(true)),
+                                SaturatingSub(y, child->mGetActualTop(true)), inputOnly))
             result = hit;
     }
     if (result == this && fHitMode == kHitModeChildren)

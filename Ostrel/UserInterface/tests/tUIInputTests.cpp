@@ -304,7 +304,8 @@ TEST_F(tUIInputTest, ClicksAreCountedWithinTwoPixelsOfTheFirstPressAndHalfASecon
     };
     const tCase cases[] = {
         {"one, two, three", {{1, 10, 10, 0, 1}, {1, 11, 12, 400, 2}, {1, 12, 8, 900, 3}}},
-        {"3 px from the first press", {{1, 10, 10, 0, 1}, {1, 12, 10, 100, 2}, {1, 13, 10, 200, 1}}},
+        {"3 px from the first press",
+         {{1, 10, 10, 0, 1}, {1, 12, 10, 100, 2}, {1, 13, 10, 200, 1}}},
         {"501 ms after the last", {{1, 10, 10, 0, 1}, {1, 10, 10, 501, 1}}},
         {"right after left", {{1, 10, 10, 0, 1}, {5, 10, 10, 100, 1}, {5, 10, 10, 200, 2}}},
         {"middle presses count too", {{3, 10, 10, 0, 1}, {3, 10, 10, 100, 2}}},
@@ -448,9 +449,15 @@ TEST_F(tUIInputTest, ListenersGetEveryEventOnceAndJoinFromTheNextEvent)
 
     fInput.mLeftDown(10, 10);
     // The hidden listener is previewed (whatever its Visibility) but never called.
-    const tLog next = {"screen.PreviewLeftDown", "A.PreviewLeftDown",  "L1.PreviewLeftDown",
-                       "L2.PreviewLeftDown",     "hidden.PreviewLeftDown", "A.LeftDown",
-                       "screen.LeftDown",        "L1.LeftDown",        "L2.LeftDown"};
+    const tLog next = {"screen.PreviewLeftDown",
+                       "A.PreviewLeftDown",
+                       "L1.PreviewLeftDown",
+                       "L2.PreviewLeftDown",
+                       "hidden.PreviewLeftDown",
+                       "A.LeftDown",
+                       "screen.LeftDown",
+                       "L1.LeftDown",
+                       "L2.LeftDown"};
     EXPECT_EQ(mRouteAndLog(), next);
     (void)a;
 }
@@ -521,9 +528,15 @@ TEST_F(tUIInputTest, TheCaptureHolderAloneGetsMouseEventsUntilItCannotReceiveInp
         if (!holder->mGetParent())
             panel->mAddControl(holder);
         fInput.mMouseMove(10, 10, 1);
-        const tLog normal = {"screen.PreviewMove", "P.PreviewMove", "A.PreviewMove",
-                             "H.PreviewMove",      "L.PreviewMove", "A.Move",
-                             "P.Move",             "screen.Move",   "L.Move"};
+        const tLog normal = {"screen.PreviewMove",
+                             "P.PreviewMove",
+                             "A.PreviewMove",
+                             "H.PreviewMove",
+                             "L.PreviewMove",
+                             "A.Move",
+                             "P.Move",
+                             "screen.Move",
+                             "L.Move"};
         EXPECT_EQ(mRouteAndLog(), normal) << c.fWhat;
     }
 }
@@ -545,7 +558,10 @@ TEST_F(tUIInputTest, MouseOverTellsTheOldThenTheNewControlWithTheSameArguments)
         const char* fUnder;
     };
     const tCase cases[] = {
-        {10, 10, {"screen.PreviewMove", "A.PreviewMove", "A.Move", "screen.Move", "A.Over(A)"}, "A"},
+        {10,
+         10,
+         {"screen.PreviewMove", "A.PreviewMove", "A.Move", "screen.Move", "A.Over(A)"},
+         "A"},
         // A disabled control is no target, but it is under the mouse.
         {60, 10, {"A.Over(B)", "B.Over(B)"}, "B"},
         {500, 10, {"B.Over(null)"}, "null"},
@@ -591,21 +607,26 @@ TEST_F(tUIInputTest, KeysArePreviewedFromTheRootThenBubbledThenGivenToListeners)
                    args->mSetHandled(true);
                    handledBy = 1;
                });
-    listener->mOn("KeyDown",
-                  [&](tUIEventArgs* args)
+    listener->mOn("KeyDown", [&](tUIEventArgs* args)
                   { handledBy = static_cast<tUIKeyEventArgs*>(args)->mGetHandledById(); });
 
     fInput.mKeyDown('A');
     // A listener's send bubbles from the listener itself.
-    const tLog down = {"screen.PreviewKeyDown", "P.PreviewKeyDown", "F.PreviewKeyDown",
-                       "F.KeyDown", "P.KeyDown", "L.KeyDown", "screen.KeyDown"};
+    const tLog down = {"screen.PreviewKeyDown",
+                       "P.PreviewKeyDown",
+                       "F.PreviewKeyDown",
+                       "F.KeyDown",
+                       "P.KeyDown",
+                       "L.KeyDown",
+                       "screen.KeyDown"};
     EXPECT_EQ(mRouteAndLog(), down);
     EXPECT_EQ(handledBy, gGetUIObjectId(panel)); // seen by the listener
     EXPECT_TRUE(fInput.mGetQueued().front()->fHandled);
 
     fInput.mKeyUp('A');
-    const tLog up = {"screen.PreviewKeyUp", "P.PreviewKeyUp", "F.PreviewKeyUp", "F.KeyUp",
-                     "P.KeyUp", "screen.KeyUp", "L.KeyUp", "screen.KeyUp"};
+    const tLog up = {
+        "screen.PreviewKeyUp", "P.PreviewKeyUp", "F.PreviewKeyUp", "F.KeyUp", "P.KeyUp",
+        "screen.KeyUp",        "L.KeyUp",        "screen.KeyUp"};
     EXPECT_EQ(mRouteAndLog(), up);
     EXPECT_FALSE(fInput.mGetQueued().front()->fHandled); // left for the application
 
@@ -815,8 +836,8 @@ TEST_F(tUIInputTest, AFocusChangeUnsetsTheOldControlThenSetsTheNewOne)
     fLog.clear();
     fInput.mLeftDown(60, 10);
     tLog log = mRouteAndLog(true);
-    std::erase_if(log, [](const std::string& line)
-                  { return line.find(".Focus") == std::string::npos; });
+    std::erase_if(log,
+                  [](const std::string& line) { return line.find(".Focus") == std::string::npos; });
     EXPECT_EQ(log, tLog({"A.FocusUnset", "B.FocusSet"}));
     EXPECT_TRUE(a->mIsRenderingInvalid());
     EXPECT_TRUE(b->mIsRenderingInvalid());
@@ -836,16 +857,28 @@ TEST_F(tUIInputTest, AControlDestroyedDuringDeliveryIsNotTouchedAgain)
         tLog fExpected;
     };
     const tCase cases[] = {
-        {"its own panel while bubbling", "P", "A", "LeftDown",
+        {"its own panel while bubbling",
+         "P",
+         "A",
+         "LeftDown",
          {"screen.PreviewLeftDown", "P.PreviewLeftDown", "A.PreviewLeftDown", "Q.PreviewLeftDown",
           "A.LeftDown", "L1.LeftDown", "L2.LeftDown"}},
-        {"itself in the preview", "P", "P", "PreviewLeftDown",
+        {"itself in the preview",
+         "P",
+         "P",
+         "PreviewLeftDown",
          {"screen.PreviewLeftDown", "P.PreviewLeftDown", "Q.PreviewLeftDown", "L1.LeftDown",
           "L2.LeftDown"}},
-        {"a later listener in the listener walk", "L2", "L1", "LeftDown",
+        {"a later listener in the listener walk",
+         "L2",
+         "L1",
+         "LeftDown",
          {"screen.PreviewLeftDown", "P.PreviewLeftDown", "A.PreviewLeftDown", "Q.PreviewLeftDown",
           "A.LeftDown", "P.LeftDown", "screen.LeftDown", "L1.LeftDown"}},
-        {"itself in the listener walk", "L1", "L1", "LeftDown",
+        {"itself in the listener walk",
+         "L1",
+         "L1",
+         "LeftDown",
          {"screen.PreviewLeftDown", "P.PreviewLeftDown", "A.PreviewLeftDown", "Q.PreviewLeftDown",
           "A.LeftDown", "P.LeftDown", "screen.LeftDown", "L1.LeftDown", "L2.LeftDown"}},
     };
@@ -871,8 +904,9 @@ TEST_F(tUIInputTest, AControlDestroyedDuringDeliveryIsNotTouchedAgain)
         fInput.mLeftDown(10, 10);
         tLog log = mRouteAndLog();
         // Preview of the listeners themselves is not what this is about.
-        std::erase_if(log, [](const std::string& line)
-                      { return line.rfind("L1.Preview", 0) == 0 || line.rfind("L2.Preview", 0) == 0; });
+        std::erase_if(
+            log, [](const std::string& line)
+            { return line.rfind("L1.Preview", 0) == 0 || line.rfind("L2.Preview", 0) == 0; });
         EXPECT_EQ(log, c.fExpected) << c.fWhat;
         EXPECT_FALSE(tUIManager::mIsMouseListener(victim)) << c.fWhat;
     }
@@ -902,8 +936,7 @@ TEST_F(tUIInputTest, AKeyHandlerDeletingThePanelOfTheFocusedFieldEndsTheWalk)
                   args->mSetHandled(true);
                   delete self;
               });
-    listener->mOn("KeyDown",
-                  [&](tUIEventArgs* args)
+    listener->mOn("KeyDown", [&](tUIEventArgs* args)
                   { handledBy = static_cast<tUIKeyEventArgs*>(args)->mGetHandledById(); });
     self->mSetFocus();
     fInput.mKeyDown('B');
