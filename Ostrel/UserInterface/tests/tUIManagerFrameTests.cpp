@@ -476,6 +476,30 @@ TEST_F(tControlLibraryTest, TagsTablesAndFactories)
     delete two;
 }
 
+TEST_F(tControlLibraryTest, TheDefaultLibraryComesFirstWithItsPanelRenderer)
+{
+    auto* early = new tUIControlLibrary();
+    early->mRegisterObject<tShadowingPanel>();
+    tUIManager::mAddControlLibrary(early);
+    tUIManager::mCreateAndAddDefaultUIControlLibrary(); // the fixture made one too
+    for (const char* tag : {"DirectLayout", "StackLayout", "DockLayout", "Image"})
+    {
+        EXPECT_TRUE(tUIManager::mIsControlTag(tString(tag))) << tag;
+        tUIObject* object = tUIManager::mCreateObject(tString(tag));
+        ASSERT_NE(object, nullptr) << tag;
+        tString made;
+        object->mGetTagNameImpl(made);
+        EXPECT_EQ(tString::mStrCmp(made, tag), 0);
+        delete object;
+    }
+    tUIRenderer* panel = tUIManager::mGetRendererByName(tString("DefaultSimplePanel"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_NE(tUIManager::mGetResources()->mFindResource(panel),
+              tUIManager::mGetResources()->mEndOfResources());
+    // A screen and a layout draw with it.
+    EXPECT_EQ(fScreen->mGetRenderer(), panel);
+}
+
 class tCountedResource
 {
 public:
