@@ -1,13 +1,13 @@
 #pragma once
 
 #include "UserInterface/UITextAlignment.h"
+#include "UserInterface/tUIWrapElement.h"
 
 #include <vector>
 
 class tFont;
 class tString;
 class tUIGraphicsInterface;
-class tUIWrapElement;
 class tUIWrapLine;
 
 // Styled text laid out in lines: runs of text, each in its own font and with its
