@@ -5,14 +5,12 @@
 // Sans). Wrapping costs what the text's length does: the long text may take at
 // most 15 times the short one at each width.
 
-#include "Application/qMain.h"
-#include "Application/qUIManagerServices.h"
 #include "DrawText/tFontManagerBase.h"
 #include "Graphics/OpenGL/tOpenGLGraphicsInterface.h"
 #include "HTML/tHTMLParser.h"
+#include "UserInterface/tUIWrapElement.h"
 #include "UserInterface/tUIWrappedText.h"
 #include "UserInterface/tUIWrappedTextHTMLHandler.h"
-#include "UserInterface/tUIWrapElement.h"
 
 #include "tBenchTimeReporter.h"
 
@@ -50,16 +48,15 @@ struct tSetup
     tSetup()
     {
         static const char* const kFiles[] = {"LiberationSans-Regular.ttf",
-                                              "LiberationSans-Bold.ttf",
-                                              "LiberationSans-Italic.ttf",
-                                              "LiberationSans-BoldItalic.ttf"};
+                                             "LiberationSans-Bold.ttf", "LiberationSans-Italic.ttf",
+                                             "LiberationSans-BoldItalic.ttf"};
         fLoaded = true;
         for (const char* file : kFiles)
         {
             const std::string path = std::string(OSTREL_BENCH_FONTS_DIR) + "/" + file;
-            fLoaded = fLoaded && fGraphics.mGetFontManager()->mLoadFont(
-                                     tString(reinterpret_cast<const unsigned char*>(path.c_str())),
-                                     false);
+            fLoaded = fLoaded &&
+                      fGraphics.mGetFontManager()->mLoadFont(
+                          tString(reinterpret_cast<const unsigned char*>(path.c_str())), false);
         }
         fFont.fFamilyName = tString("Arial");
         fFont.fSize = 12;
@@ -116,25 +113,6 @@ BENCHMARK(ParseAndWrap)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-// The engine's entry points, which only a program with a UI manager fills.
-tGameLoopBase* DefineToStartProgram(tGameLoopBase*&, tGameLoopParams*&)
-{
-    return nullptr;
-}
-
-void DefineToEndProgram()
-{
-}
-
-void qUIManagerSetScreenSize(unsigned long, unsigned long)
-{
-}
-
-bool qUIManagerReshapeScreen(unsigned long, unsigned long)
-{
-    return false;
-}
 
 int main(int argc, char** argv)
 {

@@ -18,8 +18,8 @@ tUINewlineWrapElement::tUINewlineWrapElement(tUINewlineWrapElement* source, long
 
 tUINewlineWrapElement::~tUINewlineWrapElement() = default;
 
-void tUINewlineWrapElement::mWrap(std::vector<tUIWrapLine*>& lines, tUIGraphicsInterface* gi,
-                                  long, long, unsigned long, bool)
+void tUINewlineWrapElement::mWrap(std::vector<tUIWrapLine*>& lines, tUIGraphicsInterface* gi, long,
+                                  long, unsigned long, bool)
 {
     if (!fFont || gi == nullptr)
         return;

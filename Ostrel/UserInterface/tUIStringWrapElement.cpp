@@ -84,7 +84,10 @@ void tUIStringWrapElement::mWrap(std::vector<tUIWrapLine*>& lines, tUIGraphicsIn
         appendPiece(from, to, measure(from, measured));
     };
     auto heightExceeded = [&](size_t lineCount)
-    { return maxHeight < static_cast<unsigned long>(lineCount) * static_cast<unsigned long>(lineHeight); };
+    {
+        return maxHeight <
+               static_cast<unsigned long>(lineCount) * static_cast<unsigned long>(lineHeight);
+    };
     auto lineIsEmpty = [&] { return lines.back()->mGetElementCount() == 0; };
 
     long pending = 0; // start of the text not yet on a line
@@ -159,14 +162,14 @@ void tUIStringWrapElement::mWrap(std::vector<tUIWrapLine*>& lines, tUIGraphicsIn
     }
 }
 
-void tUIStringWrapElement::mAppendEllipsis(tUIWrapLine& line, tUIGraphicsInterface& gi,
-                                           long start, long end, long width, long lineHeight)
+void tUIStringWrapElement::mAppendEllipsis(tUIWrapLine& line, tUIGraphicsInterface& gi, long start,
+                                           long end, long width, long lineHeight)
 {
     const tString ellipsisText(kEllipsis);
     auto fits = [&](long count)
     {
-        tString candidate = fString->mSubStr(static_cast<unsigned long>(start),
-                                             static_cast<unsigned long>(count));
+        tString candidate =
+            fString->mSubStr(static_cast<unsigned long>(start), static_cast<unsigned long>(count));
         candidate.mAppendString(ellipsisText);
         return gi.mGetStringWidth(candidate, *fFont, 0, -1) <= width;
     };
@@ -186,8 +189,8 @@ void tUIStringWrapElement::mAppendEllipsis(tUIWrapLine& line, tUIGraphicsInterfa
                 high = middle - 1;
         }
     }
-    tString cut = fString->mSubStr(static_cast<unsigned long>(start),
-                                   static_cast<unsigned long>(high));
+    tString cut =
+        fString->mSubStr(static_cast<unsigned long>(start), static_cast<unsigned long>(high));
     cut.mAppendString(ellipsisText);
     auto* piece = new tUIStringWrapElement(cut, *fFont, 0);
     // Measured, so that the line keeps the height and width it shows.

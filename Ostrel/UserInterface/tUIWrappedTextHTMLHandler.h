@@ -24,8 +24,8 @@ public:
     tUIWrappedTextHTMLHandler(tUIWrappedText* text, const tUIHTMLStyle& defaultStyle,
                               long levelIndent, long itemIndent);
 
-    void mOnTagOpen(const tHTMLTag& tag, const std::vector<tHTMLTag>& openTags,
-                    const tString& text, bool& stop, const tString& contents) override;
+    void mOnTagOpen(const tHTMLTag& tag, const std::vector<tHTMLTag>& openTags, const tString& text,
+                    bool& stop, const tString& contents) override;
     void mOnTagClose(const tHTMLTag& tag, const std::vector<tHTMLTag>& openTags,
                      const tString& text, bool& stop, const tString& contents) override;
     void mOnEnd(const std::vector<tHTMLTag>& openTags, const tString& text) override;

@@ -24,6 +24,18 @@ std::string gUTF8(const tString& text)
     return utf8 != nullptr ? reinterpret_cast<const char*>(utf8) : "";
 }
 
+tString gText(const char* utf8)
+{
+    return tString(reinterpret_cast<const unsigned char*>(utf8));
+}
+
+tString gLongText(const std::string& latin1)
+{
+    tString text;
+    text.mSetString(latin1.data(), long(latin1.size()));
+    return text;
+}
+
 tUISize tFixedMetricsGraphicsInterface::mGetStringSize(const tString& text, const tFont&,
                                                        long start, long length)
 {

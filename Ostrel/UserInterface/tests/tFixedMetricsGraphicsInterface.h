@@ -28,3 +28,8 @@ public:
 
 // The text as UTF-8.
 std::string gUTF8(const tString& text);
+// UTF-8 text as a string.
+tString gText(const char* utf8);
+// Latin-1 text of any length: the zero-terminated forms stop at 8192
+// characters.
+tString gLongText(const std::string& latin1);

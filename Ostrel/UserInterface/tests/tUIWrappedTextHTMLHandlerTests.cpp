@@ -18,18 +18,6 @@ namespace
 constexpr long kLevelIndent = 30;
 constexpr long kItemIndent = 20;
 
-tString Text(const char* utf8)
-{
-    return tString(reinterpret_cast<const unsigned char*>(utf8));
-}
-
-tString LongText(const std::string& latin1)
-{
-    tString text;
-    text.mSetString(latin1.data(), long(latin1.size()));
-    return text;
-}
-
 void Parse(tUIWrappedText& wrapped, const tString& html, long flags = 0)
 {
     tUIWrappedTextHTMLHandler handler(&wrapped, tUIHTMLStyle(), kLevelIndent, kItemIndent);
@@ -78,19 +66,21 @@ struct tHTMLCase
 const tHTMLCase kHTMLCases[] = {
     {"a bold word between plain ones", "one <b>two</b> three", {"one |two{2}| three"}},
     {"bold and italic together", "<b><i>x</i></b>", {"x{3}"}},
-    {"closing in the wrong order removes the newest style", "<b><i>x</b>y</i>z",
-     {"x{3}|y{2}|z"}},
+    {"closing in the wrong order removes the newest style", "<b><i>x</b>y</i>z", {"x{3}|y{2}|z"}},
     {"underlined", "<u>u</u>", {"u{4}"}},
     {"tags in any case", "<B>x</B><I>y</I>", {"x{2}|y{1}"}},
     {"a line break", "a<br>b", {"a", "b"}},
-    {"an ordered list", "<ol><li>a</li><li>b</li><li>c</li></ol>",
+    {"an ordered list",
+     "<ol><li>a</li><li>b</li><li>c</li></ol>",
      {"", "1.@30|a@50", "2.@30|b@50", "3.@30|c@50"}},
-    {"a nested unordered list", "<ol><li>a<ul><li>b</li></ul></li><li>c</li></ol>",
+    {"a nested unordered list",
+     "<ol><li>a<ul><li>b</li></ul></li><li>c</li></ol>",
      {"", "1.@30|a@50", "-@60|b@80", "2.@30|c@50"}},
     {"an item outside a list", "<li>x</li>", {"", "-@30|x@50"}},
     {"text after an unclosed item is not indented", "<ul><li>a", {"", "-@30|a"}},
     {"a br written with a slash is text", "a<br/>b", {"a|<|br/|>|b"}},
-    {"an unknown tag is shown as written", "<font color=\"red\">x</font>",
+    {"an unknown tag is shown as written",
+     "<font color=\"red\">x</font>",
      {"<|font color=\"red\"|>|x|</|font|>"}},
     {"an empty text", "", {}},
     // The closing br ends the "i"; the last closing tag finds none open and
@@ -110,7 +100,7 @@ TEST(WrappedTextHTML, TagsBecomeRunsAndBreaks)
         SCOPED_TRACE(c.fName);
         tFixedMetricsGraphicsInterface gi;
         tUIWrappedText wrapped;
-        Parse(wrapped, Text(c.fHTML));
+        Parse(wrapped, gText(c.fHTML));
         EXPECT_EQ(Describe(wrapped, gi), c.fLines);
     }
 }
@@ -118,10 +108,10 @@ TEST(WrappedTextHTML, TagsBecomeRunsAndBreaks)
 TEST(WrappedTextHTML, AnEmptyTextGivesNoRunsAndAParseStartsAfresh)
 {
     tUIWrappedText wrapped;
-    wrapped.mAppendString(Text("old"), tFont(), 0);
-    Parse(wrapped, Text(""));
+    wrapped.mAppendString(gText("old"), tFont(), 0);
+    Parse(wrapped, gText(""));
     EXPECT_EQ(wrapped.mGetBaseElementCount(), 0);
-    Parse(wrapped, Text("a<b>b</b>"));
+    Parse(wrapped, gText("a<b>b</b>"));
     EXPECT_EQ(wrapped.mGetBaseElementCount(), 2);
 }
 
@@ -129,9 +119,9 @@ TEST(WrappedTextHTML, WhitespaceCollapsesUnlessKept)
 {
     tFixedMetricsGraphicsInterface gi;
     tUIWrappedText wrapped;
-    Parse(wrapped, Text("a  \n b<b> c </b>"));
+    Parse(wrapped, gText("a  \n b<b> c </b>"));
     EXPECT_EQ(Describe(wrapped, gi), std::vector<std::string>{"a b| c {2}"});
-    Parse(wrapped, Text("a  \n b<b> c </b>"), tHTMLParser::kKeepWhitespace);
+    Parse(wrapped, gText("a  \n b<b> c </b>"), tHTMLParser::kKeepWhitespace);
     EXPECT_EQ(Describe(wrapped, gi), (std::vector<std::string>{"a  ", " b| c {2}"}));
 }
 
@@ -171,7 +161,7 @@ TEST(WrappedTextHTML, BadAndHugeInputGivesText)
     {
         tFixedMetricsGraphicsInterface gi;
         tUIWrappedText wrapped;
-        Parse(wrapped, LongText(html));
+        Parse(wrapped, gLongText(html));
         EXPECT_GT(wrapped.mGetBaseElementCount(), 0);
         wrapped.mWrap(400, &gi, 0, tUIWrapElement::kNoHeightLimit, false);
         EXPECT_GT(wrapped.mGetWrappedLines(), 0);

@@ -86,8 +86,7 @@ TEST(WrappedTextRendering, HTMLTextShowsAsWrappedLinesInsideItsColumn)
     ASSERT_GT(wrapped.mGetWrappedLines(), 6);
     ASSERT_LE(wrapped.mGetWrappedWidth(), kColumn);
     ASSERT_LT(kTop + height, kCanvasHeight);
-    wrapped.mDraw(&gi, kLeft, kTop, kHorzTextAlignmentLeft, kVertTextAlignmentTop, kColumn,
-                  height);
+    wrapped.mDraw(&gi, kLeft, kTop, kHorzTextAlignmentLeft, kVertTextAlignmentTop, kColumn, height);
     const std::string path = std::string(OSTREL_TEST_OUTPUT_DIR) + "/wrapped-html-text.png";
     EXPECT_TRUE(gi.fCanvas.Save(path)) << path;
 

@@ -18,19 +18,6 @@ namespace
 constexpr unsigned long kNoHeight = tUIWrapElement::kNoHeightLimit;
 constexpr long kKeep = tUIWrapElement::kPreserveWhitespace;
 
-tString Text(const char* utf8)
-{
-    return tString(reinterpret_cast<const unsigned char*>(utf8));
-}
-
-// Any length: the zero-terminated forms stop at 8192 characters.
-tString LongText(const std::string& latin1)
-{
-    tString text;
-    text.mSetString(latin1.data(), long(latin1.size()));
-    return text;
-}
-
 // One base element: a string in a font and at an indent, or a line break.
 struct tRun
 {
@@ -58,7 +45,7 @@ void Append(tUIWrappedText& wrapped, const std::vector<tRun>& runs)
         if (run.fText == nullptr)
             wrapped.mAppendNewline(FontWithStyle(run.fStyle));
         else
-            wrapped.mAppendString(Text(run.fText), FontWithStyle(run.fStyle), run.fIndent);
+            wrapped.mAppendString(gText(run.fText), FontWithStyle(run.fStyle), run.fIndent);
     }
 }
 
@@ -110,7 +97,10 @@ const tWrapCase kWrapCases[] = {
      {{"hello world"}},
      48,
      {{"hello ", 40, 16}, {"world", 40, 16}}},
-    {"several lines", {{"aa bb cc dd ee"}}, 40, {{"aa bb ", 40, 16}, {"cc dd ", 40, 16}, {"ee", 16, 16}}},
+    {"several lines",
+     {{"aa bb cc dd ee"}},
+     40,
+     {{"aa bb ", 40, 16}, {"cc dd ", 40, 16}, {"ee", 16, 16}}},
     {"a word wider than the width overflows a line of its own",
      {{"abcdefghij"}},
      40,
@@ -145,7 +135,10 @@ const tWrapCase kWrapCases[] = {
      {{"aa bb", 40, 16}, {"cc", 16, 16}}},
     {"a trailing line feed leaves no empty last line", {{"a\n"}}, 0, {{"a", 8, 16}}},
     {"a trailing line break leaves no empty last line", {{"a"}, Break()}, 0, {{"a", 8, 16}}},
-    {"the space before a line feed takes no room", {{"ab \ncd"}}, 0, {{"ab ", 16, 16}, {"cd", 16, 16}}},
+    {"the space before a line feed takes no room",
+     {{"ab \ncd"}},
+     0,
+     {{"ab ", 16, 16}, {"cd", 16, 16}}},
     {"a line after a line feed loses one leading space",
      {{"a\n  b"}},
      0,
@@ -173,10 +166,7 @@ const tWrapCase kWrapCases[] = {
      {{"aaaa "}, {"bbb", 0, tFont::kBold}},
      64,
      {{"aaaa bbb", 64, 16}}},
-    {"an indented piece counts from the line's start",
-     {{"abcdef", 30}},
-     0,
-     {{"abcdef", 78, 16}}},
+    {"an indented piece counts from the line's start", {{"abcdef", 30}}, 0, {{"abcdef", 78, 16}}},
     {"ellipsis where the next word no longer fits",
      {{"aaa bbb ccc ddd eee fff"}},
      64,
@@ -227,16 +217,16 @@ TEST(WrappedText, BaseElementsAndClearing)
 {
     tFixedMetricsGraphicsInterface gi;
     tUIWrappedText wrapped;
-    wrapped.mAppendString(Text("one two"), tFont(), 0);
+    wrapped.mAppendString(gText("one two"), tFont(), 0);
     wrapped.mAppendElement(nullptr);
     wrapped.mAppendElements({new tUINewlineWrapElement(tFont()), nullptr,
-                             new tUIStringWrapElement(Text("three"), tFont(), 0)});
+                             new tUIStringWrapElement(gText("three"), tFont(), 0)});
     EXPECT_EQ(wrapped.mGetBaseElementCount(), 3);
     EXPECT_EQ(wrapped.mWrap(0, &gi, 0, kNoHeight, false), 32);
     EXPECT_EQ(wrapped.mGetWrappedLines(), 2);
     EXPECT_EQ(wrapped.mGetWrappedLine(2), nullptr);
     EXPECT_EQ(wrapped.mGetWrappedLine(-1), nullptr);
-    tString text = Text("stale");
+    tString text = gText("stale");
     wrapped.mGetTextFromWrappedLine(5, text);
     EXPECT_TRUE(text.mIsEmpty());
 
@@ -260,7 +250,7 @@ TEST(WrappedText, BaseElementsAndClearing)
     EXPECT_EQ(wrapped.mWrap(100, &gi, 0, kNoHeight, false), 0);
 
     // Without a graphics interface nothing can be measured or drawn.
-    wrapped.mAppendString(Text("x"), tFont(), 0);
+    wrapped.mAppendString(gText("x"), tFont(), 0);
     EXPECT_EQ(wrapped.mWrap(100, nullptr, 0, kNoHeight, false), 0);
     EXPECT_EQ(wrapped.mGetWrappedLines(), 0);
     wrapped.mDraw(nullptr, 0, 0, kHorzTextAlignmentLeft, kVertTextAlignmentTop, 10, 10);
@@ -378,14 +368,14 @@ TEST(WrappedText, EllipsisDrawsItsOwnTextSplitAtLineFeeds)
 {
     tFixedMetricsGraphicsInterface gi;
     tUIWrappedText wrapped;
-    wrapped.mAppendString(Text("aaa bbb ccc ddd eee"), tFont(), 0);
+    wrapped.mAppendString(gText("aaa bbb ccc ddd eee"), tFont(), 0);
     wrapped.mWrap(64, &gi, 0, 16, true);
     wrapped.mDraw(&gi, 0, 0, kHorzTextAlignmentRight, kVertTextAlignmentTop, 64, 16);
     EXPECT_EQ(gi.fTexts, std::vector<std::string>{"text \"aaa bbb…\" at 0,0 64x16 split"});
 
     // Nothing but the ellipsis fits.
     tUIWrappedText narrow;
-    narrow.mAppendString(Text("a b"), tFont(), 0);
+    narrow.mAppendString(gText("a b"), tFont(), 0);
     narrow.mWrap(8, &gi, 0, 16, true);
     ASSERT_EQ(narrow.mGetWrappedLines(), 1);
     tString text;
@@ -404,7 +394,7 @@ tString Paragraph(long length)
         text += ' ';
     }
     text.resize(size_t(length));
-    return LongText(text);
+    return gLongText(text);
 }
 
 long MeasuredCharacters(const tString& text, unsigned long width)
@@ -429,11 +419,11 @@ TEST(WrappedText, MeasuringGrowsWithTheTextNotItsSquare)
     EXPECT_LE(MeasuredCharacters(longText, 400), 11 * shortMeasured);
 
     // One word as long as the text, and a run of spaces cut with an ellipsis.
-    const tString word = LongText(std::string(100000, 'w'));
+    const tString word = gLongText(std::string(100000, 'w'));
     EXPECT_LE(MeasuredCharacters(word, 400), 3 * 100000);
     tFixedMetricsGraphicsInterface gi;
     tUIWrappedText spaces;
-    spaces.mAppendString(LongText("a" + std::string(100000, ' ') + "b"), tFont(), 0);
+    spaces.mAppendString(gLongText("a" + std::string(100000, ' ') + "b"), tFont(), 0);
     spaces.mWrap(400, &gi, kKeep, 16, true);
     EXPECT_EQ(spaces.mGetWrappedLines(), 1);
     EXPECT_LE(gi.fMeasuredCharacters, 20 * 100000);
@@ -450,7 +440,7 @@ TEST(WrappedText, HugeAndOddTextsWrapAndDraw)
         {
             tFixedMetricsGraphicsInterface gi;
             tUIWrappedText wrapped;
-            wrapped.mAppendString(LongText(odd), tFont(), -5);
+            wrapped.mAppendString(gLongText(odd), tFont(), -5);
             wrapped.mAppendString(Paragraph(30000), tFont(), 1000);
             wrapped.mAppendNewline(tFont());
             wrapped.mWrap(width, &gi, flags, kNoHeight, width == 8);
