@@ -5,7 +5,8 @@
 #include "UserInterface/tUIStringWrapElement.h"
 #include "UserInterface/tUIWrapLine.h"
 #include "UserInterface/tUIWrappedText.h"
-#include "tFixedMetricsGraphicsInterface.h"
+#include "UserInterface/tests/support/tUITestGraphicsInterface.h"
+#include "tWrappedTextTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -98,7 +99,7 @@ TEST(WrappedTextHTML, TagsBecomeRunsAndBreaks)
     for (const tHTMLCase& c : kHTMLCases)
     {
         SCOPED_TRACE(c.fName);
-        tFixedMetricsGraphicsInterface gi;
+        tUITestGraphicsInterface gi;
         tUIWrappedText wrapped;
         Parse(wrapped, gText(c.fHTML));
         EXPECT_EQ(Describe(wrapped, gi), c.fLines);
@@ -117,7 +118,7 @@ TEST(WrappedTextHTML, AnEmptyTextGivesNoRunsAndAParseStartsAfresh)
 
 TEST(WrappedTextHTML, WhitespaceCollapsesUnlessKept)
 {
-    tFixedMetricsGraphicsInterface gi;
+    tUITestGraphicsInterface gi;
     tUIWrappedText wrapped;
     Parse(wrapped, gText("a  \n b<b> c </b>"));
     EXPECT_EQ(Describe(wrapped, gi), std::vector<std::string>{"a b| c {2}"});
@@ -159,14 +160,18 @@ TEST(WrappedTextHTML, BadAndHugeInputGivesText)
                                  "<" + std::string(100000, 'b') + ">text"};
     for (const std::string& html : texts)
     {
-        tFixedMetricsGraphicsInterface gi;
+        tUITestGraphicsInterface gi;
         tUIWrappedText wrapped;
         Parse(wrapped, gLongText(html));
         EXPECT_GT(wrapped.mGetBaseElementCount(), 0);
         wrapped.mWrap(400, &gi, 0, tUIWrapElement::kNoHeightLimit, false);
         EXPECT_GT(wrapped.mGetWrappedLines(), 0);
-        wrapped.mDraw(&gi, 0, 0, kHorzTextAlignmentLeft, kVertTextAlignmentTop, 400, 400);
-        EXPECT_FALSE(gi.fTexts.empty());
+        EXPECT_FALSE(gDrawnTexts(gi,
+                                 [&] {
+                                     wrapped.mDraw(&gi, 0, 0, kHorzTextAlignmentLeft,
+                                                   kVertTextAlignmentTop, 400, 400);
+                                 })
+                         .empty());
     }
 }
 

@@ -1,12 +1,12 @@
 #include "DrawText/tFontManagerBase.h"
 #include "DrawText/tText.h"
 #include "DrawText/tTextAttributes.h"
+#include "Graphics/tests/support/tPixelImage.h"
+#include "Graphics/tests/support/tRecordingGraphicsInterface.h"
 #include "HTML/tHTMLParser.h"
 #include "UserInterface/tUIWrapLine.h"
 #include "UserInterface/tUIWrappedText.h"
 #include "UserInterface/tUIWrappedTextHTMLHandler.h"
-#include "support/tPixelImage.h"
-#include "support/tRecordingGraphicsInterface.h"
 
 #include <gtest/gtest.h>
 

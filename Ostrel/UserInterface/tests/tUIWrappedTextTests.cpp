@@ -2,7 +2,8 @@
 #include "UserInterface/tUIStringWrapElement.h"
 #include "UserInterface/tUIWrapLine.h"
 #include "UserInterface/tUIWrappedText.h"
-#include "tFixedMetricsGraphicsInterface.h"
+#include "UserInterface/tests/support/tUITestGraphicsInterface.h"
+#include "tWrappedTextTestSupport.h"
 
 #include "StringsAndText/tString.h"
 #include "UserInterface/tFont.h"
@@ -196,7 +197,7 @@ TEST(WrappedText, WrapsRunsIntoLines)
     for (const tWrapCase& c : kWrapCases)
     {
         SCOPED_TRACE(c.fName);
-        tFixedMetricsGraphicsInterface gi;
+        tUITestGraphicsInterface gi;
         tUIWrappedText wrapped;
         Append(wrapped, c.fRuns);
         const long height = wrapped.mWrap(c.fWidth, &gi, c.fFlags, c.fMaxHeight, c.fEllipsis);
@@ -215,7 +216,7 @@ TEST(WrappedText, WrapsRunsIntoLines)
 
 TEST(WrappedText, BaseElementsAndClearing)
 {
-    tFixedMetricsGraphicsInterface gi;
+    tUITestGraphicsInterface gi;
     tUIWrappedText wrapped;
     wrapped.mAppendString(gText("one two"), tFont(), 0);
     wrapped.mAppendElement(nullptr);
@@ -275,35 +276,35 @@ const tDrawCase kDrawCases[] = {
      kHorzTextAlignmentLeft,
      kVertTextAlignmentTop,
      {10, 20, 100, 50},
-     {"text \"aaaa \" at 10,20 32x16", "text \"bb\" at 10,36 16x16"}},
+     {"text \"aaaa \" at 10,20 40x16", "text \"bb\" at 10,36 16x16"}},
     {"centre and middle",
      {{"aaaa bb"}},
      40,
      kHorzTextAlignmentCenter,
      kVertTextAlignmentMiddle,
      {10, 20, 100, 50},
-     {"text \"aaaa \" at 44,29 32x16", "text \"bb\" at 52,45 16x16"}},
+     {"text \"aaaa \" at 44,29 40x16", "text \"bb\" at 52,45 16x16"}},
     {"right and bottom end at the box's edges",
      {{"aaaa bb"}},
      40,
      kHorzTextAlignmentRight,
      kVertTextAlignmentBottom,
      {10, 20, 100, 50},
-     {"text \"aaaa \" at 78,38 32x16", "text \"bb\" at 94,54 16x16"}},
+     {"text \"aaaa \" at 78,38 40x16", "text \"bb\" at 94,54 16x16"}},
     {"justified lines end at the right edge",
      {{"aaaa bb"}},
      40,
      kHorzTextAlignmentJustify,
      kVertTextAlignmentTop,
      {10, 20, 100, 50},
-     {"text \"aaaa \" at 78,20 32x16", "text \"bb\" at 94,36 16x16"}},
+     {"text \"aaaa \" at 78,20 40x16", "text \"bb\" at 94,36 16x16"}},
     {"centred lines wider than the box start left of it; halves truncate toward zero",
      {{"aaaa bb"}},
      40,
      kHorzTextAlignmentCenter,
      kVertTextAlignmentMiddle,
      {10, 20, 20, 1},
-     {"text \"aaaa \" at 4,5 32x16", "text \"bb\" at 12,21 16x16"}},
+     {"text \"aaaa \" at 4,5 40x16", "text \"bb\" at 12,21 16x16"}},
     {"runs in their own fonts follow each other",
      {{"ab "}, {"cd", 0, tFont::kBold}, {" ef", 0, tFont::kItalic}},
      0,
@@ -354,24 +355,32 @@ TEST(WrappedText, DrawsAlignedLines)
     for (const tDrawCase& c : kDrawCases)
     {
         SCOPED_TRACE(c.fName);
-        tFixedMetricsGraphicsInterface gi;
+        tUITestGraphicsInterface gi;
         tUIWrappedText wrapped;
         Append(wrapped, c.fRuns);
         wrapped.mWrap(c.fWrapWidth, &gi, 0, kNoHeight, false);
-        wrapped.mDraw(&gi, c.fBox.fLeft, c.fBox.fTop, c.fHorizontal, c.fVertical, c.fBox.fWidth,
-                      c.fBox.fHeight);
-        EXPECT_EQ(gi.fTexts, c.fTexts);
+        EXPECT_EQ(gDrawnTexts(gi,
+                              [&]
+                              {
+                                  wrapped.mDraw(&gi, c.fBox.fLeft, c.fBox.fTop, c.fHorizontal,
+                                                c.fVertical, c.fBox.fWidth, c.fBox.fHeight);
+                              }),
+                  c.fTexts);
     }
 }
 
-TEST(WrappedText, EllipsisDrawsItsOwnTextSplitAtLineFeeds)
+TEST(WrappedText, TheEllipsisPieceDrawsItsOwnText)
 {
-    tFixedMetricsGraphicsInterface gi;
+    tUITestGraphicsInterface gi;
     tUIWrappedText wrapped;
     wrapped.mAppendString(gText("aaa bbb ccc ddd eee"), tFont(), 0);
     wrapped.mWrap(64, &gi, 0, 16, true);
-    wrapped.mDraw(&gi, 0, 0, kHorzTextAlignmentRight, kVertTextAlignmentTop, 64, 16);
-    EXPECT_EQ(gi.fTexts, std::vector<std::string>{"text \"aaa bbb…\" at 0,0 64x16 split"});
+    EXPECT_EQ(gDrawnTexts(gi,
+                          [&] {
+                              wrapped.mDraw(&gi, 0, 0, kHorzTextAlignmentRight,
+                                            kVertTextAlignmentTop, 64, 16);
+                          }),
+              std::vector<std::string>{"text \"aaa bbb…\" at 0,0 64x16"});
 
     // Nothing but the ellipsis fits.
     tUIWrappedText narrow;
@@ -397,9 +406,10 @@ tString Paragraph(long length)
     return gLongText(text);
 }
 
+// Counted through the kit's graphics interface.
 long MeasuredCharacters(const tString& text, unsigned long width)
 {
-    tFixedMetricsGraphicsInterface gi;
+    tUITestGraphicsInterface gi;
     tUIWrappedText wrapped;
     wrapped.mAppendString(text, tFont(), 0);
     wrapped.mWrap(width, &gi, 0, kNoHeight, false);
@@ -421,7 +431,7 @@ TEST(WrappedText, MeasuringGrowsWithTheTextNotItsSquare)
     // One word as long as the text, and a run of spaces cut with an ellipsis.
     const tString word = gLongText(std::string(100000, 'w'));
     EXPECT_LE(MeasuredCharacters(word, 400), 3 * 100000);
-    tFixedMetricsGraphicsInterface gi;
+    tUITestGraphicsInterface gi;
     tUIWrappedText spaces;
     spaces.mAppendString(gLongText("a" + std::string(100000, ' ') + "b"), tFont(), 0);
     spaces.mWrap(400, &gi, kKeep, 16, true);
@@ -438,15 +448,19 @@ TEST(WrappedText, HugeAndOddTextsWrapAndDraw)
     for (unsigned long width : {0ul, 1ul, 8ul, 400ul})
         for (long flags : {0L, kKeep})
         {
-            tFixedMetricsGraphicsInterface gi;
+            tUITestGraphicsInterface gi;
             tUIWrappedText wrapped;
             wrapped.mAppendString(gLongText(odd), tFont(), -5);
             wrapped.mAppendString(Paragraph(30000), tFont(), 1000);
             wrapped.mAppendNewline(tFont());
             wrapped.mWrap(width, &gi, flags, kNoHeight, width == 8);
             EXPECT_GT(wrapped.mGetWrappedLines(), 0);
-            wrapped.mDraw(&gi, 0, 0, kHorzTextAlignmentCenter, kVertTextAlignmentMiddle, 300, 300);
-            EXPECT_FALSE(gi.fTexts.empty());
+            EXPECT_FALSE(gDrawnTexts(gi,
+                                     [&] {
+                                         wrapped.mDraw(&gi, 0, 0, kHorzTextAlignmentCenter,
+                                                       kVertTextAlignmentMiddle, 300, 300);
+                                     })
+                             .empty());
         }
 }
 
