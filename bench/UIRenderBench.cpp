@@ -1,12 +1,13 @@
-// Fixed-size panels with a fill and a 1-pixel border, in vertical stacks of 50
-// side by side, drawn by the panel renderer through the recording renderer
+// Fixed-size labels with a text, a fill and a 1-pixel border, in vertical
+// stacks of 50 side by side, drawn by the label renderer through the recording renderer
 // with its log off. Drawing is retained: a frame in which nothing changed
 // replays the recorded groups, and may cost at most 5 % of the first frame
-// (its layout and recording). Layout is linear: laying out 20,000 panels may
+// (its layout and recording). Layout is linear: laying out 20,000 labels may
 // cost at most 12 times laying out 2,000. Each figure is the best of several
 // runs.
 
 #include "UserInterface/tDirectLayout.h"
+#include "UserInterface/tLabel.h"
 #include "UserInterface/tStackLayout.h"
 #include "UserInterface/tUIManager.h"
 #include "UserInterface/tUIScreen.h"
@@ -30,34 +31,31 @@ double Seconds(tClock::time_point since)
     return std::chrono::duration<double>(tClock::now() - since).count();
 }
 
-class tPanel : public tUIControl
+tLabel* NewLabel(std::size_t index)
 {
-public:
-    tPanel()
-    {
-        mSetAutoSizeModes(kAutoSizeModeNone, kAutoSizeModeNone);
-        mSetSize(20, 10);
-        mSetColor(tColor(200, 60, 60, 255));
-        mSetBorderColor(tColor(0, 0, 0, 255));
-        mSetBorderThickness(tUIThickness(1));
-    }
-    void mGetDefaultRendererName(tString& name) const override
-    {
-        name = tString("DefaultSimplePanel");
-    }
-};
+    auto* label = new tLabel();
+    label->mSetAutoSizeModes(kAutoSizeModeNone, kAutoSizeModeNone);
+    label->mSetSize(20, 10);
+    label->mSetColor(tColor(200, 60, 60, 255));
+    label->mSetBorderColor(tColor(0, 0, 0, 255));
+    label->mSetBorderThickness(tUIThickness(1));
+    tString text;
+    text.mAppendInt32u(static_cast<uint32_t>(index % 100));
+    label->mSetText(text);
+    return label;
+}
 
 constexpr std::size_t kPerStack = 50;
 
-// A screen holding a row of stacks of panels; returns the last panel.
-tUIControl* Build(std::size_t panels)
+// A screen holding a row of stacks of labels; returns the last label.
+tUIControl* Build(std::size_t labels)
 {
     auto* screen = new tUIScreen();
     // Stacks placed side by side by their own position.
     auto* row = new tDirectLayout();
     screen->mAddControl(row);
     tUIControl* last = nullptr;
-    for (std::size_t s = 0; s < panels / kPerStack; ++s)
+    for (std::size_t s = 0; s < labels / kPerStack; ++s)
     {
         auto* stack = new tStackLayout();
         stack->mSetAutoSizeModes(kAutoSizeModeNone, kAutoSizeModeNone);
@@ -65,7 +63,7 @@ tUIControl* Build(std::size_t panels)
         stack->mSetLeft(long(s) * 24);
         for (std::size_t i = 0; i < kPerStack; ++i)
         {
-            last = new tPanel();
+            last = NewLabel(i);
             stack->mAddControl(last);
         }
         row->mAddControl(stack);
@@ -82,14 +80,14 @@ struct tFigures
     bool fPlaced = true;
 };
 
-void Run(std::size_t panels, tFigures& figures, tUITestGraphicsInterface& graphics)
+void Run(std::size_t labels, tFigures& figures, tUITestGraphicsInterface& graphics)
 {
-    // The previous run's panels queued their property values for clearing, a
+    // The previous run's labels queued their property values for clearing, a
     // few hundred a frame: those frames come first.
     double now = 1.0;
     while (!tUIManager::mGetPendingPropertyClears()->empty())
         tUIManager::mUpdate(now += 1.0 / 60.0);
-    tUIControl* last = Build(panels);
+    tUIControl* last = Build(labels);
     tClock::time_point start = tClock::now();
     tUIManager::mUpdate(now);
     const double layout = Seconds(start);
@@ -104,8 +102,8 @@ void Run(std::size_t panels, tFigures& figures, tUITestGraphicsInterface& graphi
     figures.fLayout = std::min(figures.fLayout, layout);
     figures.fFirstFrame = std::min(figures.fFirstFrame, first);
     figures.fUnchangedFrame = std::min(figures.fUnchangedFrame, unchanged);
-    // The last panel sits at the bottom of the last stack.
-    const long stacks = long(panels / kPerStack);
+    // The last label sits at the bottom of the last stack.
+    const long stacks = long(labels / kPerStack);
     figures.fPlaced = figures.fPlaced && last->mGetActualTop(false) == long(kPerStack - 1) * 10 &&
                       last->mGetParent()->mGetActualLeft(false) == (stacks - 1) * 24;
     graphics.mTakeLog();
@@ -158,18 +156,18 @@ int main()
 
     const double frameRatio = small.fUnchangedFrame / small.fFirstFrame;
     const double layoutRatio = large.fLayout / small.fLayout;
-    std::printf("first frame of %zu panels (layout and recording): %.3f ms\n", kSmall,
+    std::printf("first frame of %zu labels (layout and recording): %.3f ms\n", kSmall,
                 small.fFirstFrame * 1e3);
-    std::printf("unchanged frame of %zu panels: %.3f ms\n", kSmall, small.fUnchangedFrame * 1e3);
+    std::printf("unchanged frame of %zu labels: %.3f ms\n", kSmall, small.fUnchangedFrame * 1e3);
     std::printf("unchanged against first: %.2f %% (target: at most %.0f %%)\n", frameRatio * 100,
                 kFrameTarget * 100);
-    std::printf("layout of %zu panels: %.3f ms\n", kSmall, small.fLayout * 1e3);
-    std::printf("layout of %zu panels: %.3f ms\n", kLarge, large.fLayout * 1e3);
+    std::printf("layout of %zu labels: %.3f ms\n", kSmall, small.fLayout * 1e3);
+    std::printf("layout of %zu labels: %.3f ms\n", kLarge, large.fLayout * 1e3);
     std::printf("%zu against %zu: %.2f times (target: at most %.0f)\n", kLarge, kSmall, layoutRatio,
                 kLayoutTarget);
     const bool placed = small.fPlaced && large.fPlaced;
     if (!placed)
-        std::printf("the panels were not placed in their stacks\n");
+        std::printf("the labels were not placed in their stacks\n");
     const bool holds = placed && frameRatio <= kFrameTarget && layoutRatio <= kLayoutTarget;
     std::printf("%s\n", holds ? "targets hold" : "targets miss");
     return holds ? 0 : 1;

@@ -108,8 +108,7 @@ void tButtonRenderer::mRenderFace(const tButtonBase* button, const tUIRect& rect
             std::min(static_cast<unsigned long>(mGetImageYIndex(button)), countY - 1);
         const tUIRect source(long(column * cellWidth), long(row * cellHeight), long(cellWidth),
                              long(cellHeight));
-        graphics->mDrawBitmap(image, rect.fLeft, rect.fTop,
-                              float(rect.fWidth) / float(cellWidth),
+        graphics->mDrawBitmap(image, rect.fLeft, rect.fTop, float(rect.fWidth) / float(cellWidth),
                               float(rect.fHeight) / float(cellHeight), button->mGetRotation(),
                               &source, nullptr, button->mGetDistortionPoints(),
                               button->mGetFilterMode(), nullptr);
@@ -172,8 +171,7 @@ long tButtonRenderer::mGetImageYIndex(const tButtonBase* button) const
 }
 
 void tButtonRenderer::mGetButtonImageSize(const tButtonBase* button, tUIBitmapData* image,
-                                          unsigned long& cellWidth,
-                                          unsigned long& cellHeight) const
+                                          unsigned long& cellWidth, unsigned long& cellHeight) const
 {
     cellWidth = image->mGetWidth() / AtLeastOne(button->mGetBackgroundCellCountX());
     cellHeight = image->mGetHeight() / AtLeastOne(button->mGetBackgroundCellCountY());

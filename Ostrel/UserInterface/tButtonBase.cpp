@@ -154,8 +154,8 @@ void tButtonBase::mDeclareMetaData(tUIMetaData& table)
     table.mDeclareProperty<uint32_t>(kCellCountX(), kRendering | kPropertyInherited, 1u);
     table.mDeclareProperty<uint32_t>(kCellCountY(), kRendering | kPropertyInherited, 1u);
     table.mDeclareProperty<bool>(kUseHiliteFont(), kRendering, false);
-    table.mDeclareProperty<tFont>(kHiliteFont(),
-                                  kRendering | kPropertyInherited | kPropertyAffectsLayout, tFont());
+    table.mDeclareProperty<tFont>(
+        kHiliteFont(), kRendering | kPropertyInherited | kPropertyAffectsLayout, tFont());
     table.mOverridePropertyDefaultValue<tAutoPtr<tUIBitmapData>>(
         tString("Background"), tAutoPtr<tUIBitmapData>(GetDefaultButtonImage()));
     table.mOverridePropertyDefaultValue<eHorzAlignment>(tString("HorizontalContentAlignment"),

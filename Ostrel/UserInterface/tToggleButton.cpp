@@ -50,8 +50,7 @@ void tToggleButton::mDeclareMetaData(tUIMetaData& table)
 {
     table.mDeclareProperty<bool>(kIsThreeState(), 0, false);
     table.mDeclareProperty<bool>(kIsSticky(), 0, false);
-    table.mDeclareProperty<eToggleState>(kValue(),
-                                         kPropertyNotifyOwner | kPropertyAffectsRendering,
+    table.mDeclareProperty<eToggleState>(kValue(), kPropertyNotifyOwner | kPropertyAffectsRendering,
                                          kToggleStateUnchecked);
     table.mOverridePropertyDefaultValue<tColor>(tString("Color"), tColor(224, 224, 224, 255));
     table.mOverridePropertyDefaultValue<tUIThickness>(tString("Padding"), tUIThickness(4));
