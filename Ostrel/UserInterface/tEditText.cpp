@@ -75,9 +75,9 @@ tEditText::tEditText()
 {
     mSetBorderThickness(tUIThickness(1, 1, 1, 1));
     mSetPadding(tUIThickness(2, 2, 2, 2));
-    fContent.fHorizontalJustification = kTextJustifyLeft;
     fContent.fVerticalJustification = kTextJustifyTop;
     fContent.mSet(tString());
+    fContent.mHorizontalJustify(kTextJustifyLeft);
     fFontEnabled = mIsEnabled();
     mApplyTextAttributes();
 }
@@ -251,7 +251,6 @@ void tEditText::mOnPropertyChanged(const tUIProperty* property)
         eTextHorizontalJustify justify = kTextJustifyLeft;
         table->mGetPropertyValue<eTextHorizontalJustify>(this, name, justify);
         fContent.mHorizontalJustify(justify);
-        fContent.fHorizontalJustification = justify;
     }
     else if (Is(name, "VerticalJustify"))
     {

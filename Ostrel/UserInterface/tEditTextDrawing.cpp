@@ -232,7 +232,8 @@ long tEditText::mFindMousePositionInText(long x, long y)
     tFontManagerBase* fonts = mGetFontManager();
     if (fonts == nullptr)
         return 0;
-    mCalculateDrawnText();
+    // The point is taken against what is drawn, so the drawing must be current.
+    mGetCurrentTexture();
     const tUIPoint point(x + fViewLeft - mXOffset(), y + fViewTop - mYOffset());
     const long drawn = fonts->mCalcLineCharPos(fImageWidth, fImageHeight, 0, 0, fDrawn, point, -2);
     return std::clamp(mConvertDrawnToTextCursorPosition(drawn), 0L,

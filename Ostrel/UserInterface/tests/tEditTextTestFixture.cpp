@@ -1,5 +1,6 @@
 #include "tEditTextTestFixture.h"
 
+#include "Graphics/tPrimitiveGroup.h"
 #include "Graphics/tUIBitmapData.h"
 #include "Image/tImage.h"
 #include "Platform/qEngineKeys.h"
@@ -293,6 +294,12 @@ void tEditTextTest::mSetState(tEditText& edit, const std::string& state)
 void tEditTextTest::mRender(tEditText* edit)
 {
     fGraphics.fQuads.clear();
+    // Drawing goes into a group of its own, dropped again.
+    constexpr long kGroup = 0x7E57;
+    tPrimitiveGroup* group = nullptr;
+    fGraphics.mStartGroup(kGroup, &group);
     if (tUIRenderer* renderer = edit->mGetRenderer())
         renderer->mOnRender(edit, &fGraphics);
+    fGraphics.mEndGroup();
+    fGraphics.mRemoveGroup(kGroup);
 }
