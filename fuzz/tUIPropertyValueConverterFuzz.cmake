@@ -3,4 +3,5 @@
 ostrel_fuzz_target(tUIPropertyValueConverterFuzz
   SOURCES tUIPropertyValueConverterFuzz.cpp
           ${PROJECT_SOURCE_DIR}/Ostrel/Application/tests/support/tEngineStandIns.cpp
+          ${PROJECT_SOURCE_DIR}/Ostrel/Application/tests/support/tUIManagerStandIns.cpp
   DEPS OstrelUIValues)

@@ -317,11 +317,6 @@ void tUIControl::mHilite(bool)
 {
 }
 
-// Skins come with the screens' themes.
-void tUIControl::mApplySkin(bool, tUIScreen*)
-{
-}
-
 // The focus chain comes with input handling.
 void tUIControl::mSetFirstFocus()
 {

@@ -229,6 +229,24 @@ public:
     void mSetChildrenSizeValid(bool valid) { fChildrenSizeValid = valid; }
     tUIPoint mGetCachedOffsetFromRoot() const { return fOffsetFromRoot; }
 
+    // Measure and arrange (tUIControlLayout.cpp). A control sizes itself on
+    // demand inside the area its parent offers, arranges its children in its
+    // client area and aligns itself; the result is its actual rect, relative to
+    // the parent's outer corner.
+    void mArrange(const tUIRect& area);
+    virtual void mArrangeOverride(const tUIRect& area, tUIRect& result);
+    virtual void mArrangeChildren(tUIRect& rect);
+    void mGetClientArea(const tUIRect& rect, tUIRect& out) const;
+    // With update, an invalid layout is done first.
+    long mGetActualWidth(bool update) const;
+    long mGetActualHeight(bool update) const;
+    long mGetActualLeft(bool update) const;
+    long mGetActualTop(bool update) const;
+    const tUIRect& mGetActualRect() const { return fActualRect; }
+    void mGetControlRect(tUIRect& out) const;
+    tUIPoint mGetOffsetFromRoot() const;
+    void mGetControlScreenRect(tUIRect& out) const;
+
     // Rendering state.
     bool mIsRenderingInvalid() const { return (fInvalidationFlags & kRenderingInvalid) != 0; }
     void mClearRenderingInvalid() { fInvalidationFlags &= ~kRenderingInvalid; }
@@ -246,6 +264,41 @@ public:
     tUIBitmapData* mGetBackground() const;
     static void mSetDefaultFreeDetachedFromVRAM(bool on);
     static bool mGetDefaultFreeDetachedFromVRAM() { return fByDefaultFreeDetachedFromVRAM; }
+
+    // Drawing, skins, opacity and animations (tUIControlRender.cpp).
+    // The renderer, looked up by the default name while none is stored.
+    tUIRenderer* mGetRenderer();
+    // In screen coordinates: the own (or overriding) rect within the parent's
+    // clip rect; a top-most or parentless control's is its own.
+    void mGetClipRect(tUIRect& out) const;
+    void mOverrideClippingRect(const tUIRect& rect);
+    bool mIsClippingRectOverridden() const { return fClipRectOverridden; }
+    // At once (seconds 0, also a negative or NaN duration), else a fade.
+    virtual void mSetOpacity(unsigned long opacity, float seconds,
+                             tAnimationCallback callback = nullptr, void* data = nullptr);
+    virtual void mChangeOpacity(double now);
+    // An opacity given in a layout reaches fonts, colours and children.
+    virtual void mFinishedLoading();
+    // At once with speed 0, else at speed pixels a second along the x axis.
+    void mSetLocation(long left, long top, unsigned long speed,
+                      tAnimationCallback callback = nullptr, void* data = nullptr);
+    virtual void mAnimatePositionChange(double now);
+    virtual void mSetSizeOverTime(const tUIRect& target, float seconds,
+                                  tAnimationCallback callback = nullptr, void* data = nullptr);
+    virtual void mAnimateSizeChange(double now);
+    // Each frame while registered for updates: one step of each running animation.
+    virtual void mOnUpdate(double now);
+    bool mIsOpacityAnimating() const { return fOpacityAnimation.fStep != 0.0f; }
+    bool mIsPositionAnimating() const { return fPositionAnimation.fSpeed != 0; }
+    bool mIsSizeAnimating() const
+    {
+        return fSizeAnimation.fWidthSpeed != 0 || fSizeAnimation.fHeightSpeed != 0;
+    }
+    // Null unless set.
+    const tDistortionPoints* mGetDistortionPoints() const
+    {
+        return fHasDistortionPoints ? &fDistortionPoints : nullptr;
+    }
 
     // Focus events, mouse capture and the rotated corners.
     virtual void mOnMouseOverChanged(tUINotifyEventArgs* args);
@@ -377,6 +430,12 @@ protected:
     // Handed to the background's drawing when set; subclasses may set it.
     tDistortionPoints fDistortionPoints;
     bool fHasDistortionPoints = false;
+
+    // Animations (tUIControlRender.cpp): registers for updates, saying whether
+    // the control was not registered yet; unregisters once every animation
+    // owns the registration.
+    bool mRegisterForAnimation();
+    void mAnimationEnded();
 
 private:
     // The reaction of the tool-tip hook to a new "ToolTipText".

@@ -1,9 +1,11 @@
 #include "UserInterface/tUIManager.h"
 
+#include "Application/qUIManagerServices.h"
 #include "Files/FileSystem.h"
 #include "Files/tFindFile.h"
 #include "Files/tIOUtils.h"
 #include "Graphics/tUIGraphicsInterface.h"
+#include "UserInterface/tUIScreen.h"
 
 tUIManager* tUIManager::fInstance = nullptr;
 tUIRect tUIManager::fClipRect;
@@ -121,4 +123,21 @@ void tUIManager::mGetActualPath(const tString& path, tString& result)
     tString root;
     FS_GetAppRootDir(root);
     mGetActualPath(path, root, result);
+}
+
+// What the platform shell asks of the UI when the drawing area changes.
+
+void qUIManagerSetScreenSize(unsigned long width, unsigned long height)
+{
+    tUIManager::mSetScreenSize(width, height);
+}
+
+bool qUIManagerReshapeScreen(unsigned long width, unsigned long height)
+{
+    tUIScreen* screen = tUIManager::mGetScreen();
+    if (!screen)
+        return false;
+    tUIManager::mSetScreen(screen, width, height);
+    screen->mInvalidateEntireControlTree();
+    return true;
 }

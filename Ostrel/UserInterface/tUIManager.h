@@ -1,14 +1,21 @@
 #pragma once
 
+#include "MathAndNumbers/tFraction.h"
 #include "StringsAndText/tString.h"
 #include "UserInterface/tManagedList.h"
 #include "UserInterface/tUIRect.h"
+#include "UserInterface/tUIResourceManager.h"
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <vector>
 
 class tConsole;
+struct tScreenResizedEvent;
+class tUIControlLibrary;
+class tUIMetaData;
+class tUIObject;
 class tSoundFileManager;
 class tUIControl;
 class tUIGraphicsInterface;
@@ -55,8 +62,9 @@ public:
     // Relative to the application root folder.
     static void mGetActualPath(const tString& path, tString& result);
 
-    // The current screen, owned: installing another deletes it. Its sizing
-    // comes with the layout pass.
+    // The current screen, owned: installing another deletes it. A new screen
+    // is sized even at the stored size; the current one again only applies
+    // the size.
     static void mSetScreen(tUIScreen* screen, unsigned long width, unsigned long height);
     static tUIScreen* mGetScreen();
 
@@ -96,11 +104,11 @@ public:
     static void mInvalidateLayout(tUIControl* control);
     static void mClearInvalidationFlags(tUIControl* control);
     static bool mHasInvalidLayouts();
+    // Arranges the outermost invalid ancestor of the control in its parent's
+    // client area (a root in the screen's size).
+    static void mUpdateLayout(tUIControl* control);
     static bool mIsLayoutRecorded(const tUIControl* control);
     static std::size_t mGetInvalidLayoutCount();
-
-    // Renderers come with the renderer registry; until then there are none.
-    static tUIRenderer* mGetRendererByName(const tString& name);
 
     // A destroyed control leaves the update and listener lists.
     static void mForgetControl(tUIControl* control);
@@ -117,6 +125,79 @@ public:
     static tUIManager* fInstance;
     // The clip rectangle of the render pass, in screen coordinates.
     static tUIRect fClipRect;
+
+    // Frames, screen size, renderers, libraries and resources
+    // (tUIManagerUpdate.cpp, tUIManagerRender.cpp, tUIManagerLibraries.cpp).
+    // Per-frame updates, layout passes (at most kMaxLayoutPasses, the rest
+    // waits for the next frame), then up to kMaxPropertyClearsPerFrame
+    // pending property clears, newest first.
+    static void mUpdate(double now);
+    void mUpdateControls(double now);
+    // One pass over the recorded controls, in ascending id; what it
+    // invalidates waits for the next pass.
+    void mUpdateLayouts(double now);
+    // Skipped while a layout is pending; force uses render instead of fRenderFlag.
+    static void mRender(bool force, bool render);
+    static void mRenderControl(tUIControl* control, const tUIRect& clip, const tUIRect& parentRect,
+                               long offsetX, long offsetY);
+    static void mSetRenderFlag(bool on);
+    // Whose mOnUpdate, hit tests and drawing alone run; null ends it.
+    static void mSetExclusiveControl(tUIControl* control);
+    static tUIControl* mGetExclusiveControl();
+    static int32_t mGetPassState();
+    bool mIsLayoutInvalid() const { return (fManagerFlags & kManagerLayoutInvalid) != 0; }
+    bool mIsRenderingInvalid() const { return (fManagerFlags & kManagerRenderingInvalid) != 0; }
+    // The body comes with input routing.
+    void mUpdateControlUnderMouse();
+
+    // Nothing without a screen or at the stored size.
+    static void mSetScreenSize(unsigned long width, unsigned long height);
+    static unsigned long mGetScreenWidth();
+    static unsigned long mGetScreenHeight();
+    static tFraction mGetScreenWidthScaleFactor();
+    static tFraction mGetScreenHeightScaleFactor();
+    void mProcessScreenResizeEvent(tScreenResizedEvent* event);
+    static void mGraphicsChangeCallbackFunction(tUIGraphicsInterface* graphics);
+    static tUIControl* mFindControlByName(const tString& name);
+    static tUIControl* mFindControlByName(const char* name);
+
+    // Named renderers, not owned (track them as resources first); the first
+    // registration of a name stays.
+    static bool mRegisterRenderer(const tString& name, tUIRenderer* renderer);
+    static void mUnregisterRenderer(const tString& name);
+    static tUIRenderer* mGetRendererByName(const tString& name);
+    // Destroyed with the manager; not tracked without one.
+    template <class T>
+    static void mTrackResource(T* object)
+    {
+        if (fInstance)
+            fInstance->fResources.mTrackResource(object);
+    }
+    // The object is the caller's again.
+    static void mRemoveResource(void* object);
+    static tUIResourceManager* mGetResources();
+
+    // Owned from here until mReleaseUIControlLibraries; searched in order.
+    static void mAddControlLibrary(tUIControlLibrary* library);
+    static void mCreateAndAddDefaultUIControlLibrary();
+    // The shared value objects of the readers, every pending property clear,
+    // then the libraries, the last added first.
+    static void mReleaseUIControlLibraries();
+    static bool mIsControlTag(const tString& tag);
+    static tUIMetaData* mGetMetaData(const tString& tag);
+    static tUIObject* mCreateObject(const tString& tag);
+    static void mClearPropertiesRecursive(tUIControl* control);
+    static void mClearAllProperties();
+
+    static bool mGetPlayUISounds();
+    static void mSetPlayUISounds(bool on);
+
+    static constexpr int kMaxLayoutPasses = 16;
+    static constexpr std::size_t kMaxPropertyClearsPerFrame = 256;
+    static constexpr uint32_t kManagerRenderingInvalid = 0x1;
+    static constexpr uint32_t kManagerLayoutInvalid = 0x2;
+    static bool fRenderFlag;
+    static const tFraction kOneOverOne;
 
 private:
     tUIGraphicsInterface* fGraphics;      // not owned
@@ -140,4 +221,21 @@ private:
     std::vector<tUIControl*> fTopMostControls;
     tManagedList<tUIControl*> fMouseListeners;
     tManagedList<tUIControl*> fKeyboardListeners;
+
+    // Frames, screen size, renderers, libraries and resources.
+    void mApplyScreenSize(unsigned long width, unsigned long height);
+    void mClearOnePendingProperty();
+    // One line on standard error for a control left invalid by the pass cap.
+    void mReportStillInvalid();
+    uint32_t fScreenWidth = 0;
+    uint32_t fScreenHeight = 0;
+    uint32_t fManagerFlags = 0;
+    std::vector<tUIControlLibrary*> fControlLibraries; // owned
+    std::map<tString, tUIRenderer*> fRenderers;
+    tUIControl* fExclusiveControl = nullptr;
+    tUIResourceManager fResources;
+    bool fPlayUISounds = true;
+    tFraction fWidthScaleFactor{1, 1};
+    tFraction fHeightScaleFactor{1, 1};
+    std::set<uint32_t> fReportedInvalidControls;
 };

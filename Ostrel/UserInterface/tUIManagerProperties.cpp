@@ -1,5 +1,8 @@
 #include "UserInterface/tUIManager.h"
 
+#include "UserInterface/tUIControlLibrary.h"
+#include "UserInterface/tUIMetaData.h"
+
 void tUIManager::mClearProperties(uint32_t id, bool now)
 {
     if (fInstance == nullptr)
@@ -9,8 +12,9 @@ void tUIManager::mClearProperties(uint32_t id, bool now)
         fInstance->fPendingPropertyClears.push_back(id);
         return;
     }
-    // Clearing at once walks the tables of the control libraries, which the
-    // manager does not hold yet.
+    for (tUIControlLibrary* library : fInstance->fControlLibraries)
+        for (auto it = library->mEnumerateMetaData(); it != library->mEndOfMetaData(); ++it)
+            (*it)->mClearProperties(id, false);
 }
 
 const std::vector<uint32_t>* tUIManager::mGetPendingPropertyClears()

@@ -21,11 +21,16 @@ bool Contains(const std::vector<tUIControl*>& list, const tUIControl* control)
 
 // Screen
 
-void tUIManager::mSetScreen(tUIScreen* screen, unsigned long, unsigned long)
+void tUIManager::mSetScreen(tUIScreen* screen, unsigned long width, unsigned long height)
 {
     tUIManager* manager = fInstance;
-    if (!manager || screen == manager->fScreen)
+    if (!manager)
         return;
+    if (screen == manager->fScreen)
+    {
+        mSetScreenSize(width, height);
+        return;
+    }
     // Out of its parent first: it may lie in the tree about to be deleted.
     if (screen && screen->mGetParent())
         screen->mGetParent()->mRemoveControl(screen);
@@ -39,6 +44,7 @@ void tUIManager::mSetScreen(tUIScreen* screen, unsigned long, unsigned long)
     screen->mSetParent(nullptr);
     screen->mOnAttachedToUI();
     screen->mDeviceChanged();
+    manager->mApplyScreenSize(width, height);
 }
 
 tUIScreen* tUIManager::mGetScreen()
@@ -287,9 +293,4 @@ void tUIManager::mForgetControl(tUIControl* control)
     }
     manager->fMouseListeners.mRemoveElement(control);
     manager->fKeyboardListeners.mRemoveElement(control);
-}
-
-tUIRenderer* tUIManager::mGetRendererByName(const tString&)
-{
-    return nullptr;
 }

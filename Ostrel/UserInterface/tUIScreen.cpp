@@ -1,6 +1,7 @@
 #include "UserInterface/tUIScreen.h"
 
 #include "UserInterface/tObjectMetaData.h"
+#include "UserInterface/tUISkin.h"
 
 tUIScreen::tUIScreen()
 {
@@ -38,4 +39,46 @@ bool tUIScreen::mAddControl(tUIControl* child, tUIScreen* screen)
 void tUIScreen::mGetDefaultRendererName(tString& name) const
 {
     name = tString("DefaultSimplePanel");
+}
+
+// Skins and themes
+
+void tUIScreen::mSetTheme(tUITheme* theme)
+{
+    fTheme = theme;
+    mApplyTheme();
+}
+
+void tUIScreen::mApplyTheme()
+{
+    // The content is the screen's child.
+    for (std::size_t i = 0; i < fControls.size(); ++i)
+        fControls[i]->mApplySkin(true, nullptr);
+}
+
+tUISkin* tUIScreen::mGetDefaultSkinByType(const tString& type) const
+{
+    if (fTheme)
+        if (tUISkin* skin = fTheme->mGetDefaultSkinByType(type))
+            return skin;
+    return fDefaultTheme.mGetDefaultSkinByType(type);
+}
+
+tUISkin* tUIScreen::mGetSkinByName(const tString& type, const tString& name) const
+{
+    if (fTheme)
+        if (tUISkin* skin = fTheme->mGetSkinByName(type, name))
+            return skin;
+    return fDefaultTheme.mGetSkinByName(type, name);
+}
+
+bool tUIScreen::mAddSkinToDefaultTheme(tUISkin* skin)
+{
+    return skin && fDefaultTheme.mAddSkin(skin);
+}
+
+void tUIScreen::mSetDesignSize(long width, long height)
+{
+    fDesignWidth = int32_t(width);
+    fDesignHeight = int32_t(height);
 }

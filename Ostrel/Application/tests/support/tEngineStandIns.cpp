@@ -1,7 +1,6 @@
 #include "tEngineStandIns.h"
 
 #include "Application/qMain.h"
-#include "Application/qUIManagerServices.h"
 
 tEngineStandIns& tEngineStandIns::mGet()
 {
@@ -23,18 +22,4 @@ tGameLoopBase* DefineToStartProgram(tGameLoopBase*& loop, tGameLoopParams*& para
 void DefineToEndProgram()
 {
     ++tEngineStandIns::mGet().fEndCalls;
-}
-
-void qUIManagerSetScreenSize(unsigned long width, unsigned long height)
-{
-    tEngineStandIns::mGet().fScreenSizes.push_back({width, height});
-}
-
-bool qUIManagerReshapeScreen(unsigned long width, unsigned long height)
-{
-    tEngineStandIns& s = tEngineStandIns::mGet();
-    if (!s.fHasScreen)
-        return false;
-    s.fReshapedScreens.push_back({width, height});
-    return true;
 }
