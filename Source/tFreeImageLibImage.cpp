@@ -2,7 +2,9 @@
 
 #include "IOInterface/tIOInterface.h"
 #include "Image/Codecs/CodecSupport.h"
+#include "Image/Codecs/tBMPImage.h"
 #include "Image/Codecs/tJPEGImage.h"
+#include "Image/Codecs/tPNGImage.h"
 #include "Image/ImageBuffers.h"
 #include "StringsAndText/tString.h"
 
@@ -90,12 +92,236 @@ uint32_t realDepthOf(FIBITMAP* bitmap)
     return bpp;
 }
 
-// Whether the pixels of a bitmap of that size stay within what a decoder may
-// allocate.
+// Whether a bitmap of that size stays within the pixel limit. Samples wider
+// than 8 bits (16-bit and floating-point pictures) count a pixel for every 32
+// bits, as FreeImage holds them at that width until they are converted.
 bool sizeFits(FIBITMAP* bitmap)
 {
-    return gDecodedRowBytes(FreeImage_GetWidth(bitmap), FreeImage_GetHeight(bitmap),
-                            FreeImage_GetBPP(bitmap)) != 0;
+    const uint64_t words = std::max<uint64_t>(1, (uint64_t(FreeImage_GetBPP(bitmap)) + 31) / 32);
+    return gImagePixelsFit(uint64_t(FreeImage_GetWidth(bitmap)) * words,
+                           FreeImage_GetHeight(bitmap));
+}
+
+// The sizes that the headers of formats without FreeImage's header-only load
+// state, read before FreeImage allocates anything. Each reader is given the
+// stream at the file's start and answers whether every size it finds fits the
+// pixel limit; a header that cannot be read does not fit.
+class tHeaderReader
+{
+public:
+    tHeaderReader(tIOInterface& stream, uint64_t start)
+        : fStream(stream), fStart(start), fSize(stream.mGetSize())
+    {
+    }
+
+    // length bytes at offset from the start of the file.
+    bool mRead(uint64_t offset, unsigned char* bytes, uint64_t length)
+    {
+        return offset <= fSize - std::min(fSize, fStart) &&
+               gReadExactlyAt(fStream, fStart + offset, bytes, length);
+    }
+
+    uint64_t mFileSize() const { return fSize > fStart ? fSize - fStart : 0; }
+
+private:
+    tIOInterface& fStream;
+    uint64_t fStart, fSize;
+};
+
+bool fits(uint64_t width, uint64_t height)
+{
+    return gImagePixelsFit(width, height);
+}
+
+// The logical screen and the first frame, which FreeImage allocates.
+bool gifFits(tHeaderReader& file)
+{
+    unsigned char screen[13];
+    if (!file.mRead(0, screen, 13) || !fits(gGetLE16(screen + 6), gGetLE16(screen + 8)))
+        return false;
+    uint64_t at = 13;
+    if (screen[10] & 0x80)
+        at += 3u << ((screen[10] & 7) + 1);
+    unsigned char block[10];
+    while (file.mRead(at, block, 1))
+    {
+        if (block[0] == 0x2C)
+            return file.mRead(at, block, 10) && fits(gGetLE16(block + 5), gGetLE16(block + 7));
+        if (block[0] != 0x21)
+            return false;
+        // An extension: its label, then sub-blocks up to an empty one.
+        at += 2;
+        while (file.mRead(at, block, 1) && block[0] != 0)
+            at += 1 + uint64_t(block[0]);
+        ++at;
+    }
+    return false;
+}
+
+// A JPEG 2000 code stream's size marker at offset: the grid less its offset,
+// counted once for each component, as the decoder holds every sample in its
+// own 32-bit word.
+bool codestreamFits(tHeaderReader& file, uint64_t offset)
+{
+    unsigned char siz[42];
+    if (!file.mRead(offset, siz, sizeof siz) || gGetBE16(siz) != 0xFF4F ||
+        gGetBE16(siz + 2) != 0xFF51)
+        return false;
+    const uint32_t right = gGetBE32(siz + 8), bottom = gGetBE32(siz + 12);
+    const uint32_t left = gGetBE32(siz + 16), top = gGetBE32(siz + 20);
+    const uint32_t components = gGetBE16(siz + 40);
+    return right > left && bottom > top && components != 0 &&
+           fits(uint64_t(right - left) * components, bottom - top);
+}
+
+// The code stream box of a JPEG 2000 file.
+bool jp2Fits(tHeaderReader& file)
+{
+    uint64_t at = 0;
+    unsigned char box[16];
+    while (file.mRead(at, box, 8))
+    {
+        uint64_t length = gGetBE32(box), header = 8;
+        if (length == 1)
+        {
+            if (!file.mRead(at + 8, box + 8, 8))
+                return false;
+            length = uint64_t(gGetBE32(box + 8)) << 32 | gGetBE32(box + 12);
+            header = 16;
+        }
+        if (std::memcmp(box + 4, "jp2c", 4) == 0)
+            return codestreamFits(file, at + header);
+        if (length < header)
+            return false;
+        at += length;
+    }
+    return false;
+}
+
+// Chunks of the PNG kind: MNG's header and those of the pictures it holds.
+bool mngFits(tHeaderReader& file)
+{
+    uint64_t at = 8;
+    unsigned char chunk[16];
+    bool sized = false;
+    while (file.mRead(at, chunk, 8))
+    {
+        const uint64_t length = gGetBE32(chunk);
+        if (std::memcmp(chunk + 4, "MHDR", 4) == 0 || std::memcmp(chunk + 4, "IHDR", 4) == 0 ||
+            std::memcmp(chunk + 4, "JHDR", 4) == 0)
+        {
+            if (!file.mRead(at + 8, chunk + 8, 8) || !fits(gGetBE32(chunk + 8), gGetBE32(chunk + 12)))
+                return false;
+            sized = true;
+        }
+        if (std::memcmp(chunk + 4, "MEND", 4) == 0)
+            break;
+        at += 12 + length;
+    }
+    return sized;
+}
+
+// The bitmap header chunk of an IFF picture.
+bool iffFits(tHeaderReader& file)
+{
+    uint64_t at = 12;
+    unsigned char chunk[12];
+    while (file.mRead(at, chunk, 8))
+    {
+        const uint64_t length = gGetBE32(chunk);
+        if (std::memcmp(chunk, "BMHD", 4) == 0)
+            return file.mRead(at + 8, chunk + 8, 4) && fits(gGetBE16(chunk + 8), gGetBE16(chunk + 10));
+        at += 8 + length + (length & 1);
+    }
+    return false;
+}
+
+// Wireless bitmaps give their sides as numbers of seven bits a byte.
+bool wbmpFits(tHeaderReader& file)
+{
+    unsigned char bytes[32];
+    const uint64_t available = std::min<uint64_t>(sizeof bytes, file.mFileSize());
+    if (!file.mRead(0, bytes, available))
+        return false;
+    size_t at = 0;
+    auto number = [&](uint64_t& value)
+    {
+        value = 0;
+        for (int digits = 0; at < available && digits < 5; ++digits)
+        {
+            const unsigned char byte = bytes[at++];
+            value = value << 7 | (byte & 0x7F);
+            if ((byte & 0x80) == 0)
+                return true;
+        }
+        return false;
+    };
+    uint64_t type = 0, width = 0, height = 0;
+    if (!number(type) || at >= available)
+        return false;
+    // The fixed header, and extension headers when its top bit is set, are
+    // not used by the plain type-0 pictures FreeImage reads.
+    if (bytes[at++] & 0x80)
+        return false;
+    return number(width) && number(height) && fits(width, height);
+}
+
+// X bitmaps state their sides in "#define name_width 16" lines.
+bool xbmFits(tHeaderReader& file)
+{
+    char text[4096];
+    const uint64_t available = std::min<uint64_t>(sizeof text - 1, file.mFileSize());
+    if (!file.mRead(0, reinterpret_cast<unsigned char*>(text), available))
+        return false;
+    text[available] = 0;
+    auto side = [&](const char* name)
+    {
+        const char* at = std::strstr(text, name);
+        return at != nullptr ? std::strtoull(at + std::strlen(name), nullptr, 10) : 0;
+    };
+    return fits(side("_width"), side("_height"));
+}
+
+bool statedSizeFits(FREE_IMAGE_FORMAT format, tIOInterface& stream, uint64_t start)
+{
+    tHeaderReader file(stream, start);
+    unsigned char header[20];
+    switch (format)
+    {
+    case FIF_GIF:
+        return gifFits(file);
+    case FIF_SGI:
+        return file.mRead(0, header, 10) && fits(gGetBE16(header + 6), gGetBE16(header + 8));
+    case FIF_DDS:
+        return file.mRead(0, header, 20) && fits(gGetLE32(header + 16), gGetLE32(header + 12));
+    case FIF_PICT:
+    {
+        // The frame of the picture, after the 512 bytes that precede it.
+        if (!file.mRead(514, header, 8))
+            return false;
+        const int top = int16_t(gGetBE16(header)), left = int16_t(gGetBE16(header + 2));
+        const int bottom = int16_t(gGetBE16(header + 4)), right = int16_t(gGetBE16(header + 6));
+        return right > left && bottom > top && fits(uint64_t(right - left), uint64_t(bottom - top));
+    }
+    case FIF_J2K:
+        return codestreamFits(file, 0);
+    case FIF_JP2:
+        return jp2Fits(file);
+    case FIF_MNG:
+        return mngFits(file);
+    case FIF_IFF:
+        return iffFits(file);
+    case FIF_WBMP:
+        return wbmpFits(file);
+    case FIF_XBM:
+        return xbmFits(file);
+    case FIF_KOALA:
+        // Always 320 by 200.
+        return true;
+    default:
+        // A format of neither kind that this reader has not met is refused.
+        return false;
+    }
 }
 
 // Samples of more than 8 bits (16-bit grey and colour, floating point) become
@@ -139,8 +365,7 @@ void restoreGreyTransparency(tIOInterface& stream, uint64_t start, FIBITMAP* bit
         unsigned char header[8], body[13];
         if (!gReadExactly(stream, header, 8))
             break;
-        const uint32_t length =
-            uint32_t(header[0]) << 24 | header[1] << 16 | header[2] << 8 | header[3];
+        const uint32_t length = gGetBE32(header);
         if (std::memcmp(header + 4, "IHDR", 4) == 0 && length == 13 &&
             gReadExactly(stream, body, 13))
             greyDepth = body[9] == 0 && body[8] < 8 ? body[8] : 0;
@@ -200,6 +425,39 @@ private:
     unsigned char* fBits = nullptr;
     uint32_t fWidth = 0, fHeight = 0, fPitch = 0;
 };
+
+// A BMP file read by the engine's codec, as a bitmap over the decoded rows,
+// which the caller then owns (new[]).
+FIBITMAP* engineBMP(tIOInterface& stream, unsigned char*& bits)
+{
+    tBMPImage page;
+    if (!page.mLoadImageFromOpenFile(&stream) || !page.mConvertImageToBottomUp())
+        return nullptr;
+    const unsigned depth = unsigned(page.mGetBitDepth());
+    const bool fiveBits = page.mGetBitDepthOfRealDataOnly() == 15;
+    const unsigned red = depth != 16 ? FI_RGBA_RED_MASK : fiveBits ? FI16_555_RED_MASK : FI16_565_RED_MASK;
+    const unsigned green =
+        depth != 16 ? FI_RGBA_GREEN_MASK : fiveBits ? FI16_555_GREEN_MASK : FI16_565_GREEN_MASK;
+    const unsigned blue =
+        depth != 16 ? FI_RGBA_BLUE_MASK : fiveBits ? FI16_555_BLUE_MASK : FI16_565_BLUE_MASK;
+    FIBITMAP* bitmap = FreeImage_ConvertFromRawBitsEx(
+        FALSE, page.mGetFullImage(), FIT_BITMAP, int(page.mGetWidth()), int(page.mGetHeight()),
+        int(page.mGetRowWidthInBytes()), depth, red, green, blue, FALSE);
+    if (bitmap == nullptr)
+        return nullptr;
+    RGBQUAD* palette = FreeImage_GetPalette(bitmap);
+    const unsigned char* colors = page.mGetColorData();
+    if (palette != nullptr)
+    {
+        const unsigned entries = std::min<unsigned>(FreeImage_GetColorsUsed(bitmap),
+                                                    unsigned(page.mGetNumColors()));
+        for (unsigned i = 0; colors != nullptr && i < entries; ++i)
+            palette[i] = {colors[4 * i], colors[4 * i + 1], colors[4 * i + 2], 0};
+    }
+    bits = page.mGetFullImage();
+    page.mSetDeleteFullImageDataOnExit(false);
+    return bitmap;
+}
 
 } // namespace
 
@@ -312,42 +570,63 @@ bool tFreeImageLibImage::mLoadImageFromOpenFile(tIOInterface* stream)
         tBottomUpRows rows;
         unsigned char* bits = nullptr;
         FIBITMAP* bitmap = gDecodeJPEG(stream, rows) ? rows.mWrap(bits) : nullptr;
-        if (bitmap == nullptr)
-            return false;
-        fBitmap = bitmap;
-        fBitmapBits = bits;
-        mUpdateToNewFIBitmap(bitmap);
-        mSetTopDown(false);
-        return true;
+        return bitmap != nullptr && mAttach(bitmap, bits);
     }
-    // Where the format can give its header alone, the size is checked before
-    // any pixel is allocated.
+    // The size the file states is checked before any pixel is allocated:
+    // through the header alone where FreeImage can load it, else from the
+    // format's own header.
     const uint64_t start = stream->mGetPosition();
+    // libpng in FreeImage takes no limits: a chunk stating more than the file
+    // holds would have it allocate all that was stated, even for the header.
+    if (format == FIF_PNG && !gPngChunksFit(*stream))
+        return false;
+    if (format == FIF_BMP && !gRunLengthBMPIsPlausible(*stream))
+        return false;
+    bool headerRead = true;
     if (FreeImage_FIFSupportsNoPixels(format))
     {
         FIBITMAP* header =
             FreeImage_LoadFromHandle(format, &gFreeImageIOFunctions, stream, FIF_LOAD_NOPIXELS);
-        if (header == nullptr)
-            return false;
-        const bool fits = sizeFits(header);
+        headerRead = header != nullptr;
+        const bool fits = headerRead && sizeFits(header);
         FreeImage_Unload(header);
-        if (!fits || !stream->mSetPosition(start))
+        if ((headerRead && !fits) || !stream->mSetPosition(start))
             return false;
     }
-    // FreeImage corrects the gamma of colour PNGs but not of palettised ones:
-    // every PNG page is read with its samples as they are stored.
-    const int flags = format == FIF_PNG ? PNG_IGNOREGAMMA : 0;
-    FIBITMAP* bitmap = FreeImage_LoadFromHandle(format, &gFreeImageIOFunctions, stream, flags);
-    if (bitmap != nullptr && !sizeFits(bitmap))
+    else if (!statedSizeFits(format, *stream, start) || !stream->mSetPosition(start))
+        return false;
+    FIBITMAP* bitmap = nullptr;
+    if (headerRead)
     {
-        FreeImage_Unload(bitmap);
-        bitmap = nullptr;
+        // FreeImage corrects the gamma of colour PNGs but not of palettised
+        // ones: every PNG page is read with its samples as they are stored.
+        const int flags = format == FIF_PNG ? PNG_IGNOREGAMMA : 0;
+        bitmap = FreeImage_LoadFromHandle(format, &gFreeImageIOFunctions, stream, flags);
+        if (bitmap != nullptr && !sizeFits(bitmap))
+        {
+            FreeImage_Unload(bitmap);
+            return false;
+        }
+    }
+    // FreeImage refuses BMP headers that the engine's reader knows (56 and
+    // 124 bytes among them): such pages are read by the engine.
+    if (bitmap == nullptr && format == FIF_BMP)
+    {
+        unsigned char* bits = nullptr;
+        bitmap = stream->mSetPosition(start) ? engineBMP(*stream, bits) : nullptr;
+        return bitmap != nullptr && mAttach(bitmap, bits);
     }
     if (bitmap != nullptr && format == FIF_PNG)
         restoreGreyTransparency(*stream, start, bitmap);
     if (bitmap == nullptr || (bitmap = toStandardBitmap(bitmap)) == nullptr)
         return false;
+    return mAttach(bitmap, nullptr);
+}
+
+bool tFreeImageLibImage::mAttach(FIBITMAP* bitmap, unsigned char* bits)
+{
     fBitmap = bitmap;
+    fBitmapBits = bits;
     mUpdateToNewFIBitmap(bitmap);
     mSetTopDown(false);
     return true;
@@ -459,6 +738,7 @@ bool tFreeImageLibImage::mStretchImage(long width, long height, long)
         mUpdateToNewFIBitmap(fBitmap);
         return true;
     }
+    // A target over the pixel limit is refused before FreeImage allocates it.
     if (width <= 0 || height <= 0 ||
         gDecodedRowBytes(uint64_t(width), uint64_t(height), FreeImage_GetBPP(fBitmap)) == 0)
         return false;

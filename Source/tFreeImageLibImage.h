@@ -18,7 +18,15 @@ struct FIBITMAP;
 // A palettised bitmap also hands its palette to the image (as an owned copy),
 // so that copies and tImage operations see its colours; FreeImage's own
 // conversions use FreeImage's palette. JPEG pages are decoded by libjpeg-turbo
-// into the rows of a FreeImage bitmap, grey and CMYK ones as colour.
+// into the rows of a FreeImage bitmap, grey and CMYK ones as colour; BMP pages
+// that FreeImage refuses are read by the engine's BMP reader.
+//
+// Every page is held to the image pixel limit (ImageBuffers.h) before its
+// pixels are allocated: through FreeImage's header-only load where the format
+// has one, else through the size its own header states; a format with
+// neither is refused. PNG pages whose chunks state more than the file holds,
+// or more than the engine's PNG reader takes, are refused before FreeImage
+// reads them.
 class tFreeImageLibImage : public tImage
 {
 public:
@@ -71,11 +79,15 @@ private:
     bool mReplaceBitmap(FIBITMAP* result);
     // Flips the wrapped bitmap to the row order.
     bool mFlipTo(bool topDown);
+    // Attaches a freshly loaded bitmap, made over rows of the image's own
+    // (new[]) when bits is not null, as a bottom-up picture. True.
+    bool mAttach(FIBITMAP* bitmap, unsigned char* bits);
     // Unloads the bitmap and frees the rows it was made over, if any.
     void mUnloadBitmap();
 
     FIBITMAP* fBitmap = nullptr;
-    // The rows of a bitmap made over a buffer of the image's own (JPEG pages).
+    // The rows of a bitmap made over a buffer of the image's own (JPEG pages,
+    // and BMP pages read by the engine).
     unsigned char* fBitmapBits = nullptr;
     int32_t fFormat = -1;
 };

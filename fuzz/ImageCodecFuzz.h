@@ -6,14 +6,10 @@
 
 #include "FuzzRequire.h"
 #include "IOInterface/tIOBuffer.h"
-#include "Image/Codecs/CodecSupport.h"
 #include "Image/tImage.h"
 
 #include <cstddef>
 #include <cstdint>
-
-// Pictures of up to 4 MiB of pixels: larger ones only slow the search down.
-inline const bool kSmallPictures = (gSetDecodedImageLimit(uint64_t(4) << 20), true);
 
 inline void qExerciseDecoder(tImageBase& image, const uint8_t* data, size_t size)
 {

@@ -33,5 +33,8 @@ crashes="$build/crashes/$target"
 mkdir -p "$work" "$crashes" "fuzz/corpus/$target"
 export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-exec "$build/fuzz/$target" -max_total_time="$seconds" -artifact_prefix="$crashes/" "$@" \
+# The decoders run with their real limits: an input that takes more than a
+# few seconds or a picture's worth of memory is a finding like a crash.
+exec "$build/fuzz/$target" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=4096 \
+  -artifact_prefix="$crashes/" "$@" \
   "$work" "fuzz/corpus/$target"

@@ -60,6 +60,16 @@ inline uint32_t gGetLE32(const unsigned char* p)
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
+inline uint32_t gGetBE16(const unsigned char* p)
+{
+    return uint32_t(p[0]) << 8 | uint32_t(p[1]);
+}
+
+inline uint32_t gGetBE32(const unsigned char* p)
+{
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+
 inline void gPutLE16(unsigned char* p, uint32_t v)
 {
     p[0] = static_cast<unsigned char>(v);

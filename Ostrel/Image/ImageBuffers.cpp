@@ -1,9 +1,38 @@
 #include "Image/ImageBuffers.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <new>
+
+namespace
+{
+
+std::atomic<uint64_t> gPixelLimit{kMaxImagePixels};
+
+} // namespace
+
+uint64_t gImagePixelLimit()
+{
+    return gPixelLimit.load(std::memory_order_relaxed);
+}
+
+void gSetImagePixelLimit(uint64_t pixels)
+{
+    gPixelLimit.store(std::min(pixels, kMaxImagePixels), std::memory_order_relaxed);
+}
+
+bool gImagePixelsFit(uint64_t width, uint64_t height)
+{
+    return width != 0 && height != 0 && width <= gImagePixelLimit() / height;
+}
+
+uint64_t gImageBufferLimit()
+{
+    return 8 * gImagePixelLimit();
+}
 
 uint32_t gImageRowBytes(uint64_t width, uint64_t depth)
 {
@@ -19,7 +48,7 @@ size_t gImageBufferBytes(uint64_t rows, uint64_t rowBytes)
 {
     if (rows == 0 || rowBytes == 0)
         return 0;
-    if (rows > kImageBufferLimit / rowBytes)
+    if (rows > gImageBufferLimit() / rowBytes)
         return 0;
     return static_cast<size_t>(rows * rowBytes);
 }

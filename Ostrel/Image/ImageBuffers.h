@@ -11,10 +11,25 @@
 // (width × depth + 31) / 32 × 4, or 0 when that does not fit in 32 bits.
 uint32_t gImageRowBytes(uint64_t width, uint64_t depth);
 
-// The largest image buffer: 1 TiB, far beyond any picture and any memory here.
-inline constexpr uint64_t kImageBufferLimit = uint64_t(1) << 40;
+// The most pixels one picture may have: 2^28 by default, a page far larger
+// than any scan and far below what a forged header can ask for. Every decoder
+// and every operation that makes a new picture checks it before allocating. A
+// program that reads only small pictures may lower it; it is never raised
+// above the default.
+inline constexpr uint64_t kMaxImagePixels = uint64_t(1) << 28;
+uint64_t gImagePixelLimit();
+void gSetImagePixelLimit(uint64_t pixels);
 
-// rows × rowBytes, or 0 when either is 0 or the product exceeds the limit.
+// Whether a picture of that size has at least one pixel and stays within the
+// limit.
+bool gImagePixelsFit(uint64_t width, uint64_t height);
+
+// The largest image buffer: eight bytes for each pixel the limit allows, room
+// for 32-bit pixels and for the padding of the narrowest rows.
+uint64_t gImageBufferLimit();
+
+// rows × rowBytes, or 0 when either is 0 or the product exceeds the buffer
+// limit.
 size_t gImageBufferBytes(uint64_t rows, uint64_t rowBytes);
 
 // A new[] array of rows × rowBytes bytes, or null when the size is 0, does not

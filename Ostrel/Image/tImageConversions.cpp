@@ -52,6 +52,8 @@ bool tImage::mConvertTo(uint32_t realDepth, Convert convert)
         return true;
     if (!isKnownDepth(fRealBitDepth))
         return false;
+    if (!gImagePixelsFit(fWidth, fHeight))
+        return false;
     const uint32_t storage = storageDepthOf(realDepth);
     const uint32_t newRowWidth = gImageRowBytes(fWidth, storage);
     std::unique_ptr<unsigned char[]> buffer(gNewImageBuffer(fHeight, newRowWidth));
@@ -337,7 +339,7 @@ bool tImage::mCompressColorSpace(eColorCompressionLevel level)
 
 bool tImage::mRotate(long rowWidth, bool clockwise)
 {
-    if (fWidth == 0 || fHeight == 0 || fImageData == nullptr || rowWidth > long(UINT32_MAX))
+    if (!gImagePixelsFit(fWidth, fHeight) || fImageData == nullptr || rowWidth > long(UINT32_MAX))
         return false;
     const uint32_t minimum = gImageRowBytes(fHeight, fBitDepth);
     if (minimum == 0)

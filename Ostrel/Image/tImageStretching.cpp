@@ -454,7 +454,9 @@ bool tImage::mStretchImage(long width, long height, long rowWidth)
 {
     if (width <= 0 || height <= 0 || fWidth == 0 || fHeight == 0)
         return false;
-    if (width > long(UINT32_MAX) || height > long(UINT32_MAX) || rowWidth > long(UINT32_MAX))
+    // A target over the pixel limit is refused before anything is allocated: a
+    // page one pixel high asked for a tall copy would otherwise be vast.
+    if (!gImagePixelsFit(uint64_t(width), uint64_t(height)) || rowWidth > long(UINT32_MAX))
         return false;
     const uint32_t minimum = gImageRowBytes(uint64_t(width), fBitDepth);
     if (minimum == 0)

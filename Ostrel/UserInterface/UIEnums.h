@@ -59,3 +59,19 @@ enum eHitMode : int32_t
     kHitModeChildren = 2,
     kHitModeAll = 3,
 };
+
+// The side of a dock layout that a child is docked to.
+enum eDock : int32_t
+{
+    kDockLeft = 0,
+    kDockTop = 1,
+    kDockRight = 2,
+    kDockBottom = 3,
+};
+
+// The direction a stack layout stacks its children in.
+enum eOrientation : int32_t
+{
+    kOrientationHorizontal = 0,
+    kOrientationVertical = 1,
+};

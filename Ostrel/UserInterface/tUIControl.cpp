@@ -241,6 +241,8 @@ void tUIControl::mOnControlAdded(tUIControl* child, tUIScreen* screen)
     child->mSetAllAncestorsEnabled(fAllAncestorsEnabled && fEnabled);
     child->mSetAllAncestorsVisible(fAllAncestorsVisible && fVisibility == kVisibilityVisible);
     fChildrenSizeValid = false;
+    if (!child->mIsLayoutInvalid())
+        fAllChildrenLayoutInvalid = false;
     mInvalidateLayout(false);
     if (child->mLayoutDependsOnParent())
         child->mInvalidateLayout(false);

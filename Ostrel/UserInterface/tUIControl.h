@@ -5,7 +5,7 @@
 // concern:
 //   tUIControl.cpp            construction, destruction, the tree, attachment
 //   tUIControlProperties.cpp  the property table, setters, getters, reactions
-//   tUIControlLayout.cpp      layout invalidation and the size caches
+//   tUIControlLayout.cpp      measure and arrange, invalidation, the size caches
 //   tUIControlRender.cpp      rendering state, drawing groups, background
 //   tUIControlInput.cpp       focus events, mouse capture, rotation corners
 
@@ -26,6 +26,7 @@
 #include "UserInterface/tUIObjectWithParent.h"
 #include "UserInterface/tUIPoint.h"
 #include "UserInterface/tUIRect.h"
+#include "UserInterface/tUISize.h"
 #include "UserInterface/tUIThickness.h"
 
 #include <cstdint>
@@ -211,8 +212,7 @@ public:
     unsigned long mGetCurrentOpacity() const;
     bool mIsBackgroundCentered() const;
 
-    // Layout invalidation and the size caches; the arrangement itself comes
-    // with the layout pass.
+    // Layout invalidation and the size caches.
     virtual void mInvalidateLayout(bool fromParent);
     void mChildLayoutInvalidated(tUIControl* child);
     virtual void mInvalidateEntireControlTree();
@@ -236,16 +236,44 @@ public:
     void mArrange(const tUIRect& area);
     virtual void mArrangeOverride(const tUIRect& area, tUIRect& result);
     virtual void mArrangeChildren(tUIRect& rect);
+    long mGetDesiredWidth(long availWidth, long availHeight);
+    long mGetDesiredHeight(long availWidth, long availHeight);
+    // Asked by a parent that fits its children: a FillParent axis under a
+    // FitChildren parent measures what the control holds instead.
+    long mGetDesiredWidthAsChild(long availWidth, long availHeight, eAutoSizeMode parentMode);
+    long mGetDesiredHeightAsChild(long availWidth, long availHeight, eAutoSizeMode parentMode);
+    virtual void mGetSizeContainingChildren(long& width, long& height);
+    // Outputs left as they are when there is nothing to measure.
+    virtual void mGetContentSize(long& width, long& height);
+    long mGetWidthContainingChildren();
+    long mGetHeightContainingChildren();
+    long mGetContentWidth();
+    long mGetContentHeight();
+    static void mAlignControlInArea(tUIControl* control, const tUIRect& area, long width,
+                                    long height, long& left, long& top);
     void mGetClientArea(const tUIRect& rect, tUIRect& out) const;
     // With update, an invalid layout is done first.
+    tUISize mGetActualSize(bool update) const;
     long mGetActualWidth(bool update) const;
     long mGetActualHeight(bool update) const;
+    tUIPoint mGetActualPosition(bool update) const;
     long mGetActualLeft(bool update) const;
     long mGetActualTop(bool update) const;
     const tUIRect& mGetActualRect() const { return fActualRect; }
+    // Moves the arranged rect, as a panel places an arranged child.
+    void mMoveActualRectTo(long left, long top);
     void mGetControlRect(tUIRect& out) const;
     tUIPoint mGetOffsetFromRoot() const;
+    void mGetOffsetFromRoot(long& x, long& y) const;
     void mGetControlScreenRect(tUIRect& out) const;
+    void mScreenToClientRect(const tUIRect& screen, tUIRect& client) const;
+    void mScreenToClientPoint(const tUIPoint& screen, tUIPoint& client) const;
+    void mClientToScreenRect(const tUIRect& client, tUIRect& screen) const;
+    void mClientToScreenPoint(const tUIPoint& client, tUIPoint& screen) const;
+    long mScaleWidth(long value) const;
+    long mScaleHeight(long value) const;
+    long mScaleContentWidthToScreen();
+    long mScaleContentHeightToScreen();
 
     // Rendering state.
     bool mIsRenderingInvalid() const { return (fInvalidationFlags & kRenderingInvalid) != 0; }
@@ -436,6 +464,14 @@ protected:
     // owns the registration.
     bool mRegisterForAnimation();
     void mAnimationEnded();
+
+    // Measure and arrange: set when every child has been invalidated while
+    // this control waits for its arrangement, until a child is arranged or a
+    // valid one joins, so that a run of sibling invalidations walks the
+    // children once; and the guard against arranging a control from inside
+    // its own arrangement.
+    bool fAllChildrenLayoutInvalid = false;
+    bool fArranging = false;
 
 private:
     // The reaction of the tool-tip hook to a new "ToolTipText".

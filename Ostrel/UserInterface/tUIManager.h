@@ -28,7 +28,8 @@ class tUIScreen;
 // Sources by concern: tUIManager.cpp (lifetime, singleton, UI paths),
 // tUIManagerProperties.cpp (values of destroyed objects), tUIManagerTree.cpp
 // (the records of the control tree: screen, focus, capture, the control under
-// the mouse, top-most layers, updates, listeners, pending layouts).
+// the mouse, top-most layers, updates, listeners, pending layouts),
+// tUIManagerLayout.cpp (laying a control out, the screen size).
 class tUIManager
 {
 public:

@@ -10,7 +10,6 @@
 #include "UserInterface/tUIScreen.h"
 
 bool tUIManager::fRenderFlag = true;
-const tFraction tUIManager::kOneOverOne(1, 1);
 
 void tUIManager::mSetRenderFlag(bool on)
 {
@@ -182,26 +181,6 @@ void tUIManager::mApplyScreenSize(unsigned long width, unsigned long height)
     fWidthScaleFactor = ScaleFactor(width, fScreen->mGetDesignWidth());
     fHeightScaleFactor = ScaleFactor(height, fScreen->mGetDesignHeight());
     fScreen->mSetSize(width, height);
-}
-
-unsigned long tUIManager::mGetScreenWidth()
-{
-    return fInstance ? fInstance->fScreenWidth : 0;
-}
-
-unsigned long tUIManager::mGetScreenHeight()
-{
-    return fInstance ? fInstance->fScreenHeight : 0;
-}
-
-tFraction tUIManager::mGetScreenWidthScaleFactor()
-{
-    return fInstance ? fInstance->fWidthScaleFactor : kOneOverOne;
-}
-
-tFraction tUIManager::mGetScreenHeightScaleFactor()
-{
-    return fInstance ? fInstance->fHeightScaleFactor : kOneOverOne;
 }
 
 void tUIManager::mProcessScreenResizeEvent(tScreenResizedEvent* event)

@@ -98,19 +98,6 @@ void tUIManager::mUpdateLayouts(double)
     fPassState = kPassIdle;
 }
 
-void tUIManager::mUpdateLayout(tUIControl* control)
-{
-    if (!fInstance || !control)
-        return;
-    while (control->mGetParent() && control->mGetParent()->mIsLayoutInvalid())
-        control = control->mGetParent();
-    tUIRect area(0, 0, long(fInstance->fScreenWidth), long(fInstance->fScreenHeight));
-    if (tUIControl* parent = control->mGetParent())
-        parent->mGetClientArea(
-            tUIRect(0, 0, parent->mGetActualWidth(false), parent->mGetActualHeight(false)), area);
-    control->mArrange(area);
-}
-
 void tUIManager::mReportStillInvalid()
 {
     for (const auto& record : fInvalidLayouts)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UserInterface/tUIControl.h"
+#include "UserInterface/tUIContentControl.h"
 #include "UserInterface/tUITheme.h"
 
 class tUISkin;
@@ -8,11 +8,10 @@ class tUISkin;
 // The root of what is shown: the manager's current screen holds the tree that
 // takes part in input, layout and drawing, and is where added controls find
 // their skins. It fills the window and is never itself hit.
-class tUIScreen : public tUIControl
+class tUIScreen : public tUIContentControl
 {
 public:
-    // Becomes a content control with the content controls.
-    using tMetaDataParent = tUIControl;
+    using tMetaDataParent = tUIContentControl;
     static constexpr const char* kClassName = "tUIScreen";
 
     tUIScreen();

@@ -263,6 +263,31 @@ struct tUIValueTraits<eCase>
     };
 };
 
+// The layout panels' enumerations; a value without a name has no text form.
+template <>
+struct tUIValueTraits<eDock>
+{
+    static constexpr const char* kTypeName = "eDock";
+    static constexpr bool kHasTextForm = true;
+    static constexpr tUIEnumName<eDock> kNames[] = {
+        {kDockLeft, "Left"},
+        {kDockTop, "Top"},
+        {kDockRight, "Right"},
+        {kDockBottom, "Bottom"},
+    };
+};
+
+template <>
+struct tUIValueTraits<eOrientation>
+{
+    static constexpr const char* kTypeName = "eOrientation";
+    static constexpr bool kHasTextForm = true;
+    static constexpr tUIEnumName<eOrientation> kNames[] = {
+        {kOrientationHorizontal, "Horizontal"},
+        {kOrientationVertical, "Vertical"},
+    };
+};
+
 // The text justifications read an empty text as their first value.
 template <>
 struct tUIValueTraits<eTextHorizontalJustify>

@@ -261,7 +261,7 @@ unsigned char* uncompressRows(const unsigned char* block, uint32_t depth, long& 
         return nullptr;
     firstRow = std::clamp<long>(firstRow, 0, shape.fRows);
     rowCount = std::clamp<long>(rowCount, 0, long(shape.fRows) - firstRow);
-    if (rowCount == 0)
+    if (rowCount == 0 || !gImagePixelsFit(shape.fWidth, uint64_t(rowCount)))
         return nullptr;
     // A row that does not come out whole fails the decoding.
     const uint64_t pixelBytes = uint64_t(shape.fWidth) * B;

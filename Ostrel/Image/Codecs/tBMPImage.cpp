@@ -4,6 +4,7 @@
 #include "Image/Codecs/CodecSupport.h"
 #include "Image/ImageBuffers.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <memory>
@@ -163,6 +164,30 @@ bool gDecodeRLE4(unsigned char* pixels, unsigned long rowBytes, unsigned long ro
     return decodeRLE<true>(pixels, rowBytes, rows, data, length);
 }
 
+bool gRunLengthSizeIsPlausible(uint64_t width, uint64_t height, uint64_t codedBytes)
+{
+    constexpr uint64_t kAnySmallPicture = 65536;
+    return width <= (kAnySmallPicture + kMaxRunLengthPixelsPerByte * codedBytes) / std::max<uint64_t>(height, 1);
+}
+
+bool gRunLengthBMPIsPlausible(tIOInterface& stream)
+{
+    const uint64_t start = stream.mGetPosition();
+    unsigned char header[kFileHeaderSize + kInfoHeaderSize];
+    const bool read = gReadExactly(stream, header, sizeof header);
+    stream.mSetPosition(start);
+    if (!read || gGetLE32(header + 14) < kInfoHeaderSize)
+        return true;
+    const uint32_t compression = gGetLE32(header + 30);
+    if (compression != kCompressionRLE8 && compression != kCompressionRLE4)
+        return true;
+    const int32_t height = int32_t(gGetLE32(header + 22));
+    const uint64_t size = stream.mGetSize(), offset = start + gGetLE32(header + 10);
+    const uint64_t coded = std::min<uint64_t>(gGetLE32(header + 34), offset < size ? size - offset : 0);
+    return gRunLengthSizeIsPlausible(gGetLE32(header + 18),
+                                     height < 0 ? uint64_t(-int64_t(height)) : uint64_t(height), coded);
+}
+
 tBMPImage::~tBMPImage() = default;
 
 bool tBMPImage::mLoadImageFromOpenFile(tIOInterface* stream)
@@ -297,7 +322,8 @@ bool tBMPImage::mLoadImageFromOpenFile(tIOInterface* stream)
     if (runLength)
     {
         const uint32_t needed = compression == kCompressionRLE8 ? 8 : 4;
-        if (imageSize == 0 || bitsPerPixel != needed || imageSize > gBytesLeft(*stream))
+        if (imageSize == 0 || bitsPerPixel != needed || imageSize > gBytesLeft(*stream) ||
+            !gRunLengthSizeIsPlausible(width, height, imageSize))
             return fail();
     }
     else if (pixelBytes > gBytesLeft(*stream))

@@ -4,6 +4,7 @@
 #include "Image/Codecs/CodecSupport.h"
 #include "Image/ImageBuffers.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -27,6 +28,101 @@ constexpr size_t kStreamBufferSize = 4096;
 // Progressive files of damaged or hostile make can hold endless scans; real
 // ones have a dozen.
 constexpr int kMaxScans = 1000;
+// Each scan of a progressive file walks every block of the picture, however
+// few bytes it has: the work is scans × pixels. A normal page has about ten
+// scans; this lets a picture at the pixel limit have 32.
+constexpr uint64_t kScansAtThePixelLimit = 32;
+
+uint64_t scanPixelBudget()
+{
+    return kScansAtThePixelLimit * gImagePixelLimit();
+}
+
+// The most scans a progressive picture of that size may have.
+uint64_t scansAllowed(const jpeg_decompress_struct& cinfo)
+{
+    const uint64_t pixels = uint64_t(cinfo.image_width) * cinfo.image_height;
+    return pixels == 0 ? 0 : std::min<uint64_t>(kMaxScans, scanPixelBudget() / pixels);
+}
+
+constexpr unsigned char kSOI = 0xD8, kSOS = 0xDA;
+
+// Reads a stream byte by byte through a block buffer.
+class tByteReader
+{
+public:
+    explicit tByteReader(tIOInterface& stream) : fStream(stream) {}
+
+    bool mNext(unsigned char& byte)
+    {
+        if (fAt == fEnd)
+        {
+            fEnd = size_t(fStream.mRead(fBuffer, sizeof fBuffer));
+            fAt = 0;
+            if (fEnd == 0)
+                return false;
+        }
+        byte = fBuffer[fAt++];
+        return true;
+    }
+
+    bool mSkip(uint64_t count)
+    {
+        const uint64_t buffered = fEnd - fAt;
+        if (count <= buffered)
+        {
+            fAt += size_t(count);
+            return true;
+        }
+        fAt = fEnd = 0;
+        return fStream.mSetPositionFromCurrent(int64_t(count - buffered));
+    }
+
+private:
+    tIOInterface& fStream;
+    unsigned char fBuffer[kStreamBufferSize];
+    size_t fAt = 0, fEnd = 0;
+};
+
+// The start-of-scan markers of the file from start, counted up to one past
+// limit: marker segments are skipped by their lengths and the coded data
+// between them is passed over, so nothing is decoded. The stream's position
+// is kept.
+uint64_t countScans(tIOInterface& stream, uint64_t start, uint64_t limit)
+{
+    const uint64_t position = stream.mGetPosition();
+    uint64_t scans = 0;
+    if (stream.mSetPosition(start))
+    {
+        tByteReader reader(stream);
+        unsigned char byte = 0;
+        while (scans <= limit && reader.mNext(byte))
+        {
+            if (byte != 0xFF)
+                continue;
+            unsigned char marker = 0xFF;
+            while (marker == 0xFF && reader.mNext(marker))
+            {
+            }
+            // Stuffed bytes and restart markers belong to the coded data.
+            if (marker == 0xFF || marker == 0x00 || (marker >= 0xD0 && marker <= 0xD7) ||
+                marker == 0x01 || marker == kSOI)
+                continue;
+            if (marker == JPEG_EOI)
+                break;
+            unsigned char high = 0, low = 0;
+            if (!reader.mNext(high) || !reader.mNext(low))
+                break;
+            const unsigned length = unsigned(high) << 8 | low;
+            if (length < 2 || !reader.mSkip(length - 2))
+                break;
+            if (marker == kSOS)
+                ++scans;
+        }
+    }
+    stream.mSetPosition(position);
+    return scans;
+}
 
 struct tSourceManager
 {
@@ -62,10 +158,14 @@ void gErrorExit(j_common_ptr cinfo)
     longjmp(reinterpret_cast<tErrorManager*>(cinfo->err)->fJump, 1);
 }
 
+// The count of scans made before decoding covers files read from their
+// start; this bounds the rest as the scans come.
 void gLimitScans(j_common_ptr cinfo)
 {
     const auto* monitor = reinterpret_cast<tProgressMonitor*>(cinfo->progress);
-    if (monitor->fDecompressor->input_scan_number > kMaxScans)
+    const j_decompress_ptr decompressor = monitor->fDecompressor;
+    if (decompressor->progressive_mode &&
+        uint64_t(decompressor->input_scan_number) > scansAllowed(*decompressor))
         ERREXIT(cinfo, JERR_NOTIMPL);
 }
 
@@ -212,7 +312,8 @@ struct tEncodeState
     tErrorManager fError;
 };
 
-bool decode(tDecodeState& state, tJPEGPictureTarget& target, tIOInterface* stream)
+bool decode(tDecodeState& state, tJPEGPictureTarget& target, tIOInterface* stream,
+            uint64_t start)
 {
     jpeg_decompress_struct& cinfo = state.fInfo;
     cinfo.err = jpeg_std_error(&state.fError.fPublic);
@@ -226,8 +327,22 @@ bool decode(tDecodeState& state, tJPEGPictureTarget& target, tIOInterface* strea
     state.fProgress.fPublic.progress_monitor = gLimitScans;
     state.fProgress.fDecompressor = &cinfo;
     cinfo.progress = &state.fProgress.fPublic;
+    // Work arrays (the coefficients of a progressive file) stay within the
+    // bytes the pixel limit allows a picture.
+    cinfo.mem->max_memory_to_use = long(gImageBufferLimit());
     gJpegSrc(&cinfo, stream);
     jpeg_read_header(&cinfo, TRUE);
+    // A progressive file with more scans than its size allows is refused
+    // before any scan is decoded.
+    if (cinfo.progressive_mode)
+    {
+        const uint64_t allowed = scansAllowed(cinfo);
+        if (countScans(*stream, start, allowed) > allowed)
+        {
+            jpeg_destroy_decompress(&cinfo);
+            return false;
+        }
+    }
 
     // Colour, grey and CMYK files all become blue, green, red; any other
     // colour space is refused by libjpeg itself.
@@ -305,7 +420,7 @@ bool gDecodeJPEG(tIOInterface* stream, tJPEGPictureTarget& target)
         return false;
     tDecodeState state;
     std::memset(&state, 0, sizeof state);
-    return decode(state, target, stream);
+    return decode(state, target, stream, stream->mGetPosition());
 }
 
 namespace

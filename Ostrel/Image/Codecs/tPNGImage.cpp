@@ -6,6 +6,7 @@
 #include "StringsAndText/tString.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <png.h>
 
@@ -46,6 +47,16 @@ void writepng_error_handler(png_structp png, png_const_charp)
     longjmp(image->fErrorJump, 1);
 }
 
+// A load that fails says so by its result; nothing is printed.
+void gSilentPngError(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
+
+void gSilentPngWarning(png_structp, png_const_charp)
+{
+}
+
 // A background sample at the file's bit depth, as 8 bits.
 uint32_t backgroundSample(uint32_t value, int bitDepth)
 {
@@ -57,6 +68,43 @@ uint32_t backgroundSample(uint32_t value, int bitDepth)
 }
 
 } // namespace
+
+void gLimitPngReading(png_structp png)
+{
+    // No side can be longer than the pixel limit allows a whole picture; the
+    // product is checked once the header is read.
+    const uint64_t side = std::min<uint64_t>(gImagePixelLimit(), PNG_UINT_31_MAX);
+    png_set_user_limits(png, png_uint_32(side), png_uint_32(side));
+    png_set_chunk_malloc_max(png, kMaxPngChunkBytes);
+    // libpng only warns about a chunk over that size and then allocates it
+    // whole. The chunks the reader has no use for are passed over unread,
+    // so no stated length makes it allocate anything; those it uses are of
+    // a few bytes.
+    static const png_byte unused[] = "tEXt\0zTXt\0iTXt\0iCCP\0sPLT\0eXIf\0tIME\0pCAL\0sCAL\0"
+                                     "hIST\0oFFs\0pHYs\0sBIT\0sTER\0cHRM";
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, unused, int(sizeof unused / 5));
+}
+
+bool gPngChunksFit(tIOInterface& stream)
+{
+    const uint64_t start = stream.mGetPosition();
+    const uint64_t size = stream.mGetSize();
+    bool fits = true;
+    uint64_t at = start + kSignatureSize;
+    unsigned char header[8];
+    while (fits && at < size && stream.mSetPosition(at) && gReadExactly(stream, header, 8))
+    {
+        const uint64_t length = gGetBE32(header);
+        const bool imageData = std::memcmp(header + 4, "IDAT", 4) == 0;
+        fits = length + 12 <= size - at && (imageData || length <= kMaxPngChunkBytes);
+        if (std::memcmp(header + 4, "IEND", 4) == 0)
+            break;
+        at += 12 + length;
+    }
+    stream.mSetPosition(start);
+    return fits;
+}
 
 tPNGImage::tPNGImage() = default;
 
@@ -118,7 +166,8 @@ bool tPNGImage::mLoadImageFromOpenFile(tIOInterface* stream)
 
 bool tPNGImage::mDecode()
 {
-    fPng = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    fPng = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, gSilentPngError,
+                                  gSilentPngWarning);
     if (fPng == nullptr)
         return false;
     fInfo = png_create_info_struct(fPng);
@@ -127,6 +176,7 @@ bool tPNGImage::mDecode()
     if (setjmp(png_jmpbuf(fPng)))
         return false;
     png_set_read_fn(fPng, this, gDefaultPngReadData);
+    gLimitPngReading(fPng);
     png_set_sig_bytes(fPng, kSignatureSize);
     png_read_info(fPng, fInfo);
     png_uint_32 width = 0, height = 0;

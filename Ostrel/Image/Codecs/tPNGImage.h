@@ -3,6 +3,7 @@
 #include "Image/tImage.h"
 
 #include <csetjmp>
+#include <cstdint>
 
 class tString;
 struct png_struct_def;
@@ -50,6 +51,22 @@ private:
     unsigned long fAmountWritten = 0;
     bool fInterlace = false;
 };
+
+// The largest chunk other than image data that a PNG reader allocates, and
+// the most a compressed text or profile chunk may expand to; a larger one is
+// skipped by libpng. Real files keep their profiles and texts far below.
+inline constexpr uint32_t kMaxPngChunkBytes = uint32_t(8) << 20;
+
+// Sets the limits of the engine's PNG reading on a libpng read structure: the
+// chunk size above and sides within the image pixel limit.
+void gLimitPngReading(png_struct_def* png);
+
+// Walks the chunks of the PNG file at the stream's position (its signature
+// first) without reading their data; false when one states a length that runs
+// past the end of the stream or, outside the image data, over
+// kMaxPngChunkBytes. For readers that cannot take the limits themselves. The
+// stream's position is kept.
+bool gPngChunksFit(tIOInterface& stream);
 
 // True when the disk file at path starts with the PNG signature.
 bool gIsPngFile(tString& path);

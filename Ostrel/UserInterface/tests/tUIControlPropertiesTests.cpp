@@ -1,6 +1,7 @@
 #include "UserInterface/tUIControlPropertyHandlers.h"
 #include "UserInterface/tUIManager.h"
 #include "UserInterface/tUIMetaData.h"
+#include "UserInterface/tUIContentControl.h"
 #include "UserInterface/tUIScreen.h"
 #include "support/tRecordingControl.h"
 
@@ -184,7 +185,7 @@ TEST_F(tUIControlPropertiesTest, AScreenFillsTheWindowAndIsNeverHitItself)
 {
     tUIScreen screen;
     EXPECT_STREQ(screen.mGetMetaData()->mGetClassName().mCharStr(), "tUIScreen");
-    EXPECT_EQ(screen.mGetMetaData()->mGetParentMetaData(), tUIControl::mStaticGetMetaData());
+    EXPECT_EQ(screen.mGetMetaData()->mGetParentMetaData(), tUIContentControl::mStaticGetMetaData());
     EXPECT_EQ(screen.mGetWidthAutoSizeMode(), kAutoSizeModeFillParent);
     EXPECT_EQ(screen.mGetHeightAutoSizeMode(), kAutoSizeModeFillParent);
     EXPECT_EQ(Get<eAutoSizeMode>(&screen, "HeightAutoSizeMode"), kAutoSizeModeFillParent);

@@ -3,6 +3,7 @@
 // Encoding into and decoding from memory, test pictures of every depth, and
 // pixels read in picture order as 32-bit colours, for the codec tests.
 
+#include "HostileImageFiles.h"
 #include "IOInterface/tIOBuffer.h"
 #include "Image/ImageBuffers.h"
 #include "Image/tImage.h"
@@ -138,12 +139,23 @@ inline double meanDifference(const std::vector<uint32_t>& a, const std::vector<u
     return a.empty() ? 0 : sum / (4.0 * double(a.size()));
 }
 
-// Little-endian fields for hand-made files (wider than 8 bytes: zero-extended).
-inline void putLE(tBytes& out, uint64_t value, int bytes)
+using HostileFiles::putLE;
+
+// The image pixel limit lowered for the life of the object.
+class tPixelLimit
 {
-    for (int i = 0; i < bytes; ++i)
-        out.push_back(i < 8 ? static_cast<unsigned char>(value >> (8 * i)) : 0);
-}
+public:
+    explicit tPixelLimit(uint64_t pixels) : fBefore(gImagePixelLimit())
+    {
+        gSetImagePixelLimit(pixels);
+    }
+    ~tPixelLimit() { gSetImagePixelLimit(fBefore); }
+    tPixelLimit(const tPixelLimit&) = delete;
+    tPixelLimit& operator=(const tPixelLimit&) = delete;
+
+private:
+    uint64_t fBefore;
+};
 
 inline void expectEmpty(tImageBase& image)
 {

@@ -7,6 +7,8 @@
 #include "Image/Codecs/tJPEGImage.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 #include <jpeglib.h>
 
@@ -40,9 +42,11 @@ inline tBytes withSize(tBytes file, uint32_t width, uint32_t height)
 
 // A width x height file of the given colour space (JCS_GRAYSCALE: one
 // component, JCS_CMYK: four, written as they are) from one row of samples
-// repeated; Adobe-marked when asked, as programs that write CMYK do.
+// repeated; Adobe-marked when asked, as programs that write CMYK do, and
+// progressive when given a scan script.
 inline tBytes fileOf(J_COLOR_SPACE space, int components, const tBytes& row, unsigned width,
-                     unsigned height, bool adobe = false)
+                     unsigned height, bool adobe = false,
+                     const std::vector<jpeg_scan_info>* script = nullptr)
 {
     jpeg_compress_struct cinfo;
     jpeg_error_mgr error;
@@ -58,6 +62,11 @@ inline tBytes fileOf(J_COLOR_SPACE space, int components, const tBytes& row, uns
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, 100, TRUE);
     cinfo.write_Adobe_marker = adobe ? TRUE : FALSE;
+    if (script != nullptr)
+    {
+        cinfo.scan_info = script->data();
+        cinfo.num_scans = int(script->size());
+    }
     jpeg_start_compress(&cinfo, TRUE);
     tBytes samples = row;
     for (unsigned y = 0; y < height; ++y)
@@ -70,6 +79,21 @@ inline tBytes fileOf(J_COLOR_SPACE space, int components, const tBytes& row, uns
     tBytes file(out, out + size);
     free(out);
     return file;
+}
+
+// A width x height grey progressive file of the given number of scans (2 to
+// 64): the DC coefficients, then the 63 AC ones in as many bands as remain.
+inline tBytes progressiveFile(unsigned width, unsigned height, int scans)
+{
+    std::vector<jpeg_scan_info> script(static_cast<size_t>(scans));
+    script[0] = {1, {0}, 0, 0, 0, 0};
+    const int bands = scans - 1;
+    for (int i = 0; i < bands; ++i)
+        script[size_t(i) + 1] = {1, {0}, 1 + 63 * i / bands, 63 * (i + 1) / bands, 0, 0};
+    tBytes row(width);
+    for (unsigned x = 0; x < width; ++x)
+        row[x] = static_cast<unsigned char>(x * 7);
+    return fileOf(JCS_GRAYSCALE, 1, row, width, height, false, &script);
 }
 
 } // namespace JPEGTest
