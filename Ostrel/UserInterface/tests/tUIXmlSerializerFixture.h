@@ -1,6 +1,7 @@
 #pragma once
 
 #include "IOInterface/tests/tTestTempFolder.h"
+#include "UserInterface/tDockLayout.h"
 #include "UserInterface/tUIControlLibrary.h"
 #include "UserInterface/tUIManager.h"
 #include "UserInterface/tUIMetaData.h"
@@ -34,6 +35,7 @@ protected:
         library->mRegisterObject<tToyBareLeaf>();
         library->mRegisterObject<tToyContent>();
         library->mRegisterObject<tToyItems>();
+        library->mRegisterObject<tDockLayout>();
         tUIManager::mAddControlLibrary(library);
         ASSERT_TRUE(fFolder.mIsValid());
         tUIManager::mSetAssetsPath(mPath(""));

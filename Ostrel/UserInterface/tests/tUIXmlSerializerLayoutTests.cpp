@@ -173,6 +173,21 @@ TEST_F(tUIXmlSerializerTest, AttributesSetPropertiesUntilTheFirstFailure)
     }
 }
 
+TEST_F(tUIXmlSerializerTest, TheDockSideIsStoredForAChildOfAnyPanel)
+{
+    std::unique_ptr<tUIControl> parent = mLoadControl(
+        "<UserInterface><Panel><Panel Name='p' DockLayout.Dock='Left'/></Panel></UserInterface>");
+    ASSERT_NE(parent, nullptr);
+    EXPECT_EQ(mTakeLog(), tLines{});
+    tUIControl* child = *parent->mGetControlIterator();
+    tUIProperty* dock = tDockLayout::mStaticGetMetaData()->mGetPropertyByName(tString("Dock"));
+    ASSERT_NE(dock, nullptr);
+    tString side;
+    ASSERT_TRUE(dock->mGetAsString(child, side));
+    EXPECT_STREQ(side.mCharStr(), "Left");
+    EXPECT_EQ(dock->mGetValueSource(child), tUIProperty::kValueSourceLayout);
+}
+
 TEST_F(tUIXmlSerializerTest, PropertyElements)
 {
     struct tCase
