@@ -105,11 +105,20 @@ public:
     static void mInvalidateLayout(tUIControl* control);
     static void mClearInvalidationFlags(tUIControl* control);
     static bool mHasInvalidLayouts();
-    // Arranges the outermost invalid ancestor of the control in its parent's
-    // client area (a root in the screen's size).
-    static void mUpdateLayout(tUIControl* control);
     static bool mIsLayoutRecorded(const tUIControl* control);
     static std::size_t mGetInvalidLayoutCount();
+
+    // Layout and the screen size (tUIManagerLayout.cpp): a control laid out at
+    // once, from its outermost invalid ancestor, in its parent's client area or
+    // the screen's rect; the size last given to the screen (0 x 0 until then)
+    // and its scale factors against the screen's design size (1/1 until then,
+    // kOneOverOne without a manager).
+    static void mUpdateLayout(tUIControl* control);
+    static unsigned long mGetScreenWidth();
+    static unsigned long mGetScreenHeight();
+    static tFraction mGetScreenWidthScaleFactor();
+    static tFraction mGetScreenHeightScaleFactor();
+    static const tFraction kOneOverOne;
 
     // A destroyed control leaves the update and listener lists.
     static void mForgetControl(tUIControl* control);
@@ -153,10 +162,6 @@ public:
 
     // Nothing without a screen or at the stored size.
     static void mSetScreenSize(unsigned long width, unsigned long height);
-    static unsigned long mGetScreenWidth();
-    static unsigned long mGetScreenHeight();
-    static tFraction mGetScreenWidthScaleFactor();
-    static tFraction mGetScreenHeightScaleFactor();
     void mProcessScreenResizeEvent(tScreenResizedEvent* event);
     static void mGraphicsChangeCallbackFunction(tUIGraphicsInterface* graphics);
     static tUIControl* mFindControlByName(const tString& name);
@@ -198,7 +203,6 @@ public:
     static constexpr uint32_t kManagerRenderingInvalid = 0x1;
     static constexpr uint32_t kManagerLayoutInvalid = 0x2;
     static bool fRenderFlag;
-    static const tFraction kOneOverOne;
 
 private:
     tUIGraphicsInterface* fGraphics;      // not owned
@@ -228,15 +232,17 @@ private:
     void mClearOnePendingProperty();
     // One line on standard error for a control left invalid by the pass cap.
     void mReportStillInvalid();
-    uint32_t fScreenWidth = 0;
-    uint32_t fScreenHeight = 0;
     uint32_t fManagerFlags = 0;
     std::vector<tUIControlLibrary*> fControlLibraries; // owned
     std::map<tString, tUIRenderer*> fRenderers;
     tUIControl* fExclusiveControl = nullptr;
     tUIResourceManager fResources;
     bool fPlayUISounds = true;
+    std::set<uint32_t> fReportedInvalidControls;
+
+    // Layout and the screen size.
+    uint32_t fScreenWidth = 0;
+    uint32_t fScreenHeight = 0;
     tFraction fWidthScaleFactor{1, 1};
     tFraction fHeightScaleFactor{1, 1};
-    std::set<uint32_t> fReportedInvalidControls;
 };

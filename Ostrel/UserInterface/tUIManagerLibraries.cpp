@@ -1,7 +1,10 @@
 // The control libraries, the named renderers and the resource list.
 
 #include "UserInterface/tAutoUIBitmapDataWrapper.h"
+#include "UserInterface/tDirectLayout.h"
+#include "UserInterface/tDockLayout.h"
 #include "UserInterface/tSimplePanelRenderer.h"
+#include "UserInterface/tStackLayout.h"
 #include "UserInterface/tUIControlLibrary.h"
 #include "UserInterface/tUIFontDataWrapper.h"
 #include "UserInterface/tUIManager.h"
@@ -56,7 +59,12 @@ void tUIManager::mCreateAndAddDefaultUIControlLibrary()
 {
     if (!fInstance)
         return;
+    // The built-in tags in their registration order; the controls' own rows
+    // join as the controls arrive.
     auto* library = new tUIControlLibrary();
+    library->mRegisterObject<tDirectLayout>();
+    library->mRegisterObject<tStackLayout>();
+    library->mRegisterObject<tDockLayout>();
     library->mRegisterObject<tAutoUIBitmapDataWrapper>();
     // The default library comes before any other.
     fInstance->fControlLibraries.insert(fInstance->fControlLibraries.begin(), library);

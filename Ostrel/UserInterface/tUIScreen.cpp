@@ -51,9 +51,8 @@ void tUIScreen::mSetTheme(tUITheme* theme)
 
 void tUIScreen::mApplyTheme()
 {
-    // The content is the screen's child.
-    for (std::size_t i = 0; i < fControls.size(); ++i)
-        fControls[i]->mApplySkin(true, nullptr);
+    if (tUIControl* content = mGetContent())
+        content->mApplySkin(true, nullptr);
 }
 
 tUISkin* tUIScreen::mGetDefaultSkinByType(const tString& type) const
