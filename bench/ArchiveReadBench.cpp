@@ -4,7 +4,8 @@
 // archive opening (list the pages, then open and read each whole, as the book
 // loader does) and by a bare loop over the library (minizip, libarchive). The ZIP
 // members are also read in reverse order, over growing counts of members, to show
-// that a member costs the same wherever it lies. Prints the ratios at the end.
+// that a member costs the same wherever it lies. Each in-order read runs five times;
+// the medians and their ratios against targets follow the table.
 
 #include "Files/Archives/tIOUnrar.h"
 #include "Files/Archives/tIOUnzip.h"
@@ -14,6 +15,7 @@
 #include "IOInterface/tests/tTestTempFolder.h"
 
 #include "tBenchRatioReporter.h"
+#include "tBenchVerdict.h"
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -181,8 +183,8 @@ void ZipReaderReverse(benchmark::State& state)
     state.SetComplexityN(count);
 }
 
-BENCHMARK(BareMinizip)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(ZipReaderInOrder)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BareMinizip)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
+BENCHMARK(ZipReaderInOrder)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 BENCHMARK(ZipReaderReverse)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0)
@@ -190,8 +192,8 @@ BENCHMARK(ZipReaderReverse)
     ->Arg(150)
     ->Arg(kMembers)
     ->Complexity(benchmark::oN);
-BENCHMARK(BareLibarchive)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(RarReaderInOrder)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BareLibarchive)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
+BENCHMARK(RarReaderInOrder)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 
 } // namespace
 
@@ -214,24 +216,22 @@ int main(int argc, char** argv)
     tRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const double bareZip = reporter.fRates["BareMinizip"];
-    const double zip = reporter.fRates["ZipReaderInOrder"];
-    const double bareRar = reporter.fRates["BareLibarchive"];
-    const double rar = reporter.fRates["RarReaderInOrder"];
-    const double reverse = reporter.fRates["ZipReaderReverse"];
-    if (bareZip > 0 && zip > 0 && bareRar > 0 && rar > 0)
-    {
-        std::printf("\n300 members of 1 MiB read in archive order\n");
-        std::printf("  CBZ, bare minizip:    %8.1f MiB/s\n", bareZip / (1 << 20));
-        std::printf("  CBZ, archive reader:  %8.1f MiB/s  time ratio %.2f (target: at most 1.10)\n",
-                    zip / (1 << 20), bareZip / zip);
-        std::printf("  RAR, bare libarchive: %8.1f MiB/s\n", bareRar / (1 << 20));
-        std::printf("  RAR, archive reader:  %8.1f MiB/s  time ratio %.2f (target: at most 1.20)\n",
-                    rar / (1 << 20), bareRar / rar);
-        if (reverse > 0)
-            std::printf("  CBZ in reverse order (300 members): %8.1f MiB/s, %.2f of in order; "
-                        "the complexity fit above shows the time per member\n",
-                        reverse / (1 << 20), reverse / zip);
-    }
-    return 0;
+    tBenchVerdict verdict;
+    std::printf("\n300 members of 1 MiB read in archive order, medians of 5 runs\n");
+    const double bareZip = reporter.mShowMiBPerSecond(verdict, "CBZ, bare minizip", "BareMinizip");
+    const double zip =
+        reporter.mShowMiBPerSecond(verdict, "CBZ, archive reader", "ZipReaderInOrder");
+    const double bareRar =
+        reporter.mShowMiBPerSecond(verdict, "RAR, bare libarchive", "BareLibarchive");
+    const double rar =
+        reporter.mShowMiBPerSecond(verdict, "RAR, archive reader", "RarReaderInOrder");
+    const double reverse = reporter.rate("ZipReaderReverse");
+    verdict.mAtMost("CBZ: time of the reader / bare minizip", tBenchVerdict::mRatio(bareZip, zip),
+                    1.10);
+    verdict.mAtMost("RAR: time of the reader / bare libarchive",
+                    tBenchVerdict::mRatio(bareRar, rar), 1.20);
+    // The complexity fit in the table shows the time per member.
+    verdict.mShow("CBZ in reverse order (300) / in order", tBenchVerdict::mRatio(reverse, zip),
+                  "x");
+    return verdict.mFinish();
 }

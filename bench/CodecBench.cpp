@@ -7,6 +7,7 @@
 #include "IOInterface/tIOBuffer.h"
 #include "Source/tFreeImageLibImage.h"
 #include "tBenchTimeReporter.h"
+#include "tBenchVerdict.h"
 
 #include <benchmark/benchmark.h>
 
@@ -214,17 +215,13 @@ int main(int argc, char** argv)
     tTimeReporter reporter(tTimeReporter::kProcessorTime);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    auto ratio = [&](const char* adapter, const char* bare)
-    {
-        const double a = reporter.seconds(adapter), b = reporter.seconds(bare);
-        return a > 0 && b > 0 ? a / b : 0.0;
-    };
-    std::printf("\nSummary (2000 x 3000 page decoded from memory)\n");
-    std::printf("  JPEG through tFreeImageLibImage: %.3f x the bare libjpeg-turbo decode's time "
-                "(goal: at most 1.15)\n",
-                ratio("FreeImageJPEG", "BareLibjpeg"));
-    std::printf("  PNG through tFreeImageLibImage: %.3f x the bare libpng decode's time "
-                "(goal: at most 1.15)\n",
-                ratio("FreeImagePNG", "BareLibpng"));
-    return 0;
+    const auto ratio = [&](const char* adapter, const char* bare)
+    { return tBenchVerdict::mRatio(reporter.seconds(adapter), reporter.seconds(bare)); };
+    tBenchVerdict verdict;
+    std::printf("\nSummary (2000 x 3000 page decoded from memory), time against the bare decode\n");
+    verdict.mAtMost("JPEG: tFreeImageLibImage / bare libjpeg-turbo",
+                    ratio("FreeImageJPEG", "BareLibjpeg"), 1.15);
+    verdict.mAtMost("PNG: tFreeImageLibImage / bare libpng", ratio("FreeImagePNG", "BareLibpng"),
+                    1.15);
+    return verdict.mFinish();
 }

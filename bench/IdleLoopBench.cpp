@@ -10,6 +10,8 @@
 #include "Application/tGameLoopParams.h"
 #include "Graphics/OpenGL/OstrelMain.h"
 
+#include "tBenchVerdict.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -55,6 +57,10 @@ public:
     static inline double fCpuLast = 0;
 };
 
+// The figures of the run; -1 until it ran.
+double gCpuPercent = -1;
+double gTicksPerSecond = -1;
+
 void IdleLoop(benchmark::State& state)
 {
     if (std::getenv("DISPLAY") == nullptr)
@@ -75,6 +81,8 @@ void IdleLoop(benchmark::State& state)
         state.counters["cpu_percent"] = cpuPercent;
         state.counters["ticks_per_second"] = ticksPerSecond;
         state.counters["seconds"] = ticked;
+        gCpuPercent = cpuPercent;
+        gTicksPerSecond = ticksPerSecond;
         fprintf(stderr, "idle loop: %.2f %% of a processor, %.1f ticks per second over %.1f s\n",
                 cpuPercent, ticksPerSecond, ticked);
         if (cpuPercent >= 2.0)
@@ -105,4 +113,14 @@ bool qUIManagerReshapeScreen(unsigned long, unsigned long)
     return false;
 }
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    tBenchVerdict verdict;
+    std::printf("\nSummary (%.0f s of an idle game loop in a real window)\n", kRunSeconds);
+    verdict.mBelow("processor time", gCpuPercent, 2.0, "%");
+    verdict.mWithin("ticks per second", gTicksPerSecond, 90, 110);
+    return verdict.mFinish();
+}

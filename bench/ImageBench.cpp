@@ -1,13 +1,16 @@
 // Stretching a 2400 × 3600 24-bit page to 1200 × 1800 with the area-averaging
 // sampler against FreeImage_Rescale with its box filter on the same pixels; a
 // straight 32-bit copy of such a page against memcpy of the same bytes; alpha
-// blends of it in megapixels per second. A summary of the comparisons follows
-// the table.
+// blends of it in megapixels per second. The stretch is checked to have averaged
+// (each shown pixel the rounded mean of its 2 x 2 source block), so a fall-back to
+// the nearest-pixel sampler fails it. A summary of the comparisons against their
+// targets follows the table.
 
 #include "Image/ImageBuffers.h"
 #include "Image/tImage.h"
 
 #include "tBenchTimeReporter.h"
+#include "tBenchVerdict.h"
 
 #include <FreeImage.h>
 #include <benchmark/benchmark.h>
@@ -66,10 +69,43 @@ void pixelRate(benchmark::State& state, long pixels)
         benchmark::Counter(double(pixels) * 1e-6, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// Whether shown holds the area average of the page halved: every sampled channel
+// within 1 of the rounded mean of its 2 x 2 source block. The nearest-pixel
+// sampler picks one pixel of the block, which the page's noise sets apart.
+bool AreaAveraged(tImage& page, const unsigned char* shown, uint32_t shownRowWidth)
+{
+    const unsigned char* source = page.mGetFullImage();
+    const size_t sourceRowWidth = page.mGetRowWidthInBytes();
+    long sampled = 0;
+    for (long y = 0; y < kShownHeight; y += 7)
+        for (long x = 0; x < kShownWidth; x += 5)
+            for (int c = 0; c < 3; ++c)
+            {
+                const unsigned char* block = source + size_t(2 * y) * sourceRowWidth + 6 * x + c;
+                const int sum =
+                    block[0] + block[3] + block[sourceRowWidth] + block[sourceRowWidth + 3];
+                const int value = shown[size_t(y) * shownRowWidth + 3 * x + c];
+                if (value < (sum + 2) / 4 - 1 || value > (sum + 2) / 4 + 1)
+                    return false;
+                ++sampled;
+            }
+    return sampled > 0;
+}
+
 void StretchHighQuality24(benchmark::State& state)
 {
     tImage& page = page24();
     const uint32_t rowWidth = gImageRowBytes(kShownWidth, 24);
+    {
+        std::unique_ptr<unsigned char[]> shown(gNewImageBuffer(kShownHeight, rowWidth));
+        if (!page.mStretchCopy(shown.get(), 0, 0, kShownWidth, kShownHeight, rowWidth, nullptr, 0,
+                               0, -1, -1) ||
+            !AreaAveraged(page, shown.get(), rowWidth))
+        {
+            state.SkipWithError("the high-quality stretch did not run");
+            return;
+        }
+    }
     for (auto _ : state)
     {
         // As the page display does: a new buffer for every page shown.
@@ -199,16 +235,19 @@ int main(int argc, char** argv)
     const double memcpyTime = reporter.seconds("Memcpy32");
     const double blend = reporter.seconds("AlphaBlend32");
     const double megapixels = double(kPageWidth * kPageHeight) * 1e-6;
+    tBenchVerdict verdict;
     std::printf("\nSummary (2400 x 3600 page)\n");
-    if (ours > 0 && freeImage > 0)
-        std::printf("  24-bit high-quality stretch to 1200 x 1800: %.1f ms, FreeImage box %.1f ms: "
-                    "%.2fx FreeImage's speed (goal: at least 1)\n",
-                    ours * 1e3, freeImage * 1e3, freeImage / ours);
-    if (copy > 0 && memcpyTime > 0)
-        std::printf("  32-bit copy: %.2f of memcpy's throughput, row by row %.2f (goal: at least "
-                    "0.5)\n",
-                    memcpyTime / copy, rows > 0 ? memcpyTime / rows : 0.0);
+    verdict.mShow("24-bit high-quality stretch to 1200 x 1800", ours * 1e3, "ms");
+    verdict.mShow("FreeImage box rescale to 1200 x 1800", freeImage * 1e3, "ms");
+    verdict.mAtLeast("stretch: speed against FreeImage's", tBenchVerdict::mRatio(freeImage, ours),
+                     1.0);
+    verdict.mAtLeast("32-bit copy: throughput against memcpy's",
+                     tBenchVerdict::mRatio(memcpyTime, copy), 0.5);
+    verdict.mShow("32-bit copy row by row: against memcpy's",
+                  tBenchVerdict::mRatio(memcpyTime, rows), "x");
     if (blend > 0)
-        std::printf("  32-bit alpha blend: %.0f Mpixel/s\n", megapixels / blend);
-    return 0;
+        verdict.mShow("32-bit alpha blend", megapixels / blend, "Mpixel/s");
+    else
+        verdict.mFailed("32-bit alpha blend");
+    return verdict.mFinish();
 }

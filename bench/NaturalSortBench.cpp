@@ -5,6 +5,9 @@
 #include "StringsAndText/NaturalSort.h"
 #include "StringsAndText/tString.h"
 
+#include "tBenchTimeReporter.h"
+#include "tBenchVerdict.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -92,38 +95,20 @@ void BM_SortNatural(benchmark::State& state)
 BENCHMARK(BM_SortPlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortNatural)->Unit(benchmark::kMillisecond);
 
-// Prints the two times side by side with their ratio after the usual table.
-class tRatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            fTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        double plain = fTimes["BM_SortPlain"];
-        double natural = fTimes["BM_SortNatural"];
-        if (plain > 0 && natural > 0)
-            std::printf("10000 page names: plain < %.3f ms, natural order %.3f ms, ratio %.2f "
-                        "(goal: at most 4)\n",
-                        plain, natural, natural / plain);
-    }
-
-private:
-    std::map<std::string, double> fTimes;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    tRatioReporter reporter;
+    tTimeReporter reporter(tTimeReporter::kRealTime);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    return 0;
+    const double plain = reporter.seconds("BM_SortPlain");
+    const double natural = reporter.seconds("BM_SortNatural");
+    tBenchVerdict verdict;
+    std::printf("\nSummary (10000 page names)\n");
+    verdict.mShow("std::sort with plain <", plain * 1e3, "ms");
+    verdict.mShow("std::sort in natural order", natural * 1e3, "ms");
+    verdict.mAtMost("natural order / plain <", tBenchVerdict::mRatio(natural, plain), 4.0);
+    return verdict.mFinish();
 }

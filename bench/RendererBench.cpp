@@ -15,6 +15,7 @@
 #include "Platform/tSDLPlatformBackend.h"
 #include "Source/tFreeImageLibImage.h"
 #include "tBenchTimeReporter.h"
+#include "tBenchVerdict.h"
 
 #include <FreeImage.h>
 #include <GL/gl.h>
@@ -191,15 +192,13 @@ int main(int argc, char** argv)
 
     const double path = reporter.seconds("TexturePath/real_time");
     const double bare = reporter.seconds("BareUpload/real_time");
-    int result = 0;
-    if (path > 0 && bare > 0)
-    {
-        std::printf(
-            "\nSummary (2000 x 3000 page decoded by the FreeImage adapter, texture 2048 x 4096)\n"
-            "  texture path %.1f ms, bare upload %.1f ms: %.2f times (goal: at most 1.5)\n",
-            path * 1e3, bare * 1e3, path / bare);
-        result = path / bare <= 1.5 ? 0 : 1;
-    }
+    tBenchVerdict verdict;
+    std::printf(
+        "\nSummary (2000 x 3000 page decoded by the FreeImage adapter, texture 2048 x 4096)\n");
+    verdict.mShow("texture path", path * 1e3, "ms");
+    verdict.mShow("bare upload", bare * 1e3, "ms");
+    verdict.mAtMost("texture path / bare upload", tBenchVerdict::mRatio(path, bare), 1.5);
+    const int result = verdict.mFinish();
     window.fGraphics.reset();
     window.fView.reset();
     qSetPlatformBackend(nullptr);

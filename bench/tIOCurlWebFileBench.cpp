@@ -7,6 +7,7 @@
 #include "IOInterface/Web/tIOCurlWebFile.h"
 
 #include "tBenchRatioReporter.h"
+#include "tBenchVerdict.h"
 #include "tLocalHttpServer.h"
 
 #include <benchmark/benchmark.h>
@@ -135,15 +136,12 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     gServer.mStop();
-    const double bare = reporter.fRates["BareCurlToMemory"];
-    const double stream = reporter.fRates["StreamRead64K"];
-    if (bare > 0)
-    {
-        std::printf("\n256 MiB over the loopback interface\n");
-        std::printf("  bare libcurl to memory:    %8.1f MiB/s\n", bare / (1 << 20));
-        std::printf(
-            "  tIOCurlWebFile, 64 KiB:    %8.1f MiB/s  ratio %.2f (target: at least 0.80)\n",
-            stream / (1 << 20), stream / bare);
-    }
-    return 0;
+    tBenchVerdict verdict;
+    std::printf("\n256 MiB over the loopback interface\n");
+    const double bare =
+        reporter.mShowMiBPerSecond(verdict, "bare libcurl to memory", "BareCurlToMemory");
+    const double stream =
+        reporter.mShowMiBPerSecond(verdict, "tIOCurlWebFile, 64 KiB", "StreamRead64K");
+    verdict.mAtLeast("tIOCurlWebFile / bare libcurl", tBenchVerdict::mRatio(stream, bare), 0.80);
+    return verdict.mFinish();
 }

@@ -1,11 +1,12 @@
 // Sequential reading of a 256 MiB file: a plain read() loop at 64 KiB, tIOFS at the
 // book loader's 64 KiB, and tIOFS in 512-byte pieces through its cache. The file is
-// made in a fresh temporary folder at start and removed at the end. Prints each
-// throughput and the ratios to the plain loop.
+// made in a fresh temporary folder at start and removed at the end. Each runs five
+// times; prints the median throughputs and their ratios to the plain loop.
 
 #include "IOInterface/tIOFS.h"
 
 #include "tBenchRatioReporter.h"
+#include "tBenchVerdict.h"
 
 #include <benchmark/benchmark.h>
 
@@ -109,9 +110,9 @@ void IOFSCachedRead512(benchmark::State& state)
     ReadThroughIOFS(state, kSmallRead);
 }
 
-BENCHMARK(PlainRead64K)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(IOFSRead64K)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(IOFSCachedRead512)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(PlainRead64K)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
+BENCHMARK(IOFSRead64K)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
+BENCHMARK(IOFSCachedRead512)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 
 } // namespace
 
@@ -128,17 +129,14 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     RemoveFile();
-    const double plain = reporter.fRates["PlainRead64K"];
-    const double stream = reporter.fRates["IOFSRead64K"];
-    const double cached = reporter.fRates["IOFSCachedRead512"];
-    if (plain > 0)
-    {
-        std::printf("\n256 MiB read sequentially\n");
-        std::printf("  plain read(), 64 KiB:   %8.1f MiB/s\n", plain / (1 << 20));
-        std::printf("  tIOFS, 64 KiB:          %8.1f MiB/s  ratio %.2f (target: at least 0.90)\n",
-                    stream / (1 << 20), stream / plain);
-        std::printf("  tIOFS cached, 512 B:    %8.1f MiB/s  ratio %.2f (target: at least 0.50)\n",
-                    cached / (1 << 20), cached / plain);
-    }
-    return 0;
+    tBenchVerdict verdict;
+    std::printf("\n256 MiB read sequentially, medians of 5 runs\n");
+    const double plain =
+        reporter.mShowMiBPerSecond(verdict, "plain read(), 64 KiB", "PlainRead64K");
+    const double stream = reporter.mShowMiBPerSecond(verdict, "tIOFS, 64 KiB", "IOFSRead64K");
+    const double cached =
+        reporter.mShowMiBPerSecond(verdict, "tIOFS cached, 512 B", "IOFSCachedRead512");
+    verdict.mAtLeast("tIOFS, 64 KiB / plain", tBenchVerdict::mRatio(stream, plain), 0.90);
+    verdict.mAtLeast("tIOFS cached, 512 B / plain", tBenchVerdict::mRatio(cached, plain), 0.50);
+    return verdict.mFinish();
 }

@@ -3,6 +3,9 @@
 
 #include "StringsAndText/tString.h"
 
+#include "tBenchRatioReporter.h"
+#include "tBenchVerdict.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -153,24 +156,6 @@ void PlainLoopRoundTrip(benchmark::State& state)
 BENCHMARK(TStringRoundTrip)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlainLoopRoundTrip)->Unit(benchmark::kMicrosecond);
 
-// Keeps each benchmark's throughput so the ratio can be printed at the end.
-class tRatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-        {
-            const auto rate = run.counters.find("bytes_per_second");
-            if (rate != run.counters.end() && !run.error_occurred)
-                fRates[run.run_name.function_name] = rate->second.value;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    std::map<std::string, double> fRates;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -179,14 +164,10 @@ int main(int argc, char** argv)
     tRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const double ours = reporter.fRates["TStringRoundTrip"];
-    const double plain = reporter.fRates["PlainLoopRoundTrip"];
-    if (ours > 0 && plain > 0)
-    {
-        std::printf("\n1 MiB UTF-8 -> UTF-16 -> UTF-8\n");
-        std::printf("  tString:    %8.1f MiB/s\n", ours / (1 << 20));
-        std::printf("  plain loop: %8.1f MiB/s\n", plain / (1 << 20));
-        std::printf("  ratio:      %8.2f (target: at least 0.50)\n", ours / plain);
-    }
-    return 0;
+    tBenchVerdict verdict;
+    std::printf("\n1 MiB UTF-8 -> UTF-16 -> UTF-8\n");
+    const double ours = reporter.mShowMiBPerSecond(verdict, "tString", "TStringRoundTrip");
+    const double plain = reporter.mShowMiBPerSecond(verdict, "plain loop", "PlainLoopRoundTrip");
+    verdict.mAtLeast("tString / plain loop", tBenchVerdict::mRatio(ours, plain), 0.50);
+    return verdict.mFinish();
 }

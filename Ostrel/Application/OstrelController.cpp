@@ -6,6 +6,7 @@
 #include "Application/tDropTarget.h"
 #include "Application/tGameLoopManager.h"
 #include "Application/tShellView.h"
+#include "Files/FileSystem.h"
 #include "Platform/tPlatformBackend.h"
 #include "Platform/tPlatformEvent.h"
 
@@ -24,12 +25,8 @@ const pthread_t gMainThread = pthread_self();
 // The folder that holds the program: the working folder of the engine.
 std::string ProgramFolder(const char* programPath)
 {
-    char path[PATH_MAX];
-    const ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
-    std::string program;
-    if (length > 0)
-        program.assign(path, static_cast<size_t>(length));
-    else if (programPath != nullptr)
+    std::string program = FS_GetExecutablePath();
+    if (program.empty() && programPath != nullptr)
         program = programPath;
     const size_t slash = program.rfind('/');
     if (slash == std::string::npos)

@@ -3,6 +3,7 @@
 #include "Application/OstrelApplication.h"
 #include "Application/OstrelController.h"
 #include "Application/tShellView.h"
+#include "Files/FileSystem.h"
 #include "Platform/tPlatformBackend.h"
 
 #include <algorithm>
@@ -37,11 +38,9 @@ void LeaveCapturedFullScreen()
 
 std::string ExecutableFolder()
 {
-    char path[PATH_MAX];
-    const ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
-    if (length <= 0)
+    const std::string program = FS_GetExecutablePath();
+    if (program.empty())
         return ".";
-    std::string program(path, static_cast<size_t>(length));
     const size_t slash = program.rfind('/');
     return slash == std::string::npos ? "." : program.substr(0, slash == 0 ? 1 : slash);
 }
@@ -198,9 +197,7 @@ void OpenAboutPanel()
         while (!version.empty() && (version.back() == '\n' || version.back() == '\r'))
             version.pop_back();
     }
-    char program[PATH_MAX];
-    const ssize_t length = readlink("/proc/self/exe", program, sizeof(program) - 1);
-    std::string name = length > 0 ? std::string(program, static_cast<size_t>(length)) : "";
+    std::string name = FS_GetExecutablePath();
     name = name.substr(name.rfind('/') + 1);
     backend->mShowMessageBox(name, "Version " + version);
 }

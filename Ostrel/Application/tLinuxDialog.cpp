@@ -3,15 +3,7 @@
 #include "Application/OstrelController.h"
 #include "Platform/tPlatformBackend.h"
 #include "Platform/tSDLPlatformBackend.h"
-
-namespace
-{
-std::string Utf8(const tString& text)
-{
-    const unsigned char* utf8 = text.mUTF8Str();
-    return utf8 != nullptr ? std::string(reinterpret_cast<const char*>(utf8)) : std::string();
-}
-} // namespace
+#include "StringsAndText/gStrFunctions.h"
 
 tOSDialog* tOSDialog::mGetNewDialog()
 {
@@ -25,9 +17,9 @@ std::string tLinuxDialog::mGetMessageText() const
     {
         if (i > 0)
             message += '\n';
-        message += Utf8(fBody[i]);
+        message += gStringUTF8(fBody[i]);
     }
-    const std::string conclusion = Utf8(fConclusion);
+    const std::string conclusion = gStringUTF8(fConclusion);
     if (!conclusion.empty())
         message += message.empty() ? conclusion : "\n\n" + conclusion;
     return message;
@@ -35,7 +27,7 @@ std::string tLinuxDialog::mGetMessageText() const
 
 void tLinuxDialog::mShowDialog()
 {
-    const std::string title = Utf8(fTitle);
+    const std::string title = gStringUTF8(fTitle);
     const std::string message = mGetMessageText();
     OstrelController::mShared().mPerformOnMainThread(
         [&]

@@ -5,6 +5,7 @@
 #include "BasicEngine/qdelete.h"
 #include "Files/FileSystem.h"
 #include "Files/tFSFileSystemObject.h"
+#include "StringsAndText/gStrFunctions.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -21,10 +22,7 @@ namespace
 
 std::string Utf8(const tString* text)
 {
-    if (text == nullptr)
-        return std::string();
-    const unsigned char* utf8 = text->mUTF8Str();
-    return utf8 != nullptr ? reinterpret_cast<const char*>(utf8) : std::string();
+    return text != nullptr ? gStringUTF8(*text) : std::string();
 }
 
 bool OnPath(const char* program)

@@ -94,7 +94,7 @@ long tFaceInfo::mGetOverrideTextHeight()
     return fOverrideHeight;
 }
 
-FT_UInt tFaceInfo::mGetCharIndex(unsigned short character)
+FT_UInt tFaceInfo::mAskCharIndex(unsigned short character)
 {
     if (fCharIndexPages.empty())
         fCharIndexPages.resize(256);
@@ -110,15 +110,11 @@ FT_UInt tFaceInfo::mGetCharIndex(unsigned short character)
     return index;
 }
 
-FT_Pos tFaceInfo::mGetKerning(tKerningMap& kerning, FT_UInt left, FT_UInt right)
+FT_Pos tFaceInfo::mAskKerning(tKerningMap& kerning, FT_UInt left, FT_UInt right)
 {
-    const uint64_t key = uint64_t(left) << 32 | right;
-    const auto found = kerning.find(key);
-    if (found != kerning.end())
-        return found->second;
     FT_Vector delta{0, 0};
     const FT_Pos x =
         FT_Get_Kerning(fFace, left, right, FT_KERNING_DEFAULT, &delta) == 0 ? delta.x : 0;
-    kerning.emplace(key, x);
+    kerning.mAdd(uint64_t(left) << 32 | right, x);
     return x;
 }

@@ -1073,7 +1073,9 @@ unsigned char* tFontManagerBase::mCreateTextBitmap(const tText& text, long& widt
     const long rowBytes = (bytesPerPixel * width + 3) & ~3L;
     const size_t bytes = size_t(rowBytes) * size_t(height);
     unsigned char* data = new unsigned char[std::max<size_t>(bytes, 1)];
-    std::memset(data, 0, std::max<size_t>(bytes, 1));
+    // 32-bit rows have no padding, so the fill below reaches every byte.
+    if (bytesPerPixel != 4 || bytes == 0)
+        std::memset(data, 0, std::max<size_t>(bytes, 1));
     gDrawRectangle(data, width, height, bitDepth, rowBytes, text.fBackgroundColor);
     mDrawTexttoBitmap(text, data, width, height, bitDepth == 15 ? 16 : bitDepth, rowBytes,
                       caretRect);

@@ -20,6 +20,9 @@
 #include <array>
 #include <cstring>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 const tString tFreeTypeFontManager::kEmptyString("");
 
@@ -79,6 +82,55 @@ uint32_t DivideBelow65536(uint32_t n, uint32_t d)
     return uint32_t((n * kReciprocals[d]) >> 32);
 }
 
+// Colour rgb at alpha a (0 to 255) over an opaque pixel: (a s + (255 - a) t) / 255
+// per channel, red and blue at once in two 16-bit lanes. Each sum is at most
+// 255 * 255, where (x + 1 + (x >> 8)) >> 8 is x / 255. Alpha 0 leaves the pixel as
+// it is and 255 gives the colour, so no case needs a branch.
+inline uint32_t OverOpaque(uint32_t target, uint32_t a, uint32_t rgb)
+{
+    const uint32_t ia = 255 - a;
+    uint32_t rb = (rgb & 0xFF00FFu) * a + (target & 0xFF00FFu) * ia;
+    uint32_t g = ((rgb >> 8) & 0xFF) * a + ((target >> 8) & 0xFF) * ia;
+    rb = ((rb + 0x00010001u + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    g = (g + 1 + (g >> 8)) >> 8;
+    return 0xFF000000u | rb | g << 8;
+}
+
+// OverOpaque along a row of opaque pixels, each with its own coverage; four pixels
+// at a time where SSE2 is there (16-bit lanes hold the same integers exactly).
+void OverOpaqueRow(uint32_t* dst, const unsigned char* coverage, long count, uint32_t rgb)
+{
+    long i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i colour = _mm_unpacklo_epi8(_mm_set1_epi32(int(rgb)), zero);
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
+    const auto over = [&](__m128i t, __m128i a)
+    {
+        const __m128i x =
+            _mm_add_epi16(_mm_mullo_epi16(colour, a), _mm_mullo_epi16(t, _mm_sub_epi16(full, a)));
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+    };
+    for (; i + 4 <= count; i += 4)
+    {
+        const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        int32_t four;
+        std::memcpy(&four, coverage + i, 4);
+        __m128i a = _mm_cvtsi32_si128(four);
+        a = _mm_unpacklo_epi8(a, a);
+        a = _mm_unpacklo_epi16(a, a);
+        const __m128i low = over(_mm_unpacklo_epi8(t, zero), _mm_unpacklo_epi8(a, zero));
+        const __m128i high = over(_mm_unpackhi_epi8(t, zero), _mm_unpackhi_epi8(a, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                         _mm_or_si128(_mm_packus_epi16(low, high), opaque));
+    }
+#endif
+    for (; i < count; ++i)
+        dst[i] = OverOpaque(dst[i], coverage[i], rgb);
+}
+
 // One glyph pixel of source alpha a (above 0 coverage) and colour rgb over a
 // target pixel, in integers: a transparent target takes the source as it is.
 // Full ink and ink over an opaque pixel, the common cases on a filled background,
@@ -99,12 +151,7 @@ inline void Composite(uint32_t& pixel, uint32_t a, uint32_t rgb)
     }
     if (ta == 255)
     {
-        auto over = [&](int shift)
-        {
-            const uint32_t s = (rgb >> shift) & 0xFF, t = (target >> shift) & 0xFF;
-            return ((a * s + (255 - a) * t) / 255) << shift;
-        };
-        pixel = 0xFF000000u | over(16) | over(8) | over(0);
+        pixel = OverOpaque(target, a, rgb);
         return;
     }
     const uint32_t A = 255 - ((255 - ta) * (255 - a)) / 255;
@@ -349,6 +396,16 @@ const tGlyphInfo* tFreeTypeFontManager::mGetBitmapGlyphInfo(tFaceInfo::tGlyphMap
         return &found->second;
     if (FT_Load_Glyph(face.fFace, index, FT_LOAD_DEFAULT) != 0)
         return nullptr;
+    // The load that makes the bitmap gives the measuring numbers too, so that no
+    // glyph is loaded twice.
+    const FT_Glyph_Metrics& g = face.fFace->glyph->metrics;
+    tGlyphMetrics m;
+    m.fLeft = g.horiBearingX;
+    m.fRight = g.horiBearingX + g.width;
+    m.fTop = g.horiBearingY;
+    m.fAdvance = face.fFace->glyph->advance.x;
+    m.fLoaded = true;
+    face.fMetrics[face.fCurrentSize].emplace(index, m);
     tGlyphInfo info;
     if (FT_Get_Glyph(face.fFace->glyph, &info.fGlyph) != 0)
         return nullptr;
@@ -368,21 +425,16 @@ const tGlyphMetrics* tFreeTypeFontManager::mGetGlyphMetrics(tFaceInfo& face,
                                                             tFaceInfo::tMetricsMap& metrics,
                                                             FT_UInt index)
 {
-    // The same numbers a fresh load gives, kept so measuring loads each glyph once.
+    // The same numbers a fresh load gives, kept so measuring loads each glyph once;
+    // the load makes the glyph's bitmap at the same time, for the drawing that
+    // usually follows.
     auto found = metrics.find(index);
     if (found == metrics.end())
     {
-        tGlyphMetrics m;
-        if (FT_Load_Glyph(face.fFace, index, FT_LOAD_DEFAULT) == 0)
-        {
-            const FT_Glyph_Metrics& g = face.fFace->glyph->metrics;
-            m.fLeft = g.horiBearingX;
-            m.fRight = g.horiBearingX + g.width;
-            m.fTop = g.horiBearingY;
-            m.fAdvance = face.fFace->glyph->advance.x;
-            m.fLoaded = true;
-        }
-        found = metrics.emplace(index, m).first;
+        mGetBitmapGlyphInfo(face.fGlyphs[face.fCurrentSize], face, index);
+        found = metrics.find(index);
+        if (found == metrics.end())
+            found = metrics.emplace(index, tGlyphMetrics()).first;
     }
     return found->second.fLoaded ? &found->second : nullptr;
 }
@@ -785,9 +837,21 @@ void tFreeTypeFontManager::mDrawGlyph(const unsigned char* glyph, long glyphPitc
             }
             continue;
         }
+        // Opaque ink over a row of opaque pixels (the usual filled background): no
+        // coverage, not even 0, needs a branch, so the loop runs without any.
+        const uint32_t rgb = color & 0xFFFFFFu;
+        uint32_t opaque = 0xFF000000u;
+        for (long col = firstColumn; col < lastColumn; ++col)
+            opaque &= dst[col];
+        if (colorAlpha == 255 && opaque == 0xFF000000u)
+        {
+            if (firstColumn < lastColumn)
+                OverOpaqueRow(dst + firstColumn, src + firstColumn, lastColumn - firstColumn, rgb);
+            continue;
+        }
         for (long col = firstColumn; col < lastColumn; ++col)
             if (src[col] != 0)
-                Composite(dst[col], colorAlpha * src[col] / 255, color & 0xFFFFFFu);
+                Composite(dst[col], colorAlpha * src[col] / 255, rgb);
     }
 }
 

@@ -91,15 +91,6 @@ std::string DocumentsFolder()
     return documents;
 }
 
-std::string ExecutablePath()
-{
-    char path[PATH_MAX + 1];
-    const ssize_t n = ::readlink("/proc/self/exe", path, PATH_MAX);
-    if (n <= 0)
-        return std::string();
-    return std::string(path, static_cast<size_t>(n));
-}
-
 tString Neutral(const std::string& native)
 {
     tString neutral;
@@ -136,9 +127,18 @@ void FS_GetSystemDir(eFSsysDir which, tString& folder)
         folder = Neutral(WithoutTrailingSeparators(native));
 }
 
+std::string FS_GetExecutablePath()
+{
+    char path[PATH_MAX + 1];
+    const ssize_t n = ::readlink("/proc/self/exe", path, PATH_MAX);
+    if (n <= 0)
+        return std::string();
+    return std::string(path, static_cast<size_t>(n));
+}
+
 void FS_GetAppRootDir(tString& folder)
 {
-    const std::string executable = ExecutablePath();
+    const std::string executable = FS_GetExecutablePath();
     const size_t slash = executable.rfind('/');
     folder = slash == std::string::npos ? tString()
                                         : Neutral(executable.substr(0, slash > 0 ? slash : 1));
@@ -146,7 +146,7 @@ void FS_GetAppRootDir(tString& folder)
 
 void FS_GetAppName(tString& name)
 {
-    std::string executable = ExecutablePath();
+    std::string executable = FS_GetExecutablePath();
     executable = executable.substr(executable.rfind('/') + 1);
     const size_t dot = executable.rfind('.');
     if (dot != std::string::npos && dot > 0)

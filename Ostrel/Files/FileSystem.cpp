@@ -3,6 +3,7 @@
 #include "Files/tFSDirectory.h"
 #include "Files/tFSFileSystemObject.h"
 #include "IOInterface/qNativePath.h"
+#include "StringsAndText/gStrFunctions.h"
 
 #include <sys/stat.h>
 
@@ -20,12 +21,6 @@ long LastSeparator(const tString& path)
     if (last >= 0 && last == length - 1)
         last = last > 0 ? path.mFindPositionReversed(kSeparator, last) : -1;
     return last;
-}
-
-bool BeginsWith(const tString& text, const char* start)
-{
-    return tString::mStrCmp(text, start,
-                            static_cast<long>(std::char_traits<char>::length(start))) == 0;
 }
 
 } // namespace
@@ -122,9 +117,9 @@ int FS_JoinPaths(const tString& base, const tString& relative, tString& joined)
     if (relative.mGetCharAt(0) == kSeparator)
         return kFSBadRelativePath;
     tString rest = relative;
-    if (BeginsWith(rest, "./"))
+    if (gStringBeginsWith(rest, tString("./")))
         rest.mBeginStrAt(2);
-    while (BeginsWith(rest, "../"))
+    while (gStringBeginsWith(rest, tString("../")))
     {
         if (FS_GetParentPath(dir, dir) != kFSNoErr)
             return kFSBadRelativePath;

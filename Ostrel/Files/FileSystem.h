@@ -10,6 +10,7 @@
 
 #include "StringsAndText/tString.h"
 
+#include <string>
 #include <vector>
 
 class tFSFileSystemObject;
@@ -70,6 +71,8 @@ int FS_JoinPaths(const tString& base, const tString& relative, tString& joined);
 
 // Folders of the system and the application (the platform mapping is in
 // FSPlatformFolders.cpp).
+// The native path of the running executable; empty when the system does not say.
+std::string FS_GetExecutablePath();
 // The folder that holds the application's executable.
 void FS_GetAppRootDir(tString& folder);
 // The executable's file name without its extension.

@@ -7,6 +7,7 @@
 #include "IOInterface/tIOStreamBytes.h"
 
 #include <cstring>
+#include <memory>
 #include <new>
 
 std::map<tString, tIOUtils::tArchiveFunctionInfo> tIOUtils::fIOUnarchiveExtensions;
@@ -137,20 +138,10 @@ bool tIOUtils::mDataToUTF16(const unsigned char* bytes, unsigned long count, tSt
                             bool bigEndian)
 {
     const unsigned long units = count / 2;
-    std::vector<unsigned short> wide;
-    wide.reserve(units + 1);
-    for (unsigned long i = 0; i < units; ++i)
-    {
-        const unsigned char first = bytes[2 * i];
-        const unsigned char second = bytes[2 * i + 1];
-        const unsigned short unit = bigEndian ? static_cast<unsigned short>((first << 8) | second)
-                                              : static_cast<unsigned short>((second << 8) | first);
-        if (unit == 0)
-            break;
-        wide.push_back(unit);
-    }
-    wide.push_back(0);
-    text.mSetString(wide.data(), static_cast<long>(wide.size() - 1), kStringEncodingWide);
+    std::vector<unsigned short> wide(units + 1, 0);
+    gDecodeUTF16Units(bytes, units, bigEndian, wide.data());
+    // The text ends at its first 0.
+    text.mSetString(wide.data(), gWideLen(wide.data()), kStringEncodingWide);
     return true;
 }
 
@@ -185,6 +176,24 @@ bool tIOUtils::mDataToUTF32(const unsigned char* bytes, unsigned long count, tSt
     }
     wide.push_back(0);
     text.mSetString(wide.data(), static_cast<long>(wide.size() - 1), kStringEncodingWide);
+    return true;
+}
+
+bool tIOUtils::mReadMarkedUTF16(tIOInterface* stream, bool bigEndian, std::u16string& units)
+{
+    units.clear();
+    unsigned char* data = nullptr;
+    unsigned long long size = 0;
+    if (!mReadInEntireFile(stream, data, size, false))
+        return false;
+    const std::unique_ptr<unsigned char[]> owner(data);
+    if (size < 2)
+        return true;
+    if (data[0] == (bigEndian ? 0xFF : 0xFE) && data[1] == (bigEndian ? 0xFE : 0xFF))
+        bigEndian = !bigEndian;
+    const size_t n = static_cast<size_t>(size / 2 - 1);
+    units.assign(n, u'\0');
+    gDecodeUTF16Units(data + 2, n, bigEndian, units.data());
     return true;
 }
 

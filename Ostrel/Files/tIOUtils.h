@@ -22,6 +22,7 @@
 #include "StringsAndText/tString.h"
 
 #include <map>
+#include <string>
 #include <vector>
 
 class tZipInfoMgr;
@@ -62,6 +63,11 @@ public:
     // then null.
     static bool mReadInEntireFile(tIOInterface* stream, unsigned char*& data,
                                   unsigned long long& size, bool addZero);
+    // An open stream whole as UTF-16 whose first unit is a byte-order mark, skipped
+    // whatever it holds: bigEndian gives the order unless the mark is that of the
+    // other (FF FE for big-endian, FE FF for little-endian). A trailing odd byte is
+    // ignored; false (and no units) when the stream cannot be read whole.
+    static bool mReadMarkedUTF16(tIOInterface* stream, bool bigEndian, std::u16string& units);
     // The text of an open stream, decoded by its byte-order mark (none or UTF-8:
     // UTF-8 up to the first zero byte and at most kMaxTextFileLength bytes; UTF-16
     // and UTF-32 in either byte order up to the first zero unit).

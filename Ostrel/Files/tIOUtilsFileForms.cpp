@@ -7,14 +7,14 @@
 //   digits giving the length of the Base64 text that follows, then the text; the
 //   record "00000000" ends it.
 //
-// The converted content is written to a unique work file beside the file and
-// renamed over it once complete; anything that cannot be converted whole (a chunk
+// The converted content is written to a unique work file beside the file, flushed
+// to the disk and renamed over it once complete; anything that cannot be converted whole (a chunk
 // that does not compress or inflate, stated lengths that do not match the data, a
 // missing end) leaves the file as it was and gives false.
 
 #include "Files/tIOUtils.h"
 
-#include "Files/qUniqueFile.h"
+#include "Files/qReplaceFile.h"
 #include "IOInterface/qNativePath.h"
 #include "IOInterface/tIOFS.h"
 #include "IOInterface/tIOStreamBytes.h"
@@ -24,8 +24,6 @@
 #include <memory>
 #include <new>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <zlib.h>
 
 namespace
@@ -44,23 +42,17 @@ bool ConvertInPlace(const tString& path, const char* workTag, tConverter convert
     tIOFS in(path);
     if (!in.mOpenForRead() || in.mGetSize() == 0)
         return false;
-    const std::string work = qMakeUniqueFile(native + workTag + "XXXXXX");
-    if (work.empty())
-        return false;
-    tIOFS out(qPathFromNativeBytes(work.c_str(), static_cast<long>(work.size())));
-    bool ok = out.mOpenForWrite() && convert(in, in.mGetSize(), out);
-    ok = out.mClose() && ok;
-    in.mClose();
     // The converted file keeps the permissions of the original, not the private
-    // ones a unique file is made with.
-    struct stat original;
-    if (ok && ::stat(native.c_str(), &original) == 0)
-        ::chmod(work.c_str(), original.st_mode & 07777);
-    if (ok)
-        ok = ::rename(work.c_str(), native.c_str()) == 0;
-    if (!ok)
-        ::unlink(work.c_str());
-    return ok;
+    // ones a work file is made with.
+    return qReplaceFile(
+        native, workTag,
+        [&](const std::string& work)
+        {
+            tIOFS out(qPathFromNativeBytes(work.c_str(), static_cast<long>(work.size())));
+            const bool ok = out.mOpenForWrite() && convert(in, in.mGetSize(), out);
+            return out.mClose() && ok;
+        },
+        native);
 }
 
 bool Compress(tIOInterface& in, unsigned long long size, tIOInterface& out)

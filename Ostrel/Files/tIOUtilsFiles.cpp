@@ -7,9 +7,11 @@
 #include "Files/tIOUtils.h"
 
 #include "Files/FileSystem.h"
+#include "Files/qReplaceFile.h"
 #include "Files/qUniqueFile.h"
 #include "Files/tFSDirectory.h"
 #include "IOInterface/qNativePath.h"
+#include "StringsAndText/gStrFunctions.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -81,36 +83,21 @@ bool CopyFileData(const std::string& from, const std::string& to)
         if (!ok)
             break;
     }
-    struct stat info;
-    if (ok && ::fstat(in, &info) == 0)
-        ::fchmod(out, info.st_mode & 07777);
-    // The data is on the disk before it takes the target's name.
-    ok = ok && ::fsync(out) == 0;
     ok = ::close(out) == 0 && ok;
     ::close(in);
     return ok;
 }
 
-// A complete copy of from under a unique name beside target; empty on failure.
-std::string CopyBeside(const std::string& from, const std::string& target)
+// A complete copy of the folder from under a unique name beside target; empty on
+// failure.
+std::string CopyFolderBeside(const std::string& from, const std::string& target)
 {
-    const bool folder = IsFolder(from);
-    const std::string temporary = qMakeUniqueSibling(target, ".", folder);
+    const std::string temporary = qMakeUniqueSibling(target, ".", true);
     if (temporary.empty())
         return temporary;
-    bool ok;
-    if (folder)
-    {
-        std::error_code error;
-        fs::copy(from, temporary, fs::copy_options::recursive | fs::copy_options::copy_symlinks,
-                 error);
-        ok = !error;
-    }
-    else
-    {
-        ok = CopyFileData(from, temporary);
-    }
-    if (!ok)
+    std::error_code error;
+    fs::copy(from, temporary, fs::copy_options::recursive | fs::copy_options::copy_symlinks, error);
+    if (error)
     {
         RemoveAll(temporary);
         return std::string();
@@ -136,20 +123,6 @@ tString Native(const tString& path)
     tString native;
     FS_GetNativePath(path, native);
     return native;
-}
-
-bool EndsWith(const tString& text, const tString& ending)
-{
-    const long n = text.mStrLen();
-    const long m = ending.mStrLen();
-    return m <= n && tString::mStrCmp(text.mSubStr(static_cast<unsigned long>(n - m)), ending) == 0;
-}
-
-bool BeginsWith(const tString& text, const tString& start)
-{
-    const long m = start.mStrLen();
-    return m <= text.mStrLen() &&
-           tString::mStrCmp(text.mSubStr(0, static_cast<unsigned long>(m)), start) == 0;
 }
 
 } // namespace
@@ -223,7 +196,11 @@ bool PreparePaths(const tString& from, const tString& to, bool replace, std::str
 // A complete copy beside the target that then takes its place.
 bool CopyIntoPlace(const std::string& source, const std::string& target)
 {
-    const std::string temporary = CopyBeside(source, target);
+    if (!IsFolder(source))
+        return qReplaceFile(
+            target, ".", [&](const std::string& work) { return CopyFileData(source, work); },
+            source, PutInPlace);
+    const std::string temporary = CopyFolderBeside(source, target);
     if (temporary.empty())
         return false;
     if (!PutInPlace(temporary, target))
@@ -231,6 +208,7 @@ bool CopyIntoPlace(const std::string& source, const std::string& target)
         RemoveAll(temporary);
         return false;
     }
+    qFlushFolderOf(target);
     // A copied folder takes the source's permissions, not the private ones of the
     // unique folder it was made in; only once in place, so that a failed copy of a
     // read-only folder can still be cleaned up.
@@ -284,9 +262,9 @@ void tIOUtils::mFindAndCopyChangedFiles(tString source, tString reference, tStri
     {
         bool skip = false;
         for (size_t i = 0; !skip && skipEndings != nullptr && i < skipEndings->size(); ++i)
-            skip = EndsWith(file, (*skipEndings)[i]);
+            skip = gStringEndsWith(file, (*skipEndings)[i]);
         for (size_t i = 0; !skip && skipPrefixes != nullptr && i < skipPrefixes->size(); ++i)
-            skip = BeginsWith(file, (*skipPrefixes)[i]);
+            skip = gStringBeginsWith(file, (*skipPrefixes)[i]);
         if (skip)
             continue;
         const tString relative = file.mSubStr(static_cast<unsigned long>(source.mStrLen()));

@@ -40,12 +40,6 @@ int CompareIgnoringAsciiCase(const std::string& a, const std::string& b)
     return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
 }
 
-bool EndsWith(const std::string& text, const std::string& ending)
-{
-    return text.size() >= ending.size() &&
-           text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
-}
-
 // 8-bit text of a string, false when it holds characters beyond 8 bits (no member
 // path can hold those).
 bool Bytes(const tString& text, std::string& out)
@@ -213,7 +207,7 @@ bool tZipInfoMgr::mGetPathWithFilename(tString& out, const char* name) const
     {
         const std::string& path = it->second;
         const bool match =
-            path.size() < wanted.size() ? EndsWith(wanted, path) : EndsWith(path, wanted);
+            path.size() < wanted.size() ? wanted.ends_with(path) : path.ends_with(wanted);
         if (match)
         {
             out = Text(path);
@@ -256,7 +250,7 @@ int tZipInfoMgr::mGetFiles(tString& folder, std::vector<tString>* extensions, co
         const std::string& name = named.first;
         const std::string& path = named.second;
         if (filtered && std::none_of(endings.begin(), endings.end(),
-                                     [&](const std::string& e) { return EndsWith(name, e); }))
+                                     [&](const std::string& e) { return name.ends_with(e); }))
             continue;
         if (!base.empty())
         {
@@ -266,7 +260,7 @@ int tZipInfoMgr::mGetFiles(tString& folder, std::vector<tString>* extensions, co
             bool inside = false;
             if (!recursive)
             {
-                inside = EndsWith(memberFolder, base);
+                inside = memberFolder.ends_with(base);
             }
             else
             {

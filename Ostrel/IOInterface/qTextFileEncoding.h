@@ -4,6 +4,8 @@
 
 #include "IOInterface/tIOInterface.h"
 
+#include <cstddef>
+
 enum eTextEncoding : int
 {
     kTextEncodingNone = 0,    // no mark: 8-bit or UTF-8 text
@@ -25,3 +27,16 @@ bool gWriteTextFileEncoding(tIOInterface* stream, eTextEncoding encoding);
 // The encoding whose mark begins bytes, and the mark's length in *markLength.
 eTextEncoding gTextEncodingOfMark(const unsigned char* bytes, unsigned long long count,
                                   unsigned long long* markLength);
+
+// Decodes count UTF-16 code units of two bytes each, in the given byte order, into
+// units (16-bit words: unsigned short or char16_t).
+template <typename tUnit>
+void gDecodeUTF16Units(const unsigned char* bytes, size_t count, bool bigEndian, tUnit* units)
+{
+    for (size_t i = 0; i < count; ++i)
+    {
+        const unsigned char first = bytes[2 * i];
+        const unsigned char second = bytes[2 * i + 1];
+        units[i] = static_cast<tUnit>(bigEndian ? (first << 8) | second : (second << 8) | first);
+    }
+}

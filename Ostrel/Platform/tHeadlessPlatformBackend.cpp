@@ -1,21 +1,8 @@
 #include "Platform/tHeadlessPlatformBackend.h"
 
+#include "SystemInterface/tScopedLock.h"
+
 #include <algorithm>
-
-namespace
-{
-class tLocked
-{
-public:
-    explicit tLocked(tMutex& mutex) : fMutex(mutex) { fMutex.mLock(); }
-    ~tLocked() { fMutex.mUnlock(); }
-    tLocked(const tLocked&) = delete;
-    tLocked& operator=(const tLocked&) = delete;
-
-private:
-    tMutex& fMutex;
-};
-} // namespace
 
 tHeadlessPlatformBackend::tHeadlessPlatformBackend()
 {
@@ -31,7 +18,7 @@ tHeadlessPlatformBackend::~tHeadlessPlatformBackend() = default;
 
 void tHeadlessPlatformBackend::mPostEvent(const tPlatformEvent& event, double atMilliseconds)
 {
-    tLocked locked(fLock);
+    tScopedLock locked(fLock);
     // Keep the script sorted by time; equal times keep their posting order.
     auto at = std::upper_bound(fScript.begin(), fScript.end(), atMilliseconds,
                                [](double time, const tScripted& s) { return time < s.fAt; });
@@ -40,19 +27,19 @@ void tHeadlessPlatformBackend::mPostEvent(const tPlatformEvent& event, double at
 
 void tHeadlessPlatformBackend::mSetClock(double milliseconds)
 {
-    tLocked locked(fLock);
+    tScopedLock locked(fLock);
     fNow = milliseconds;
 }
 
 double tHeadlessPlatformBackend::mMilliseconds()
 {
-    tLocked locked(fLock);
+    tScopedLock locked(fLock);
     return fNow;
 }
 
 void tHeadlessPlatformBackend::mWaitForEvents(double timeoutMs, std::vector<tPlatformEvent>& events)
 {
-    tLocked locked(fLock);
+    tScopedLock locked(fLock);
     ++fWaitCount;
     const double until = fNow + std::max(timeoutMs, 0.0);
     if (!fScript.empty() && fScript.front().fAt > fNow)
@@ -250,13 +237,13 @@ bool tHeadlessPlatformBackend::mShowSplashImage(const void* bytes, unsigned long
 
 bool tHeadlessPlatformBackend::mHasClipboardText()
 {
-    tLocked locked(fLock);
+    tScopedLock locked(fLock);
     return fHasClipboard && !fClipboard.empty();
 }
 
 bool tHeadlessPlatformBackend::mGetClipboardText(std::string& text)
 {
-    tLocked locked(fLock);
+    tScopedLock locked(fLock);
     if (!fHasClipboard || fClipboard.empty())
         return false;
     text = fClipboard;
@@ -265,7 +252,7 @@ bool tHeadlessPlatformBackend::mGetClipboardText(std::string& text)
 
 bool tHeadlessPlatformBackend::mSetClipboardText(const std::string& text)
 {
-    tLocked locked(fLock);
+    tScopedLock locked(fLock);
     fHasClipboard = true;
     fClipboard = text;
     return true;
@@ -273,13 +260,13 @@ bool tHeadlessPlatformBackend::mSetClipboardText(const std::string& text)
 
 void tHeadlessPlatformBackend::mShowMessageBox(const std::string& title, const std::string& message)
 {
-    tLocked locked(fLock);
+    tScopedLock locked(fLock);
     fMessageBoxes.push_back({title, message});
 }
 
 std::vector<tHeadlessPlatformBackend::tMessageBox> tHeadlessPlatformBackend::mGetMessageBoxes()
 {
-    tLocked locked(fLock);
+    tScopedLock locked(fLock);
     return fMessageBoxes;
 }
 

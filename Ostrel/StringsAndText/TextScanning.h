@@ -9,7 +9,34 @@
 // tests white space first and then the list, so a listed character ends a scan
 // at its own position.
 
+#include <cstddef>
+
 class tString;
+
+// A carriage return or a line feed: each ends a line of the line-based files.
+constexpr bool qIsLineEnd(unsigned int c)
+{
+    return c == '\r' || c == '\n';
+}
+
+// The index of the first line end in text[from, count), or count.
+template <typename tUnit>
+size_t qLineEnd(const tUnit* text, size_t from, size_t count)
+{
+    while (from < count && !qIsLineEnd(text[from]))
+        ++from;
+    return from;
+}
+
+// The index just after the last line end in text[lowest, at), or lowest: where the
+// line that holds at begins.
+template <typename tUnit>
+size_t qLineStart(const tUnit* text, size_t lowest, size_t at)
+{
+    while (at > lowest && !qIsLineEnd(text[at - 1]))
+        --at;
+    return at;
+}
 
 void SkipWhitespace(const tString& text, long start, long& pos);
 void SkipNonWhitespace(const tString& text, long start, long& pos);

@@ -1,6 +1,7 @@
 #include "StringsAndText/gStrFunctions.h"
 
 #include "StringsAndText/qCountedText.h"
+#include "StringsAndText/tString.h"
 
 using namespace qCountedText;
 
@@ -144,4 +145,25 @@ const unsigned short* gStrEndsWith(const unsigned short* text, const unsigned sh
 long gWideStrLen(const unsigned short* text)
 {
     return Measure(text, -1);
+}
+
+bool gStringBeginsWith(const tString& text, const tString& start)
+{
+    const long m = start.mStrLen();
+    return m <= text.mStrLen() &&
+           tString::mStrCmp(text.mSubStr(0, static_cast<unsigned long>(m)), start) == 0;
+}
+
+bool gStringEndsWith(const tString& text, const tString& ending)
+{
+    const long n = text.mStrLen();
+    const long m = ending.mStrLen();
+    return m <= n && tString::mStrCmp(text.mSubStr(static_cast<unsigned long>(n - m)), ending) == 0;
+}
+
+std::string gStringUTF8(const tString& text)
+{
+    const tString copy(text);
+    const unsigned char* utf8 = copy.mUTF8Str();
+    return utf8 != nullptr ? std::string(reinterpret_cast<const char*>(utf8)) : std::string();
 }

@@ -5,6 +5,19 @@
 // terminator). A null text, or a search text that is empty or longer than the
 // text, gives false or null.
 
+#include <string>
+
+class tString;
+
+// The text as UTF-8 bytes up to its first zero, without converting the caller's
+// string; empty when it cannot be converted.
+std::string gStringUTF8(const tString& text);
+
+// text begins (ends) with start (ending), character by character, whatever the
+// storage of either; an empty start or ending always matches.
+bool gStringBeginsWith(const tString& text, const tString& start);
+bool gStringEndsWith(const tString& text, const tString& ending);
+
 // a, after dropping spaces and tabs at both ends when trim is set, has exactly
 // lengthB characters and they match b (ASCII letters folded with ignoreCase).
 bool gStrEqual(const char* a, const char* b, long lengthA, long lengthB, bool ignoreCase,

@@ -174,22 +174,26 @@ tUIControl* tUIItemsControl::mHolderInContainer(tUIControl* item) const
     return nullptr;
 }
 
-// Each item dies with what holds it in the container (itself or its wrapper);
-// an item that code moved elsewhere is taken from its parent and dies alone,
-// so that the tree it went to survives. Every target is known and out of its
-// tree before the first one is deleted, so no deletion reaches another.
+// Whatever the container holds dies (each item with its wrapper, and a
+// wrapper whose item code took away); an item that code moved elsewhere is
+// taken from its parent and dies alone, so that the tree it went to survives.
+// Every target is known and out of its tree before the first one is deleted,
+// so no deletion reaches another.
 void tUIItemsControl::mClearItems()
 {
     tItemList targets;
-    targets.reserve(fItems.size());
     std::unordered_set<tUIControl*> chosen;
+    if (fItemsContainer)
+        for (auto it = fItemsContainer->mGetControlIterator();
+             it != fItemsContainer->mEndOfControlsIterator(); ++it)
+            if (chosen.insert(*it).second)
+                targets.push_back(*it);
+    // An item that code made an ancestor of this control or of its container
+    // is left alone rather than deleted from under them.
     for (tUIControl* item : fItems)
-    {
-        tUIControl* holder = mHolderInContainer(item);
-        tUIControl* target = holder ? holder : item;
-        if (chosen.insert(target).second)
-            targets.push_back(target);
-    }
+        if (!mHolderInContainer(item) && item != this && !item->mIsAncestorOf(this) &&
+            !item->mIsAncestorOf(fItemsContainer) && chosen.insert(item).second)
+            targets.push_back(item);
     fItems.clear();
     if (fItemsContainer)
         fItemsContainer->mClearControls();

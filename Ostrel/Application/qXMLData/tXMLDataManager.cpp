@@ -2,6 +2,7 @@
 
 #include "BasicEngine/qdelete.h"
 #include "Files/tIOUtils.h"
+#include "StringsAndText/gStrFunctions.h"
 
 #include <cstring>
 #include <map>
@@ -21,14 +22,6 @@ namespace
 const char* const kTruthWords[][2] = {
     {"y", "n"}, {"yes", "no"}, {"t", "f"}, {"true", "false"}, {"on", "off"}, {"1", "0"},
 };
-
-// A name as the UTF-8 bytes TinyXML keeps, without converting the caller's string.
-std::string qBytesOf(const tString& text)
-{
-    const tString copy(text);
-    const unsigned char* utf8 = copy.mUTF8Str();
-    return utf8 != nullptr ? std::string(reinterpret_cast<const char*>(utf8)) : std::string();
-}
 
 // Document bytes as text: UTF-8 when they are valid UTF-8, else 8-bit.
 tString qTextOf(const char* bytes)
@@ -214,12 +207,12 @@ TiXmlElement* tXMLDataManager::mFindElement(const tString& name, TiXmlElement* s
 {
     if (start == nullptr && doc != nullptr)
         start = doc->mGetFirstElement();
-    return qFindElement(qBytesOf(name).c_str(), start);
+    return qFindElement(gStringUTF8(name).c_str(), start);
 }
 
 TiXmlElement* tXMLDataManager::mFindElementNext(const tString& name, TiXmlElement* element) const
 {
-    return element != nullptr ? element->NextSiblingElement(qBytesOf(name).c_str()) : nullptr;
+    return element != nullptr ? element->NextSiblingElement(gStringUTF8(name).c_str()) : nullptr;
 }
 
 TiXmlElement* tXMLDataManager::mSetDefaultElement(const tString& name, tXMLDataDocument* doc)
@@ -256,7 +249,7 @@ const char* tXMLDataManager::mGetAttributeValue(const tString& name, const tXMLD
 {
     if (element == nullptr && doc != nullptr)
         element = doc->mGetDefaultElement();
-    return element != nullptr ? element->Attribute(qBytesOf(name).c_str()) : nullptr;
+    return element != nullptr ? element->Attribute(gStringUTF8(name).c_str()) : nullptr;
 }
 
 tString tXMLDataManager::mGetAttributeValueString(const tString& name, const tXMLDataDocument* doc,

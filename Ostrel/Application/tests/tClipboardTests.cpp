@@ -2,17 +2,13 @@
 
 #include "Application/tLinuxClipboard.h"
 #include "Platform/tHeadlessPlatformBackend.h"
+#include "StringsAndText/gStrFunctions.h"
 #include "StringsAndText/tString.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-
-std::string Utf8(const tString& text)
-{
-    return reinterpret_cast<const char*>(text.mUTF8Str());
-}
 
 // Takes the implementation away for the test's duration.
 class NoClipboard : public ::testing::Test
@@ -52,14 +48,14 @@ TEST_F(ClipboardOnHeadless, TheInstanceExistsBeforeMainAndRoundTripsUnicode)
     EXPECT_TRUE(tClipboard::mIsEmpty());
     tString text("unchanged");
     EXPECT_FALSE(tClipboard::mGetAsciiContent(text));
-    EXPECT_EQ(Utf8(text), "unchanged");
+    EXPECT_EQ(gStringUTF8(text), "unchanged");
 
     tString copied(reinterpret_cast<const unsigned char*>("Caf\xC3\xA9 \xE2\x82\xAC 10"));
     ASSERT_TRUE(tClipboard::mSetAsciiContent(copied));
     EXPECT_FALSE(tClipboard::mIsEmpty());
     tString pasted;
     ASSERT_TRUE(tClipboard::mGetAsciiContent(pasted));
-    EXPECT_EQ(Utf8(pasted), "Caf\xC3\xA9 \xE2\x82\xAC 10");
+    EXPECT_EQ(gStringUTF8(pasted), "Caf\xC3\xA9 \xE2\x82\xAC 10");
     EXPECT_FALSE(tClipboard::mIsClipboardFormatAvailable(kClipboardFormatText));
 }
 

@@ -2,6 +2,7 @@
 
 #include "Application/OstrelController.h"
 #include "Platform/tHeadlessPlatformBackend.h"
+#include "StringsAndText/gStrFunctions.h"
 
 #include <gtest/gtest.h>
 
@@ -17,20 +18,14 @@ struct tCall
 };
 std::vector<tCall> gCalls;
 
-std::string Utf8(const tString& text)
-{
-    const unsigned char* utf8 = text.mUTF8Str();
-    return utf8 != nullptr ? reinterpret_cast<const char*>(utf8) : "";
-}
-
 void Record(long type, long phase, void* data)
 {
     tCall call{type, phase, {}, {}};
     if (phase == kDragDropped && type == kDraggedFilenames && data != nullptr)
         for (const tString& path : *static_cast<std::vector<tString>*>(data))
-            call.fPaths.push_back(Utf8(path));
+            call.fPaths.push_back(gStringUTF8(path));
     if (phase == kDragDropped && type == kDraggedText && data != nullptr)
-        call.fText = Utf8(*static_cast<tString*>(data));
+        call.fText = gStringUTF8(*static_cast<tString*>(data));
     gCalls.push_back(call);
 }
 

@@ -3,6 +3,7 @@
 #include "Application/OstrelApplication.h"
 #include "Files/tFSFileSystemObject.h"
 #include "Platform/tHeadlessPlatformBackend.h"
+#include "StringsAndText/gStrFunctions.h"
 
 #include <gtest/gtest.h>
 
@@ -16,12 +17,6 @@
 
 namespace
 {
-
-std::string Utf8(const tString& text)
-{
-    const unsigned char* utf8 = text.mUTF8Str();
-    return utf8 != nullptr ? reinterpret_cast<const char*>(utf8) : "";
-}
 
 TEST(FileDialogFilter, CutsAtSemicolonsAndTrimsStarsAndDots)
 {
@@ -101,7 +96,7 @@ TEST_F(FileDialogs, SeveralFilesComeBackAsNeutralPathsInOrder)
     const tString folder("/books");
     ASSERT_TRUE(fDialogs.mGetFilePathsForRead(paths, true, &message, &filter, &folder));
     ASSERT_EQ(paths.size(), 3u);
-    EXPECT_EQ(Utf8(paths[1]), "/books/two \xC3\xA9.cbr");
+    EXPECT_EQ(gStringUTF8(paths[1]), "/books/two \xC3\xA9.cbr");
     EXPECT_EQ(mArgs(1), "--file-selection\n--multiple\n--separator=\n\n--title=Open a comic\n"
                         "--filename=/books/\n--file-filter=*.cbz *.cbr\n");
     EXPECT_TRUE(OstrelApplication::mShared().mGetConvertEvents());
@@ -126,7 +121,7 @@ TEST_F(FileDialogs, CancellingTheFolderDialogLeavesTheStringEmpty)
 
     mAnswer(2, "/books/\n");
     fDialogs.mGetFolderPathForRead(folder, nullptr, nullptr);
-    EXPECT_EQ(Utf8(folder), "/books/");
+    EXPECT_EQ(gStringUTF8(folder), "/books/");
 }
 
 TEST_F(FileDialogs, AnUnwritableChoiceIsReportedAndAskedAgain)
@@ -210,7 +205,7 @@ TEST_F(FileDialogs, KDialogServesWhereZenityIsMissing)
             c.fKind, &message, c.fFilter != nullptr ? &filter : nullptr, &folder, result));
         EXPECT_EQ(mArgs(n), c.fArgs) << c.fKind;
         if (c.fKind == tLinuxFileDlgMgr::kSave)
-            EXPECT_EQ(Utf8(saved), "/books/a.cbz");
+            EXPECT_EQ(gStringUTF8(saved), "/books/a.cbz");
         else
             EXPECT_EQ(paths.size(), c.fKind == tLinuxFileDlgMgr::kOpenSeveral ? 2u : 1u);
     }

@@ -3,6 +3,7 @@
 #include "BasicEngine/qCheck.h"
 #include "SystemInterface/MicroClock.h"
 #include "SystemInterface/qThread.h"
+#include "SystemInterface/tScopedLock.h"
 
 #include <curl/curl.h>
 
@@ -77,10 +78,11 @@ tIOCurlWebFile::tIOCurlWebFile(const tString& url)
 
 tIOCurlWebFile::~tIOCurlWebFile()
 {
-    fLock.mLock();
-    fDestroying = true;
-    mWakeTransfer();
-    fLock.mUnlock();
+    {
+        tScopedLock lock(fLock);
+        fDestroying = true;
+        mWakeTransfer();
+    }
     mPerformDelete(false, true);
 }
 
@@ -96,7 +98,7 @@ bool tIOCurlWebFile::mOpenForRead(bool async)
 {
     if (!async)
         return mDoOpenForRead();
-    fLock.mLock();
+    tScopedLock lock(fLock);
     bool started = true;
     if (!fOpenThreadRunning)
     {
@@ -109,7 +111,6 @@ bool tIOCurlWebFile::mOpenForRead(bool async)
             fOpenThreadRunning = false;
         }
     }
-    fLock.mUnlock();
     return started;
 }
 
@@ -120,19 +121,16 @@ bool tIOCurlWebFile::mExists() const
 
 bool tIOCurlWebFile::mAreWeTryingToOpen() const
 {
-    fLock.mLock();
-    const bool trying = fTryingToOpen;
-    fLock.mUnlock();
-    return trying;
+    tScopedLock lock(fLock);
+    return fTryingToOpen;
 }
 
 void* tIOCurlWebFile::mAsychOpenForRead(void* argument)
 {
     tIOCurlWebFile* stream = static_cast<tIOCurlWebFile*>(argument);
     stream->mDoOpenForRead();
-    stream->fLock.mLock();
+    tScopedLock lock(stream->fLock);
     stream->fOpenThreadRunning = false;
-    stream->fLock.mUnlock();
     return nullptr;
 }
 
@@ -140,12 +138,13 @@ bool tIOCurlWebFile::mDoOpenForRead()
 {
     for (;;)
     {
-        fLock.mLock();
-        fTryingToOpen = true;
-        fLock.mUnlock();
+        {
+            tScopedLock lock(fLock);
+            fTryingToOpen = true;
+        }
 
         const bool connectLockHeld = mTakeConnectLock();
-        fLock.mLock();
+        tScopedLock lock(fLock);
         if (connectLockHeld)
         {
             if (fState == kStateIdle && !mCancelled())
@@ -160,10 +159,10 @@ bool tIOCurlWebFile::mDoOpenForRead()
                 fBytesAtLastSample = 0;
                 fBytesAtPreviousSample = 0;
                 fDownloadThreadRunning = true;
-                fLock.mUnlock();
+                lock.mUnlock();
                 pthread_t thread{};
                 const bool started = qCreateThread(mDownloadFile, this, &thread);
-                fLock.mLock();
+                lock.mLock();
                 if (started)
                 {
                     fDownloadThread = thread;
@@ -175,20 +174,16 @@ bool tIOCurlWebFile::mDoOpenForRead()
                 }
             }
             while (fState == kStateConnecting)
-            {
-                fLock.mUnlock();
-                SleepOneMillisecond();
-                fLock.mLock();
-            }
+                mPauseUnlocked(lock);
             if (fState == kStateReceiving || fState == kStateDone)
             {
                 fViewOpen = true;
                 fViewPosition = 0;
                 fOpenForRead = true;
             }
-            fLock.mUnlock();
+            lock.mUnlock();
             fOpenForReadMutex.mUnlock();
-            fLock.mLock();
+            lock.mLock();
 
             // A POST is not repeated on its own: the server may have acted on it.
             if (fResult != CURLE_OK && fState == kStateFailed && fRetryCount < kMaxRetries &&
@@ -196,18 +191,26 @@ bool tIOCurlWebFile::mDoOpenForRead()
             {
                 fState = kStateIdle;
                 ++fRetryCount;
-                if (mRetryPause())
-                {
-                    fLock.mUnlock();
+                if (mRetryPause(lock))
                     continue;
-                }
             }
         }
         fTryingToOpen = false;
-        const bool open = fOpenForRead;
-        fLock.mUnlock();
-        return open;
+        return fOpenForRead;
     }
+}
+
+bool tIOCurlWebFile::mCancelledLocking() const
+{
+    tScopedLock lock(fLock);
+    return mCancelled();
+}
+
+void tIOCurlWebFile::mPauseUnlocked(tScopedLock& lock)
+{
+    lock.mUnlock();
+    SleepOneMillisecond();
+    lock.mLock();
 }
 
 // Polls instead of blocking, so that a cancel is seen while another stream connects.
@@ -215,10 +218,7 @@ bool tIOCurlWebFile::mTakeConnectLock()
 {
     while (!fOpenForReadMutex.mTryToLock())
     {
-        fLock.mLock();
-        const bool cancelled = mCancelled();
-        fLock.mUnlock();
-        if (cancelled)
+        if (mCancelledLocking())
             return false;
         SleepOneMillisecond();
     }
@@ -227,16 +227,16 @@ bool tIOCurlWebFile::mTakeConnectLock()
 
 // Called with the lock held; true when the pause ran to its end, false when the
 // stream was cancelled during it.
-bool tIOCurlWebFile::mRetryPause()
+bool tIOCurlWebFile::mRetryPause(tScopedLock& lock)
 {
     const unsigned long long pause =
         static_cast<unsigned long long>(fSettings.fRetryPauseMicroseconds) << fRetryCount;
     const unsigned long long step = std::max(1UL, fSettings.fRetryStepMicroseconds);
     for (unsigned long long slept = 0; slept < pause; slept += step)
     {
-        fLock.mUnlock();
+        lock.mUnlock();
         usleep(static_cast<useconds_t>(std::min(step, pause - slept)));
-        fLock.mLock();
+        lock.mLock();
         if (mCancelled())
             return false;
     }
@@ -250,20 +250,16 @@ void* tIOCurlWebFile::mDownloadFile(void* argument)
 {
     tIOCurlWebFile* stream = static_cast<tIOCurlWebFile*>(argument);
     stream->mBeginFileDownload();
-    stream->fLock.mLock();
+    tScopedLock lock(stream->fLock);
     stream->fDownloadThreadRunning = false;
-    stream->fLock.mUnlock();
     return nullptr;
 }
 
 void tIOCurlWebFile::mBeginFileDownload()
 {
-    fLock.mLock();
+    tScopedLock lock(fLock);
     if (fTransfer != nullptr)
-    {
-        fLock.mUnlock();
         return;
-    }
     mInitializeLibrary();
     CURL* easy = curl_easy_init();
     CURLM* multi = easy != nullptr ? curl_multi_init() : nullptr;
@@ -274,7 +270,6 @@ void tIOCurlWebFile::mBeginFileDownload()
         if (easy != nullptr)
             curl_easy_cleanup(easy);
         fState = kStateFailed;
-        fLock.mUnlock();
         return;
     }
 
@@ -324,19 +319,19 @@ void tIOCurlWebFile::mBeginFileDownload()
         result = CURLE_ABORTED_BY_CALLBACK;
     else if (curl_multi_add_handle(multi, easy) != CURLM_OK)
         result = CURLE_FAILED_INIT;
-    fLock.mUnlock();
+    lock.mUnlock();
 
     if (result == CURLE_OK)
         result = mRunTransfer(easy, multi);
 
     // No more wake-ups once the group is about to go.
-    fLock.mLock();
+    lock.mLock();
     fTransferGroup = nullptr;
-    fLock.mUnlock();
+    lock.mUnlock();
     curl_multi_remove_handle(multi, easy);
     curl_multi_cleanup(multi);
 
-    fLock.mLock();
+    lock.mLock();
     fResult = result;
     if (result == CURLE_OK)
     {
@@ -357,7 +352,6 @@ void tIOCurlWebFile::mBeginFileDownload()
     }
     curl_easy_cleanup(easy);
     fTransfer = nullptr;
-    fLock.mUnlock();
 }
 
 // The transfer loop of curl_easy_perform, woken at once by a cancel.
@@ -371,10 +365,7 @@ int tIOCurlWebFile::mRunTransfer(void* easy, void* group)
             return CURLE_OUT_OF_MEMORY;
         if (running == 0)
             break;
-        fLock.mLock();
-        const bool cancelled = mCancelled();
-        fLock.mUnlock();
-        if (cancelled)
+        if (mCancelledLocking())
             return CURLE_ABORTED_BY_CALLBACK;
         if (curl_multi_poll(multi, nullptr, 0, 1000, nullptr) != CURLM_OK)
             return CURLE_OUT_OF_MEMORY;
@@ -408,35 +399,26 @@ size_t tIOCurlWebFile::tIOCurlWebFileWriteHeader(char* data, size_t size, size_t
 // only this thread writes, and only past the bytes received.
 size_t tIOCurlWebFile::mAddBytes(const char* data, size_t size, size_t count)
 {
-    fLock.mLock();
+    tScopedLock lock(fLock);
     // 0 ends the transfer with a write error.
     if (mCancelled() || (count != 0 && size > SIZE_MAX / count))
-    {
-        fLock.mUnlock();
         return 0;
-    }
     const size_t n = size * count;
     if (fState == kStateConnecting)
         mStartBody();
     if (!mReserveBody(fReceived + n, false))
-    {
-        fLock.mUnlock();
         return 0;
-    }
     const std::shared_ptr<unsigned char[]> block = fBody;
     const unsigned long long at = fReceived;
-    fLock.mUnlock();
+    lock.mUnlock();
 
     if (n > 0)
         std::memcpy(block.get() + at, data, n);
 
-    fLock.mLock();
+    lock.mLock();
     // A reset or a cancel while copying drops the bytes and ends the transfer.
     if (fBody != block || fReceived != at || mCancelled())
-    {
-        fLock.mUnlock();
         return 0;
-    }
     fReceived += n;
     block[fReceived] = 0;
     const double now = MicroClockTime();
@@ -447,22 +429,17 @@ size_t tIOCurlWebFile::mAddBytes(const char* data, size_t size, size_t count)
         fLastSampleTime = now;
         fBytesAtLastSample = fReceived;
     }
-    fLock.mUnlock();
     return n;
 }
 
 size_t tIOCurlWebFile::mAddHeaderBytes(const char* data, size_t size, size_t count)
 {
-    fLock.mLock();
+    tScopedLock lock(fLock);
     if (mCancelled() || (count != 0 && size > SIZE_MAX / count))
-    {
-        fLock.mUnlock();
         return 0;
-    }
     const size_t n = size * count;
     // Trailers of a chunked body come after the headers were handed out.
     const bool kept = fHeadersComplete || fHeaders.mWrite(data, n) == n;
-    fLock.mUnlock();
     return kept ? n : 0;
 }
 
@@ -534,22 +511,15 @@ unsigned long long tIOCurlWebFile::mRead(void* dst, unsigned long long count)
 {
     while (mAreWeTryingToOpen())
         SleepOneMillisecond();
-    fLock.mLock();
+    tScopedLock lock(fLock);
     if (!fOpenForRead || !fViewOpen || dst == nullptr || count == 0)
-    {
-        fLock.mUnlock();
         return 0;
-    }
     const unsigned long long end =
         count > ULLONG_MAX - fViewPosition ? ULLONG_MAX : fViewPosition + count;
     // With a stated length there is nothing to wait for past it.
     while ((fState == kStateConnecting || fState == kStateReceiving) && fViewOpen &&
            fReceived < (fHasStatedLength ? std::min(end, fStatedLength) : end))
-    {
-        fLock.mUnlock();
-        SleepOneMillisecond();
-        fLock.mLock();
-    }
+        mPauseUnlocked(lock);
     unsigned long long got = 0;
     unsigned long long from = 0;
     std::shared_ptr<unsigned char[]> block;
@@ -561,7 +531,7 @@ unsigned long long tIOCurlWebFile::mRead(void* dst, unsigned long long count)
         block = fBody;
         fViewPosition += got;
     }
-    fLock.mUnlock();
+    lock.mUnlock();
     // The bytes before those received never change: copied with the lock released,
     // so that the download goes on meanwhile.
     if (got > 0)
@@ -571,76 +541,59 @@ unsigned long long tIOCurlWebFile::mRead(void* dst, unsigned long long count)
 
 bool tIOCurlWebFile::mClose()
 {
-    fLock.mLock();
+    tScopedLock lock(fLock);
     fViewOpen = false;
     fViewPosition = 0;
-    fLock.mUnlock();
     return true;
 }
 
 bool tIOCurlWebFile::mIsOpen() const
 {
-    fLock.mLock();
-    const bool open = fViewOpen;
-    fLock.mUnlock();
-    return open;
+    tScopedLock lock(fLock);
+    return fViewOpen;
 }
 
 bool tIOCurlWebFile::mIsOpenForRead() const
 {
-    fLock.mLock();
-    const bool open = fOpenForRead;
-    fLock.mUnlock();
-    return open;
+    tScopedLock lock(fLock);
+    return fOpenForRead;
 }
 
 unsigned long long tIOCurlWebFile::mGetPosition() const
 {
-    fLock.mLock();
-    const unsigned long long position = fViewOpen ? fViewPosition : 0;
-    fLock.mUnlock();
-    return position;
+    tScopedLock lock(fLock);
+    return fViewOpen ? fViewPosition : 0;
 }
 
 bool tIOCurlWebFile::mSetPosition(unsigned long long position)
 {
-    fLock.mLock();
+    tScopedLock lock(fLock);
     const bool ok = fViewOpen && position <= mBodyLimit();
     if (ok)
         fViewPosition = position;
-    fLock.mUnlock();
     return ok;
 }
 
 bool tIOCurlWebFile::mSetPositionFromCurrent(long long distance)
 {
-    fLock.mLock();
+    tScopedLock lock(fLock);
     unsigned long long target = 0;
-    const bool ok =
-        fViewOpen && mRelativePosition(fViewPosition, distance, target) && mSetPosition(target);
-    fLock.mUnlock();
-    return ok;
+    return fViewOpen && mRelativePosition(fViewPosition, distance, target) && mSetPosition(target);
 }
 
 unsigned long long tIOCurlWebFile::mGetSize() const
 {
-    fLock.mLock();
-    unsigned long long size = 0;
+    tScopedLock lock(fLock);
     if (fState == kStateReceiving || fState == kStateDone)
-        size = fHasStatedLength || fState == kStateDone ? mBodyLimit() : 0;
-    fLock.mUnlock();
-    return size;
+        return fHasStatedLength || fState == kStateDone ? mBodyLimit() : 0;
+    return 0;
 }
 
 const char* tIOCurlWebFile::mGetHeaders(unsigned long long& length)
 {
-    fLock.mLock();
+    tScopedLock lock(fLock);
     while (fState == kStateConnecting)
-    {
-        fLock.mUnlock();
-        SleepOneMillisecond();
-        fLock.mLock();
-    }
+        mPauseUnlocked(lock);
     const char* text = nullptr;
     if ((fState == kStateReceiving || fState == kStateDone) && fHeadersComplete &&
         fHeaders.mOpenForRead())
@@ -649,33 +602,29 @@ const char* tIOCurlWebFile::mGetHeaders(unsigned long long& length)
         length = size > 0 ? size - 1 : 0;
         text = reinterpret_cast<const char*>(fHeaders.mGetBuffer(nullptr));
     }
-    fLock.mUnlock();
     return text;
 }
 
 unsigned long long tIOCurlWebFile::mGetNumBytesGotten() const
 {
-    fLock.mLock();
-    const unsigned long long bytes = fState == kStateIdle || fState == kStateFailed ? 0 : fReceived;
-    fLock.mUnlock();
-    return bytes;
+    tScopedLock lock(fLock);
+    return fState == kStateIdle || fState == kStateFailed ? 0 : fReceived;
 }
 
 unsigned long long tIOCurlWebFile::mGetAverageDownloadSpeedInBytesPerSecond() const
 {
-    fLock.mLock();
+    tScopedLock lock(fLock);
     unsigned long long speed = 0;
     if (fState == kStateReceiving)
         speed = Rate(static_cast<double>(fReceived), MicroClockTime() - fStartTime);
     else if (fState == kStateDone)
         speed = Rate(static_cast<double>(mBodyLimit()), fEndTime - fStartTime);
-    fLock.mUnlock();
     return speed;
 }
 
 unsigned long long tIOCurlWebFile::mGetCurrentDownloadSpeedEstimateInBytesPerSecond() const
 {
-    fLock.mLock();
+    tScopedLock lock(fLock);
     unsigned long long speed = 0;
     if (fState == kStateReceiving)
     {
@@ -699,7 +648,6 @@ unsigned long long tIOCurlWebFile::mGetCurrentDownloadSpeedEstimateInBytesPerSec
     {
         speed = Rate(static_cast<double>(mBodyLimit()), fEndTime - fStartTime);
     }
-    fLock.mUnlock();
     return speed;
 }
 
@@ -709,7 +657,7 @@ unsigned long long tIOCurlWebFile::mGetCurrentDownloadSpeedEstimateInBytesPerSec
 bool tIOCurlWebFile::mSetPostData(unsigned char* data, unsigned long length, bool copy)
 {
     Q_CHECK_RETURN(data != nullptr || length == 0, false);
-    fLock.mLock();
+    tScopedLock lock(fLock);
     mDropPostData();
     if (copy)
     {
@@ -730,7 +678,6 @@ bool tIOCurlWebFile::mSetPostData(unsigned char* data, unsigned long length, boo
         fPostLength = length;
         fOwnsPostData = false;
     }
-    fLock.mUnlock();
     return true;
 }
 
@@ -771,17 +718,13 @@ bool tIOCurlWebFile::mDelete()
 
 bool tIOCurlWebFile::mPerformDelete(bool keepState, bool wait)
 {
-    fLock.mLock();
+    tScopedLock lock(fLock);
     if (wait || !keepState)
     {
         fAbort = true;
         mWakeTransfer();
         while (fDownloadThreadRunning || fOpenThreadRunning)
-        {
-            fLock.mUnlock();
-            SleepOneMillisecond();
-            fLock.mLock();
-        }
+            mPauseUnlocked(lock);
         fAbort = false;
     }
     mDropBody();
@@ -794,6 +737,5 @@ bool tIOCurlWebFile::mPerformDelete(bool keepState, bool wait)
         fOpenForRead = false;
     }
     mDropPostData();
-    fLock.mUnlock();
     return true;
 }

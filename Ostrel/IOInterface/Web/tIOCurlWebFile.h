@@ -50,6 +50,8 @@
 #include <memory>
 #include <pthread.h>
 
+class tScopedLock;
+
 // Program-wide limits of web transfers. The defaults are those of the shipped
 // program; tests shorten them. A stream takes the values in force when it is made.
 struct tIOCurlWebFileSettings
@@ -166,7 +168,7 @@ private:
 
     bool mDoOpenForRead();
     bool mTakeConnectLock();
-    bool mRetryPause();
+    bool mRetryPause(tScopedLock& lock);
     void mBeginFileDownload();
     int mRunTransfer(void* easy, void* multi);
     size_t mAddBytes(const char* data, size_t size, size_t count);
@@ -176,6 +178,10 @@ private:
     bool mReserveBody(unsigned long long bytes, bool exact);
     void mWakeTransfer();
     bool mCancelled() const { return fAbort || fDestroying; }
+    // mCancelled for a caller that does not hold the lock.
+    bool mCancelledLocking() const;
+    // Lets go of the held lock for a millisecond, so that the other side can move.
+    static void mPauseUnlocked(tScopedLock& lock);
     // The bytes a read may reach: the stated length, or what has arrived.
     unsigned long long mBodyLimit() const;
     void mDropBody();

@@ -4,18 +4,13 @@
 #include "Image/Codecs/tBMPImage.h"
 #include "Image/Codecs/tJXQSpriteMovie.h"
 #include "Image/Codecs/tPNGImage.h"
+#include "StringsAndText/gStrFunctions.h"
 #include "StringsAndText/tString.h"
 
 #include <cstdio>
 
 namespace
 {
-
-std::string utf8Of(const tString& text)
-{
-    const unsigned char* utf8 = text.mUTF8Str();
-    return utf8 != nullptr ? reinterpret_cast<const char*>(utf8) : std::string();
-}
 
 tString pathOf(const std::string& utf8)
 {
@@ -45,7 +40,7 @@ tPngSequence::tPngSequence(const tString& firstPng)
     tString neutral;
     if (!tIOUtils::mNativeToNeutralFileName(firstPng, neutral))
         neutral = firstPng;
-    const std::string name = utf8Of(neutral);
+    const std::string name = gStringUTF8(neutral);
     fBase = name.size() >= 4 ? name.substr(0, name.size() - 4) : std::string();
     size_t digitsStart = fBase.size();
     while (digitsStart > 0 && fBase[digitsStart - 1] >= '0' && fBase[digitsStart - 1] <= '9')
@@ -68,7 +63,7 @@ bool gPrintOutJXQSpriteMovieImages(tString moviePath)
     tJXQSpriteMovie movie;
     if (!movie.mLoadMovieFile(moviePath, false))
         return false;
-    std::string base = utf8Of(moviePath);
+    std::string base = gStringUTF8(moviePath);
     base.resize(base.size() >= 4 ? base.size() - 4 : 0);
     for (size_t i = 0; i < movie.fFrames.size(); ++i)
     {

@@ -1,20 +1,20 @@
 #include "SystemInterface/Settings/tPreferences.h"
 
-#include "SystemInterface/Settings/tScopedLock.h"
+#include "SystemInterface/tScopedLock.h"
 
 #include "BasicEngine/qCheck.h"
-#include "Files/qUniqueFile.h"
+#include "Files/qReplaceFile.h"
 #include "Files/tIOUtils.h"
 #include "IOInterface/qNativePath.h"
 #include "IOInterface/tIOFS.h"
 #include "IOInterface/tIOInterface.h"
+#include "StringsAndText/TextScanning.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <memory>
 #include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -24,11 +24,6 @@ namespace
 constexpr unsigned short kEquals = 0x3D;
 constexpr unsigned short kCR = 0x0D;
 constexpr unsigned short kLF = 0x0A;
-
-bool qIsLineEnd(unsigned short c)
-{
-    return c == kCR || c == kLF;
-}
 
 // What the file format can hold: a key without '=', CR or LF that is not empty,
 // a value without CR or LF.
@@ -42,10 +37,10 @@ bool qCanStore(const tString& key, const tString& value)
 // Keys and values read from files arrive as UTF-16; those that fit are kept as
 // 8-bit text like the ones set from code, so the map does not convert keys back
 // and forth while comparing them.
-tString qTextFromUnits(const unsigned short* units, long count)
+tString qTextFromUnits(const char16_t* units, long count)
 {
     tString text;
-    text.mSetString(units, count, kStringEncodingWide);
+    text.mSetString(reinterpret_cast<const unsigned short*>(units), count, kStringEncodingWide);
     if (text.mCanBeCharStr())
         text.mMakeCharStr();
     return text;
@@ -83,42 +78,14 @@ bool qWriteAll(int file, const unsigned char* bytes, size_t count)
     return true;
 }
 
-// Writes a temporary file beside the target, flushes it to the disk and renames
-// it over the target; on any failure the temporary file goes and the target is
-// untouched.
-bool qReplaceFile(const std::string& target, const std::vector<unsigned char>& bytes)
+// Writes bytes into the file at path.
+bool qWriteFile(const std::string& path, const std::vector<unsigned char>& bytes)
 {
-    if (target.empty())
+    const int file = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (file < 0)
         return false;
-    const std::string temporary = qMakeUniqueSibling(target, ".save", false);
-    if (temporary.empty())
-        return false;
-    const int file = ::open(temporary.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    bool ok = file >= 0 && qWriteAll(file, bytes.data(), bytes.size());
-    struct stat old
-    {
-    };
-    if (ok && ::stat(target.c_str(), &old) == 0)
-        ::fchmod(file, old.st_mode & 07777);
-    ok = ok && ::fsync(file) == 0;
-    if (file >= 0)
-        ok = ::close(file) == 0 && ok;
-    ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
-    if (!ok)
-    {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    // The rename itself reaches the disk with the folder.
-    const size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
-    const int directory = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (directory >= 0)
-    {
-        ::fsync(directory);
-        ::close(directory);
-    }
-    return true;
+    const bool ok = qWriteAll(file, bytes.data(), bytes.size());
+    return ::close(file) == 0 && ok;
 }
 
 } // namespace
@@ -160,30 +127,17 @@ void tPreferences::mLoad(const tString& path)
 
 void tPreferences::mLoadFromOpenFile(tIOInterface* stream)
 {
-    unsigned char* bytes = nullptr;
-    unsigned long long size = 0;
-    if (!tIOUtils::mReadInEntireFile(stream, bytes, size, false))
+    // Big-endian unless the mark says little-endian; the first unit is the mark.
+    std::u16string units;
+    if (!tIOUtils::mReadMarkedUTF16(stream, true, units))
         return;
-    const std::unique_ptr<unsigned char[]> owner(bytes);
     tScopedLock lock(fLock);
-    mRead(bytes, size);
+    mRead(units);
 }
 
-void tPreferences::mRead(const unsigned char* bytes, unsigned long long count)
+void tPreferences::mRead(const std::u16string& units)
 {
-    if (count < 2)
-        return;
-    // Big-endian unless the mark says little-endian; the first unit is the mark.
-    const bool littleEndian = bytes[0] == 0xFF && bytes[1] == 0xFE;
-    const size_t n = static_cast<size_t>((count - 2) / 2);
-    std::vector<unsigned short> units(n);
-    for (size_t i = 0; i < n; ++i)
-    {
-        const unsigned char a = bytes[2 + 2 * i];
-        const unsigned char b = bytes[3 + 2 * i];
-        units[i] = littleEndian ? static_cast<unsigned short>(a | (b << 8))
-                                : static_cast<unsigned short>((a << 8) | b);
-    }
+    const size_t n = units.size();
 
     size_t resume = 0;
     while (resume < n)
@@ -193,14 +147,10 @@ void tPreferences::mRead(const unsigned char* bytes, unsigned long long count)
             ++equals;
         if (equals == n)
             break;
-        size_t keyStart = equals;
-        while (keyStart > resume && !qIsLineEnd(units[keyStart - 1]))
-            --keyStart;
+        const size_t keyStart = qLineStart(units.data(), resume, equals);
         if (keyStart == equals)
             break; // a line that starts with '=' ends the file
-        size_t valueEnd = equals + 1;
-        while (valueEnd < n && !qIsLineEnd(units[valueEnd]))
-            ++valueEnd;
+        const size_t valueEnd = qLineEnd(units.data(), equals + 1, n);
         mStore(qTextFromUnits(units.data() + keyStart, long(equals - keyStart)),
                qTextFromUnits(units.data() + equals + 1, long(valueEnd - equals - 1)));
         resume = valueEnd + 1;
@@ -221,7 +171,9 @@ bool tPreferences::mSave()
             qAppendUnitLE(bytes, kLF);
         }
     }
-    return qReplaceFile(qNativePathBytes(fFileName), bytes);
+    const std::string target = qNativePathBytes(fFileName);
+    return qReplaceFile(
+        target, ".save", [&](const std::string& work) { return qWriteFile(work, bytes); }, target);
 }
 
 void tPreferences::mStore(const tString& key, const tString& value)

@@ -25,6 +25,7 @@
 #include "SystemInterface/tMutex.h"
 
 #include <map>
+#include <string>
 
 class tIOInterface;
 
@@ -83,7 +84,7 @@ private:
     tString mValueOrInsert(const tString& key, const tString& defaultText);
     // Lock held.
     void mStore(const tString& key, const tString& value);
-    void mRead(const unsigned char* bytes, unsigned long long count);
+    void mRead(const std::u16string& units);
 
     const tString fFileName;
     mutable tMutex fLock;

@@ -1,6 +1,6 @@
 #include "SystemInterface/Settings/tPrefsManager.h"
 
-#include "SystemInterface/Settings/tScopedLock.h"
+#include "SystemInterface/tScopedLock.h"
 
 #include "BasicEngine/qdelete.h"
 #include "SystemInterface/Settings/tPreferences.h"

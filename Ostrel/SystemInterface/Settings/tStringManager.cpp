@@ -2,6 +2,7 @@
 
 #include "Files/tIOUtils.h"
 #include "IOInterface/tIOInterface.h"
+#include "StringsAndText/TextScanning.h"
 #include "StringsAndText/tWideCharToken.h"
 
 #include <iterator>
@@ -21,18 +22,6 @@ constexpr char16_t kSolidus = u'/';
 constexpr char16_t kTilde = u'~';
 constexpr char16_t kSpace = u' ';
 constexpr char16_t kTab = u'\t';
-
-bool qIsLineEnd(char16_t c)
-{
-    return c == u'\r' || c == u'\n';
-}
-
-size_t qLineEnd(const char16_t* text, size_t from, size_t count)
-{
-    while (from < count && !qIsLineEnd(text[from]))
-        ++from;
-    return from;
-}
 
 std::u16string qUnitsOf(const tWideCharToken& token)
 {
@@ -61,26 +50,12 @@ bool tStringManager::mLoadStrings(const tString& path)
 
 void tStringManager::mLoadStringsFromOpenFile(tIOInterface* stream)
 {
-    unsigned char* data = nullptr;
-    unsigned long long size = 0;
-    if (!tIOUtils::mReadInEntireFile(stream, data, size, false))
+    // Little-endian unless the mark is FE FF; the first unit is the mark.
+    std::u16string text;
+    if (!tIOUtils::mReadMarkedUTF16(stream, false, text) || text.empty())
         return;
-    const std::unique_ptr<unsigned char[]> owner(data);
-    const unsigned char* bytes = data;
-    if (size <= 2)
-        return;
-    // The first unit is the mark, whatever it holds; FE FF alone means big-endian.
-    const bool bigEndian = bytes[0] == 0xFE && bytes[1] == 0xFF;
-    const size_t n = static_cast<size_t>(size / 2 - 1);
-    std::u16string text(n, u'\0');
-    for (size_t i = 0; i < n; ++i)
-    {
-        const unsigned char a = bytes[2 + 2 * i];
-        const unsigned char b = bytes[3 + 2 * i];
-        text[i] = bigEndian ? char16_t((a << 8) | b) : char16_t(a | (b << 8));
-    }
     std::unique_lock lock(fLock);
-    mParse(text.data(), n);
+    mParse(text.data(), text.size());
 }
 
 void tStringManager::mParse(const char16_t* text, size_t n)
@@ -93,9 +68,7 @@ void tStringManager::mParse(const char16_t* text, size_t n)
             ++separator;
         if (separator == n)
             return;
-        size_t keyStart = separator;
-        while (keyStart > resume && !qIsLineEnd(text[keyStart - 1]))
-            --keyStart;
+        const size_t keyStart = qLineStart(text, resume, separator);
         if (keyStart == separator)
             return; // an empty key ends the file
 
