@@ -8,6 +8,7 @@
 #include "UserInterface/tLabel.h"
 #include "UserInterface/tRadioButton.h"
 #include "UserInterface/tRepeatingButton.h"
+#include "UserInterface/tRichText.h"
 #include "UserInterface/tSimplePanelRenderer.h"
 #include "UserInterface/tStackLayout.h"
 #include "UserInterface/tUIControlLibrary.h"
@@ -92,6 +93,7 @@ void tUIManager::mCreateAndAddDefaultUIControlLibrary()
     library->mRegisterObject<tRepeatingButton>();
     library->mRegisterObject<tGauge>();
     library->mRegisterObject<tAutoUIBitmapDataWrapper>();
+    library->mRegisterObject<tRichText>();
     // The default library comes before any other.
     fInstance->fControlLibraries.insert(fInstance->fControlLibraries.begin(), library);
 
@@ -104,6 +106,7 @@ void tUIManager::mCreateAndAddDefaultUIControlLibrary()
     TrackAndRegister<tCheckBoxRenderer>("DefaultCheckBox");
     TrackAndRegister<tRadioButtonRenderer>("DefaultRadioButton");
     TrackAndRegister<tGaugeRenderer>("DefaultGauge");
+    TrackAndRegister<tRichTextRenderer>("DefaultRichText");
 
     tUIPropertyReaderHelper<tFont>::mCreateHelper();
     tUIPropertyReaderHelper<tAutoPtr<tUIBitmapData>>::mCreateHelper();
