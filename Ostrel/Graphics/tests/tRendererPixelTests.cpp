@@ -56,20 +56,6 @@ tPixelImage TextureContents(tOpenGLBitmapData& texture)
     return image;
 }
 
-class tCapturingRenderer : public tOpenGLGraphicsInterface
-{
-public:
-    tPixelImage fFrame;
-
-protected:
-    void mPresent() override
-    {
-        glFinish();
-        fFrame = gReadBack(kWidth, kHeight);
-        tOpenGLGraphicsInterface::mPresent();
-    }
-};
-
 using tPattern = std::function<uint32_t(int, int)>;
 
 // An engine image (blue, green, red bytes; alpha fourth at 32 bits) of the
@@ -117,7 +103,7 @@ protected:
         ASSERT_NE(fView, nullptr);
         fBackend->mSetMainWindowVisible(true);
         gPinOpenGLDriver();
-        fGraphics = std::make_unique<tCapturingRenderer>();
+        fGraphics = std::make_unique<tCapturingRenderer>(kWidth, kHeight);
         tPrimitiveGroup::fCurrentClipRect = tUIRect();
     }
     void TearDown() override

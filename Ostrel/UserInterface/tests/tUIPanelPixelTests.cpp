@@ -19,20 +19,6 @@ namespace
 constexpr int kWidth = 160;
 constexpr int kHeight = 120;
 
-class tCapturingRenderer : public tOpenGLGraphicsInterface
-{
-public:
-    tPixelImage fFrame;
-
-protected:
-    void mPresent() override
-    {
-        glFinish();
-        fFrame = gReadBack(kWidth, kHeight);
-        tOpenGLGraphicsInterface::mPresent();
-    }
-};
-
 class tPanel : public tUIControl
 {
 public:
@@ -61,7 +47,7 @@ protected:
         ASSERT_NE(fView, nullptr);
         fBackend->mSetMainWindowVisible(true);
         gPinOpenGLDriver();
-        fGraphics = std::make_unique<tCapturingRenderer>();
+        fGraphics = std::make_unique<tCapturingRenderer>(kWidth, kHeight);
         tPrimitiveGroup::fCurrentClipRect = tUIRect();
         fManager = std::make_unique<tUIManager>(fGraphics.get(), nullptr, nullptr);
         tUIManager::mSetUIManager(fManager.get());

@@ -1,8 +1,10 @@
 #pragma once
 
 // What the pixel tests of the real renderer share: the frame read back from
-// the back buffer, and the driver kept loaded for the leak checker.
+// the back buffer, a renderer that keeps each frame before presenting it, and
+// the driver kept loaded for the leak checker.
 
+#include "Graphics/OpenGL/tOpenGLGraphicsInterface.h"
 #include "tPixelImage.h"
 
 #include <GL/gl.h>
@@ -52,3 +54,24 @@ inline void gPinOpenGLDriver()
         dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
 }
 
+
+// The real renderer, each frame read back (width x height) before it is
+// presented.
+class tCapturingRenderer : public tOpenGLGraphicsInterface
+{
+public:
+    tCapturingRenderer(int width, int height) : fWidth(width), fHeight(height) {}
+    tPixelImage fFrame;
+
+protected:
+    void mPresent() override
+    {
+        glFinish();
+        fFrame = gReadBack(fWidth, fHeight);
+        tOpenGLGraphicsInterface::mPresent();
+    }
+
+private:
+    int fWidth;
+    int fHeight;
+};
