@@ -5,7 +5,7 @@
 #include "Graphics/OpenGL/OstrelOpenGLView.h"
 #include "Graphics/OpenGL/tOpenGLGraphicsInterface.h"
 #include "Graphics/tPrimitiveGroup.h"
-#include "Graphics/tests/support/tFrameReadBack.h"
+#include "Graphics/tests/support/tOpenGLReadBack.h"
 #include "Graphics/tests/support/tRealDisplayTest.h"
 #include "UserInterface/tButton.h"
 #include "UserInterface/tUIManager.h"
@@ -19,19 +19,6 @@ namespace
 constexpr int kWidth = 100;
 constexpr int kHeight = 70;
 
-class tFrameReader : public tOpenGLGraphicsInterface
-{
-public:
-    tPixelImage fFrame;
-
-protected:
-    void mPresent() override
-    {
-        fFrame = gReadBackFrame(kWidth, kHeight);
-        tOpenGLGraphicsInterface::mPresent();
-    }
-};
-
 class tButtonPixels : public tRealDisplayTest
 {
 protected:
@@ -43,8 +30,8 @@ protected:
         fView.reset(OstrelOpenGLView::mCreate(kWidth, kHeight, "button"));
         ASSERT_NE(fView, nullptr);
         fBackend->mSetMainWindowVisible(true);
-        gKeepOpenGLDriverLoaded();
-        fGraphics = std::make_unique<tFrameReader>();
+        gPinOpenGLDriver();
+        fGraphics = std::make_unique<tCapturingRenderer>(kWidth, kHeight);
         tPrimitiveGroup::fCurrentClipRect = tUIRect();
         fManager = std::make_unique<tUIManager>(fGraphics.get(), nullptr, nullptr);
         tUIManager::mSetUIManager(fManager.get());
@@ -64,7 +51,7 @@ protected:
     }
 
     std::unique_ptr<OstrelOpenGLView> fView;
-    std::unique_ptr<tFrameReader> fGraphics;
+    std::unique_ptr<tCapturingRenderer> fGraphics;
     std::unique_ptr<tUIManager> fManager;
 };
 

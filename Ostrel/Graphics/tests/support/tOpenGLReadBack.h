@@ -1,9 +1,11 @@
 #pragma once
 
-// What pixel tests on the real renderer share: the back buffer read into a
-// top-down picture, and the OpenGL driver kept loaded.
+// What the pixel tests of the real renderer share: the frame read back from
+// the back buffer, a renderer that keeps each frame before presenting it, and
+// the driver kept loaded for the leak checker.
 
-#include "Graphics/tests/support/tPixelImage.h"
+#include "Graphics/OpenGL/tOpenGLGraphicsInterface.h"
+#include "tPixelImage.h"
 
 #include <GL/gl.h>
 #include <dlfcn.h>
@@ -12,10 +14,9 @@
 #include <string>
 #include <vector>
 
-// The back buffer's bottom-left width x height, top row first.
-inline tPixelImage gReadBackFrame(int width, int height)
+// The back buffer, top row first.
+inline tPixelImage gReadBack(int width, int height)
 {
-    glFinish();
     std::vector<unsigned char> rgba(size_t(width) * size_t(height) * 4);
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -32,10 +33,11 @@ inline tPixelImage gReadBackFrame(int width, int height)
     return image;
 }
 
-// The driver (and the LLVM it compiles shaders with) keeps memory from its
-// globals until the process ends; unloaded with the display, that memory
-// would look leaked. Keeps every loaded driver module loaded.
-inline void gKeepOpenGLDriverLoaded()
+// The OpenGL driver (and the LLVM it compiles shaders with) holds on to memory
+// from its own globals until the process ends; unloaded when the display
+// closes, it would leave that memory without roots, for LeakSanitizer a leak.
+// Keeps every loaded driver module loaded.
+inline void gPinOpenGLDriver()
 {
     std::vector<std::string> names;
     dl_iterate_phdr(
@@ -51,3 +53,25 @@ inline void gKeepOpenGLDriverLoaded()
     for (const std::string& name : names)
         dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
 }
+
+
+// The real renderer, each frame read back (width x height) before it is
+// presented.
+class tCapturingRenderer : public tOpenGLGraphicsInterface
+{
+public:
+    tCapturingRenderer(int width, int height) : fWidth(width), fHeight(height) {}
+    tPixelImage fFrame;
+
+protected:
+    void mPresent() override
+    {
+        glFinish();
+        fFrame = gReadBack(fWidth, fHeight);
+        tOpenGLGraphicsInterface::mPresent();
+    }
+
+private:
+    int fWidth;
+    int fHeight;
+};
