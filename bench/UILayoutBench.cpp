@@ -1,15 +1,17 @@
 // A vertical stack of fixed-size children is built (each child sized, then
 // added) and laid out through the UI manager, once with 2,000 children and once
-// with 20,000, each the best of several runs. Building and arranging are both
+// with 20,000, each the median of five runs. Building and arranging are both
 // meant to be linear: the larger stack may cost at most 12 times the smaller.
 
 #include "UserInterface/tDirectLayout.h"
 #include "UserInterface/tStackLayout.h"
 #include "UserInterface/tUIManager.h"
+#include "tBenchVerdict.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
+#include <ctime>
+#include <malloc.h>
 #include <vector>
 
 class tGameLoopBase;
@@ -18,17 +20,18 @@ class tGameLoopParams;
 namespace
 {
 
-using tClock = std::chrono::steady_clock;
-
-double Seconds(tClock::time_point since)
+// Processor time of this process: the machine may be shared with other work.
+double ProcessorSeconds()
 {
-    return std::chrono::duration<double>(tClock::now() - since).count();
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
-// Returns the last child's top, so that nothing is optimised away.
-long RunOnce(std::size_t count, double& best)
+// Seconds to build and lay out; place is the last child's top.
+double RunOnce(std::size_t count, long& place)
 {
-    tClock::time_point start = tClock::now();
+    const double start = ProcessorSeconds();
     auto* stack = new tStackLayout();
     for (std::size_t i = 0; i < count; ++i)
     {
@@ -38,42 +41,52 @@ long RunOnce(std::size_t count, double& best)
     }
     stack->mSetSize(200, 400);
     tUIManager::mUpdateLayout(stack);
-    best = std::min(best, Seconds(start));
-
-    const long last = stack->mGetControlAt(count - 1)->mGetActualTop(false);
+    const double seconds = ProcessorSeconds() - start;
+    place = stack->mGetControlAt(count - 1)->mGetActualTop(false);
     delete stack;
-    return last;
+    return seconds;
+}
+
+double Median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
 }
 
 } // namespace
 
 int main()
 {
+    // Freed memory stays with the process and one run of the larger stack
+    // comes first, so that no measured run pays for fresh pages from the
+    // system: both sizes then reuse the same heap.
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
     tUIManager manager(nullptr, nullptr, nullptr);
     constexpr std::size_t kSmall = 2000;
     constexpr std::size_t kLarge = 20000;
-    constexpr double kTarget = 12.0;
-    double small = 1e30;
-    double large = 1e30;
-    long check = 0;
-    for (int run = 0; run < 5; ++run)
-    {
-        check += RunOnce(kSmall, small);
-        check += RunOnce(kLarge, large);
-    }
-    // Each child is 20 high, directly below the one before.
-    const bool placed = check == 5 * long((kSmall - 1) * 20 + (kLarge - 1) * 20);
-
-    const double ratio = large / small;
-    std::printf("build and lay out a stack of %zu children: %.3f ms\n", kSmall, small * 1e3);
-    std::printf("build and lay out a stack of %zu children: %.3f ms\n", kLarge, large * 1e3);
-    std::printf("%zu against %zu: %.2f times (target: at most %.0f)\n", kLarge, kSmall, ratio,
-                kTarget);
+    long warmUp = 0;
+    RunOnce(kLarge, warmUp);
+    std::vector<double> small;
+    std::vector<double> large;
+    bool placed = true;
+    for (const std::size_t count : {kSmall, kLarge})
+        for (int run = 0; run < 5; ++run)
+        {
+            long place = 0;
+            (count == kSmall ? small : large).push_back(RunOnce(count, place));
+            placed = placed && place == long(count - 1) * 20;
+        }
+    tBenchVerdict verdict;
+    std::printf("Summary (vertical stacks of 100 x 20 children, processor time, medians of five "
+                "runs)\n");
     if (!placed)
-        std::printf("the children were not placed one below the other\n");
-    const bool holds = placed && ratio <= kTarget;
-    std::printf("%s\n", holds ? "target holds" : "target misses");
-    return holds ? 0 : 1;
+        verdict.mFailed("children placed one below the other");
+    verdict.mShow("build and lay out 2,000 children", Median(small) * 1e3, "ms");
+    verdict.mShow("build and lay out 20,000 children", Median(large) * 1e3, "ms");
+    verdict.mAtMost("20,000 children / 2,000 children",
+                    tBenchVerdict::mRatio(Median(large), Median(small)), 12.0);
+    return verdict.mFinish();
 }
 
 tGameLoopBase* DefineToStartProgram(tGameLoopBase*&, tGameLoopParams*&)
@@ -83,13 +96,4 @@ tGameLoopBase* DefineToStartProgram(tGameLoopBase*&, tGameLoopParams*&)
 
 void DefineToEndProgram()
 {
-}
-
-void qUIManagerSetScreenSize(unsigned long, unsigned long)
-{
-}
-
-bool qUIManagerReshapeScreen(unsigned long, unsigned long)
-{
-    return false;
 }

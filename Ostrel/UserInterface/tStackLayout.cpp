@@ -58,6 +58,7 @@ void tStackLayout::mOnPropertyChanged(const tUIProperty* property)
     if (!property || tString::mStrCmp(property->fName, kOrientation(), -1) != 0)
         return;
     mGetMetaData()->mGetPropertyValue<eOrientation>(this, kOrientation(), fOrientation);
+    fChildrenSizeValid = false; // measured along the other axis now
     fArrange = fOrientation == kOrientationHorizontal ? &tStackLayout::mArrangeChildrenHorizontally
                                                       : &tStackLayout::mArrangeChildrenVertically;
 }

@@ -503,10 +503,14 @@ protected:
     // Measure and arrange: set when every child has been invalidated while
     // this control waits for its arrangement, until a child is arranged or a
     // valid one joins, so that a run of sibling invalidations walks the
-    // children once; and the guard against arranging a control from inside
-    // its own arrangement.
+    // children once; the guard against arranging a control from inside its
+    // own arrangement; and the measure of one axis.
     bool fAllChildrenLayoutInvalid = false;
     bool fArranging = false;
+    long mGetDesiredOnAxis(bool horizontal, long availWidth, long availHeight);
+    long mGetDesiredOnAxisAsChild(bool horizontal, long availWidth, long availHeight,
+                                  eAutoSizeMode parentMode);
+    int64_t mLimitOnAxis(bool horizontal, int64_t value) const;
 
 private:
     // The reaction of the tool-tip hook to a new "ToolTipText".

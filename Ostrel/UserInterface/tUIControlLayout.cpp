@@ -61,118 +61,94 @@ void tUIControl::mArrangeChildren(tUIRect& rect)
             fControls[i]->mArrange(client);
 }
 
-// Desired sizes
+// Desired sizes, one axis at a time: horizontal with the width fields, else
+// with the height fields.
 
-namespace
+int64_t tUIControl::mLimitOnAxis(bool horizontal, int64_t value) const
 {
-
-struct tAxis
-{
-    eAutoSizeMode fMode;
-    eAutoSizeMode fOtherMode;
-    uint32_t fSize;
-    uint32_t fMin;
-    uint32_t fMax;
-    const tFraction& fScale;
-    uint32_t fMarginBefore;
-    uint32_t fMarginAfter;
-};
-
-int64_t Limit(const tAxis& axis, int64_t value)
-{
-    int64_t size = std::max<int64_t>(qLayoutSigned(axis.fMin), qLayoutClamp(value));
-    if (qLayoutSigned(axis.fMax) < size)
-        size = qLayoutSigned(axis.fMax);
+    const int64_t least = qLayoutSigned(horizontal ? fWidthMin : fHeightMin);
+    const int64_t most = qLayoutSigned(horizontal ? fWidthMax : fHeightMax);
+    int64_t size = std::max<int64_t>(least, qLayoutClamp(value));
+    if (most < size)
+        size = most; // a maximum below the minimum wins
     return size;
 }
 
-} // namespace
+long tUIControl::mGetDesiredOnAxis(bool horizontal, long availWidth, long availHeight)
+{
+    const eAutoSizeMode mode = horizontal ? fWidthAutoSizeMode : fHeightAutoSizeMode;
+    const eAutoSizeMode other = horizontal ? fHeightAutoSizeMode : fWidthAutoSizeMode;
+    const tFraction& scale = horizontal ? fWidthScale : fHeightScale;
+    int64_t value = 0;
+    switch (mode)
+    {
+    case kAutoSizeModeNone:
+        value = qLayoutScale(qLayoutSigned(horizontal ? fWidth : fHeight), scale);
+        break;
+    case kAutoSizeModeFitContent:
+        value = qLayoutScale(horizontal ? mGetContentWidth() : mGetContentHeight(), scale);
+        break;
+    case kAutoSizeModeFitChildren:
+        value = qLayoutScale(
+            horizontal ? mGetWidthContainingChildren() : mGetHeightContainingChildren(), scale);
+        break;
+    case kAutoSizeModeFillParent:
+        value = qLayoutScale(horizontal ? availWidth : availHeight, scale) -
+                qLayoutSigned(horizontal ? fMargin.fLeft : fMargin.fTop) -
+                qLayoutSigned(horizontal ? fMargin.fRight : fMargin.fBottom);
+        break;
+    case kAutoSizeModeUniform:
+        if (other != kAutoSizeModeUniform)
+            value = qLayoutScale(horizontal ? mGetDesiredHeight(availWidth, availHeight)
+                                            : mGetDesiredWidth(availWidth, availHeight),
+                                 scale);
+        break;
+    case kAutoSizeModeScale:
+        value = qLayoutScale(
+            horizontal ? mScaleContentWidthToScreen() : mScaleContentHeightToScreen(), scale);
+        break;
+    }
+    return long(mLimitOnAxis(horizontal, value));
+}
 
 long tUIControl::mGetDesiredWidth(long availWidth, long availHeight)
 {
-    const tAxis axis{fWidthAutoSizeMode, fHeightAutoSizeMode, fWidth,        fWidthMin,
-                     fWidthMax,          fWidthScale,         fMargin.fLeft, fMargin.fRight};
-    int64_t value = 0;
-    switch (axis.fMode)
-    {
-    case kAutoSizeModeNone:
-        value = qLayoutScale(qLayoutSigned(axis.fSize), axis.fScale);
-        break;
-    case kAutoSizeModeFitContent:
-        value = qLayoutScale(mGetContentWidth(), axis.fScale);
-        break;
-    case kAutoSizeModeFitChildren:
-        value = qLayoutScale(mGetWidthContainingChildren(), axis.fScale);
-        break;
-    case kAutoSizeModeFillParent:
-        value = qLayoutScale(availWidth, axis.fScale) - qLayoutSigned(axis.fMarginBefore) -
-                qLayoutSigned(axis.fMarginAfter);
-        break;
-    case kAutoSizeModeUniform:
-        if (axis.fOtherMode != kAutoSizeModeUniform)
-            value = qLayoutScale(mGetDesiredHeight(availWidth, availHeight), axis.fScale);
-        break;
-    case kAutoSizeModeScale:
-        value = qLayoutScale(mScaleContentWidthToScreen(), axis.fScale);
-        break;
-    }
-    return long(Limit(axis, value));
+    return mGetDesiredOnAxis(true, availWidth, availHeight);
 }
 
 long tUIControl::mGetDesiredHeight(long availWidth, long availHeight)
 {
-    const tAxis axis{fHeightAutoSizeMode, fWidthAutoSizeMode, fHeight,      fHeightMin,
-                     fHeightMax,          fHeightScale,       fMargin.fTop, fMargin.fBottom};
-    int64_t value = 0;
-    switch (axis.fMode)
+    return mGetDesiredOnAxis(false, availWidth, availHeight);
+}
+
+long tUIControl::mGetDesiredOnAxisAsChild(bool horizontal, long availWidth, long availHeight,
+                                          eAutoSizeMode parentMode)
+{
+    const eAutoSizeMode mode = horizontal ? fWidthAutoSizeMode : fHeightAutoSizeMode;
+    // Filling a parent that fits its children would be circular: the control
+    // measures what it holds instead.
+    if (parentMode == kAutoSizeModeFitChildren && mode == kAutoSizeModeFillParent)
     {
-    case kAutoSizeModeNone:
-        value = qLayoutScale(qLayoutSigned(axis.fSize), axis.fScale);
-        break;
-    case kAutoSizeModeFitContent:
-        value = qLayoutScale(mGetContentHeight(), axis.fScale);
-        break;
-    case kAutoSizeModeFitChildren:
-        value = qLayoutScale(mGetHeightContainingChildren(), axis.fScale);
-        break;
-    case kAutoSizeModeFillParent:
-        value = qLayoutScale(availHeight, axis.fScale) - qLayoutSigned(axis.fMarginBefore) -
-                qLayoutSigned(axis.fMarginAfter);
-        break;
-    case kAutoSizeModeUniform:
-        if (axis.fOtherMode != kAutoSizeModeUniform)
-            value = qLayoutScale(mGetDesiredWidth(availWidth, availHeight), axis.fScale);
-        break;
-    case kAutoSizeModeScale:
-        value = qLayoutScale(mScaleContentHeightToScreen(), axis.fScale);
-        break;
+        const long held =
+            fControls.empty()
+                ? (horizontal ? mGetContentWidth() : mGetContentHeight())
+                : (horizontal ? mGetWidthContainingChildren() : mGetHeightContainingChildren());
+        return long(
+            mLimitOnAxis(horizontal, qLayoutScale(held, horizontal ? fWidthScale : fHeightScale)));
     }
-    return long(Limit(axis, value));
+    return long(mLimitOnAxis(horizontal, mGetDesiredOnAxis(horizontal, availWidth, availHeight)));
 }
 
 long tUIControl::mGetDesiredWidthAsChild(long availWidth, long availHeight,
                                          eAutoSizeMode parentMode)
 {
-    const tAxis axis{fWidthAutoSizeMode, fHeightAutoSizeMode, fWidth,        fWidthMin,
-                     fWidthMax,          fWidthScale,         fMargin.fLeft, fMargin.fRight};
-    // Filling a parent that fits its children would be circular.
-    if (parentMode == kAutoSizeModeFitChildren && axis.fMode == kAutoSizeModeFillParent)
-        return long(Limit(axis, qLayoutScale(fControls.empty() ? mGetContentWidth()
-                                                               : mGetWidthContainingChildren(),
-                                             axis.fScale)));
-    return long(Limit(axis, mGetDesiredWidth(availWidth, availHeight)));
+    return mGetDesiredOnAxisAsChild(true, availWidth, availHeight, parentMode);
 }
 
 long tUIControl::mGetDesiredHeightAsChild(long availWidth, long availHeight,
                                           eAutoSizeMode parentMode)
 {
-    const tAxis axis{fHeightAutoSizeMode, fWidthAutoSizeMode, fHeight,      fHeightMin,
-                     fHeightMax,          fHeightScale,       fMargin.fTop, fMargin.fBottom};
-    if (parentMode == kAutoSizeModeFitChildren && axis.fMode == kAutoSizeModeFillParent)
-        return long(Limit(axis, qLayoutScale(fControls.empty() ? mGetContentHeight()
-                                                               : mGetHeightContainingChildren(),
-                                             axis.fScale)));
-    return long(Limit(axis, mGetDesiredHeight(availWidth, availHeight)));
+    return mGetDesiredOnAxisAsChild(false, availWidth, availHeight, parentMode);
 }
 
 // The two measures and their caches

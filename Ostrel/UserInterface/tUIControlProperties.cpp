@@ -211,7 +211,10 @@ void tUIControl::mOnPropertyChanged(const tUIProperty* property)
     else if (is(kMargin()))
         fMargin = Read<tUIThickness>(this, name, fMargin);
     else if (is(kPadding()))
+    {
         fPadding = Read<tUIThickness>(this, name, fPadding);
+        fChildrenSizeValid = false; // the size around the children includes it
+    }
     else if (is(kHorizontalAlignment()))
         fHorizontalAlignment = Read<eHorzAlignment>(this, name, fHorizontalAlignment);
     else if (is(kVerticalAlignment()))
@@ -231,7 +234,10 @@ void tUIControl::mOnPropertyChanged(const tUIProperty* property)
     else if (is(kBackground()))
         fContentSizeValid = false;
     else if (is(kBorderThickness()))
+    {
         fBorderThickness = Read<tUIThickness>(this, name, fBorderThickness);
+        fChildrenSizeValid = false;
+    }
     else if (is(kEnabled()))
     {
         fEnabled = Read<bool>(this, name, fEnabled);

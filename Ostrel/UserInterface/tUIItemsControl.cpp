@@ -174,22 +174,30 @@ tUIControl* tUIItemsControl::mHolderInContainer(tUIControl* item) const
     return nullptr;
 }
 
-// Each item dies with what holds it in the container (itself or its wrapper);
-// an item that code moved elsewhere is taken from its parent and dies alone,
-// so that the tree it went to survives. Every target is known and out of its
-// tree before the first one is deleted, so no deletion reaches another.
+// Whatever the container holds dies (each item with its wrapper, and a
+// wrapper whose item code took away); an item that code moved elsewhere is
+// taken from its parent and dies alone, so that the tree it went to survives.
+// Every target is known and out of its tree before the first one is deleted,
+// so no deletion reaches another.
 void tUIItemsControl::mClearItems()
 {
     tItemList targets;
-    targets.reserve(fItems.size());
     std::unordered_set<tUIControl*> chosen;
-    for (tUIControl* item : fItems)
+    // Whatever holds this control or its container is left alone rather than
+    // deleted from under them.
+    auto mayDelete = [this](tUIControl* target)
     {
-        tUIControl* holder = mHolderInContainer(item);
-        tUIControl* target = holder ? holder : item;
-        if (chosen.insert(target).second)
-            targets.push_back(target);
-    }
+        return target != this && !target->mIsAncestorOf(this) && target != fItemsContainer &&
+               !target->mIsAncestorOf(fItemsContainer);
+    };
+    if (fItemsContainer)
+        for (auto it = fItemsContainer->mGetControlIterator();
+             it != fItemsContainer->mEndOfControlsIterator(); ++it)
+            if (mayDelete(*it) && chosen.insert(*it).second)
+                targets.push_back(*it);
+    for (tUIControl* item : fItems)
+        if (!mHolderInContainer(item) && mayDelete(item) && chosen.insert(item).second)
+            targets.push_back(item);
     fItems.clear();
     if (fItemsContainer)
         fItemsContainer->mClearControls();
@@ -227,8 +235,17 @@ void tUIItemsControl::mSetItemsContainer(tUIControl* container)
             if (item->mGetParent() != old)
                 mInternalRemoveControl(item);
         mDetachItemsContainer();
+        // A new container taken from inside the old one must not go with it.
+        if (container && container->mIsDescendantOf(old))
+            container->mGetParent()->mRemoveControl(container);
+        // The items are let go; anything else the old container held goes with it.
+        const tItemList held(old->mGetControlIterator(), old->mEndOfControlsIterator());
         old->mClearControls();
+        const std::unordered_set<tUIControl*> items(fItems.begin(), fItems.end());
         fItemsContainer = nullptr;
+        for (tUIControl* child : held)
+            if (items.count(child) == 0 && child != this && !child->mIsAncestorOf(this))
+                delete child;
         delete old;
     }
     fItemsContainer = container;

@@ -1,7 +1,7 @@
+#include "UserInterface/tUIContentControl.h"
 #include "UserInterface/tUIControlPropertyHandlers.h"
 #include "UserInterface/tUIManager.h"
 #include "UserInterface/tUIMetaData.h"
-#include "UserInterface/tUIContentControl.h"
 #include "UserInterface/tUIScreen.h"
 #include "support/tRecordingControl.h"
 
