@@ -1,3 +1,5 @@
+#include "Files/tIOUtils.h"
+#include "Files/tests/tQarWriter.h"
 #include "UserInterface/tUIFontDataWrapper.h"
 #include "tUIXmlSerializerFixture.h"
 
@@ -274,6 +276,41 @@ TEST_F(tUIXmlSerializerTest, FontAndImageValueElements)
     EXPECT_EQ(mSource(image.get(), "Background"), tUIProperty::kValueSourceCode);
 }
 
+TEST_F(tUIXmlSerializerTest, ControlsAsValueElements)
+{
+    struct tCase
+    {
+        const char* name;
+        std::string value;
+        bool loads;
+        tLines log;
+        const char* caption;
+    };
+    const std::vector<tCase> cases = {
+        {"a control handed to the reader", "<Panel Name='inner'><Panel Name='deep'/></Panel>", true,
+         {}, "inner(deep)"},
+        {"a control the reader refuses", "<Panel Name='refused'/>", false, {}, ""},
+        {"a control that fails to load", "<Panel Bogus='1'/>", false,
+         {"Control does not have a property called 'Bogus'.\n"}, ""},
+        {"a tag the reader does not take", "<Leaf/>", false,
+         {"'Inner' property doesn't accept values of type 'Leaf'.\n"}, ""},
+    };
+    for (const tCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<tUIControl> parent = mLoadControl(
+            "<UserInterface><Panel Name='outer'><Panel Name='p'><Panel.Inner>" + c.value +
+            "</Panel.Inner></Panel></Panel></UserInterface>");
+        ASSERT_NE(parent, nullptr);
+        EXPECT_EQ(mTakeLog(), c.log);
+        ASSERT_EQ(mChildren(parent.get()), c.loads ? "p" : "");
+        if (c.loads)
+        {
+            EXPECT_EQ(mText(*parent->mGetControlIterator(), "Caption"), c.caption);
+        }
+    }
+}
+
 TEST_F(tUIXmlSerializerTest, TextContentByObjectType)
 {
     struct tCase
@@ -379,6 +416,27 @@ TEST_F(tUIXmlSerializerTest, FilesThroughUIPaths)
     EXPECT_EQ(mTakeLog(), tLines{"Failed to load one or more property files"});
 
     EXPECT_FALSE(fSerializer.mSaveToFile(mPath("out.xml"), broken.get()));
+}
+
+TEST_F(tUIXmlSerializerTest, FilesByARelativePathFromAResourceArchive)
+{
+    tQarWriter archive;
+    archive.mAdd("ui/packed.xml", std::string("<UserInterface Theme='ui/packed-theme.xml'>"
+                                              "<Panel Name='packed'/></UserInterface>"));
+    archive.mAdd("ui/packed-theme.xml",
+                 std::string("<Theme><Skin Type='Panel'><Caption>from the archive</Caption>"
+                             "</Skin></Theme>"));
+    fFolder.mWriteFile("resources.qar", archive.mBytes());
+    ASSERT_TRUE(tIOUtils::mAddZipToSearch(mPath("resources.qar")));
+    std::unique_ptr<tUIScreen> screen(fSerializer.mLoadFromFile(tString("ui/packed.xml")));
+    std::unique_ptr<tUIControl> control(fSerializer.mLoadControlFromFile(tString("ui/packed.xml")));
+    tIOUtils::mClearAllZipsToSearch();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(mTakeLog(), tLines{});
+    ASSERT_NE(screen->mGetContent(), nullptr);
+    EXPECT_EQ(mText(screen->mGetContent(), "Caption"), "from the archive");
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(gToyName(control.get()), "packed");
 }
 
 TEST_F(tUIXmlSerializerTest, LogLinesAreCutOnACharacterBoundary)
