@@ -97,12 +97,3 @@ tGameLoopBase* DefineToStartProgram(tGameLoopBase*&, tGameLoopParams*&)
 void DefineToEndProgram()
 {
 }
-
-void qUIManagerSetScreenSize(unsigned long, unsigned long)
-{
-}
-
-bool qUIManagerReshapeScreen(unsigned long, unsigned long)
-{
-    return false;
-}

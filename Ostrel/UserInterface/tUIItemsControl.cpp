@@ -183,16 +183,20 @@ void tUIItemsControl::mClearItems()
 {
     tItemList targets;
     std::unordered_set<tUIControl*> chosen;
+    // Whatever holds this control or its container is left alone rather than
+    // deleted from under them.
+    auto mayDelete = [this](tUIControl* target)
+    {
+        return target != this && !target->mIsAncestorOf(this) && target != fItemsContainer &&
+               !target->mIsAncestorOf(fItemsContainer);
+    };
     if (fItemsContainer)
         for (auto it = fItemsContainer->mGetControlIterator();
              it != fItemsContainer->mEndOfControlsIterator(); ++it)
-            if (chosen.insert(*it).second)
+            if (mayDelete(*it) && chosen.insert(*it).second)
                 targets.push_back(*it);
-    // An item that code made an ancestor of this control or of its container
-    // is left alone rather than deleted from under them.
     for (tUIControl* item : fItems)
-        if (!mHolderInContainer(item) && item != this && !item->mIsAncestorOf(this) &&
-            !item->mIsAncestorOf(fItemsContainer) && chosen.insert(item).second)
+        if (!mHolderInContainer(item) && mayDelete(item) && chosen.insert(item).second)
             targets.push_back(item);
     fItems.clear();
     if (fItemsContainer)
@@ -231,8 +235,17 @@ void tUIItemsControl::mSetItemsContainer(tUIControl* container)
             if (item->mGetParent() != old)
                 mInternalRemoveControl(item);
         mDetachItemsContainer();
+        // A new container taken from inside the old one must not go with it.
+        if (container && container->mIsDescendantOf(old))
+            container->mGetParent()->mRemoveControl(container);
+        // The items are let go; anything else the old container held goes with it.
+        const tItemList held(old->mGetControlIterator(), old->mEndOfControlsIterator());
         old->mClearControls();
+        const std::unordered_set<tUIControl*> items(fItems.begin(), fItems.end());
         fItemsContainer = nullptr;
+        for (tUIControl* child : held)
+            if (items.count(child) == 0 && child != this && !child->mIsAncestorOf(this))
+                delete child;
         delete old;
     }
     fItemsContainer = container;

@@ -91,9 +91,11 @@ void tUIManager::mRenderControl(tUIControl* control, const tUIRect& clip,
     const bool invalid = control->mIsRenderingInvalid();
 
     tUIRect area = clip;
-    const tUIRect rect(long(parentRect.fLeft) + control->mGetActualLeft(true),
-                       long(parentRect.fTop) + control->mGetActualTop(true),
-                       control->mGetActualWidth(true), control->mGetActualHeight(true));
+    // Laid out first when needed, then read at once.
+    control->mGetActualLeft(true);
+    const tUIRect& actual = control->mGetActualRect();
+    const tUIRect rect(long(parentRect.fLeft) + actual.fLeft, long(parentRect.fTop) + actual.fTop,
+                       actual.fWidth, actual.fHeight);
     if (visible && Touches(rect, area))
     {
         if (control->mIsClippingEnabled())

@@ -81,16 +81,20 @@ void tUIManager::mUpdateLayouts(double)
     if (fInvalidLayouts.empty() && !mIsLayoutInvalid())
         return;
     fPassState = kPassLayout;
-    // Copied: laying one control out may destroy another, which leaves the
-    // records as it goes.
-    const std::map<uint32_t, tUIControl*> records = fInvalidLayouts;
-    for (const auto& record : records)
+    // New invalidations wait in the deferred records while this runs, so the
+    // records only lose entries (a control destroyed by another's layout);
+    // after a loss the walk finds its place again by id.
+    for (auto it = fInvalidLayouts.begin(); it != fInvalidLayouts.end();)
     {
-        if (!fInvalidLayouts.count(record.first))
-            continue;
-        tUIControl* control = record.second;
+        const uint32_t id = it->first;
+        tUIControl* control = it->second;
+        const std::size_t count = fInvalidLayouts.size();
         if (control->mIsLayoutInvalid() && control->mIsAttachedToUI())
             mUpdateLayout(control);
+        if (fInvalidLayouts.size() == count)
+            ++it;
+        else
+            it = fInvalidLayouts.upper_bound(id);
     }
     fInvalidLayouts.clear();
     fInvalidLayouts.swap(fDeferredInvalidLayouts);

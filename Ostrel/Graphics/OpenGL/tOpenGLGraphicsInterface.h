@@ -3,6 +3,7 @@
 #include "Graphics/tUIGraphicsInterface.h"
 
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 class tBitmapPrimitive;
@@ -99,7 +100,8 @@ private:
 
     std::vector<long> fOpenGroups;
     std::vector<tPrimitiveGroup*> fFrameGroups;
-    std::map<long, tPrimitiveGroup*> fGroups;
+    // Looked up by number for every group of every frame.
+    std::unordered_map<long, tPrimitiveGroup*> fGroups;
     long fTranslationX = 0;
     long fTranslationY = 0;
     tUIRect fReservedRect;

@@ -172,6 +172,23 @@ TEST_F(tItemsTest, ReplacingTheContainerKeepsTheItemsInOrder)
         EXPECT_EQ(second->mGetParent(), list);
         EXPECT_TRUE(list->mIsLayoutInvalid());
     }
+
+    // A new container taken from inside the old one outlives it; what else
+    // the old one held goes with it (LSan would see a leak).
+    tList* list = mRoot<tList>();
+    auto* outer = new tContainerControl();
+    list->mSetItemsContainer(outer);
+    auto* holder = new tCountingContainer(&containers);
+    auto* inner = new tContainerControl();
+    outer->mAddControl(holder);
+    holder->mAddControl(inner);
+    list->mAddItem(mItem("a"));
+    const int before = containers;
+    list->mSetItemsContainer(inner);
+    EXPECT_EQ(containers, before + 1);
+    EXPECT_EQ(Names(inner), "a");
+    EXPECT_EQ(inner->mGetParent(), list);
+    EXPECT_EQ(fDestroyed, 0);
 }
 
 TEST_F(tItemsTest, ClearingDeletesEachItemAloneOutsideTheContainer)

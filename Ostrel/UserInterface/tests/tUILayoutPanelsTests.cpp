@@ -261,6 +261,8 @@ TEST_F(tPanelsTest, HorizontalStacksAndTheOrientationText)
     EXPECT_EQ(stack->mGetOrientation(), kOrientationVertical);
     EXPECT_TRUE(property->mSetFromString(stack, tString("Horizontal")));
     EXPECT_EQ(stack->mGetOrientation(), kOrientationHorizontal);
+    EXPECT_FALSE(property->mSetFromString(stack, tString("vertical")));
+    EXPECT_EQ(stack->mGetOrientation(), kOrientationHorizontal);
     tBox* a = mBox("a", 20, 10);
     a->mSetMargin(tUIThickness(2, 0, 3, 4));
     tBox* b = mBox("b", 30, 12);

@@ -171,6 +171,8 @@ bool tRecordingGraphicsInterface::mLoadFonts(const std::string& folder)
 
 void tRecordingGraphicsInterface::mRecord(tLinePrimitive& line, float tx, float ty)
 {
+    if (!fLogging)
+        return;
     float x[4], y[4];
     if (line.mGetQuad(x, y))
         mRecord(Format("line quad (%g,%g)-(%g,%g) %s %s", double(x[0]), double(y[0]), double(x[2]),
@@ -185,6 +187,8 @@ void tRecordingGraphicsInterface::mRecord(tLinePrimitive& line, float tx, float 
 
 void tRecordingGraphicsInterface::mRecord(tRectanglePrimitive& rectangle, float tx, float ty)
 {
+    if (!fLogging)
+        return;
     mRecord(Format("rect %s %g,%g %gx%g %s %s", rectangle.mIsFilled() ? "filled" : "outline",
                    double(rectangle.mGetX()), double(rectangle.mGetY()),
                    double(rectangle.mGetWidth()), double(rectangle.mGetHeight()),
@@ -193,6 +197,8 @@ void tRecordingGraphicsInterface::mRecord(tRectanglePrimitive& rectangle, float 
 
 void tRecordingGraphicsInterface::mRecord(tBitmapPrimitive& bitmap, float tx, float ty)
 {
+    if (!fLogging)
+        return;
     tOpenGLBitmapData* texture = bitmap.mGetBitmap();
     // As drawing would: a released texture is fetched again.
     const uint32_t name = texture->mGetTextureID();

@@ -60,12 +60,18 @@ public:
     // Loads the Liberation fonts of a folder into the font manager.
     bool mLoadFonts(const std::string& folder);
 
-    void mRecord(const std::string& line) { fLog.push_back(line); }
+    void mRecord(const std::string& line)
+    {
+        if (fLogging)
+            fLog.push_back(line);
+    }
     void mRecord(tLinePrimitive& line, float tx, float ty);
     void mRecord(tRectanglePrimitive& rectangle, float tx, float ty);
     void mRecord(tBitmapPrimitive& bitmap, float tx, float ty);
 
     std::vector<std::string> fLog;
+    // Off: submitted primitives are neither described nor written (timings).
+    bool fLogging = true;
     tRecordingTextureDevice fTextures{fLog};
 
 protected:
