@@ -261,6 +261,7 @@ TEST_F(tUIXmlSerializerTest, ThemesOfScreens)
                        "<Theme><Skin Type='Panel'><Caption>first</Caption></Skin></Theme>");
     fFolder.mWriteFile("broken.xml", "<Theme><Skin Type='Panel'><Caption>x</Caption></Skin>");
     fFolder.mWriteFile("wrong.xml", "<Skins/>");
+    fFolder.mWriteFile("self.xml", "<Theme><themefile>res://self.xml</themefile></Theme>");
     fFolder.mWriteFile("failing.xml",
                        "<Theme><Colour/><Skin Type='Panel'><Caption>f</Caption></Skin></Theme>");
 
@@ -288,6 +289,8 @@ TEST_F(tUIXmlSerializerTest, ThemesOfScreens)
         {"res://broken.xml", {"This theme file had a parsing error: 'res://broken.xml'\n"}},
         {"res://wrong.xml", {"Theme files must have <Theme> root tag.\n"}},
         {"res://failing.xml", {"Theme file contains invalid elements: Colour.\n"}},
+        {"res://self.xml",
+         {"Theme file include skipped (cycle or depth above 16): 'res://self.xml'\n"}},
     };
     for (const tCase& c : failures)
     {
