@@ -193,8 +193,8 @@ int main()
     verdict.mShow("load the layout (tUIXmlSerializer)", load, "ms");
     verdict.mShow("parse its text (TiXmlDocument::Parse)", parse, "ms");
     verdict.mShow("build the same tree in code", build, "ms");
-    verdict.mAtMost("load / (parse + build in code)",
-                    tBenchVerdict::mRatio(load, parse + build), 3.0);
+    verdict.mAtMost("load / (parse + build in code)", tBenchVerdict::mRatio(load, parse + build),
+                    3.0);
     return verdict.mFinish();
 }
 

@@ -6,8 +6,7 @@
 #include "UserInterface/tUIMetaData.h"
 #include "UserInterface/tUIProperty.h"
 
-bool tUIPropertyFile::mParseFile(const tString& path, const tString& propertyName,
-                                 tUIControl* root)
+bool tUIPropertyFile::mParseFile(const tString& path, const tString& propertyName, tUIControl* root)
 {
     tIOInterface* stream = tIOUtils::mFindAndOpenFileForRead(path);
     if (stream == nullptr)
@@ -56,8 +55,7 @@ bool tUIPropertyFile::mParseText(const unsigned short* text, long count,
     return true;
 }
 
-bool tUIPropertyFile::mParseLine(const tString& text, long start, long length,
-                                 long /*lineNumber*/)
+bool tUIPropertyFile::mParseLine(const tString& text, long start, long length, long /*lineNumber*/)
 {
     long bar = -1;
     for (long i = 0; i < length; ++i)
@@ -71,8 +69,8 @@ bool tUIPropertyFile::mParseLine(const tString& text, long start, long length,
     if (bar <= 0 || fRoot == nullptr)
         return false;
 
-    const tString name = text.mSubStr(static_cast<unsigned long>(start),
-                                      static_cast<unsigned long>(bar));
+    const tString name =
+        text.mSubStr(static_cast<unsigned long>(start), static_cast<unsigned long>(bar));
     const tString value = text.mSubStr(static_cast<unsigned long>(start + bar + 1),
                                        static_cast<unsigned long>(length - bar - 1));
     tUIControl* control = fRoot->mFindControlByName(name);

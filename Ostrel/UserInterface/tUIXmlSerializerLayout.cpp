@@ -1,5 +1,4 @@
 #include "Files/FileSystem.h"
-#include "Files/tIOUtils.h"
 #include "UserInterface/tUIContentControl.h"
 #include "UserInterface/tUIControl.h"
 #include "UserInterface/tUIItemsControl.h"
@@ -30,17 +29,6 @@ long LeadingInteger(const char* text)
     return text != nullptr ? std::strtol(text, nullptr, 10) : 0;
 }
 
-// The whole file behind a UI path, NUL-terminated; false when nothing reads.
-bool ReadUIFile(const tString& path, tString& resolved, unsigned char*& data,
-                unsigned long long& size)
-{
-    tUIManager::mGetActualPath(path, resolved);
-    data = nullptr;
-    size = 0;
-    return !resolved.mIsEmpty() &&
-           tIOUtils::mFindAndReadInEntireFile(resolved, data, size, true) && data != nullptr;
-}
-
 const char* const kPropertyFileTag = "PropertyFile";
 
 } // namespace
@@ -50,7 +38,7 @@ tUIScreen* tUIXmlSerializer::mLoadFromFile(const tString& path)
     tString resolved;
     unsigned char* data = nullptr;
     unsigned long long size = 0;
-    if (!ReadUIFile(path, resolved, data, size))
+    if (!qUIXmlText::mReadUIFile(path, resolved, data, size))
         return nullptr;
     tUIScreen* screen = mLoadFromBuffer(data, size);
     delete[] data;
@@ -109,7 +97,7 @@ tUIControl* tUIXmlSerializer::mLoadControlFromFile(const tString& path)
     tString resolved;
     unsigned char* data = nullptr;
     unsigned long long size = 0;
-    if (!ReadUIFile(path, resolved, data, size))
+    if (!qUIXmlText::mReadUIFile(path, resolved, data, size))
     {
         mWriteToErrorLog("unable to load xml file: '%s'", mToUTF8(resolved).c_str());
         return nullptr;
@@ -119,8 +107,7 @@ tUIControl* tUIXmlSerializer::mLoadControlFromFile(const tString& path)
     return control;
 }
 
-tUIControl* tUIXmlSerializer::mLoadControlFromBuffer(unsigned char* data,
-                                                     unsigned long long length)
+tUIControl* tUIXmlSerializer::mLoadControlFromBuffer(unsigned char* data, unsigned long long length)
 {
     TiXmlDocument document;
     if (!qUIXmlText::mParse(document, data, length))

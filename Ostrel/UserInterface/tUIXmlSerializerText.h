@@ -1,6 +1,8 @@
 #pragma once
 
+#include "Files/tIOUtils.h"
 #include "StringsAndText/tString.h"
+#include "UserInterface/tUIManager.h"
 
 #include <tinyxml.h>
 
@@ -8,7 +10,8 @@
 #include <string>
 
 // What the XML readers share: TinyXML text as engine strings and back, case-
-// blind tag comparison, and parsing a buffer that may lack its terminator.
+// blind tag comparison, parsing a buffer that may lack its terminator, and
+// reading a file behind a UI path.
 namespace qUIXmlText
 {
 
@@ -44,8 +47,7 @@ inline bool mEqualsNoCase(const char* a, const char* b)
 
 // Parses at most length bytes, stopping at a NUL; a text without one is
 // parsed from a terminated copy so that the parser never reads past length.
-inline bool mParse(TiXmlDocument& document, const unsigned char* data,
-                   unsigned long long length)
+inline bool mParse(TiXmlDocument& document, const unsigned char* data, unsigned long long length)
 {
     if (data == nullptr)
         return false;
@@ -58,6 +60,18 @@ inline bool mParse(TiXmlDocument& document, const unsigned char* data,
         document.Parse(copy.c_str(), nullptr, TIXML_ENCODING_UTF8);
     }
     return !document.Error();
+}
+
+// The whole file behind a UI path, NUL-terminated (delete[] data); false when
+// nothing reads. resolved is the path it was looked up as.
+inline bool mReadUIFile(const tString& path, tString& resolved, unsigned char*& data,
+                        unsigned long long& size)
+{
+    tUIManager::mGetActualPath(path, resolved);
+    data = nullptr;
+    size = 0;
+    return !resolved.mIsEmpty() && tIOUtils::mFindAndReadInEntireFile(resolved, data, size, true) &&
+           data != nullptr;
 }
 
 } // namespace qUIXmlText

@@ -1,4 +1,3 @@
-#include "Files/tIOUtils.h"
 #include "UserInterface/tSkinProperty.h"
 #include "UserInterface/tSkinValue.h"
 #include "UserInterface/tUIManager.h"
@@ -27,17 +26,6 @@ bool IsThemeRoot(const TiXmlElement* root)
     return root != nullptr && mEqualsNoCase(root->Value(), "Theme");
 }
 
-// The whole file behind a UI path, NUL-terminated and owned by the caller.
-bool ReadThemeFile(const tString& path, tString& resolved, unsigned char*& data,
-                   unsigned long long& size)
-{
-    tUIManager::mGetActualPath(path, resolved);
-    data = nullptr;
-    size = 0;
-    return !resolved.mIsEmpty() &&
-           tIOUtils::mFindAndReadInEntireFile(resolved, data, size, true) && data != nullptr;
-}
-
 // Keeps the resolved path on the chain of files being read while it lives.
 class tChainEntry
 {
@@ -61,7 +49,7 @@ bool tUIXmlSerializer::mLoadThemeFile(const tString& path, tUIScreen* screen)
     tString resolved;
     unsigned char* data = nullptr;
     unsigned long long size = 0;
-    if (!ReadThemeFile(path, resolved, data, size))
+    if (!qUIXmlText::mReadUIFile(path, resolved, data, size))
     {
         mWriteToErrorLog("Could not open theme file '%s'\n", mToUTF8(path).c_str());
         return false;
@@ -89,7 +77,7 @@ bool tUIXmlSerializer::mLoadThemeFromFile(const tString& path, tUITheme& theme)
     tString resolved;
     unsigned char* data = nullptr;
     unsigned long long size = 0;
-    if (!ReadThemeFile(path, resolved, data, size))
+    if (!qUIXmlText::mReadUIFile(path, resolved, data, size))
     {
         mWriteToErrorLog("unable to load xml file: '%s'", mToUTF8(resolved).c_str());
         return false;
@@ -115,8 +103,7 @@ bool tUIXmlSerializer::mLoadThemeFromBuffer(unsigned char* data, unsigned long l
     return mLoadSkinDefinitions(root, theme);
 }
 
-bool tUIXmlSerializer::mLoadSkinDefinitions(TiXmlElement* element, tUIScreen* screen,
-                                            bool newTheme)
+bool tUIXmlSerializer::mLoadSkinDefinitions(TiXmlElement* element, tUIScreen* screen, bool newTheme)
 {
     if (element == nullptr || screen == nullptr)
         return false;
@@ -250,15 +237,14 @@ bool tUIXmlSerializer::mLoadSkinDefinitions(TiXmlElement* element, tUITheme& the
     return result;
 }
 
-tUIXmlSerializer::eInclude tUIXmlSerializer::mIncludeThemeFile(const tString& path,
-                                                                tUITheme& theme)
+tUIXmlSerializer::eInclude tUIXmlSerializer::mIncludeThemeFile(const tString& path, tUITheme& theme)
 {
     tString resolved;
     tUIManager::mGetActualPath(path, resolved);
     // A theme that includes itself, directly or round a cycle, would never end.
-    const bool onChain = std::any_of(fThemeChain.begin(), fThemeChain.end(),
-                                     [&](const tString& entry)
-                                     { return tString::mStrCmp(entry, resolved) == 0; });
+    const bool onChain =
+        std::any_of(fThemeChain.begin(), fThemeChain.end(),
+                    [&](const tString& entry) { return tString::mStrCmp(entry, resolved) == 0; });
     if (onChain || fThemeDepth >= kMaxThemeDepth)
     {
         mWriteToErrorLog("Theme file include skipped (cycle or depth above 16): '%s'\n",
@@ -267,8 +253,7 @@ tUIXmlSerializer::eInclude tUIXmlSerializer::mIncludeThemeFile(const tString& pa
     }
     unsigned char* data = nullptr;
     unsigned long long size = 0;
-    if (resolved.mIsEmpty() || !tIOUtils::mFindAndReadInEntireFile(resolved, data, size, true) ||
-        data == nullptr)
+    if (!qUIXmlText::mReadUIFile(path, resolved, data, size))
         return kIncludeUnread;
     const tChainEntry entry(fThemeChain, resolved);
     const bool loaded = mLoadThemeFromBuffer(data, size, theme);

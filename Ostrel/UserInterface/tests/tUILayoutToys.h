@@ -8,6 +8,7 @@
 #include "UserInterface/tUIContentControl.h"
 #include "UserInterface/tUIControl.h"
 #include "UserInterface/tUIItemsControl.h"
+#include "UserInterface/tUIPropertyReader.h"
 #include "UserInterface/tUITypedProperty.h"
 
 #include <string>
@@ -35,6 +36,60 @@ public:
     }
     tUIPropertyReader* mCreateReader() override { return nullptr; }
 };
+
+// A property whose value elements are "Panel" controls: the reader takes the
+// control (refusing one named "refused"), then writes its name and its
+// children's names to the target's "Caption" and deletes it.
+class tControlValueProperty : public tUITypedProperty<int32_t>
+{
+public:
+    explicit tControlValueProperty(const tString& name)
+        : tUITypedProperty<int32_t>(name, 0, 0, tString(), tString("int32_t"))
+    {
+    }
+    tUIPropertyReader* mCreateReader() override;
+};
+
+class tControlValueReader : public tUIPropertyReader
+{
+public:
+    explicit tControlValueReader(tUIProperty* property) : tUIPropertyReader(property) {}
+    ~tControlValueReader() override { delete fControl; }
+    tUIObject* mCreateObjectFromTag(const tString&) override { return nullptr; }
+    bool mIsTypeSupported(const tString& tag) override
+    {
+        return tString::mStrCmp(tag, "Panel") == 0;
+    }
+    bool mSetValue(tUIObject* object) override
+    {
+        auto* control = dynamic_cast<tUIControl*>(object);
+        if (control == nullptr || gToyName(control) == "refused")
+            return false;
+        fControl = control;
+        return true;
+    }
+    void mSetProperty(tUIObject* target) override
+    {
+        if (fControl == nullptr || target == nullptr)
+            return;
+        std::string text = gToyName(fControl) + "(";
+        for (auto it = fControl->mGetControlIterator(); it != fControl->mEndOfControlsIterator();
+             ++it)
+            text += gToyName(*it);
+        text += ")";
+        target->mGetMetaData()->mSetPropertyValue(
+            target, tString("Caption"),
+            tString(reinterpret_cast<const unsigned char*>(text.c_str())));
+    }
+
+private:
+    tUIControl* fControl = nullptr; // owned
+};
+
+inline tUIPropertyReader* tControlValueProperty::mCreateReader()
+{
+    return new tControlValueReader(this);
+}
 
 template <class tBase>
 class tToyNoting : public tBase
@@ -72,6 +127,7 @@ public:
         table.mDeclareProperty<int32_t>(tString("Side"), kPropertyAttached, 0);
         table.mDeclareProperty<int32_t>(tString("Count"), 0, 0);
         table.mAddProperty(tString("NoReader"), new tNoReaderProperty(tString("NoReader")));
+        table.mAddProperty(tString("Inner"), new tControlValueProperty(tString("Inner")));
     }
 };
 

@@ -73,20 +73,20 @@ TEST_F(tUIPropertyFileTest, LinesApplyUntilTheFirstThatFails)
         {"unknown control", "a|one\nnobody|x\nc|three", false, "one///"},
         {"the root itself", "root|top", true, "///top"},
         {"nothing", "", true, "///"},
-        {"text after a NUL ignored", std::string("a|one\n", 6) + std::string(1, '\0') + "c|x",
-         true, "one///"},
+        {"text after a NUL ignored", std::string("a|one\n", 6) + std::string(1, '\0') + "c|x", true,
+         "one///"},
     };
     for (const tCase& c : cases)
     {
         SCOPED_TRACE(c.name);
         for (tUIControl* control : {fA, fB, fC, static_cast<tUIControl*>(fRoot.get())})
             control->mGetMetaData()->mGetPropertyByName(kProperty)->mSetFromString(control,
-                                                                                    tString(""));
+                                                                                   tString(""));
         std::vector<unsigned short> units(c.text.begin(), c.text.end());
         tUIPropertyFile file;
-        EXPECT_EQ(file.mParseText(units.data(), static_cast<long>(units.size()), kProperty,
-                                  fRoot.get()),
-                  c.result);
+        EXPECT_EQ(
+            file.mParseText(units.data(), static_cast<long>(units.size()), kProperty, fRoot.get()),
+            c.result);
         EXPECT_EQ(mValues(), c.values);
     }
 }
@@ -120,17 +120,17 @@ TEST_F(tUIPropertyFileTest, OnlyTheFirstUnitsOfALongTextAreRead)
     text.append("\nc|beyond");
     std::vector<unsigned short> units(text.begin(), text.end());
     tUIPropertyFile file;
-    EXPECT_TRUE(file.mParseText(units.data(), static_cast<long>(units.size()), kProperty,
-                                fRoot.get()));
+    EXPECT_TRUE(
+        file.mParseText(units.data(), static_cast<long>(units.size()), kProperty, fRoot.get()));
     EXPECT_EQ(Value(fA).size(), static_cast<std::size_t>(tUIPropertyFile::kMaxTextUnits) - 6);
     EXPECT_EQ(Value(fC), "b");
 
     text = std::string(static_cast<std::size_t>(tUIPropertyFile::kMaxTextUnits), '\n') + "a|late";
     units.assign(text.begin(), text.end());
-    EXPECT_TRUE(file.mParseText(units.data(), static_cast<long>(units.size()), kProperty,
-                                fRoot.get()));
-    EXPECT_EQ(Value(fA), std::string(static_cast<std::size_t>(tUIPropertyFile::kMaxTextUnits) - 6,
-                                     'x'));
+    EXPECT_TRUE(
+        file.mParseText(units.data(), static_cast<long>(units.size()), kProperty, fRoot.get()));
+    EXPECT_EQ(Value(fA),
+              std::string(static_cast<std::size_t>(tUIPropertyFile::kMaxTextUnits) - 6, 'x'));
 }
 
 TEST_F(tUIPropertyFileTest, FilesInAnyEncodingWithItsSignature)
@@ -153,13 +153,13 @@ TEST_F(tUIPropertyFileTest, FilesInAnyEncodingWithItsSignature)
         SCOPED_TRACE(c.name);
         folder.mWriteFile("texts.txt", c.bytes);
         tUIPropertyFile file;
-        EXPECT_TRUE(file.mParseFile(tString(folder.mPathOf("texts.txt").c_str()), kProperty,
-                                    fRoot.get()));
+        EXPECT_TRUE(
+            file.mParseFile(tString(folder.mPathOf("texts.txt").c_str()), kProperty, fRoot.get()));
         EXPECT_EQ(mValues(), "\xC3\xA9//z/");
     }
     tUIPropertyFile file;
-    EXPECT_FALSE(file.mParseFile(tString(folder.mPathOf("missing.txt").c_str()), kProperty,
-                                 fRoot.get()));
+    EXPECT_FALSE(
+        file.mParseFile(tString(folder.mPathOf("missing.txt").c_str()), kProperty, fRoot.get()));
 }
 
 } // namespace

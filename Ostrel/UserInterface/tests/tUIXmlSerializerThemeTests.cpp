@@ -29,9 +29,8 @@ std::string Describe(const tUITheme& theme)
             out += (p ? "," : "") + qUIXmlText::mToUTF8(property->mGetName()) + ":" +
                    qUIXmlText::mToUTF8(value->mGetValue());
             for (unsigned long s = 0; s < value->mGetPropertyCount(); ++s)
-                out += (s ? ";" : "(") +
-                       qUIXmlText::mToUTF8(value->mGetProperty(s)->mGetName()) + "=" +
-                       qUIXmlText::mToUTF8(value->mGetProperty(s)->mGetValue()->mGetValue()) +
+                out += (s ? ";" : "(") + qUIXmlText::mToUTF8(value->mGetProperty(s)->mGetName()) +
+                       "=" + qUIXmlText::mToUTF8(value->mGetProperty(s)->mGetValue()->mGetValue()) +
                        (s + 1 == value->mGetPropertyCount() ? ")" : "");
         }
     }
@@ -50,26 +49,49 @@ TEST_F(tUIXmlSerializerTest, SkinPropertiesAndTheirLines)
     };
     const std::vector<tCase> cases = {
         {"text and a value element",
-         "<Caption>c</Caption><Font><Font Size='20' Bold='True'/></Font>", true, {},
+         "<Caption>c</Caption><Font><Font Size='20' Bold='True'/></Font>",
+         true,
+         {},
          "Panel:=Caption:c,Font:Font(Size=20;Bold=True)"},
-        {"a value stored as written", "<Count>not a number</Count>", true, {},
+        {"a value stored as written",
+         "<Count>not a number</Count>",
+         true,
+         {},
          "Panel:=Count:not a number"},
-        {"not a property of the type", "<Nope>1</Nope><Caption>c</Caption>", false,
+        {"not a property of the type",
+         "<Nope>1</Nope><Caption>c</Caption>",
+         false,
          {"Skin property tag 'Nope' does not correspond to any known property of 'Panel'.\n"},
          "Panel:=Caption:c"},
-        {"an owner prefix", "<Panel.Caption>1</Panel.Caption>", false,
+        {"an owner prefix",
+         "<Panel.Caption>1</Panel.Caption>",
+         false,
          {"Skin property tag 'Panel.Caption' does not correspond to any known property of "
           "'Panel'.\n"},
          "Panel:="},
-        {"with attributes", "<Caption a='1'>x</Caption><Count>2</Count>", false,
-         {"Skin property tag 'Caption' cannot contain attributes.\n"}, "Panel:=Count:2"},
-        {"two values, the first used", "<Font><Font Size='9'/><Image/></Font>", false,
-         {"Skin property tag 'Font' can have only one value.\n"}, "Panel:=Font:Font(Size=9)"},
-        {"no reader", "<NoReader><Font/></NoReader>", false,
-         {"Don't know how to read property tag 'NoReader'.\n"}, "Panel:="},
-        {"a value type the property refuses", "<Caption><Font/></Caption>", false,
-         {"Property data 'Font' is not compatible with property 'Caption'.\n"}, "Panel:="},
-        {"no value", "<Caption/><Count></Count>", false,
+        {"with attributes",
+         "<Caption a='1'>x</Caption><Count>2</Count>",
+         false,
+         {"Skin property tag 'Caption' cannot contain attributes.\n"},
+         "Panel:=Count:2"},
+        {"two values, the first used",
+         "<Font><Font Size='9'/><Image/></Font>",
+         false,
+         {"Skin property tag 'Font' can have only one value.\n"},
+         "Panel:=Font:Font(Size=9)"},
+        {"no reader",
+         "<NoReader><Font/></NoReader>",
+         false,
+         {"Don't know how to read property tag 'NoReader'.\n"},
+         "Panel:="},
+        {"a value type the property refuses",
+         "<Caption><Font/></Caption>",
+         false,
+         {"Property data 'Font' is not compatible with property 'Caption'.\n"},
+         "Panel:="},
+        {"no value",
+         "<Caption/><Count></Count>",
+         false,
          {"Skin property tag 'Caption' must have a value!\n",
           "Skin property tag 'Count' must have a value!\n"},
          "Panel:="},
@@ -78,8 +100,9 @@ TEST_F(tUIXmlSerializerTest, SkinPropertiesAndTheirLines)
     {
         SCOPED_TRACE(c.name);
         tUITheme theme;
-        EXPECT_EQ(mLoadTheme("<Theme><Skin Type='Panel'>" + c.skinContent + "</Skin></Theme>", theme),
-                  c.result);
+        EXPECT_EQ(
+            mLoadTheme("<Theme><Skin Type='Panel'>" + c.skinContent + "</Skin></Theme>", theme),
+            c.result);
         EXPECT_EQ(mTakeLog(), c.log);
         EXPECT_EQ(Describe(theme), c.skins);
     }
@@ -97,24 +120,38 @@ TEST_F(tUIXmlSerializerTest, SkinsOfATheme)
     };
     const std::vector<tCase> cases = {
         {"names in any case",
-         "<SKIN TYPE='Panel' NAME='big'><Count>1</Count></SKIN><skin type='Leaf'/>", true, {},
+         "<SKIN TYPE='Panel' NAME='big'><Count>1</Count></SKIN><skin type='Leaf'/>",
+         true,
+         {},
          "Leaf:= Panel:big=Count:1"},
         {"name and Name: added, but the load fails",
-         "<Skin Type='Panel' name='a' Name='b'><Count>1</Count></Skin>", false, {},
+         "<Skin Type='Panel' name='a' Name='b'><Count>1</Count></Skin>",
+         false,
+         {},
          "Panel:a=Count:1"},
         {"another attribute", "<Skin Type='Panel' Colour='red'/>", false, {}, "Panel:="},
         {"the same type and name twice: the first wins",
          "<Skin Type='Panel' Name='x'><Count>1</Count></Skin>"
          "<Skin Type='Panel' Name='x'><Count>2</Count></Skin>"
          "<Skin Type='Panel'><Count>3</Count></Skin><Skin Type='Panel'><Count>4</Count></Skin>",
-         true, {}, "Panel:=Count:3 Panel:x=Count:1"},
-        {"one name for two types", "<Skin Type='Panel' Name='x'/><Skin Type='Leaf' Name='x'/>",
-         true, {}, "Panel:x= Leaf:x="},
+         true,
+         {},
+         "Panel:=Count:3 Panel:x=Count:1"},
+        {"one name for two types",
+         "<Skin Type='Panel' Name='x'/><Skin Type='Leaf' Name='x'/>",
+         true,
+         {},
+         "Panel:x= Leaf:x="},
         {"an unknown or missing type, skipped silently",
-         "<Skin Type='Nothing'><Count>1</Count></Skin><Skin><Count>1</Count></Skin>", true, {},
+         "<Skin Type='Nothing'><Count>1</Count></Skin><Skin><Count>1</Count></Skin>",
+         true,
+         {},
          ""},
-        {"another element", "<Colour/><Skin Type='Panel'/>", false,
-         {"Theme file contains invalid elements: Colour.\n"}, "Panel:="},
+        {"another element",
+         "<Colour/><Skin Type='Panel'/>",
+         false,
+         {"Theme file contains invalid elements: Colour.\n"},
+         "Panel:="},
     };
     for (const tCase& c : cases)
     {
@@ -140,8 +177,10 @@ TEST_F(tUIXmlSerializerTest, IncludedThemeFiles)
     fFolder.mWriteFile("bad.xml", "<Theme><Colour/></Theme>");
     fFolder.mWriteFile("self.xml", "<Theme><themefile>res://self.xml</themefile>"
                                    "<Skin Type='Panel'/></Theme>");
-    fFolder.mWriteFile("a.xml", "<Theme><ThemeFile>res://b.xml</ThemeFile><Skin Type='Panel'/></Theme>");
-    fFolder.mWriteFile("b.xml", "<Theme><ThemeFile>res://a.xml</ThemeFile><Skin Type='Leaf'/></Theme>");
+    fFolder.mWriteFile("a.xml",
+                       "<Theme><ThemeFile>res://b.xml</ThemeFile><Skin Type='Panel'/></Theme>");
+    fFolder.mWriteFile("b.xml",
+                       "<Theme><ThemeFile>res://a.xml</ThemeFile><Skin Type='Leaf'/></Theme>");
     struct tCase
     {
         const char* name;
@@ -152,16 +191,28 @@ TEST_F(tUIXmlSerializerTest, IncludedThemeFiles)
     };
     const std::vector<tCase> cases = {
         {"an include's result replaces earlier failures",
-         "<Colour/><themefile>res://good.xml</themefile>", true,
-         {"Theme file contains invalid elements: Colour.\n"}, "Leaf:=Text:t"},
-        {"a failing include after success", "<themefile>res://bad.xml</themefile>", false,
-         {"Theme file contains invalid elements: Colour.\n"}, ""},
+         "<Colour/><themefile>res://good.xml</themefile>",
+         true,
+         {"Theme file contains invalid elements: Colour.\n"},
+         "Leaf:=Text:t"},
+        {"a failing include after success",
+         "<themefile>res://bad.xml</themefile>",
+         false,
+         {"Theme file contains invalid elements: Colour.\n"},
+         ""},
         {"an unreadable include is passed over",
-         "<Colour/><themefile>res://none.xml</themefile>", false,
-         {"Theme file contains invalid elements: Colour.\n"}, ""},
-        {"a file that includes itself", "<themefile>res://self.xml</themefile>", false,
-         {"Theme file include skipped (cycle or depth above 16): 'res://self.xml'\n"}, "Panel:="},
-        {"two files including each other", "<themefile>res://a.xml</themefile>", false,
+         "<Colour/><themefile>res://none.xml</themefile>",
+         false,
+         {"Theme file contains invalid elements: Colour.\n"},
+         ""},
+        {"a file that includes itself",
+         "<themefile>res://self.xml</themefile>",
+         false,
+         {"Theme file include skipped (cycle or depth above 16): 'res://self.xml'\n"},
+         "Panel:="},
+        {"two files including each other",
+         "<themefile>res://a.xml</themefile>",
+         false,
          {"Theme file include skipped (cycle or depth above 16): 'res://a.xml'\n"},
          "Leaf:= Panel:="},
     };
@@ -192,24 +243,27 @@ TEST_F(tUIXmlSerializerTest, IncludedThemeFiles)
     for (int level = 1; level <= 17; ++level)
         fFolder.mWriteFile("level" + std::to_string(level) + ".xml",
                            "<Theme><Skin Type='Panel' Name='" + std::to_string(level) + "'/>" +
-                               (level < 17 ? "<themefile>res://level" +
-                                                 std::to_string(level + 1) +
+                               (level < 17 ? "<themefile>res://level" + std::to_string(level + 1) +
                                                  ".xml</themefile>"
                                            : "") +
                                "</Theme>");
     tUITheme deep;
     EXPECT_FALSE(fSerializer.mLoadThemeFromFile(tString("res://level1.xml"), deep));
-    EXPECT_EQ(mTakeLog(),
-              tLines{"Theme file include skipped (cycle or depth above 16): 'res://level17.xml'\n"});
+    EXPECT_EQ(
+        mTakeLog(),
+        tLines{"Theme file include skipped (cycle or depth above 16): 'res://level17.xml'\n"});
     EXPECT_EQ(deep.mGetSkinCount(), 16u);
 }
 
 TEST_F(tUIXmlSerializerTest, ThemesOfScreens)
 {
-    fFolder.mWriteFile("first.xml", "<Theme><Skin Type='Panel'><Caption>first</Caption></Skin></Theme>");
+    fFolder.mWriteFile("first.xml",
+                       "<Theme><Skin Type='Panel'><Caption>first</Caption></Skin></Theme>");
     fFolder.mWriteFile("broken.xml", "<Theme><Skin Type='Panel'><Caption>x</Caption></Skin>");
     fFolder.mWriteFile("wrong.xml", "<Skins/>");
-    fFolder.mWriteFile("failing.xml", "<Theme><Colour/><Skin Type='Panel'><Caption>f</Caption></Skin></Theme>");
+    fFolder.mWriteFile("self.xml", "<Theme><themefile>res://self.xml</themefile></Theme>");
+    fFolder.mWriteFile("failing.xml",
+                       "<Theme><Colour/><Skin Type='Panel'><Caption>f</Caption></Skin></Theme>");
 
     std::unique_ptr<tUIScreen> screen = mLoadScreen(
         "<UserInterface Theme='res://first.xml'>"
@@ -235,6 +289,8 @@ TEST_F(tUIXmlSerializerTest, ThemesOfScreens)
         {"res://broken.xml", {"This theme file had a parsing error: 'res://broken.xml'\n"}},
         {"res://wrong.xml", {"Theme files must have <Theme> root tag.\n"}},
         {"res://failing.xml", {"Theme file contains invalid elements: Colour.\n"}},
+        {"res://self.xml",
+         {"Theme file include skipped (cycle or depth above 16): 'res://self.xml'\n"}},
     };
     for (const tCase& c : failures)
     {
@@ -249,7 +305,8 @@ TEST_F(tUIXmlSerializerTest, ThemesOfScreens)
     const std::size_t resources = tUIManager::mGetResources()->mGetResourceCount();
     tUIScreen* installed = screen.release();
     tUIManager::mSetScreen(installed, 640, 480);
-    fFolder.mWriteFile("second.xml", "<Theme><Skin Type='Panel'><Caption>second</Caption></Skin></Theme>");
+    fFolder.mWriteFile("second.xml",
+                       "<Theme><Skin Type='Panel'><Caption>second</Caption></Skin></Theme>");
     EXPECT_TRUE(fSerializer.mLoadThemeFile(tString("res://second.xml"), installed));
     EXPECT_NE(installed->mGetTheme(), first);
     EXPECT_EQ(mText(panel, "Caption"), "second");
@@ -275,8 +332,9 @@ TEST_F(tUIXmlSerializerTest, PrecedenceOfTheSourcesOfOneProperty)
         tUIScreen screen;
         const std::string named = "<Skin Type='Panel' Name='n'><Caption>named</Caption></Skin>";
         const std::string plain = "<Skin Type='Panel'><Caption>default</Caption></Skin>";
-        ASSERT_TRUE(mLoadTheme("<Theme>" + (namedFirst ? named + plain : plain + named) + "</Theme>",
-                               screen.mGetDefaultTheme()));
+        ASSERT_TRUE(
+            mLoadTheme("<Theme>" + (namedFirst ? named + plain : plain + named) + "</Theme>",
+                       screen.mGetDefaultTheme()));
         std::vector<int> steps = {kCode, kLayout, kFile, kDress};
         do
         {
@@ -312,7 +370,8 @@ TEST_F(tUIXmlSerializerTest, PrecedenceOfTheSourcesOfOneProperty)
                     case kFile:
                     {
                         tUIPropertyFile file;
-                        ASSERT_TRUE(file.mParseString(tString("p|file"), tString("Caption"), &panel));
+                        ASSERT_TRUE(
+                            file.mParseString(tString("p|file"), tString("Caption"), &panel));
                         winner = "file", source = tUIProperty::kValueSourceCode;
                         break;
                     }

@@ -30,8 +30,8 @@
 #include <GL/gl.h>
 #include <dirent.h>
 #include <dlfcn.h>
-#include <link.h>
 #include <filesystem>
+#include <link.h>
 #include <strings.h>
 
 #include <cstdio>
@@ -49,7 +49,9 @@ tGameLoopBase* DefineToStartProgram(tGameLoopBase*& loop, tGameLoopParams*& para
     return nullptr;
 }
 
-void DefineToEndProgram() {}
+void DefineToEndProgram()
+{
+}
 
 namespace
 {
@@ -90,8 +92,9 @@ long LoadFonts(tFontManagerBase* manager, const std::string& folder)
     while (const dirent* entry = readdir(dir))
     {
         const std::string name = entry->d_name;
-        const bool font = name.size() > 4 && (strcasecmp(name.c_str() + name.size() - 4, ".ttf") == 0 ||
-                                              strcasecmp(name.c_str() + name.size() - 4, ".otf") == 0);
+        const bool font =
+            name.size() > 4 && (strcasecmp(name.c_str() + name.size() - 4, ".ttf") == 0 ||
+                                strcasecmp(name.c_str() + name.size() - 4, ".otf") == 0);
         if (font && manager->mLoadFont(FromUTF8(folder + "/" + name), false))
             ++loaded;
     }
