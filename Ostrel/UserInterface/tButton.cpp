@@ -41,12 +41,7 @@ tUIMetaData* tButton::mGetMetaData() const
 
 void tButton::mDeclareMetaData(tUIMetaData& table)
 {
-    table.mOverridePropertyDefaultValue<tColor>(tString("Color"), tColor(224, 224, 224, 255));
-    table.mOverridePropertyDefaultValue<tUIThickness>(tString("Padding"), tUIThickness(4));
-    table.mOverridePropertyDefaultValue<eHorzAlignment>(tString("HorizontalContentAlignment"),
-                                                        kHorzAlignmentCenter);
-    table.mOverridePropertyDefaultValue<eVertAlignment>(tString("VerticalContentAlignment"),
-                                                        kVertAlignmentMiddle);
+    tButtonBase::mOverrideButtonLookDefaults(table);
     table.mOverridePropertyDefaultValue<bool>(tString("ClippingEnabled"), true);
     table.mOverridePropertyDefaultValue<tAutoPtr<tUIBitmapData>>(
         tString("Background"), tAutoPtr<tUIBitmapData>(GetDefaultButtonImage()));

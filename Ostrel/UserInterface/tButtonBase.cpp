@@ -162,6 +162,16 @@ void tButtonBase::mDeclareMetaData(tUIMetaData& table)
                                                         kHorzAlignmentCenter);
 }
 
+void tButtonBase::mOverrideButtonLookDefaults(tUIMetaData& table)
+{
+    table.mOverridePropertyDefaultValue<tColor>(tString("Color"), tColor(224, 224, 224, 255));
+    table.mOverridePropertyDefaultValue<tUIThickness>(tString("Padding"), tUIThickness(4));
+    table.mOverridePropertyDefaultValue<eHorzAlignment>(tString("HorizontalContentAlignment"),
+                                                        kHorzAlignmentCenter);
+    table.mOverridePropertyDefaultValue<eVertAlignment>(tString("VerticalContentAlignment"),
+                                                        kVertAlignmentMiddle);
+}
+
 void tButtonBase::mOnPropertyChanged(const tUIProperty* property)
 {
     tUIContentControl::mOnPropertyChanged(property);

@@ -12,6 +12,7 @@
 #include "UserInterface/tRadioButton.h"
 #include "UserInterface/tRepeatingButton.h"
 #include "UserInterface/tScrollableContainerControl.h"
+#include "UserInterface/tRichText.h"
 #include "UserInterface/tSimplePanelRenderer.h"
 #include "UserInterface/tStackLayout.h"
 #include "UserInterface/tToolTipControl.h"
@@ -105,6 +106,7 @@ void tUIManager::mCreateAndAddDefaultUIControlLibrary()
     // Text entry and the frame-rate label.
     library->mRegisterObject<tFPSLabel>();
     library->mRegisterObject<tEditText>();
+    library->mRegisterObject<tRichText>();
     // The default library comes before any other.
     fInstance->fControlLibraries.insert(fInstance->fControlLibraries.begin(), library);
 
@@ -118,6 +120,7 @@ void tUIManager::mCreateAndAddDefaultUIControlLibrary()
     TrackAndRegister<tRadioButtonRenderer>("DefaultRadioButton");
     TrackAndRegister<tGaugeRenderer>("DefaultGauge");
     TrackAndRegister<tEditTextRenderer>("DefaultEditText");
+    TrackAndRegister<tRichTextRenderer>("DefaultRichText");
 
     tUIPropertyReaderHelper<tFont>::mCreateHelper();
     tUIPropertyReaderHelper<tAutoPtr<tUIBitmapData>>::mCreateHelper();

@@ -5,15 +5,11 @@
 #include "Graphics/OpenGL/OstrelOpenGLView.h"
 #include "Graphics/OpenGL/tOpenGLGraphicsInterface.h"
 #include "Graphics/tPrimitiveGroup.h"
-#include "Graphics/tests/support/tPixelImage.h"
+#include "Graphics/tests/support/tOpenGLReadBack.h"
 #include "Graphics/tests/support/tRealDisplayTest.h"
 #include "UserInterface/tButton.h"
 #include "UserInterface/tUIManager.h"
 #include "UserInterface/tUIScreen.h"
-
-#include <GL/gl.h>
-#include <dlfcn.h>
-#include <link.h>
 
 #include <memory>
 
@@ -22,49 +18,6 @@ namespace
 
 constexpr int kWidth = 100;
 constexpr int kHeight = 70;
-
-class tFrameReader : public tOpenGLGraphicsInterface
-{
-public:
-    tPixelImage fFrame;
-
-protected:
-    void mPresent() override
-    {
-        glFinish();
-        std::vector<unsigned char> rgba(size_t(kWidth) * kHeight * 4);
-        glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-        fFrame = tPixelImage(kWidth, kHeight);
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x)
-            {
-                const unsigned char* p = &rgba[(size_t(kHeight - 1 - y) * kWidth + x) * 4];
-                fFrame.Set(x, y, gRGBA(p[0], p[1], p[2], p[3]));
-            }
-        tOpenGLGraphicsInterface::mPresent();
-    }
-};
-
-// The driver's modules stay loaded, so that their memory is not taken for a
-// leak when the display closes.
-void KeepDriverLoaded()
-{
-    std::vector<std::string> names;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void* data)
-        {
-            const std::string name = info->dlpi_name != nullptr ? info->dlpi_name : "";
-            if (name.find("_dri.so") != std::string::npos ||
-                name.find("libLLVM") != std::string::npos)
-                static_cast<std::vector<std::string>*>(data)->push_back(name);
-            return 0;
-        },
-        &names);
-    for (const std::string& name : names)
-        dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-}
 
 class tButtonPixels : public tRealDisplayTest
 {
@@ -77,8 +30,8 @@ protected:
         fView.reset(OstrelOpenGLView::mCreate(kWidth, kHeight, "button"));
         ASSERT_NE(fView, nullptr);
         fBackend->mSetMainWindowVisible(true);
-        KeepDriverLoaded();
-        fGraphics = std::make_unique<tFrameReader>();
+        gPinOpenGLDriver();
+        fGraphics = std::make_unique<tCapturingRenderer>(kWidth, kHeight);
         tPrimitiveGroup::fCurrentClipRect = tUIRect();
         fManager = std::make_unique<tUIManager>(fGraphics.get(), nullptr, nullptr);
         tUIManager::mSetUIManager(fManager.get());
@@ -98,7 +51,7 @@ protected:
     }
 
     std::unique_ptr<OstrelOpenGLView> fView;
-    std::unique_ptr<tFrameReader> fGraphics;
+    std::unique_ptr<tCapturingRenderer> fGraphics;
     std::unique_ptr<tUIManager> fManager;
 };
 

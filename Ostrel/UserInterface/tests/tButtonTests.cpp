@@ -643,3 +643,39 @@ TEST_F(tButtonBaseTest, WithoutAnImageTheFaceIsABevelThatSwapsWhenDown)
         EXPECT_EQ(dy, down ? 1 : 0);
     }
 }
+
+TEST_F(tButtonBaseTest, TheHiliteFontFollowsTheMouseAndOpacityReachesTheBoxImage)
+{
+    tButton* button = mMakeButton();
+    button->mSetText(tString("Hover"));
+    tFont normal, hilite;
+    normal.fFamilyName = tString("Normal");
+    hilite.fFamilyName = tString("Hilite");
+    button->mSetFont(normal);
+    tUIMetaData* table = button->mGetMetaData();
+    table->mSetPropertyValue<tFont>(button, tString("HiliteFont"), hilite);
+    table->mSetPropertyValue<bool>(button, tString("UseHiliteFont"), true);
+    tLabel* label = button->mGetCaptionLabel();
+    ASSERT_NE(label, nullptr);
+    auto family = [&]()
+    {
+        tFont font;
+        label->mGetFont(font);
+        return std::string(font.fFamilyName.mCharStr());
+    };
+    fInput.mMouseMove(20, 20);
+    mFrame();
+    EXPECT_TRUE(button->mIsHilited());
+    EXPECT_EQ(family(), "Hilite");
+    fInput.mMouseMove(200, 200);
+    mFrame();
+    EXPECT_FALSE(button->mIsHilited());
+    EXPECT_EQ(family(), "Normal");
+
+    // The check box image is shared: its own colour's alpha follows.
+    auto* box = mAdd(new tCheckBox(), 0, 100);
+    box->mSetCheckBoxImage(tButtonTestEnvironment::mBitmap(12, 9));
+    box->mSetOpacity(100, 0.0f);
+    ASSERT_NE(box->mGetCheckBoxImage(), nullptr);
+    EXPECT_EQ(box->mGetCheckBoxImage()->fTintColor.mGetAlpha(), 100);
+}
