@@ -5,6 +5,7 @@
 #include "UserInterface/tDirectLayout.h"
 #include "UserInterface/tDockLayout.h"
 #include "UserInterface/tGauge.h"
+#include "UserInterface/tConsoleControl.h"
 #include "UserInterface/tEditText.h"
 #include "UserInterface/tFPSLabel.h"
 #include "UserInterface/tLabel.h"
@@ -106,6 +107,7 @@ void tUIManager::mCreateAndAddDefaultUIControlLibrary()
     // Text entry and the frame-rate label.
     library->mRegisterObject<tFPSLabel>();
     library->mRegisterObject<tEditText>();
+    library->mRegisterObject<tConsoleControl>();
     library->mRegisterObject<tRichText>();
     // The default library comes before any other.
     fInstance->fControlLibraries.insert(fInstance->fControlLibraries.begin(), library);
