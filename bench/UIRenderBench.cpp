@@ -103,10 +103,16 @@ tRun RunOnce(std::size_t labels)
     run.fLayout = ProcessorSeconds() - start;
     tUIManager::mRender(false, false);
     run.fFirstFrame = ProcessorSeconds() - start;
-    start = ProcessorSeconds();
-    tUIManager::mUpdate(now += 1.0 / 60.0);
-    tUIManager::mRender(false, false);
-    run.fUnchangedFrame = ProcessorSeconds() - start;
+    // Frames in which nothing changed: the median of ten.
+    std::vector<double> frames;
+    for (int i = 0; i < 10; ++i)
+    {
+        start = ProcessorSeconds();
+        tUIManager::mUpdate(now += 1.0 / 60.0);
+        tUIManager::mRender(false, false);
+        frames.push_back(ProcessorSeconds() - start);
+    }
+    run.fUnchangedFrame = Median(frames);
 
     // The last label sits at the bottom of the last stack.
     const long stacks = long(labels / kPerStack);
