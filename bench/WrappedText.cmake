@@ -4,6 +4,7 @@
 ostrel_benchmark(WrappedTextBench
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/WrappedTextBench.cpp
           ${PROJECT_SOURCE_DIR}/Ostrel/Application/tests/support/tEngineStandIns.cpp
+          ${PROJECT_SOURCE_DIR}/Ostrel/Application/tests/support/tUIManagerStandIns.cpp
   DEPS OstrelUIText)
 target_include_directories(WrappedTextBench PRIVATE ${PROJECT_SOURCE_DIR}/Ostrel/Application/tests)
 target_compile_definitions(WrappedTextBench PRIVATE

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory_resource>
 #include <set>
 #include <vector>
 
@@ -251,8 +252,11 @@ private:
     int32_t fPassState = kPassIdle;
     tUIScreen* fScreen = nullptr; // owned
     tUIControl* fControlUnderMouse = nullptr;
-    std::map<uint32_t, tUIControl*> fInvalidLayouts;
-    std::map<uint32_t, tUIControl*> fDeferredInvalidLayouts;
+    // Both record maps draw their nodes from one pool, kept together in
+    // memory: a pass walks and empties thousands of them.
+    std::pmr::unsynchronized_pool_resource fLayoutRecordPool;
+    std::pmr::map<uint32_t, tUIControl*> fInvalidLayouts{&fLayoutRecordPool};
+    std::pmr::map<uint32_t, tUIControl*> fDeferredInvalidLayouts{&fLayoutRecordPool};
     tUIControl* fFocusedControl = nullptr;
     tUIControl* fCaptureControl = nullptr;
     std::vector<tUIControl*> fUpdateControls;

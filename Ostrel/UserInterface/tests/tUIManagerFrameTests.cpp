@@ -270,6 +270,20 @@ TEST_F(tPropertyClearTest, AFrameClearsTheNewest256AndTheNextTheRest)
     EXPECT_TRUE(tUIManager::mGetPendingPropertyClears()->empty());
 }
 
+TEST_F(tPropertyClearTest, DestroyedControlsQueueTheirIdsForTheNextFrames)
+{
+    std::vector<uint32_t> ids;
+    for (auto& panel : fPanels)
+        ids.push_back(gGetUIObjectId(panel.get()));
+    fPanels.clear();
+    ASSERT_EQ(*tUIManager::mGetPendingPropertyClears(), ids);
+    mFrame();
+    EXPECT_EQ(*tUIManager::mGetPendingPropertyClears(),
+              std::vector<uint32_t>(ids.begin(), ids.begin() + 44));
+    mFrame();
+    EXPECT_TRUE(tUIManager::mGetPendingPropertyClears()->empty());
+}
+
 TEST_F(tPropertyClearTest, ReleasingTheLibrariesClearsEveryPendingId)
 {
     mQueueAll();
