@@ -507,3 +507,68 @@ TEST_F(tScrollContainerTest, IdleFramesWriteNothingToTheBars)
 }
 
 } // namespace
+
+namespace
+{
+
+// Presses, releases, moves and wheels of every size at random places over a
+// container, a bar, a tool tip and a popup, frames in between: nothing crashes
+// or hangs, and the bars stay in their ranges.
+TEST_F(tScrollContainerTest, RandomInputKeepsEverythingInRange)
+{
+    auto* content = Panel(700, 900);
+    content->mSetToolTipText(tString("content"));
+    tScrollableContainerControl* container =
+        mContainer(content, kScrollBarVisibilityAsNeeded, kScrollBarVisibilityAlways);
+    container->mGetHorizontalScrollBar()->mSetMouseWheelChange(25);
+    auto* bar = new tScrollBar();
+    bar->mSetOrientation(kOrientationVertical);
+    bar->mSetSize(20, 200);
+    bar->mSetMax(50);
+    bar->mSetLargeChange(7);
+    bar->mSetSmallChange(3);
+    mAdd(bar, 350, 20);
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t range) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % range;
+    };
+    const int32_t wheels[] = {0, 1, -1, 10, -10, 2147483647, -2147483647};
+    for (int i = 0; i < 600; ++i)
+    {
+        const int32_t x = int32_t(next(460)) - 30;
+        const int32_t y = int32_t(next(360)) - 30;
+        switch (next(6))
+        {
+        case 0:
+            fInput.mLeftDown(x, y);
+            break;
+        case 1:
+            fInput.mLeftUp(x, y);
+            break;
+        case 2:
+            fInput.mMouseMove(x, y, int32_t(next(2)));
+            break;
+        case 3:
+            fInput.mWheel(x, y, wheels[next(7)]);
+            break;
+        case 4:
+            fInput.mWheel(x, y, 0, wheels[next(7)]);
+            break;
+        default:
+            content->mSetSize(next(900), next(900));
+            break;
+        }
+        mFrameAt(fNow + double(next(400)) / 1000.0);
+        for (tScrollBar* each : {container->mGetHorizontalScrollBar(),
+                                 container->mGetVerticalScrollBar(), bar})
+        {
+            ASSERT_GE(each->mGetValue(), each->mGetMin());
+            ASSERT_LE(each->mGetValue(), each->mGetMax());
+        }
+    }
+    fInput.mLeftUp(0, 0);
+    mFrame();
+}
+
+} // namespace
