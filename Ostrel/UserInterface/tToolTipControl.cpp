@@ -76,9 +76,19 @@ tToolTipControl::tToolTipControl()
 
 tToolTipControl::~tToolTipControl()
 {
-    if (fActiveToolTip == this)
-        fActiveToolTip = nullptr;
+    mForgetActive();
     tUIManager::mUnregisterControlFromUpdates(this);
+}
+
+// The next move over the same control finds its tip afresh (a tip that
+// replaced this one, say), as if the mouse had just come.
+void tToolTipControl::mForgetActive()
+{
+    if (fActiveToolTip != this)
+        return;
+    fActiveToolTip = nullptr;
+    fLastControlUnderMouse = nullptr;
+    fLastControlUnderMouseId = 0;
 }
 
 tUIMetaData* tToolTipControl::mStaticGetMetaData()
@@ -313,8 +323,7 @@ void tToolTipControl::mOnDetachedFromUI()
         mSetVisibility(kVisibilityCollapsed);
     fElapsed = 0.0;
     fLastUpdateTime = -1.0;
-    if (fActiveToolTip == this)
-        fActiveToolTip = nullptr;
+    mForgetActive();
     tUIManager::mUnregisterControlFromUpdates(this);
     tPopupControl::mOnDetachedFromUI();
 }
