@@ -1,10 +1,9 @@
 #pragma once
 
 #include "UserInterface/tPopupControl.h"
+#include "UserInterface/tRichText.h"
 
 #include <cstdint>
-
-class tRichText;
 
 // A control's tool-tip text in a small panel below the mouse: it opens once
 // the mouse has rested over the control (or a descendant without a tip of its
