@@ -7,6 +7,7 @@
 #include "UserInterface/tUIMetaData.h"
 #include "UserInterface/tUIMouseEventArgs.h"
 #include "UserInterface/tUINotifyEventArgs.h"
+#include "UserInterface/tUIScreen.h"
 #include "UserInterface/tUIXmlSerializer.h"
 
 tModalDialog::tModalDialog(tUIControl* parentLayout, const tString& layoutFile,
@@ -54,7 +55,12 @@ tUIControl* tModalDialog::mCreateDialogLayout(const tString& layoutFile)
     }
 
     // Only a root with no colour of its own gets the veil; a colour given by
-    // the layout, a skin or code stays, fully transparent included.
+    // the layout, a skin or code stays, fully transparent included. Skins
+    // would come only once the root is shown, too late to count: the root's
+    // are applied now, from the screen it will be shown in.
+    if (fParentLayout != nullptr)
+        if (tUIScreen* screen = fParentLayout->mGetScreen())
+            root->mApplySkin(false, screen);
     if (!root->mGetMetaData()->mIsPropertySet(root, tString("Color")))
         root->mSetColor(255, 255, 255, 128);
     return root;

@@ -12,8 +12,8 @@
 #include "UserInterface/tPopupControl.h"
 #include "UserInterface/tRadioButton.h"
 #include "UserInterface/tRepeatingButton.h"
-#include "UserInterface/tScrollableContainerControl.h"
 #include "UserInterface/tRichText.h"
+#include "UserInterface/tScrollableContainerControl.h"
 #include "UserInterface/tSimplePanelRenderer.h"
 #include "UserInterface/tStackLayout.h"
 #include "UserInterface/tToolTipControl.h"
@@ -100,6 +100,7 @@ void tUIManager::mCreateAndAddDefaultUIControlLibrary()
     library->mRegisterObject<tRepeatingButton>();
     library->mRegisterObject<tGauge>();
     library->mRegisterObject<tAutoUIBitmapDataWrapper>();
+    library->mRegisterObject<tRichText>();
     library->mRegisterObject<tScrollableContainerControl>();
     library->mRegisterObject<tToolTipControl>();
     // Controls with a "ToolTipText" get tips of the built-in class.
@@ -108,7 +109,6 @@ void tUIManager::mCreateAndAddDefaultUIControlLibrary()
     library->mRegisterObject<tFPSLabel>();
     library->mRegisterObject<tEditText>();
     library->mRegisterObject<tConsoleControl>();
-    library->mRegisterObject<tRichText>();
     // The default library comes before any other.
     fInstance->fControlLibraries.insert(fInstance->fControlLibraries.begin(), library);
 

@@ -8,7 +8,9 @@
 #include "UserInterface/tButton.h"
 #include "UserInterface/tModalDialog.h"
 #include "UserInterface/tModalManager.h"
+#include "UserInterface/tSkinProperty.h"
 #include "UserInterface/tUIMouseEventArgs.h"
+#include "UserInterface/tUISkin.h"
 
 #include <string>
 #include <vector>
@@ -325,7 +327,11 @@ TEST_F(tModalTest, TheVeilIsWhiteAtHalfAlphaOnlyWhereTheLayoutSetsNoColour)
         {"two-buttons.xml", "255,255,255,128"},
         {"transparent-root.xml", "0,0,0,0"},
         {"red-root.xml", "255,0,0,128"}, // a colour of the layout, kept
+        {"skinned-root.xml", "0,255,0,255"},
     };
+    auto* skin = new tUISkin(tString("DockLayout"));
+    skin->mAddProperty(new tSkinProperty(tString("Color"), tString("#00FF00FF")));
+    ASSERT_TRUE(fScreen->mAddSkinToDefaultTheme(skin));
     for (const tCase& c : cases)
     {
         tClosed closed;
