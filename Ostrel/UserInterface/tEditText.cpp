@@ -60,7 +60,7 @@ bool Contains(const tString& text, unsigned short c)
     return text.mFindPosition(c) >= 0;
 }
 
-// The UI manager's event manager converts keys, or a fresh one when absent.
+// The engine's conversion of a key to a character needs no queue of events.
 int KeyCharacter(const tKeyEvent& key)
 {
     static const tEventManager converter;

@@ -190,6 +190,25 @@ TEST_F(tEditTextDrawing, MaskedTextIsWhatIsWrapped)
     EXPECT_EQ(mState(*edit), "a bcdefg|");
 }
 
+TEST_F(tEditTextDrawing, TheHiddenCharacterMasksOnlyTheDrawnText)
+{
+    tEditText* edit = mAddField();
+    tUIMetaData* table = edit->mGetMetaData();
+    table->mSetPropertyValue<bool>(edit, tString("TextHidden"), true);
+    table->mSetPropertyValue<tString>(edit, tString("HiddenCharacter"), tString("*#"));
+    mSetState(*edit, "ab\xC3\xA9|");
+    mQuad(edit);
+    tString drawn;
+    edit->mGetDrawnText().mGetAsString(drawn);
+    EXPECT_EQ(gUTF8(drawn), "***");
+    EXPECT_EQ(gUTF8(edit->mGetTextAsString()), "ab\xC3\xA9");
+    // Empty: the bullet again.
+    table->mSetPropertyValue<tString>(edit, tString("HiddenCharacter"), tString());
+    mQuad(edit);
+    edit->mGetDrawnText().mGetAsString(drawn);
+    EXPECT_EQ(gUTF8(drawn), "\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2");
+}
+
 TEST_F(tEditTextDrawing, SelectAllOnFocusUnfocusedDrawsNoSelectionNorCaret)
 {
     tEditText* edit = mAddField(10, 10, 200, 24, false);
