@@ -73,8 +73,10 @@ int KeyCharacter(const tKeyEvent& key)
 
 tEditText::tEditText()
 {
-    mSetBorderThickness(tUIThickness(1, 1, 1, 1));
-    mSetPadding(tUIThickness(2, 2, 2, 2));
+    // The class's own defaults, left unset so that skins and layouts apply.
+    fBorderThickness = tUIThickness(1);
+    fPadding = tUIThickness(2);
+    fClippingEnabled = true;
     fContent.fVerticalJustification = kTextJustifyTop;
     fContent.mSet(tString());
     fContent.mHorizontalJustify(kTextJustifyLeft);

@@ -263,6 +263,21 @@ TEST_F(tEditTextDrawing, AnImageThatCannotBeMadeDrawsNothing)
     EXPECT_EQ(mQuad(edit), "3,3 34x16");
 }
 
+TEST_F(tEditTextDrawing, TheClassDefaults)
+{
+    tEditText edit;
+    EXPECT_EQ(edit.mGetPadding(), tUIThickness(2));
+    EXPECT_EQ(edit.mGetBorderThickness(), tUIThickness(1));
+    EXPECT_TRUE(edit.mIsClippingEnabled());
+    EXPECT_EQ(edit.mGetColor(), tColor(255, 255, 255, 255));
+    EXPECT_EQ(edit.mGetCursorColor(), tColor(0, 0, 0, 255));
+    EXPECT_EQ(edit.mGetInputSizeLimit(), -1);
+    EXPECT_TRUE(edit.mIsEmpty());
+    bool oneLine = false;
+    edit.mGetMetaData()->mGetPropertyValue<bool>(&edit, tString("OneLineOnly"), oneLine);
+    EXPECT_TRUE(oneLine);
+}
+
 TEST_F(tEditTextDrawing, ContentSizeIsTheTextWithBorderAndPadding)
 {
     tEditText* edit = mAddField();
