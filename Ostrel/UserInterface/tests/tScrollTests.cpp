@@ -572,3 +572,52 @@ TEST_F(tScrollContainerTest, RandomInputKeepsEverythingInRange)
 }
 
 } // namespace
+
+#include "UserInterface/tPopupControl.h"
+#include "UserInterface/tToolTipControl.h"
+#include "UserInterface/tUIXmlSerializer.h"
+
+#include <memory>
+
+namespace
+{
+
+std::unique_ptr<tUIControl> Load(tUIXmlSerializer& serializer, const std::string& xml)
+{
+    const std::string text = "<UserInterface>" + xml + "</UserInterface>";
+    std::vector<unsigned char> bytes(text.begin(), text.end());
+    return std::unique_ptr<tUIControl>(serializer.mLoadControlFromBuffer(bytes.data(), bytes.size()));
+}
+
+TEST_F(tScrollContainerTest, LayoutElementsMakeTheControlsAndRefuseUnknownNames)
+{
+    tUIXmlSerializer serializer;
+    std::unique_ptr<tUIControl> root =
+        Load(serializer, "<ScrollableContainer VerticalScrollBarVisibility='AsNeeded'"
+                         " HorizontalScrollBarVisibility='Sometimes'>"
+                         "<DirectLayout Width='100' Height='500'/></ScrollableContainer>");
+    auto* container = dynamic_cast<tScrollableContainerControl*>(root.get());
+    ASSERT_NE(container, nullptr);
+    EXPECT_NE(dynamic_cast<tDirectLayout*>(container->mGetContent()), nullptr);
+    EXPECT_EQ(container->mGetVerticalScrollBarVisibility(), kScrollBarVisibilityAsNeeded);
+    EXPECT_EQ(container->mGetHorizontalScrollBarVisibility(), kScrollBarVisibilityAlways);
+
+    std::unique_ptr<tUIControl> popup = Load(
+        serializer, "<Popup PopupLocation='Top' Overflow='flip' XOffset='4' TargetName='T'/>");
+    auto* placed = dynamic_cast<tPopupControl*>(popup.get());
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->mGetPopupLocation(), kLocationTop);
+    EXPECT_EQ(placed->mGetOverflow(), kOverflowNudge);
+    EXPECT_EQ(placed->mGetXOffset(), 4);
+
+    std::unique_ptr<tUIControl> tip =
+        Load(serializer, "<ToolTip AppearanceDelay='500' MaxWidth='120'/>");
+    auto* toolTip = dynamic_cast<tToolTipControl*>(tip.get());
+    ASSERT_NE(toolTip, nullptr);
+    EXPECT_EQ(toolTip->mGetAppearanceDelay(), 500);
+    EXPECT_EQ(toolTip->mGetMaxWidth(), 120);
+    EXPECT_EQ(toolTip->mGetPopupLocation(), kLocationMousePos);
+    EXPECT_EQ(toolTip->mGetYOffset(), 25);
+}
+
+} // namespace
