@@ -1,11 +1,12 @@
-// Fixed-size panels with a fill and a 1-pixel border, in vertical stacks of 50
-// side by side, drawn by the panel renderer through the recording renderer
-// with its log off. Drawing is retained: a frame in which nothing changed
+// Fixed-size labels with a two-digit text, a fill and a 1-pixel border, in
+// vertical stacks of 50 side by side, drawn by the label renderer through the
+// recording renderer with its log off. Drawing is retained: a frame in which nothing changed
 // replays the recorded groups, and may cost at most 5 % of the first frame
-// (its layout and recording). Layout is linear: laying out 20,000 panels may
+// (its layout and recording). Layout is linear: laying out 20,000 labels may
 // cost at most 12 times laying out 2,000. Processor time, medians of five runs.
 
 #include "UserInterface/tDirectLayout.h"
+#include "UserInterface/tLabel.h"
 #include "UserInterface/tStackLayout.h"
 #include "UserInterface/tUIManager.h"
 #include "UserInterface/tUIScreen.h"
@@ -38,34 +39,31 @@ double Median(std::vector<double> times)
     return times[times.size() / 2];
 }
 
-class tPanel : public tUIControl
+tLabel* NewLabel(std::size_t index)
 {
-public:
-    tPanel()
-    {
-        mSetAutoSizeModes(kAutoSizeModeNone, kAutoSizeModeNone);
-        mSetSize(20, 10);
-        mSetColor(tColor(200, 60, 60, 255));
-        mSetBorderColor(tColor(0, 0, 0, 255));
-        mSetBorderThickness(tUIThickness(1));
-    }
-    void mGetDefaultRendererName(tString& name) const override
-    {
-        name = tString("DefaultSimplePanel");
-    }
-};
+    auto* label = new tLabel();
+    label->mSetAutoSizeModes(kAutoSizeModeNone, kAutoSizeModeNone);
+    label->mSetSize(20, 10);
+    label->mSetColor(tColor(200, 60, 60, 255));
+    label->mSetBorderColor(tColor(0, 0, 0, 255));
+    label->mSetBorderThickness(tUIThickness(1));
+    tString text;
+    text.mAppendInt32u(static_cast<uint32_t>(index % 100));
+    label->mSetText(text);
+    return label;
+}
 
 constexpr std::size_t kPerStack = 50;
 constexpr long kStackWidth = 24;
 
-// A screen holding a row of stacks of panels, installed; returns the last panel.
-tUIControl* Build(std::size_t panels)
+// A screen holding a row of stacks of labels, installed; returns the last label.
+tUIControl* Build(std::size_t labels)
 {
     auto* screen = new tUIScreen();
     auto* row = new tDirectLayout();
     screen->mAddControl(row);
     tUIControl* last = nullptr;
-    for (std::size_t s = 0; s < panels / kPerStack; ++s)
+    for (std::size_t s = 0; s < labels / kPerStack; ++s)
     {
         auto* stack = new tStackLayout();
         stack->mSetAutoSizeModes(kAutoSizeModeNone, kAutoSizeModeNone);
@@ -73,7 +71,7 @@ tUIControl* Build(std::size_t panels)
         stack->mSetLeft(long(s) * kStackWidth);
         for (std::size_t i = 0; i < kPerStack; ++i)
         {
-            last = new tPanel();
+            last = NewLabel(i);
             stack->mAddControl(last);
         }
         row->mAddControl(stack);
@@ -90,14 +88,14 @@ struct tRun
     bool fPlaced = false;
 };
 
-tRun RunOnce(std::size_t panels)
+tRun RunOnce(std::size_t labels)
 {
-    // The previous run's panels queued their property values for clearing, a
+    // The previous run's labels queued their property values for clearing, a
     // few hundred a frame: those frames come first.
     double now = 1.0;
     while (!tUIManager::mGetPendingPropertyClears()->empty())
         tUIManager::mUpdate(now += 1.0 / 60.0);
-    tUIControl* last = Build(panels);
+    tUIControl* last = Build(labels);
 
     tRun run;
     double start = ProcessorSeconds();
@@ -116,8 +114,8 @@ tRun RunOnce(std::size_t panels)
     }
     run.fUnchangedFrame = Median(frames);
 
-    // The last panel sits at the bottom of the last stack.
-    const long stacks = long(panels / kPerStack);
+    // The last label sits at the bottom of the last stack.
+    const long stacks = long(labels / kPerStack);
     run.fPlaced = last->mGetActualTop(false) == long(kPerStack - 1) * 10 &&
                   last->mGetParent()->mGetActualLeft(false) == (stacks - 1) * kStackWidth;
     tUIManager::mSetScreen(nullptr, 1280, 1024);
@@ -155,16 +153,16 @@ int main()
     tUIManager::mReleaseUIControlLibraries();
 
     tBenchVerdict verdict;
-    std::printf("Summary (20 x 10 panels with a fill and a border in stacks of 50, recording "
+    std::printf("Summary (20 x 10 labels with a fill and a border in stacks of 50, recording "
                 "renderer with its log off, processor time, medians of five runs)\n");
     if (!placed)
-        verdict.mFailed("panels placed in their stacks");
-    verdict.mShow("first frame, 2,000 panels (layout, recording)", Median(first) * 1e3, "ms");
-    verdict.mShow("unchanged frame, 2,000 panels", Median(unchanged) * 1e3, "ms");
+        verdict.mFailed("labels placed in their stacks");
+    verdict.mShow("first frame, 2,000 labels (layout, recording)", Median(first) * 1e3, "ms");
+    verdict.mShow("unchanged frame, 2,000 labels", Median(unchanged) * 1e3, "ms");
     verdict.mAtMost("unchanged frame / first frame",
                     tBenchVerdict::mRatio(Median(unchanged), Median(first)) * 100, 5.0, "%");
-    verdict.mShow("layout of 2,000 panels", Median(layoutSmall) * 1e3, "ms");
-    verdict.mShow("layout of 20,000 panels", Median(layoutLarge) * 1e3, "ms");
+    verdict.mShow("layout of 2,000 labels", Median(layoutSmall) * 1e3, "ms");
+    verdict.mShow("layout of 20,000 labels", Median(layoutLarge) * 1e3, "ms");
     verdict.mAtMost("layout of 20,000 / layout of 2,000",
                     tBenchVerdict::mRatio(Median(layoutLarge), Median(layoutSmall)), 12.0);
     return verdict.mFinish();

@@ -1,8 +1,13 @@
 // The control libraries, the named renderers and the resource list.
 
 #include "UserInterface/tAutoUIBitmapDataWrapper.h"
+#include "UserInterface/tCheckBox.h"
 #include "UserInterface/tDirectLayout.h"
 #include "UserInterface/tDockLayout.h"
+#include "UserInterface/tGauge.h"
+#include "UserInterface/tLabel.h"
+#include "UserInterface/tRadioButton.h"
+#include "UserInterface/tRepeatingButton.h"
 #include "UserInterface/tSimplePanelRenderer.h"
 #include "UserInterface/tStackLayout.h"
 #include "UserInterface/tUIControlLibrary.h"
@@ -11,6 +16,20 @@
 #include "UserInterface/tUIPropertyReaderHelper.h"
 
 // Renderers
+
+namespace
+{
+
+// One shared instance, owned by the manager's resources.
+template <class R>
+void TrackAndRegister(const char* name)
+{
+    auto* renderer = new R();
+    tUIManager::mTrackResource(renderer);
+    tUIManager::mRegisterRenderer(tString(name), renderer);
+}
+
+} // namespace
 
 bool tUIManager::mRegisterRenderer(const tString& name, tUIRenderer* renderer)
 {
@@ -62,9 +81,16 @@ void tUIManager::mCreateAndAddDefaultUIControlLibrary()
     // The built-in tags in their registration order; the controls' own rows
     // join as the controls arrive.
     auto* library = new tUIControlLibrary();
+    library->mRegisterObject<tButton>();
+    library->mRegisterObject<tToggleButton>();
+    library->mRegisterObject<tCheckBox>();
+    library->mRegisterObject<tLabel>();
     library->mRegisterObject<tDirectLayout>();
     library->mRegisterObject<tStackLayout>();
     library->mRegisterObject<tDockLayout>();
+    library->mRegisterObject<tRadioButton>();
+    library->mRegisterObject<tRepeatingButton>();
+    library->mRegisterObject<tGauge>();
     library->mRegisterObject<tAutoUIBitmapDataWrapper>();
     // The default library comes before any other.
     fInstance->fControlLibraries.insert(fInstance->fControlLibraries.begin(), library);
@@ -72,6 +98,12 @@ void tUIManager::mCreateAndAddDefaultUIControlLibrary()
     auto* panel = new tSimplePanelRenderer();
     mTrackResource(panel);
     mRegisterRenderer(tString("DefaultSimplePanel"), panel);
+    TrackAndRegister<tButtonRenderer>("DefaultButton");
+    TrackAndRegister<tLabelRenderer>("DefaultLabel");
+    TrackAndRegister<tToggleButtonRenderer>("DefaultToggleButton");
+    TrackAndRegister<tCheckBoxRenderer>("DefaultCheckBox");
+    TrackAndRegister<tRadioButtonRenderer>("DefaultRadioButton");
+    TrackAndRegister<tGaugeRenderer>("DefaultGauge");
 
     tUIPropertyReaderHelper<tFont>::mCreateHelper();
     tUIPropertyReaderHelper<tAutoPtr<tUIBitmapData>>::mCreateHelper();
