@@ -6,10 +6,13 @@
 #include "UserInterface/tDockLayout.h"
 #include "UserInterface/tGauge.h"
 #include "UserInterface/tLabel.h"
+#include "UserInterface/tPopupControl.h"
 #include "UserInterface/tRadioButton.h"
 #include "UserInterface/tRepeatingButton.h"
+#include "UserInterface/tScrollableContainerControl.h"
 #include "UserInterface/tSimplePanelRenderer.h"
 #include "UserInterface/tStackLayout.h"
+#include "UserInterface/tToolTipControl.h"
 #include "UserInterface/tUIControlLibrary.h"
 #include "UserInterface/tUIFontDataWrapper.h"
 #include "UserInterface/tUIManager.h"
@@ -89,9 +92,14 @@ void tUIManager::mCreateAndAddDefaultUIControlLibrary()
     library->mRegisterObject<tStackLayout>();
     library->mRegisterObject<tDockLayout>();
     library->mRegisterObject<tRadioButton>();
+    library->mRegisterObject<tPopupControl>();
     library->mRegisterObject<tRepeatingButton>();
     library->mRegisterObject<tGauge>();
     library->mRegisterObject<tAutoUIBitmapDataWrapper>();
+    library->mRegisterObject<tScrollableContainerControl>();
+    library->mRegisterObject<tToolTipControl>();
+    // Controls with a "ToolTipText" get tips of the built-in class.
+    tToolTipControl::mInstallToolTipHook();
     // The default library comes before any other.
     fInstance->fControlLibraries.insert(fInstance->fControlLibraries.begin(), library);
 
