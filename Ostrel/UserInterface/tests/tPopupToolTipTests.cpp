@@ -523,3 +523,25 @@ TEST_F(tToolTipTest, WideTextIsFittedToTheMaximumWidth)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(tPopupTest, TheDefaultLibraryMakesTheThreeTagsAndNotTheBarParts)
+{
+    for (const char* tag : {"Popup", "ToolTip", "ScrollableContainer"})
+    {
+        SCOPED_TRACE(tag);
+        tUIObject* object = tUIManager::mCreateObject(tString(tag));
+        ASSERT_NE(object, nullptr);
+        tString name;
+        object->mGetTagNameImpl(name);
+        EXPECT_EQ(std::string(name.mCharStr()), tag);
+        EXPECT_EQ(tUIManager::mGetMetaData(tString(tag))->mGetObjectType(), kObjectTypeContent);
+        delete object;
+    }
+    EXPECT_FALSE(tUIManager::mIsControlTag(tString("ScrollBar")));
+    EXPECT_FALSE(tUIManager::mIsControlTag(tString("ThumbButton")));
+}
+
+} // namespace

@@ -507,3 +507,117 @@ TEST_F(tScrollContainerTest, IdleFramesWriteNothingToTheBars)
 }
 
 } // namespace
+
+namespace
+{
+
+// Presses, releases, moves and wheels of every size at random places over a
+// container, a bar, a tool tip and a popup, frames in between: nothing crashes
+// or hangs, and the bars stay in their ranges.
+TEST_F(tScrollContainerTest, RandomInputKeepsEverythingInRange)
+{
+    auto* content = Panel(700, 900);
+    content->mSetToolTipText(tString("content"));
+    tScrollableContainerControl* container =
+        mContainer(content, kScrollBarVisibilityAsNeeded, kScrollBarVisibilityAlways);
+    container->mGetHorizontalScrollBar()->mSetMouseWheelChange(25);
+    auto* bar = new tScrollBar();
+    bar->mSetOrientation(kOrientationVertical);
+    bar->mSetSize(20, 200);
+    bar->mSetMax(50);
+    bar->mSetLargeChange(7);
+    bar->mSetSmallChange(3);
+    mAdd(bar, 350, 20);
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t range) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % range;
+    };
+    const int32_t wheels[] = {0, 1, -1, 10, -10, 2147483647, -2147483647};
+    for (int i = 0; i < 600; ++i)
+    {
+        const int32_t x = int32_t(next(460)) - 30;
+        const int32_t y = int32_t(next(360)) - 30;
+        switch (next(6))
+        {
+        case 0:
+            fInput.mLeftDown(x, y);
+            break;
+        case 1:
+            fInput.mLeftUp(x, y);
+            break;
+        case 2:
+            fInput.mMouseMove(x, y, int32_t(next(2)));
+            break;
+        case 3:
+            fInput.mWheel(x, y, wheels[next(7)]);
+            break;
+        case 4:
+            fInput.mWheel(x, y, 0, wheels[next(7)]);
+            break;
+        default:
+            content->mSetSize(next(900), next(900));
+            break;
+        }
+        mFrameAt(fNow + double(next(400)) / 1000.0);
+        for (tScrollBar* each : {container->mGetHorizontalScrollBar(),
+                                 container->mGetVerticalScrollBar(), bar})
+        {
+            ASSERT_GE(each->mGetValue(), each->mGetMin());
+            ASSERT_LE(each->mGetValue(), each->mGetMax());
+        }
+    }
+    fInput.mLeftUp(0, 0);
+    mFrame();
+}
+
+} // namespace
+
+#include "UserInterface/tPopupControl.h"
+#include "UserInterface/tToolTipControl.h"
+#include "UserInterface/tUIXmlSerializer.h"
+
+#include <memory>
+
+namespace
+{
+
+std::unique_ptr<tUIControl> Load(tUIXmlSerializer& serializer, const std::string& xml)
+{
+    const std::string text = "<UserInterface>" + xml + "</UserInterface>";
+    std::vector<unsigned char> bytes(text.begin(), text.end());
+    return std::unique_ptr<tUIControl>(serializer.mLoadControlFromBuffer(bytes.data(), bytes.size()));
+}
+
+TEST_F(tScrollContainerTest, LayoutElementsMakeTheControlsAndRefuseUnknownNames)
+{
+    tUIXmlSerializer serializer;
+    std::unique_ptr<tUIControl> root =
+        Load(serializer, "<ScrollableContainer VerticalScrollBarVisibility='AsNeeded'"
+                         " HorizontalScrollBarVisibility='Sometimes'>"
+                         "<DirectLayout Width='100' Height='500'/></ScrollableContainer>");
+    auto* container = dynamic_cast<tScrollableContainerControl*>(root.get());
+    ASSERT_NE(container, nullptr);
+    EXPECT_NE(dynamic_cast<tDirectLayout*>(container->mGetContent()), nullptr);
+    EXPECT_EQ(container->mGetVerticalScrollBarVisibility(), kScrollBarVisibilityAsNeeded);
+    EXPECT_EQ(container->mGetHorizontalScrollBarVisibility(), kScrollBarVisibilityAlways);
+
+    std::unique_ptr<tUIControl> popup = Load(
+        serializer, "<Popup PopupLocation='Top' Overflow='flip' XOffset='4' TargetName='T'/>");
+    auto* placed = dynamic_cast<tPopupControl*>(popup.get());
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->mGetPopupLocation(), kLocationTop);
+    EXPECT_EQ(placed->mGetOverflow(), kOverflowNudge);
+    EXPECT_EQ(placed->mGetXOffset(), 4);
+
+    std::unique_ptr<tUIControl> tip =
+        Load(serializer, "<ToolTip AppearanceDelay='500' MaxWidth='120'/>");
+    auto* toolTip = dynamic_cast<tToolTipControl*>(tip.get());
+    ASSERT_NE(toolTip, nullptr);
+    EXPECT_EQ(toolTip->mGetAppearanceDelay(), 500);
+    EXPECT_EQ(toolTip->mGetMaxWidth(), 120);
+    EXPECT_EQ(toolTip->mGetPopupLocation(), kLocationMousePos);
+    EXPECT_EQ(toolTip->mGetYOffset(), 25);
+}
+
+} // namespace
