@@ -299,10 +299,14 @@ TEST_F(tRichTextTest, MalformedAndHugeTextsStillShowText)
     }
 }
 
-TEST_F(tRichTextTest, ItSettlesWithinThreeLayoutPassesForEverySizing)
+// Every pair of sizing modes: a Scale axis reports a size change each time it
+// is measured, and wrapping for FillParent measures, so a wrap that wrapped
+// again on every reported change would never end.
+TEST_F(tRichTextTest, ItSettlesWithinThreeLayoutPassesForEveryPairOfSizings)
 {
-    const eAutoSizeMode modes[] = {kAutoSizeModeNone, kAutoSizeModeFitContent,
-                                   kAutoSizeModeFillParent};
+    const eAutoSizeMode modes[] = {kAutoSizeModeNone,       kAutoSizeModeFitContent,
+                                   kAutoSizeModeFillParent, kAutoSizeModeFitChildren,
+                                   kAutoSizeModeUniform,    kAutoSizeModeScale};
     const std::string text = Repeat("word ", 30);
     for (eAutoSizeMode widthMode : modes)
         for (eAutoSizeMode heightMode : modes)
