@@ -166,6 +166,17 @@ TEST_F(tEditTextDrawing, ScrollingKeepsTheCaretInView)
     mQuad(edit);
     EXPECT_EQ(mView(*edit), "0-24") << "the caret at 0 ... 2, clamped at the start";
     EXPECT_EQ(mQuad(edit), "3,3 24x16");
+    mPress(kEngineKeyEnd);
+    mQuad(edit);
+    EXPECT_EQ(mView(*edit), "42-66");
+    mPress(kEngineKeyArrowLeft);
+    mPress(kEngineKeyArrowLeft);
+    mQuad(edit);
+    EXPECT_EQ(mView(*edit), "42-66");
+    edit->mSetWidth(36);
+    mFrame();
+    mQuad(edit);
+    EXPECT_EQ(mView(*edit), "20-50") << "realigned on the caret's right edge (48 ... 50)";
 }
 
 TEST_F(tEditTextDrawing, MaskedTextIsWhatIsWrapped)
