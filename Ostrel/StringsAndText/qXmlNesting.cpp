@@ -159,8 +159,11 @@ size_t tScanner::mRun()
     return std::min(fMax, fLimit + 1);
 }
 
+// The element counts from its '<': the reader holds a level for it while it
+// reads the tag, whether or not the tag completes.
 bool tScanner::mStartTag()
 {
+    mDeeper(fDepth + 1);
     ++fAt;
     while (fAt < fLength && IsNameChar(fText[fAt]))
         ++fAt;
@@ -174,13 +177,12 @@ bool tScanner::mStartTag()
             if (mByte(fAt + 1) != '>')
                 return false;
             fAt += 2;
-            mDeeper(fDepth + 1);
             return true;
         }
         if (fText[fAt] == '>')
         {
             ++fAt;
-            mDeeper(++fDepth);
+            ++fDepth;
             return true;
         }
         if (!mAttribute(nullptr, nullptr))

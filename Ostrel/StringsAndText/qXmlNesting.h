@@ -24,7 +24,8 @@ enum eXmlTextSteps
 };
 
 // The deepest nesting in text[0, length), counted up to limit + 1 (the scan ends
-// there). A self-closing element counts as one level. Reads nothing past length.
+// there). An element counts from its '<', whether or not its tag completes.
+// Reads nothing past length.
 size_t qXmlNestingDepth(const char* text, size_t length, eXmlTextSteps steps,
                         size_t limit = kXmlNestingLimit);
 
