@@ -35,8 +35,9 @@ class tScanner
 {
 public:
     tScanner(const char* text, size_t length, eXmlTextSteps steps, size_t limit)
-        : fText(reinterpret_cast<const unsigned char*>(text)), fLength(text != nullptr ? length : 0),
-          fLimit(limit), fUTF8(steps == kXmlStepsUTF8), fDecided(steps != kXmlStepsDeclared)
+        : fText(reinterpret_cast<const unsigned char*>(text)),
+          fLength(text != nullptr ? length : 0), fLimit(limit), fUTF8(steps == kXmlStepsUTF8),
+          fDecided(steps != kXmlStepsDeclared)
     {
         if (!fDecided && mAt("\xEF\xBB\xBF", false))
         {

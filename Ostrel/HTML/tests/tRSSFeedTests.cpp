@@ -172,7 +172,8 @@ TEST(tRSSFeedTest, ADeeplyNestedFeedIsRefused)
         pthread_t thread;
         ASSERT_EQ(pthread_create(
                       &thread, &attributes,
-                      [](void* p) -> void* {
+                      [](void* p) -> void*
+                      {
                           auto* a = static_cast<tArgs*>(p);
                           a->run->read = a->run->feed->mParseRSSData(a->stream);
                           return nullptr;

@@ -62,17 +62,19 @@ TEST(qXmlNesting, MeasuresAsTheReaderSteps)
         {"stray end tag at top", "</a><a></a>", kXmlStepsUTF8, 1},
         {"broken end tag stops", "<a></a x><b><c>", kXmlStepsUTF8, 1},
         {"at the limit", Nested(kXmlNestingLimit), kXmlStepsUTF8, kXmlNestingLimit},
-        {"one past the limit", Nested(kXmlNestingLimit + 1), kXmlStepsUTF8,
+        {"one past the limit", Nested(kXmlNestingLimit + 1), kXmlStepsUTF8, kXmlNestingLimit + 1},
+        {"self-closing past the limit",
+         Nested(kXmlNestingLimit).insert(3 * kXmlNestingLimit, "<b/>"), kXmlStepsUTF8,
          kXmlNestingLimit + 1},
-        {"self-closing past the limit", Nested(kXmlNestingLimit).insert(3 * kXmlNestingLimit, "<b/>"),
-         kXmlStepsUTF8, kXmlNestingLimit + 1},
-        {"far past the limit", std::string(300000, 'x').replace(0, 3, "<a>").insert(0, Nested(100000)),
-         kXmlStepsUTF8, kXmlNestingLimit + 1},
+        {"far past the limit",
+         std::string(300000, 'x').replace(0, 3, "<a>").insert(0, Nested(100000)), kXmlStepsUTF8,
+         kXmlNestingLimit + 1},
     };
     for (const DepthCase& c : cases)
     {
         EXPECT_EQ(qXmlNestingDepth(c.text.data(), c.text.size(), c.steps), c.want) << c.name;
-        EXPECT_EQ(qXmlNestingWithin(c.text.data(), c.text.size(), c.steps), c.want <= kXmlNestingLimit)
+        EXPECT_EQ(qXmlNestingWithin(c.text.data(), c.text.size(), c.steps),
+                  c.want <= kXmlNestingLimit)
             << c.name;
     }
 }

@@ -462,7 +462,8 @@ TEST_F(tUIXmlSerializerTest, TreesAreCompleteBeforeTheyJoinTheirParents)
 // does, with nothing logged; one at the limit loads whole.
 TEST_F(tUIXmlSerializerTest, DeeplyNestedLayouts)
 {
-    const auto nested = [](size_t panels) {
+    const auto nested = [](size_t panels)
+    {
         std::string xml = "<UserInterface>";
         for (size_t i = 0; i < panels; ++i)
             xml += "<Panel Name='p'>";
@@ -476,9 +477,9 @@ TEST_F(tUIXmlSerializerTest, DeeplyNestedLayouts)
     fFolder.mWriteFile("deep.xml", deep);
     EXPECT_EQ(std::unique_ptr<tUIScreen>(fSerializer.mLoadFromFile(tString("res://deep.xml"))),
               nullptr);
-    EXPECT_EQ(std::unique_ptr<tUIControl>(
-                  fSerializer.mLoadControlFromFile(tString("res://deep.xml"))),
-              nullptr);
+    EXPECT_EQ(
+        std::unique_ptr<tUIControl>(fSerializer.mLoadControlFromFile(tString("res://deep.xml"))),
+        nullptr);
     EXPECT_EQ(mLoadControl(nested(kXmlNestingLimit)), nullptr);
     EXPECT_EQ(mTakeLog(), tLines{});
 

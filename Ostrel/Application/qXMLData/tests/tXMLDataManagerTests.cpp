@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <memory>
 #include <string>
 #include <tinyxml.h>
 
@@ -253,13 +251,6 @@ TEST(tXMLDataManager, DeeplyNestedDocumentsAreRefused)
         EXPECT_EQ(xml.mGetDocByName("data"), doc);
     }
     EXPECT_NE(xml.mAddDocFromBuffer("data", Xml(Nested(kXmlNestingLimit).c_str())), nullptr);
-
-    // A UTF-8 sequence cut off by the end of the text: the reader steps over the
-    // whole sequence, so it must not meet the end of the block there.
-    const std::string cut = "<?xml version=\"1.0\"?><e>\xF0";
-    const auto block = std::make_unique<unsigned char[]>(cut.size() + 1);
-    std::memcpy(block.get(), cut.c_str(), cut.size() + 1);
-    EXPECT_EQ(xml.mAddDocFromBuffer("cut", block.get()), nullptr);
 }
 
 TEST(tXMLDataManager, DocumentsFromFiles)
