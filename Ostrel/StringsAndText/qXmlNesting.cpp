@@ -73,19 +73,24 @@ private:
     size_t fMax = 0;
 };
 
-bool tScanner::mAt(const char* s, bool anyCase) const
+// Whether text[from, length) starts with s.
+bool StartsWith(const unsigned char* text, size_t from, size_t length, const char* s, bool anyCase)
 {
-    size_t i = fAt;
-    for (; *s != 0; ++s, ++i)
+    for (; *s != 0; ++s, ++from)
     {
-        if (i >= fLength)
+        if (from >= length)
             return false;
-        const unsigned char c = fText[i];
+        const unsigned char c = text[from];
         const unsigned char want = static_cast<unsigned char>(*s);
         if (anyCase ? Lower(c) != Lower(want) : c != want)
             return false;
     }
     return true;
+}
+
+bool tScanner::mAt(const char* s, bool anyCase) const
+{
+    return StartsWith(fText, fAt, fLength, s, anyCase);
 }
 
 // As the reader skips white space; in UTF-8 it also steps over byte order marks.
@@ -289,15 +294,15 @@ bool tScanner::mDeclaration()
     {
         // The first declaration of the document decides how the rest is read.
         fDecided = true;
-        const tScanner name(reinterpret_cast<const char*>(fText) + encodingStart,
-                            encodingEnd - encodingStart, kXmlStepsBytes, 0);
         if (std::find(fText + encodingStart, fText + encodingEnd, '&') != fText + encodingEnd)
         {
             // An entity could spell UTF-8 in a way not compared here.
             fMax = fLimit + 1;
             return false;
         }
-        fUTF8 = encodingStart == encodingEnd || name.mAt("utf-8", true) || name.mAt("utf8", true);
+        fUTF8 = encodingStart == encodingEnd ||
+                StartsWith(fText, encodingStart, encodingEnd, "utf-8", true) ||
+                StartsWith(fText, encodingStart, encodingEnd, "utf8", true);
     }
     return true;
 }
