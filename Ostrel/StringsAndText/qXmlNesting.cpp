@@ -54,7 +54,7 @@ private:
     bool mStartTag();
     bool mEndTag();
     bool mDeclaration();
-    bool mAttribute(size_t* valueStart, size_t* valueEnd);
+    bool mAttribute(size_t& valueStart, size_t& valueEnd);
     bool mSkipPast(size_t opening, const char* end);
 
     bool mAt(const char* s, bool anyCase) const;
@@ -191,7 +191,9 @@ bool tScanner::mStartTag()
             ++fDepth;
             return true;
         }
-        if (!mAttribute(nullptr, nullptr))
+        size_t start = 0;
+        size_t end = 0;
+        if (!mAttribute(start, end))
             return false;
     }
 }
@@ -210,7 +212,7 @@ bool tScanner::mEndTag()
 }
 
 // name, '=', then a quoted value or one up to white space, '/' or '>'.
-bool tScanner::mAttribute(size_t* valueStart, size_t* valueEnd)
+bool tScanner::mAttribute(size_t& valueStart, size_t& valueEnd)
 {
     if (fAt >= fLength || !IsNameStart(fText[fAt]))
         return false;
@@ -232,10 +234,8 @@ bool tScanner::mAttribute(size_t* valueStart, size_t* valueEnd)
             fAt += mStep(fText[fAt]);
         if (fAt >= fLength)
             return false;
-        if (valueStart != nullptr)
-            *valueStart = start;
-        if (valueEnd != nullptr)
-            *valueEnd = fAt;
+        valueStart = start;
+        valueEnd = fAt;
         ++fAt;
         return fAt < fLength;
     }
@@ -246,10 +246,8 @@ bool tScanner::mAttribute(size_t* valueStart, size_t* valueEnd)
             return false;
         ++fAt;
     }
-    if (valueStart != nullptr)
-        *valueStart = start;
-    if (valueEnd != nullptr)
-        *valueEnd = fAt;
+    valueStart = start;
+    valueEnd = fAt;
     return fAt < fLength;
 }
 
@@ -276,7 +274,7 @@ bool tScanner::mDeclaration()
         {
             size_t start = 0;
             size_t end = 0;
-            if (!mAttribute(&start, &end))
+            if (!mAttribute(start, end))
                 return false;
             if (encoding)
             {
