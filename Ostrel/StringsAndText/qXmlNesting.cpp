@@ -60,6 +60,11 @@ private:
     bool mAt(const char* s, bool anyCase) const;
     unsigned char mByte(size_t at) const { return at < fLength ? fText[at] : 0; }
     void mSkipSpace();
+    void mSkipName()
+    {
+        while (fAt < fLength && IsNameChar(fText[fAt]))
+            ++fAt;
+    }
     size_t mStep(unsigned char c) const;
     void mDeeper(size_t depth) { fMax = std::max(fMax, depth); }
 
@@ -171,8 +176,7 @@ bool tScanner::mStartTag()
 {
     mDeeper(fDepth + 1);
     ++fAt;
-    while (fAt < fLength && IsNameChar(fText[fAt]))
-        ++fAt;
+    mSkipName();
     for (;;)
     {
         mSkipSpace();
@@ -201,8 +205,7 @@ bool tScanner::mStartTag()
 bool tScanner::mEndTag()
 {
     fAt += 2;
-    while (fAt < fLength && IsNameChar(fText[fAt]))
-        ++fAt;
+    mSkipName();
     mSkipSpace();
     if (mByte(fAt) != '>')
         return false;
@@ -216,8 +219,7 @@ bool tScanner::mAttribute(size_t& valueStart, size_t& valueEnd)
 {
     if (fAt >= fLength || !IsNameStart(fText[fAt]))
         return false;
-    while (fAt < fLength && IsNameChar(fText[fAt]))
-        ++fAt;
+    mSkipName();
     mSkipSpace();
     if (mByte(fAt) != '=')
         return false;
