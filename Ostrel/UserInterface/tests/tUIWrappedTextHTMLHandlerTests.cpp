@@ -1,6 +1,7 @@
 #include "UserInterface/tUIWrappedTextHTMLHandler.h"
 
 #include "HTML/tHTMLParser.h"
+#include "StringsAndText/gStrFunctions.h"
 #include "StringsAndText/tString.h"
 #include "UserInterface/tUIStringWrapElement.h"
 #include "UserInterface/tUIWrapLine.h"
@@ -45,7 +46,7 @@ std::vector<std::string> Describe(tUIWrappedText& wrapped, tUIGraphicsInterface&
             const auto* source = dynamic_cast<const tUIStringWrapElement*>(piece->mGetSource());
             if (!text.empty())
                 text += "|";
-            text += gUTF8(piece->mGetText());
+            text += gStringUTF8(piece->mGetText());
             if (source != nullptr && source->mGetFont()->fStyleBits != 0)
                 text += "{" + std::to_string(source->mGetFont()->fStyleBits) + "}";
             if (piece->mGetIndent() != 0)

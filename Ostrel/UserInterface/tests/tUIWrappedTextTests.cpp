@@ -5,6 +5,7 @@
 #include "UserInterface/tests/support/tUITestGraphicsInterface.h"
 #include "tWrappedTextTestSupport.h"
 
+#include "StringsAndText/gStrFunctions.h"
 #include "StringsAndText/tString.h"
 #include "UserInterface/tFont.h"
 
@@ -74,7 +75,7 @@ std::vector<tLine> Lines(const tUIWrappedText& wrapped)
         tString text;
         wrapped.mGetTextFromWrappedLine(i, text);
         const tUIWrapLine* line = wrapped.mGetWrappedLine(i);
-        lines.push_back({gUTF8(text), line->mGetWidth(), line->mGetHeight()});
+        lines.push_back({gStringUTF8(text), line->mGetWidth(), line->mGetHeight()});
     }
     return lines;
 }
@@ -389,7 +390,7 @@ TEST(WrappedText, TheEllipsisPieceDrawsItsOwnText)
     ASSERT_EQ(narrow.mGetWrappedLines(), 1);
     tString text;
     narrow.mGetTextFromWrappedLine(0, text);
-    EXPECT_EQ(gUTF8(text), "…");
+    EXPECT_EQ(gStringUTF8(text), "…");
     EXPECT_EQ(narrow.mGetWrappedWidth(), 8);
 }
 

@@ -14,13 +14,6 @@ tString gLongText(const std::string& latin1)
     return text;
 }
 
-std::string gUTF8(const tString& text)
-{
-    tString copy(text);
-    const unsigned char* utf8 = copy.mUTF8Str();
-    return utf8 != nullptr ? reinterpret_cast<const char*>(utf8) : "";
-}
-
 std::vector<std::string> gDrawnTexts(tUITestGraphicsInterface& gi,
                                      const std::function<void()>& draw)
 {

@@ -13,8 +13,6 @@ tString gText(const char* utf8);
 // Latin-1 text of any length: the zero-terminated forms stop at 8192
 // characters.
 tString gLongText(const std::string& latin1);
-// The text as UTF-8.
-std::string gUTF8(const tString& text);
 
 // What draw draws in one frame, its texts only, each as
 //   text "TEXT" at X,Y WxH [style BITS]
