@@ -13,40 +13,23 @@
 #include <algorithm>
 #include <memory>
 
-namespace
-{
+// Property lists
 
-template <class T>
-void AddOnce(std::vector<T*>& list, T* item)
-{
-    if (item && std::find(list.begin(), list.end(), item) == list.end())
-        list.push_back(item);
-}
-
-template <class T>
-T* At(const std::vector<T*>& list, unsigned long index)
-{
-    return index < list.size() ? list[index] : nullptr;
-}
-
-} // namespace
-
-// Values
-
-tSkinValue::~tSkinValue()
+tSkinPropertyList::~tSkinPropertyList()
 {
     for (tSkinProperty* property : fProperties)
         delete property;
 }
 
-void tSkinValue::mAddProperty(tSkinProperty* property)
+void tSkinPropertyList::mAdd(tSkinProperty* property)
 {
-    AddOnce(fProperties, property);
+    if (property && std::find(fProperties.begin(), fProperties.end(), property) == fProperties.end())
+        fProperties.push_back(property);
 }
 
-tSkinProperty* tSkinValue::mGetProperty(unsigned long index) const
+tSkinProperty* tSkinPropertyList::mGetAt(unsigned long index) const
 {
-    return At(fProperties, index);
+    return index < fProperties.size() ? fProperties[index] : nullptr;
 }
 
 // Properties
@@ -106,24 +89,6 @@ void tSkinProperty::mApplyToControl(tUIControl* control) const
     }
     reader->mSetProperty(control);
     property->mChangeValueSource(control, tUIProperty::kValueSourceSkin);
-}
-
-// Skins
-
-tUISkin::~tUISkin()
-{
-    for (tSkinProperty* property : fProperties)
-        delete property;
-}
-
-void tUISkin::mAddProperty(tSkinProperty* property)
-{
-    AddOnce(fProperties, property);
-}
-
-tSkinProperty* tUISkin::mGetProperty(unsigned long index) const
-{
-    return At(fProperties, index);
 }
 
 // Themes

@@ -12,14 +12,13 @@
 #include "Image/tImage.h"
 #include "Platform/tSDLPlatformBackend.h"
 #include "support/tEngineStandIns.h"
+#include "support/tOpenGLReadBack.h"
 #include "support/tPixelImage.h"
 #include "support/tRealDisplayTest.h"
 
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
-#include <dlfcn.h>
-#include <link.h>
 
 #include <algorithm>
 #include <cstring>
@@ -37,24 +36,6 @@ constexpr int kHeight = 120;
 const uint32_t kBlack = gRGBA(0, 0, 0);
 const uint32_t kRed = gRGBA(255, 0, 0);
 const uint32_t kBlue = gRGBA(0, 0, 255);
-
-tPixelImage ReadBack(int width, int height)
-{
-    std::vector<unsigned char> rgba(size_t(width) * size_t(height) * 4);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    tPixelImage image(width, height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-        {
-            // OpenGL's rows go bottom-up.
-            const unsigned char* p =
-                &rgba[(size_t(height - 1 - y) * size_t(width) + size_t(x)) * 4];
-            image.Set(x, y, gRGBA(p[0], p[1], p[2], p[3]));
-        }
-    return image;
-}
 
 // The texture's whole level 0, top row of the texture first.
 tPixelImage TextureContents(tOpenGLBitmapData& texture)
@@ -74,41 +55,6 @@ tPixelImage TextureContents(tOpenGLBitmapData& texture)
         }
     return image;
 }
-
-// The OpenGL driver (and the LLVM it compiles shaders with) holds on to memory
-// from its own globals until the process ends; unloaded when the display
-// closes, it would leave that memory without roots, for LeakSanitizer a leak.
-// Keeps every loaded driver module loaded.
-void PinOpenGLDriver()
-{
-    std::vector<std::string> names;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void* data)
-        {
-            const std::string name = info->dlpi_name != nullptr ? info->dlpi_name : "";
-            if (name.find("_dri.so") != std::string::npos ||
-                name.find("libLLVM") != std::string::npos)
-                static_cast<std::vector<std::string>*>(data)->push_back(name);
-            return 0;
-        },
-        &names);
-    for (const std::string& name : names)
-        dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-}
-
-class tCapturingRenderer : public tOpenGLGraphicsInterface
-{
-public:
-    tPixelImage fFrame;
-
-protected:
-    void mPresent() override
-    {
-        glFinish();
-        fFrame = ReadBack(kWidth, kHeight);
-        tOpenGLGraphicsInterface::mPresent();
-    }
-};
 
 using tPattern = std::function<uint32_t(int, int)>;
 
@@ -156,8 +102,8 @@ protected:
         fView.reset(OstrelOpenGLView::mCreate(kWidth, kHeight, "pixels"));
         ASSERT_NE(fView, nullptr);
         fBackend->mSetMainWindowVisible(true);
-        PinOpenGLDriver();
-        fGraphics = std::make_unique<tCapturingRenderer>();
+        gPinOpenGLDriver();
+        fGraphics = std::make_unique<tCapturingRenderer>(kWidth, kHeight);
         tPrimitiveGroup::fCurrentClipRect = tUIRect();
     }
     void TearDown() override

@@ -4,15 +4,12 @@
 #include "Graphics/OpenGL/OstrelOpenGLView.h"
 #include "Graphics/OpenGL/tOpenGLGraphicsInterface.h"
 #include "Graphics/tPrimitiveGroup.h"
+#include "Graphics/tests/support/tOpenGLReadBack.h"
 #include "Graphics/tests/support/tPixelImage.h"
 #include "Graphics/tests/support/tRealDisplayTest.h"
 #include "UserInterface/tUIManager.h"
 #include "UserInterface/tUIMetaData.h"
 #include "UserInterface/tUIScreen.h"
-
-#include <GL/gl.h>
-#include <dlfcn.h>
-#include <link.h>
 
 #include <memory>
 
@@ -21,50 +18,6 @@ namespace
 
 constexpr int kWidth = 160;
 constexpr int kHeight = 120;
-
-class tCapturingRenderer : public tOpenGLGraphicsInterface
-{
-public:
-    tPixelImage fFrame;
-
-protected:
-    void mPresent() override
-    {
-        glFinish();
-        std::vector<unsigned char> rgba(size_t(kWidth) * kHeight * 4);
-        glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-        fFrame = tPixelImage(kWidth, kHeight);
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x)
-            {
-                // OpenGL's rows go bottom-up.
-                const unsigned char* p = &rgba[(size_t(kHeight - 1 - y) * kWidth + x) * 4];
-                fFrame.Set(x, y, gRGBA(p[0], p[1], p[2], p[3]));
-            }
-        tOpenGLGraphicsInterface::mPresent();
-    }
-};
-
-// The driver keeps memory from its globals until the process ends; unloaded
-// with the display it would look leaked. Keeps its modules loaded.
-void PinOpenGLDriver()
-{
-    std::vector<std::string> names;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void* data)
-        {
-            const std::string name = info->dlpi_name != nullptr ? info->dlpi_name : "";
-            if (name.find("_dri.so") != std::string::npos ||
-                name.find("libLLVM") != std::string::npos)
-                static_cast<std::vector<std::string>*>(data)->push_back(name);
-            return 0;
-        },
-        &names);
-    for (const std::string& name : names)
-        dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-}
 
 class tPanel : public tUIControl
 {
@@ -93,8 +46,8 @@ protected:
         fView.reset(OstrelOpenGLView::mCreate(kWidth, kHeight, "panel"));
         ASSERT_NE(fView, nullptr);
         fBackend->mSetMainWindowVisible(true);
-        PinOpenGLDriver();
-        fGraphics = std::make_unique<tCapturingRenderer>();
+        gPinOpenGLDriver();
+        fGraphics = std::make_unique<tCapturingRenderer>(kWidth, kHeight);
         tPrimitiveGroup::fCurrentClipRect = tUIRect();
         fManager = std::make_unique<tUIManager>(fGraphics.get(), nullptr, nullptr);
         tUIManager::mSetUIManager(fManager.get());
