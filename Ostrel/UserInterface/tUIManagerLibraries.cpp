@@ -5,6 +5,8 @@
 #include "UserInterface/tDirectLayout.h"
 #include "UserInterface/tDockLayout.h"
 #include "UserInterface/tGauge.h"
+#include "UserInterface/tImageControl.h"
+#include "UserInterface/tJXQMovieControl.h"
 #include "UserInterface/tLabel.h"
 #include "UserInterface/tRadioButton.h"
 #include "UserInterface/tRepeatingButton.h"
@@ -92,6 +94,9 @@ void tUIManager::mCreateAndAddDefaultUIControlLibrary()
     library->mRegisterObject<tRepeatingButton>();
     library->mRegisterObject<tGauge>();
     library->mRegisterObject<tAutoUIBitmapDataWrapper>();
+    // Image control, list box and its items, sprite movie.
+    library->mRegisterObject<tImageControl>();
+    library->mRegisterObject<tJXQMovieControl>();
     // The default library comes before any other.
     fInstance->fControlLibraries.insert(fInstance->fControlLibraries.begin(), library);
 
@@ -104,6 +109,9 @@ void tUIManager::mCreateAndAddDefaultUIControlLibrary()
     TrackAndRegister<tCheckBoxRenderer>("DefaultCheckBox");
     TrackAndRegister<tRadioButtonRenderer>("DefaultRadioButton");
     TrackAndRegister<tGaugeRenderer>("DefaultGauge");
+    // Image control, list box items, sprite movie.
+    TrackAndRegister<tImageControlRenderer>("DefaultImageControl");
+    TrackAndRegister<tJXQMovieRenderer>("DefaultMovieRenderer");
 
     tUIPropertyReaderHelper<tFont>::mCreateHelper();
     tUIPropertyReaderHelper<tAutoPtr<tUIBitmapData>>::mCreateHelper();
