@@ -8,10 +8,24 @@
 
 bool tUIControl::fByDefaultFreeDetachedFromVRAM = false;
 
+namespace
+{
+
+tUIControl::tDestroyedWatcher gDestroyedWatcher = nullptr;
+
+} // namespace
+
 tUIControl::tUIControl() = default;
+
+void tUIControl::mSetDestroyedWatcher(tDestroyedWatcher watcher)
+{
+    gDestroyedWatcher = watcher;
+}
 
 tUIControl::~tUIControl()
 {
+    if (fWatched && gDestroyedWatcher)
+        gDestroyedWatcher(this);
     // Children first, each told beforehand that it has no parent any more, so
     // that it does not search this list: deleting a long list stays linear.
     tControlList children;

@@ -380,6 +380,13 @@ public:
     // The "Enabled" handler's access to the own flag.
     void mSetOwnEnabledFlag(bool enabled) { fEnabled = enabled; }
 
+    // A control that others point at without owning it (a popup at its
+    // target) is marked by them; its destructor first tells the watcher, so
+    // that no such pointer outlives it.
+    using tDestroyedWatcher = void (*)(tUIControl* destroyed);
+    static void mSetDestroyedWatcher(tDestroyedWatcher watcher);
+    void mMarkWatched() { fWatched = true; }
+
     tUIMulticastEventHandler<tUIDragDropEventArgs> fDropEvent;
     tUIMulticastEventHandler<tUIKeyEventArgs> fKeyDownEvent;
     tUIMulticastEventHandler<tUIKeyEventArgs> fKeyUpEvent;
@@ -526,6 +533,7 @@ private:
     bool mCanAdopt(tUIControl* child) const;
 
     static bool fByDefaultFreeDetachedFromVRAM;
+    bool fWatched = false;
 };
 
 // Who makes, recognises and releases the tool tip that a non-empty

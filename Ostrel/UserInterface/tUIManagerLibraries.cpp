@@ -8,10 +8,13 @@
 #include "UserInterface/tImageControl.h"
 #include "UserInterface/tJXQMovieControl.h"
 #include "UserInterface/tLabel.h"
+#include "UserInterface/tPopupControl.h"
 #include "UserInterface/tRadioButton.h"
 #include "UserInterface/tRepeatingButton.h"
+#include "UserInterface/tScrollableContainerControl.h"
 #include "UserInterface/tSimplePanelRenderer.h"
 #include "UserInterface/tStackLayout.h"
+#include "UserInterface/tToolTipControl.h"
 #include "UserInterface/tUIControlLibrary.h"
 #include "UserInterface/tUIFontDataWrapper.h"
 #include "UserInterface/tUIManager.h"
@@ -91,9 +94,14 @@ void tUIManager::mCreateAndAddDefaultUIControlLibrary()
     library->mRegisterObject<tStackLayout>();
     library->mRegisterObject<tDockLayout>();
     library->mRegisterObject<tRadioButton>();
+    library->mRegisterObject<tPopupControl>();
     library->mRegisterObject<tRepeatingButton>();
     library->mRegisterObject<tGauge>();
     library->mRegisterObject<tAutoUIBitmapDataWrapper>();
+    library->mRegisterObject<tScrollableContainerControl>();
+    library->mRegisterObject<tToolTipControl>();
+    // Controls with a "ToolTipText" get tips of the built-in class.
+    tToolTipControl::mInstallToolTipHook();
     // Image control, list box and its items, sprite movie.
     library->mRegisterObject<tImageControl>();
     library->mRegisterObject<tJXQMovieControl>();
