@@ -8,6 +8,7 @@
 #include "UserInterface/tImageControl.h"
 #include "UserInterface/tJXQMovieControl.h"
 #include "UserInterface/tLabel.h"
+#include "UserInterface/tListBox.h"
 #include "UserInterface/tPopupControl.h"
 #include "UserInterface/tRadioButton.h"
 #include "UserInterface/tRepeatingButton.h"
@@ -104,6 +105,8 @@ void tUIManager::mCreateAndAddDefaultUIControlLibrary()
     tToolTipControl::mInstallToolTipHook();
     // Image control, list box and its items, sprite movie.
     library->mRegisterObject<tImageControl>();
+    library->mRegisterObject<tListBox>();
+    library->mRegisterObject<tListBoxItem>();
     library->mRegisterObject<tJXQMovieControl>();
     // The default library comes before any other.
     fInstance->fControlLibraries.insert(fInstance->fControlLibraries.begin(), library);
@@ -119,6 +122,7 @@ void tUIManager::mCreateAndAddDefaultUIControlLibrary()
     TrackAndRegister<tGaugeRenderer>("DefaultGauge");
     // Image control, list box items, sprite movie.
     TrackAndRegister<tImageControlRenderer>("DefaultImageControl");
+    TrackAndRegister<tListBoxItemRenderer>("DefaultListBoxItem");
     TrackAndRegister<tJXQMovieRenderer>("DefaultMovieRenderer");
 
     tUIPropertyReaderHelper<tFont>::mCreateHelper();
