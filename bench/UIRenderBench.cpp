@@ -1,21 +1,23 @@
-// Fixed-size panels with a fill and a 1-pixel border, in vertical stacks of 50
-// side by side, drawn by the panel renderer through the recording renderer
-// with its log off. Drawing is retained: a frame in which nothing changed
+// Fixed-size labels with a two-digit text, a fill and a 1-pixel border, in
+// vertical stacks of 50 side by side, drawn by the label renderer through the
+// recording renderer with its log off. Drawing is retained: a frame in which nothing changed
 // replays the recorded groups, and may cost at most 5 % of the first frame
-// (its layout and recording). Layout is linear: laying out 20,000 panels may
-// cost at most 12 times laying out 2,000. Each figure is the best of several
-// runs.
+// (its layout and recording). Layout is linear: laying out 20,000 labels may
+// cost at most 12 times laying out 2,000. Processor time, medians of five runs.
 
 #include "UserInterface/tDirectLayout.h"
+#include "UserInterface/tLabel.h"
 #include "UserInterface/tStackLayout.h"
 #include "UserInterface/tUIManager.h"
 #include "UserInterface/tUIScreen.h"
 #include "UserInterface/tests/support/tUITestGraphicsInterface.h"
+#include "tBenchVerdict.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
+#include <ctime>
+#include <malloc.h>
+#include <vector>
 
 class tGameLoopBase;
 class tGameLoopParams;
@@ -23,49 +25,53 @@ class tGameLoopParams;
 namespace
 {
 
-using tClock = std::chrono::steady_clock;
-
-double Seconds(tClock::time_point since)
+// Processor time of this process: the machine may be shared with other work.
+double ProcessorSeconds()
 {
-    return std::chrono::duration<double>(tClock::now() - since).count();
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
-class tPanel : public tUIControl
+double Median(std::vector<double> times)
 {
-public:
-    tPanel()
-    {
-        mSetAutoSizeModes(kAutoSizeModeNone, kAutoSizeModeNone);
-        mSetSize(20, 10);
-        mSetColor(tColor(200, 60, 60, 255));
-        mSetBorderColor(tColor(0, 0, 0, 255));
-        mSetBorderThickness(tUIThickness(1));
-    }
-    void mGetDefaultRendererName(tString& name) const override
-    {
-        name = tString("DefaultSimplePanel");
-    }
-};
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+tLabel* NewLabel(std::size_t index)
+{
+    auto* label = new tLabel();
+    label->mSetAutoSizeModes(kAutoSizeModeNone, kAutoSizeModeNone);
+    label->mSetSize(20, 10);
+    label->mSetColor(tColor(200, 60, 60, 255));
+    label->mSetBorderColor(tColor(0, 0, 0, 255));
+    label->mSetBorderThickness(tUIThickness(1));
+    tString text;
+    text.mAppendInt32u(static_cast<uint32_t>(index % 100));
+    label->mSetText(text);
+    return label;
+}
 
 constexpr std::size_t kPerStack = 50;
+constexpr long kStackWidth = 24;
 
-// A screen holding a row of stacks of panels; returns the last panel.
-tUIControl* Build(std::size_t panels)
+// A screen holding a row of stacks of labels, installed; returns the last label.
+tUIControl* Build(std::size_t labels)
 {
     auto* screen = new tUIScreen();
-    // Stacks placed side by side by their own position.
     auto* row = new tDirectLayout();
     screen->mAddControl(row);
     tUIControl* last = nullptr;
-    for (std::size_t s = 0; s < panels / kPerStack; ++s)
+    for (std::size_t s = 0; s < labels / kPerStack; ++s)
     {
         auto* stack = new tStackLayout();
         stack->mSetAutoSizeModes(kAutoSizeModeNone, kAutoSizeModeNone);
-        stack->mSetSize(24, kPerStack * 10);
-        stack->mSetLeft(long(s) * 24);
+        stack->mSetSize(kStackWidth, kPerStack * 10);
+        stack->mSetLeft(long(s) * kStackWidth);
         for (std::size_t i = 0; i < kPerStack; ++i)
         {
-            last = new tPanel();
+            last = NewLabel(i);
             stack->mAddControl(last);
         }
         row->mAddControl(stack);
@@ -74,105 +80,92 @@ tUIControl* Build(std::size_t panels)
     return last;
 }
 
-struct tFigures
+struct tRun
 {
-    double fLayout = 1e30;
-    double fFirstFrame = 1e30;
-    double fUnchangedFrame = 1e30;
-    bool fPlaced = true;
+    double fLayout = -1;
+    double fFirstFrame = -1;
+    double fUnchangedFrame = -1;
+    bool fPlaced = false;
 };
 
-void Run(std::size_t panels, tFigures& figures, tUITestGraphicsInterface& graphics)
+tRun RunOnce(std::size_t labels)
 {
-    // The previous run's panels queued their property values for clearing, a
+    // The previous run's labels queued their property values for clearing, a
     // few hundred a frame: those frames come first.
     double now = 1.0;
     while (!tUIManager::mGetPendingPropertyClears()->empty())
         tUIManager::mUpdate(now += 1.0 / 60.0);
-    tUIControl* last = Build(panels);
-    tClock::time_point start = tClock::now();
-    tUIManager::mUpdate(now);
-    const double layout = Seconds(start);
-    tUIManager::mRender(false, false);
-    const double first = Seconds(start);
-    now += 1.0 / 60.0;
-    start = tClock::now();
-    tUIManager::mUpdate(now);
-    tUIManager::mRender(false, false);
-    const double unchanged = Seconds(start);
+    tUIControl* last = Build(labels);
 
-    figures.fLayout = std::min(figures.fLayout, layout);
-    figures.fFirstFrame = std::min(figures.fFirstFrame, first);
-    figures.fUnchangedFrame = std::min(figures.fUnchangedFrame, unchanged);
-    // The last panel sits at the bottom of the last stack.
-    const long stacks = long(panels / kPerStack);
-    figures.fPlaced = figures.fPlaced && last->mGetActualTop(false) == long(kPerStack - 1) * 10 &&
-                      last->mGetParent()->mGetActualLeft(false) == (stacks - 1) * 24;
-    graphics.mTakeLog();
+    tRun run;
+    double start = ProcessorSeconds();
+    tUIManager::mUpdate(now += 1.0 / 60.0);
+    run.fLayout = ProcessorSeconds() - start;
+    tUIManager::mRender(false, false);
+    run.fFirstFrame = ProcessorSeconds() - start;
+    // Frames in which nothing changed: the median of ten.
+    std::vector<double> frames;
+    for (int i = 0; i < 10; ++i)
+    {
+        start = ProcessorSeconds();
+        tUIManager::mUpdate(now += 1.0 / 60.0);
+        tUIManager::mRender(false, false);
+        frames.push_back(ProcessorSeconds() - start);
+    }
+    run.fUnchangedFrame = Median(frames);
+
+    // The last label sits at the bottom of the last stack.
+    const long stacks = long(labels / kPerStack);
+    run.fPlaced = last->mGetActualTop(false) == long(kPerStack - 1) * 10 &&
+                  last->mGetParent()->mGetActualLeft(false) == (stacks - 1) * kStackWidth;
     tUIManager::mSetScreen(nullptr, 1280, 1024);
+    return run;
 }
 
 } // namespace
 
 int main()
 {
+    // Freed memory stays with the process and one run of the larger tree comes
+    // first, so that no measured run pays for fresh pages from the system.
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
     tUITestGraphicsInterface graphics(1280, 1024);
     graphics.fLogging = false;
     tUIManager manager(&graphics, nullptr, nullptr);
     tUIManager::mCreateAndAddDefaultUIControlLibrary();
 
-    if (std::getenv("PROFL"))
-    {
-        for (int i = 0; i < 10; ++i)
-        {
-            Build(20000);
-            if (std::getenv("NOLAYOUT") == nullptr)
-                tUIManager::mUpdate(1.0);
-            tUIManager::mSetScreen(nullptr, 1280, 1024);
-        }
-        return 0;
-    }
-    if (std::getenv("PROF"))
-    {
-        Build(2000);
-        double t = 1;
-        for (int i = 0; i < 3000; ++i)
-        {
-            tUIManager::mUpdate(t += 0.01);
-            tUIManager::mRender(false, false);
-        }
-        return 0;
-    }
     constexpr std::size_t kSmall = 2000;
     constexpr std::size_t kLarge = 20000;
-    constexpr double kFrameTarget = 0.05;
-    constexpr double kLayoutTarget = 12.0;
-    tFigures small;
-    tFigures large;
-    for (int run = 0; run < 5; ++run)
+    RunOnce(kLarge);
+    std::vector<double> layoutSmall, layoutLarge, first, unchanged;
+    bool placed = true;
+    for (int i = 0; i < 5; ++i)
     {
-        Run(kSmall, small, graphics);
-        Run(kLarge, large, graphics);
+        const tRun small = RunOnce(kSmall);
+        const tRun large = RunOnce(kLarge);
+        layoutSmall.push_back(small.fLayout);
+        layoutLarge.push_back(large.fLayout);
+        first.push_back(small.fFirstFrame);
+        unchanged.push_back(small.fUnchangedFrame);
+        placed = placed && small.fPlaced && large.fPlaced;
     }
     tUIManager::mReleaseUIControlLibraries();
 
-    const double frameRatio = small.fUnchangedFrame / small.fFirstFrame;
-    const double layoutRatio = large.fLayout / small.fLayout;
-    std::printf("first frame of %zu panels (layout and recording): %.3f ms\n", kSmall,
-                small.fFirstFrame * 1e3);
-    std::printf("unchanged frame of %zu panels: %.3f ms\n", kSmall, small.fUnchangedFrame * 1e3);
-    std::printf("unchanged against first: %.2f %% (target: at most %.0f %%)\n", frameRatio * 100,
-                kFrameTarget * 100);
-    std::printf("layout of %zu panels: %.3f ms\n", kSmall, small.fLayout * 1e3);
-    std::printf("layout of %zu panels: %.3f ms\n", kLarge, large.fLayout * 1e3);
-    std::printf("%zu against %zu: %.2f times (target: at most %.0f)\n", kLarge, kSmall, layoutRatio,
-                kLayoutTarget);
-    const bool placed = small.fPlaced && large.fPlaced;
+    tBenchVerdict verdict;
+    std::printf("Summary (20 x 10 labels with a fill and a border in stacks of 50, recording "
+                "renderer with its log off, processor time, medians of five runs)\n");
     if (!placed)
-        std::printf("the panels were not placed in their stacks\n");
-    const bool holds = placed && frameRatio <= kFrameTarget && layoutRatio <= kLayoutTarget;
-    std::printf("%s\n", holds ? "targets hold" : "targets miss");
-    return holds ? 0 : 1;
+        verdict.mFailed("labels placed in their stacks");
+    verdict.mShow("first frame, 2,000 labels (layout, recording)", Median(first) * 1e3, "ms");
+    verdict.mShow("unchanged frame, 2,000 labels", Median(unchanged) * 1e3, "ms");
+    verdict.mAtMost("unchanged frame / first frame",
+                    tBenchVerdict::mRatio(Median(unchanged), Median(first)) * 100, 5.0, "%");
+    verdict.mShow("layout of 2,000 labels", Median(layoutSmall) * 1e3, "ms");
+    verdict.mShow("layout of 20,000 labels", Median(layoutLarge) * 1e3, "ms");
+    verdict.mAtMost("layout of 20,000 / layout of 2,000",
+                    tBenchVerdict::mRatio(Median(layoutLarge), Median(layoutSmall)), 12.0);
+    return verdict.mFinish();
 }
 
 tGameLoopBase* DefineToStartProgram(tGameLoopBase*&, tGameLoopParams*&)

@@ -41,12 +41,7 @@ tUIMetaData* tButton::mGetMetaData() const
 
 void tButton::mDeclareMetaData(tUIMetaData& table)
 {
-    table.mOverridePropertyDefaultValue<tColor>(tString("Color"), tColor(224, 224, 224, 255));
-    table.mOverridePropertyDefaultValue<tUIThickness>(tString("Padding"), tUIThickness(4));
-    table.mOverridePropertyDefaultValue<eHorzAlignment>(tString("HorizontalContentAlignment"),
-                                                        kHorzAlignmentCenter);
-    table.mOverridePropertyDefaultValue<eVertAlignment>(tString("VerticalContentAlignment"),
-                                                        kVertAlignmentMiddle);
+    tButtonBase::mOverrideButtonLookDefaults(table);
     table.mOverridePropertyDefaultValue<bool>(tString("ClippingEnabled"), true);
     table.mOverridePropertyDefaultValue<tAutoPtr<tUIBitmapData>>(
         tString("Background"), tAutoPtr<tUIBitmapData>(GetDefaultButtonImage()));
@@ -108,8 +103,7 @@ void tButtonRenderer::mRenderFace(const tButtonBase* button, const tUIRect& rect
             std::min(static_cast<unsigned long>(mGetImageYIndex(button)), countY - 1);
         const tUIRect source(long(column * cellWidth), long(row * cellHeight), long(cellWidth),
                              long(cellHeight));
-        graphics->mDrawBitmap(image, rect.fLeft, rect.fTop,
-                              float(rect.fWidth) / float(cellWidth),
+        graphics->mDrawBitmap(image, rect.fLeft, rect.fTop, float(rect.fWidth) / float(cellWidth),
                               float(rect.fHeight) / float(cellHeight), button->mGetRotation(),
                               &source, nullptr, button->mGetDistortionPoints(),
                               button->mGetFilterMode(), nullptr);
@@ -172,8 +166,7 @@ long tButtonRenderer::mGetImageYIndex(const tButtonBase* button) const
 }
 
 void tButtonRenderer::mGetButtonImageSize(const tButtonBase* button, tUIBitmapData* image,
-                                          unsigned long& cellWidth,
-                                          unsigned long& cellHeight) const
+                                          unsigned long& cellWidth, unsigned long& cellHeight) const
 {
     cellWidth = image->mGetWidth() / AtLeastOne(button->mGetBackgroundCellCountX());
     cellHeight = image->mGetHeight() / AtLeastOne(button->mGetBackgroundCellCountY());

@@ -154,12 +154,22 @@ void tButtonBase::mDeclareMetaData(tUIMetaData& table)
     table.mDeclareProperty<uint32_t>(kCellCountX(), kRendering | kPropertyInherited, 1u);
     table.mDeclareProperty<uint32_t>(kCellCountY(), kRendering | kPropertyInherited, 1u);
     table.mDeclareProperty<bool>(kUseHiliteFont(), kRendering, false);
-    table.mDeclareProperty<tFont>(kHiliteFont(),
-                                  kRendering | kPropertyInherited | kPropertyAffectsLayout, tFont());
+    table.mDeclareProperty<tFont>(
+        kHiliteFont(), kRendering | kPropertyInherited | kPropertyAffectsLayout, tFont());
     table.mOverridePropertyDefaultValue<tAutoPtr<tUIBitmapData>>(
         tString("Background"), tAutoPtr<tUIBitmapData>(GetDefaultButtonImage()));
     table.mOverridePropertyDefaultValue<eHorzAlignment>(tString("HorizontalContentAlignment"),
                                                         kHorzAlignmentCenter);
+}
+
+void tButtonBase::mOverrideButtonLookDefaults(tUIMetaData& table)
+{
+    table.mOverridePropertyDefaultValue<tColor>(tString("Color"), tColor(224, 224, 224, 255));
+    table.mOverridePropertyDefaultValue<tUIThickness>(tString("Padding"), tUIThickness(4));
+    table.mOverridePropertyDefaultValue<eHorzAlignment>(tString("HorizontalContentAlignment"),
+                                                        kHorzAlignmentCenter);
+    table.mOverridePropertyDefaultValue<eVertAlignment>(tString("VerticalContentAlignment"),
+                                                        kVertAlignmentMiddle);
 }
 
 void tButtonBase::mOnPropertyChanged(const tUIProperty* property)

@@ -95,6 +95,9 @@ public:
     tUIMulticastEventHandler<tUINotifyEventArgs> fClickEvent;
 
 protected:
+    // The light grey, padded, centred look the push, toggle and repeating
+    // buttons' tables give themselves.
+    static void mOverrideButtonLookDefaults(tUIMetaData& table);
     // Key codes come only with engine key events: a typed character of the same
     // value presses nothing.
     static bool mIsPressKey(const tUIKeyEventArgs* args);

@@ -132,8 +132,7 @@ void tCheckBox::mSetCheckBoxImage(const tString& name)
     mSetCheckBoxImage(GetCheckBoxImage(path));
 }
 
-void tStateImageRenderer::mOnRender(const tUIControl* control,
-                                    tUIGraphicsInterface* graphics) const
+void tStateImageRenderer::mOnRender(const tUIControl* control, tUIGraphicsInterface* graphics) const
 {
     if (control == nullptr || graphics == nullptr)
         return;
@@ -150,9 +149,8 @@ void tStateImageRenderer::mRenderBackground(const tUIControl* control, tUIRect& 
     tCommonControlRenderer::mRenderBackground(control, rect, 0.0f, graphics);
 }
 
-void tStateImageRenderer::mGetChildControlTranslation(const tUIControl* control,
-                                                      const tUIControl*, long& dx,
-                                                      long& dy) const
+void tStateImageRenderer::mGetChildControlTranslation(const tUIControl* control, const tUIControl*,
+                                                      long& dx, long& dy) const
 {
     tUIBitmapData* image = mGetImage(control);
     dx = image != nullptr ? long(image->mGetWidth() / 3) : 0;
@@ -168,8 +166,8 @@ long tStateImageRenderer::mMeasurePart(const tUIControl* control, const tString&
 }
 
 void tStateImageRenderer::mDrawCell(const tUIControl* control, tUIBitmapData* image,
-                                    unsigned long columns, unsigned long rows,
-                                    unsigned long column, unsigned long row, const tUIRect& rect,
+                                    unsigned long columns, unsigned long rows, unsigned long column,
+                                    unsigned long row, const tUIRect& rect,
                                     tUIGraphicsInterface* graphics) const
 {
     const unsigned long width = image->mGetWidth() / columns;
@@ -177,8 +175,8 @@ void tStateImageRenderer::mDrawCell(const tUIControl* control, tUIBitmapData* im
     if (width == 0 || height == 0)
         return;
     const tUIRect source(long(column * width), long(row * height), long(width), long(height));
-    graphics->mDrawBitmap(image, rect.fLeft, rect.fTop, 1.0f, 1.0f, 0.0f, &source, nullptr,
-                          nullptr, control->mGetFilterMode(), nullptr);
+    graphics->mDrawBitmap(image, rect.fLeft, rect.fTop, 1.0f, 1.0f, 0.0f, &source, nullptr, nullptr,
+                          control->mGetFilterMode(), nullptr);
 }
 
 tUIBitmapData* tCheckBoxRenderer::mGetImage(const tUIControl* control) const

@@ -59,8 +59,8 @@ protected:
                               tUIGraphicsInterface* graphics) const = 0;
     // Cell (column, row) of a columns x rows grid; nothing for an empty cell.
     void mDrawCell(const tUIControl* control, tUIBitmapData* image, unsigned long columns,
-                   unsigned long rows, unsigned long column, unsigned long row,
-                   const tUIRect& rect, tUIGraphicsInterface* graphics) const;
+                   unsigned long rows, unsigned long column, unsigned long row, const tUIRect& rect,
+                   tUIGraphicsInterface* graphics) const;
 };
 
 class tCheckBoxRenderer : public tStateImageRenderer

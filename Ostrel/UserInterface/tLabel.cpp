@@ -104,7 +104,8 @@ tString tLabelRenderer::mTrimToWidth(tUIGraphicsInterface* graphics, const tStri
         return text;
     // Widths grow with the beginning taken; find the longest that fits with
     // the ellipsis among 0 .. length - 1 characters (the whole text is wider).
-    auto fits = [&](long count) {
+    auto fits = [&](long count)
+    {
         tString candidate = text.mSubStr(0, static_cast<unsigned long>(count)) + kEllipsis;
         return graphics->mGetStringWidth(candidate, font, 0, -1) <= width;
     };

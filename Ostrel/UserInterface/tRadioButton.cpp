@@ -124,7 +124,7 @@ tUIBitmapData* tRadioButton::mGetRadioButtonImage() const
 {
     tAutoPtr<tUIBitmapData> image;
     if (!mGetMetaData()->mGetPropertyValue<tAutoPtr<tUIBitmapData>>(this, kRadioButtonImage(),
-                                                                     image))
+                                                                    image))
         return nullptr;
     return image.mGetPtr();
 }

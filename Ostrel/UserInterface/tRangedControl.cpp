@@ -64,7 +64,8 @@ void tRangedControl::mOnPropertyChanged(const tUIProperty* property)
     if (property == nullptr)
         return;
     const tString& name = property->mGetName();
-    auto read = [&](int32_t fallback) {
+    auto read = [&](int32_t fallback)
+    {
         mGetMetaData()->mGetPropertyValue<int32_t>(this, name, fallback);
         return fallback;
     };

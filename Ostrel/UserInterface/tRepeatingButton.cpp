@@ -50,12 +50,7 @@ void tRepeatingButton::mDeclareMetaData(tUIMetaData& table)
     table.mDeclareProperty<uint32_t>(kInterval(), kPropertyNotifyOwner, 500u);
     table.mDeclareProperty<uint32_t>(kDelay(), kPropertyNotifyOwner, 0u);
     table.mOverridePropertyDefaultValue<bool>(tString("ClickOnPress"), true);
-    table.mOverridePropertyDefaultValue<tColor>(tString("Color"), tColor(224, 224, 224, 255));
-    table.mOverridePropertyDefaultValue<tUIThickness>(tString("Padding"), tUIThickness(4));
-    table.mOverridePropertyDefaultValue<eHorzAlignment>(tString("HorizontalContentAlignment"),
-                                                        kHorzAlignmentCenter);
-    table.mOverridePropertyDefaultValue<eVertAlignment>(tString("VerticalContentAlignment"),
-                                                        kVertAlignmentMiddle);
+    tButtonBase::mOverrideButtonLookDefaults(table);
 }
 
 void tRepeatingButton::mGetTagNameImpl(tString& out) const

@@ -50,15 +50,9 @@ void tToggleButton::mDeclareMetaData(tUIMetaData& table)
 {
     table.mDeclareProperty<bool>(kIsThreeState(), 0, false);
     table.mDeclareProperty<bool>(kIsSticky(), 0, false);
-    table.mDeclareProperty<eToggleState>(kValue(),
-                                         kPropertyNotifyOwner | kPropertyAffectsRendering,
+    table.mDeclareProperty<eToggleState>(kValue(), kPropertyNotifyOwner | kPropertyAffectsRendering,
                                          kToggleStateUnchecked);
-    table.mOverridePropertyDefaultValue<tColor>(tString("Color"), tColor(224, 224, 224, 255));
-    table.mOverridePropertyDefaultValue<tUIThickness>(tString("Padding"), tUIThickness(4));
-    table.mOverridePropertyDefaultValue<eHorzAlignment>(tString("HorizontalContentAlignment"),
-                                                        kHorzAlignmentCenter);
-    table.mOverridePropertyDefaultValue<eVertAlignment>(tString("VerticalContentAlignment"),
-                                                        kVertAlignmentMiddle);
+    tButtonBase::mOverrideButtonLookDefaults(table);
     table.mOverridePropertyDefaultValue<uint32_t>(tString("BackgroundCellCountX"), 4u);
     table.mOverridePropertyDefaultValue<uint32_t>(tString("BackgroundCellCountY"), 3u);
 }

@@ -344,10 +344,6 @@ public:
     // coordinates; inputOnly skips children that cannot receive input.
     virtual tUIControl* mHitTest(long x, long y, bool inputOnly);
     tUIControl* mHitTest(const tUIPoint& point, bool inputOnly);
-    // The rect the last layout pass arranged, relative to the parent, and its
-    // top-left corner in screen coordinates.
-    const tUIRect& mGetArrangedRect() const { return fActualRect; }
-    void mGetArrangedScreenOrigin(long& x, long& y) const;
     virtual void mOnDrop(tUIDragDropEventArgs* args);
     virtual void mOnKeyDown(tUIKeyEventArgs* args);
     virtual void mOnKeyUp(tUIKeyEventArgs* args);

@@ -91,10 +91,9 @@ tUIControl* tUIControl::mHitTest(long x, long y, bool inputOnly)
 {
     if (fHitMode == kHitModeNone || !fAllAncestorsVisible || fVisibility != kVisibilityVisible)
         return nullptr;
-    // The area the last layout pass arranged.
     bool inside;
     if (fRotation == 0.0f)
-        inside = x >= 0 && y >= 0 && x < long(fActualRect.fWidth) && y < long(fActualRect.fHeight);
+        inside = x >= 0 && y >= 0 && x < mGetActualWidth(true) && y < mGetActualHeight(true);
     else
     {
         // A NaN angle lands here too; corners never computed are all (0, 0),
@@ -114,8 +113,9 @@ tUIControl* tUIControl::mHitTest(long x, long y, bool inputOnly)
         if (!CanBeHitAsChild(child, inputOnly))
             continue;
         // Later children lie on top.
-        if (tUIControl* hit = child->mHitTest(SaturatingSub(x, child->fActualRect.fLeft),
-                                              SaturatingSub(y, child->fActualRect.fTop), inputOnly))
+        if (tUIControl* hit =
+                child->mHitTest(SaturatingSub(x, child->mGetActualLeft(true)),
+                                SaturatingSub(y, child->mGetActualTop(true)), inputOnly))
             result = hit;
     }
     if (result == this && fHitMode == kHitModeChildren)
@@ -126,17 +126,6 @@ tUIControl* tUIControl::mHitTest(long x, long y, bool inputOnly)
 tUIControl* tUIControl::mHitTest(const tUIPoint& point, bool inputOnly)
 {
     return mHitTest(long(point.fX), long(point.fY), inputOnly);
-}
-
-void tUIControl::mGetArrangedScreenOrigin(long& x, long& y) const
-{
-    x = 0;
-    y = 0;
-    for (const tUIControl* up = this; up; up = up->mGetParent())
-    {
-        x += up->fActualRect.fLeft;
-        y += up->fActualRect.fTop;
-    }
 }
 
 // Input operations: each raises its event.
@@ -249,21 +238,6 @@ void tUIControl::mOnPreviewMouseWheel(tUIMouseEventArgs* args)
 namespace
 {
 
-// The first control of that name in the UI: the screen's tree, then the
-// top-most layers that lie outside it.
-tUIControl* FindInUI(const tString& name)
-{
-    if (name.mStrLen() == 0 || !tUIManager::mGetUIManager())
-        return nullptr;
-    if (tUIScreen* screen = tUIManager::mGetScreen())
-        if (tUIControl* found = screen->mFindControlByName(name))
-            return found;
-    for (tUIControl* layer : tUIManager::mGetUIManager()->mGetTopMostControls())
-        if (tUIControl* found = layer->mFindControlByName(name))
-            return found;
-    return nullptr;
-}
-
 bool CanTakeFocus(const tUIControl* control)
 {
     return control->mIsEnabled() && control->mIsVisible();
@@ -320,7 +294,7 @@ void tUIControl::mSetFocusRecursive(const tString& start)
     tString name(start);
     while (name.mStrLen() != 0 && !Contains(visited, name))
     {
-        tUIControl* control = FindInUI(name);
+        tUIControl* control = tUIManager::mFindControlByName(name);
         if (!control)
             return;
         if (CanTakeFocus(control))
@@ -341,7 +315,7 @@ tUIControl* tUIControl::mGetPrevControlWithFocus(tUIControl* start, bool enabled
     tUIControl* current = start;
     for (;;)
     {
-        tUIControl* next = FindInUI(current->mGetNextControlWithFocus());
+        tUIControl* next = tUIManager::mFindControlByName(current->mGetNextControlWithFocus());
         if (!next)
             return nullptr;
         if (next == start)

@@ -8,20 +8,21 @@
 
 #include <cstdint>
 #include <map>
+#include <memory_resource>
 #include <set>
 #include <vector>
 
 class tConsole;
-struct tScreenResizedEvent;
-class tUIControlLibrary;
-class tUIMetaData;
-class tUIObject;
 class tEventManager;
 class tUIKeyEventArgs;
 class tUIMouseEventArgs;
 class tUIPoint;
 struct tKeyEvent;
 struct tMouseEvent;
+struct tScreenResizedEvent;
+class tUIControlLibrary;
+class tUIMetaData;
+class tUIObject;
 class tSoundFileManager;
 class tUIControl;
 class tUIGraphicsInterface;
@@ -114,18 +115,6 @@ public:
     static bool mIsLayoutRecorded(const tUIControl* control);
     static std::size_t mGetInvalidLayoutCount();
 
-    // Layout and the screen size (tUIManagerLayout.cpp): a control laid out at
-    // once, from its outermost invalid ancestor, in its parent's client area or
-    // the screen's rect; the size last given to the screen (0 x 0 until then)
-    // and its scale factors against the screen's design size (1/1 until then,
-    // kOneOverOne without a manager).
-    static void mUpdateLayout(tUIControl* control);
-    static unsigned long mGetScreenWidth();
-    static unsigned long mGetScreenHeight();
-    static tFraction mGetScreenWidthScaleFactor();
-    static tFraction mGetScreenHeightScaleFactor();
-    static const tFraction kOneOverOne;
-
     // Input routing (tUIManagerInput.cpp): events of the queue to the
     // controls, clicks counted, the control under the mouse kept.
     static void mProcessEvents(tEventManager* events);
@@ -157,6 +146,17 @@ public:
     // Seconds from the press before.
     static void mSetMouseMultiClickDelay(double seconds);
     static double mGetMouseMultiClickDelay();
+    // Layout and the screen size (tUIManagerLayout.cpp): a control laid out at
+    // once, from its outermost invalid ancestor, in its parent's client area or
+    // the screen's rect; the size last given to the screen (0 x 0 until then)
+    // and its scale factors against the screen's design size (1/1 until then,
+    // kOneOverOne without a manager).
+    static void mUpdateLayout(tUIControl* control);
+    static unsigned long mGetScreenWidth();
+    static unsigned long mGetScreenHeight();
+    static tFraction mGetScreenWidthScaleFactor();
+    static tFraction mGetScreenHeightScaleFactor();
+    static const tFraction kOneOverOne;
 
     // A destroyed control leaves the update and listener lists.
     static void mForgetControl(tUIControl* control);
@@ -252,8 +252,11 @@ private:
     int32_t fPassState = kPassIdle;
     tUIScreen* fScreen = nullptr; // owned
     tUIControl* fControlUnderMouse = nullptr;
-    std::map<uint32_t, tUIControl*> fInvalidLayouts;
-    std::map<uint32_t, tUIControl*> fDeferredInvalidLayouts;
+    // Both record maps draw their nodes from one pool, kept together in
+    // memory: a pass walks and empties thousands of them.
+    std::pmr::unsynchronized_pool_resource fLayoutRecordPool;
+    std::pmr::map<uint32_t, tUIControl*> fInvalidLayouts{&fLayoutRecordPool};
+    std::pmr::map<uint32_t, tUIControl*> fDeferredInvalidLayouts{&fLayoutRecordPool};
     tUIControl* fFocusedControl = nullptr;
     tUIControl* fCaptureControl = nullptr;
     std::vector<tUIControl*> fUpdateControls;
@@ -262,25 +265,6 @@ private:
     std::vector<tUIControl*> fTopMostControls;
     tManagedList<tUIControl*> fMouseListeners;
     tManagedList<tUIControl*> fKeyboardListeners;
-
-    // Frames, screen size, renderers, libraries and resources.
-    void mApplyScreenSize(unsigned long width, unsigned long height);
-    void mClearOnePendingProperty();
-    // One line on standard error for a control left invalid by the pass cap.
-    void mReportStillInvalid();
-    uint32_t fManagerFlags = 0;
-    std::vector<tUIControlLibrary*> fControlLibraries; // owned
-    std::map<tString, tUIRenderer*> fRenderers;
-    tUIControl* fExclusiveControl = nullptr;
-    tUIResourceManager fResources;
-    bool fPlayUISounds = true;
-    std::set<uint32_t> fReportedInvalidControls;
-
-    // Layout and the screen size.
-    uint32_t fScreenWidth = 0;
-    uint32_t fScreenHeight = 0;
-    tFraction fWidthScaleFactor{1, 1};
-    tFraction fHeightScaleFactor{1, 1};
 
     // Input routing.
     friend class tUIDeliveryWatch;
@@ -305,4 +289,22 @@ private:
     double fLastClickTime = 0;
     int32_t fMultiClickDistance = 2;
     double fMultiClickDelay = 500.0; // milliseconds
+    // Frames, screen size, renderers, libraries and resources.
+    void mApplyScreenSize(unsigned long width, unsigned long height);
+    void mClearOnePendingProperty();
+    // One line on standard error for a control left invalid by the pass cap.
+    void mReportStillInvalid();
+    uint32_t fManagerFlags = 0;
+    std::vector<tUIControlLibrary*> fControlLibraries; // owned
+    std::map<tString, tUIRenderer*> fRenderers;
+    tUIControl* fExclusiveControl = nullptr;
+    tUIResourceManager fResources;
+    bool fPlayUISounds = true;
+    std::set<uint32_t> fReportedInvalidControls;
+
+    // Layout and the screen size.
+    uint32_t fScreenWidth = 0;
+    uint32_t fScreenHeight = 0;
+    tFraction fWidthScaleFactor{1, 1};
+    tFraction fHeightScaleFactor{1, 1};
 };

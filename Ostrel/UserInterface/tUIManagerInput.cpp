@@ -10,6 +10,7 @@
 #include "Application/tEventManager.h"
 #include "Application/tKeyEvent.h"
 #include "Application/tMouseEvent.h"
+#include "Application/tScreenResizedEvent.h"
 #include "UserInterface/tUIControl.h"
 #include "UserInterface/tUIKeyEventArgs.h"
 #include "UserInterface/tUIManager.h"
@@ -27,8 +28,7 @@
 class tUIDeliveryWatch
 {
 public:
-    tUIDeliveryWatch(tUIManager* manager, tUIControl** slots, std::size_t count)
-        : fManager(manager)
+    tUIDeliveryWatch(tUIManager* manager, tUIControl** slots, std::size_t count) : fManager(manager)
     {
         fManager->fWatchedSlots.push_back({slots, count});
     }
@@ -95,6 +95,33 @@ bool Contains(const std::vector<tUIControl*>& list, const tUIControl* control)
     return std::find(list.begin(), list.end(), control) != list.end();
 }
 
+// Each listener that accept takes gets the event with the handled flag
+// cleared; the flag ends set when it was set before or any listener set it.
+// While walking, the elements stay as they are and changes wait; a listener
+// removed (or destroyed) during the walk is skipped from then on.
+template <class tArgs, class tAccept, class tSend>
+void WalkListeners(tManagedList<tUIControl*>& list, tArgs* args, tAccept accept, tSend send)
+{
+    list.mResyncElementList();
+    if (list.mIsEmpty())
+        return;
+    bool handled = args->mIsHandled();
+    list.mSetWalking(true);
+    const std::vector<tUIControl*>& listeners = list.mGetElements();
+    for (std::size_t i = 0; i < listeners.size(); ++i)
+    {
+        tUIControl* listener = listeners[i];
+        if (!list.mWillBeInList(listener) || !accept(listener))
+            continue;
+        args->mSetHandled(false);
+        send(listener);
+        if (args->mIsHandled())
+            handled = true;
+    }
+    list.mSetWalking(false);
+    args->mSetHandled(handled);
+}
+
 } // namespace
 
 void tUIManager::mForgetInputControl(tUIControl* control)
@@ -104,6 +131,9 @@ void tUIManager::mForgetInputControl(tUIControl* control)
             if (watched.fSlots[i] == control)
                 watched.fSlots[i] = nullptr;
     std::erase(fMouseReceivers, control);
+    // Hit tests would otherwise ask a destroyed control.
+    if (fExclusiveControl == control)
+        fExclusiveControl = nullptr;
 }
 
 // Routing
@@ -121,6 +151,8 @@ void tUIManager::mProcessEvents(tEventManager* events)
             manager->mProcessMouseEvent(static_cast<tMouseEvent*>(event));
         else if (event->fEventType == kEventTypeKey)
             manager->mProcessKeyEvent(static_cast<tKeyEvent*>(event));
+        else if (event->fEventType == kEventTypeScreenResized)
+            manager->mProcessScreenResizeEvent(static_cast<tScreenResizedEvent*>(event));
         // A handler may have taken the manager away.
         if (fInstance != manager)
             return;
@@ -176,8 +208,8 @@ void tUIManager::mProcessMouseEvent(tMouseEvent* event)
             mUpdateMouseClicks(event, target);
             tUIControl* screen = fScreen;
             if (screen && mControlCanReceiveInput(screen) && event->fX >= 0 && event->fY >= 0 &&
-                int64_t(event->fX) < int64_t(screen->mGetArrangedRect().fWidth) &&
-                int64_t(event->fY) < int64_t(screen->mGetArrangedRect().fHeight))
+                event->fX < screen->mGetActualWidth(true) &&
+                event->fY < screen->mGetActualHeight(true))
                 mSendPreviewMouseEvent(&args, screen, true);
             if (mControlCanReceiveInput(target))
                 mSendMouseEvent(&args, target, true);
@@ -222,6 +254,13 @@ tUIControl* tUIManager::mHitTest(long x, long y, bool enabledOnly)
     tUIManager* manager = fInstance;
     if (!manager)
         return nullptr;
+    // Screen coordinates are 32-bit; held there, no offset below overflows.
+    x = std::clamp<long>(x, std::numeric_limits<int32_t>::min(),
+                         std::numeric_limits<int32_t>::max());
+    y = std::clamp<long>(y, std::numeric_limits<int32_t>::min(),
+                         std::numeric_limits<int32_t>::max());
+    if (tUIControl* exclusive = manager->fExclusiveControl)
+        return exclusive->mHitTest(x, y, enabledOnly);
     // Newest layer first; a copy, as a hit test may not change the list but a
     // layer's override might.
     const std::vector<tUIControl*> layers = manager->fTopMostControls;
@@ -230,11 +269,10 @@ tUIControl* tUIManager::mHitTest(long x, long y, bool enabledOnly)
         tUIControl* layer = *it;
         if (!layer->mIsAttachedToUI())
             continue;
-        long left = 0;
-        long top = 0;
-        layer->mGetArrangedScreenOrigin(left, top);
-        // Event coordinates are 32-bit; these stay far inside long's range.
-        if (tUIControl* hit = layer->mHitTest(x - left, y - top, enabledOnly))
+        tUIRect rect;
+        layer->mGetControlScreenRect(rect);
+        // Event coordinates and rects are 32-bit: no overflow in long.
+        if (tUIControl* hit = layer->mHitTest(x - rect.fLeft, y - rect.fTop, enabledOnly))
             return hit;
     }
     tUIScreen* screen = manager->fScreen;
@@ -265,8 +303,7 @@ void tUIManager::mSendMouseEvent(tUIMouseEventArgs* args, tUIControl* control, b
     }
 }
 
-void tUIManager::mSendPreviewMouseEvent(tUIMouseEventArgs* args, tUIControl* control,
-                                        bool descend)
+void tUIManager::mSendPreviewMouseEvent(tUIMouseEventArgs* args, tUIControl* control, bool descend)
 {
     tUIControl* current = control;
     if (!current || !mCanControlReceiveEvents(current) || !current->mIsEnabled())
@@ -291,27 +328,11 @@ void tUIManager::mSendPreviewMouseEvent(tUIMouseEventArgs* args, tUIControl* con
 
 void tUIManager::mSendMouseEventToListeners(tUIMouseEventArgs* args)
 {
-    fMouseListeners.mResyncElementList();
-    if (fMouseListeners.mIsEmpty())
-        return;
-    bool handled = args->mIsHandled();
-    fMouseListeners.mSetWalking(true);
-    // The elements stay as they are while walking; changes wait.
-    const std::vector<tUIControl*>& listeners = fMouseListeners.mGetElements();
-    for (std::size_t i = 0; i < listeners.size(); ++i)
-    {
-        tUIControl* listener = listeners[i];
-        // Removed (or destroyed) during this walk: skipped from then on.
-        if (!fMouseListeners.mWillBeInList(listener) || Contains(fMouseReceivers, listener) ||
-            !mControlCanReceiveInput(listener))
-            continue;
-        args->mSetHandled(false);
-        mSendMouseEvent(args, listener, false);
-        if (args->mIsHandled())
-            handled = true;
-    }
-    fMouseListeners.mSetWalking(false);
-    args->mSetHandled(handled);
+    WalkListeners(
+        fMouseListeners, args,
+        [this](tUIControl* listener)
+        { return !Contains(fMouseReceivers, listener) && mControlCanReceiveInput(listener); },
+        [this, args](tUIControl* listener) { mSendMouseEvent(args, listener, false); });
 }
 
 // Keys
@@ -384,25 +405,11 @@ void tUIManager::mSendKeyEvent(tUIKeyEventArgs* args, tUIControl* control)
 
 void tUIManager::mSendKeyEventToListeners(tUIKeyEventArgs* args)
 {
-    fKeyboardListeners.mResyncElementList();
-    if (fKeyboardListeners.mIsEmpty())
-        return;
-    bool handled = args->mIsHandled();
-    fKeyboardListeners.mSetWalking(true);
-    const std::vector<tUIControl*>& listeners = fKeyboardListeners.mGetElements();
-    for (std::size_t i = 0; i < listeners.size(); ++i)
-    {
-        tUIControl* listener = listeners[i];
-        if (!fKeyboardListeners.mWillBeInList(listener) || !listener->mIsEnabled() ||
-            listener->mGetVisibility() != kVisibilityVisible)
-            continue;
-        args->mSetHandled(false);
-        mSendKeyEvent(args, listener);
-        if (args->mIsHandled())
-            handled = true;
-    }
-    fKeyboardListeners.mSetWalking(false);
-    args->mSetHandled(handled);
+    WalkListeners(
+        fKeyboardListeners, args,
+        [](tUIControl* listener)
+        { return listener->mIsEnabled() && listener->mGetVisibility() == kVisibilityVisible; },
+        [this, args](tUIControl* listener) { mSendKeyEvent(args, listener); });
 }
 
 // The control under the mouse

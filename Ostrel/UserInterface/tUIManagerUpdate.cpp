@@ -161,4 +161,3 @@ int32_t tUIManager::mGetPassState()
 {
     return fInstance ? fInstance->fPassState : kPassIdle;
 }
-

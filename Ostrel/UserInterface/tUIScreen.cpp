@@ -51,8 +51,9 @@ void tUIScreen::mSetTheme(tUITheme* theme)
 
 void tUIScreen::mApplyTheme()
 {
+    // Dressed from this screen's theme even while another screen is on show.
     if (tUIControl* content = mGetContent())
-        content->mApplySkin(true, nullptr);
+        content->mApplySkin(true, this);
 }
 
 tUISkin* tUIScreen::mGetDefaultSkinByType(const tString& type) const

@@ -82,8 +82,8 @@ void tDrawCallGraphics::mDrawBitmap(tUIBitmapData* bitmap, long x, long y, float
 }
 
 void tDrawCallGraphics::mDrawStretchyBitmap(tUIStretchyBitmapData* bitmap, long x, long y,
-                                            float scaleX, float scaleY, float,
-                                            const tUIRect* size, tColor*, eFilterMode, void*)
+                                            float scaleX, float scaleY, float, const tUIRect* size,
+                                            tColor*, eFilterMode, void*)
 {
     tDrawCall call;
     call.fKind = "stretchy";
@@ -101,8 +101,8 @@ void tDrawCallGraphics::mDrawStretchyBitmap(tUIStretchyBitmapData* bitmap, long 
 }
 
 void tDrawCallGraphics::mDrawText(const tString& text, const tFont& font, const tUIRect& rect,
-                                  eTextHorizontalJustify horizontal,
-                                  eTextVerticalJustify vertical, bool, long, long, void*)
+                                  eTextHorizontalJustify horizontal, eTextVerticalJustify vertical,
+                                  bool, long, long, void*)
 {
     tDrawCall call;
     call.fKind = "text";

@@ -8,8 +8,8 @@
 // gets a fresh 400 x 300 screen holding a direct layout.
 
 #include "UserInterface/tDirectLayout.h"
-#include "UserInterface/tUINotifyEventArgs.h"
 #include "UserInterface/tUIManager.h"
+#include "UserInterface/tUINotifyEventArgs.h"
 #include "UserInterface/tUIScreen.h"
 #include "UserInterface/tests/support/tRecordingSoundFileManager.h"
 #include "UserInterface/tests/support/tUITestGraphicsInterface.h"

@@ -17,7 +17,6 @@
 namespace
 {
 
-
 std::string Resolved(const char* path)
 {
     tString resolved;
@@ -75,44 +74,91 @@ TEST_F(tButtonBaseTest, ThePressMachineClicksAndSoundsAsTheEventsSay)
     };
     const tCase cases[] = {
         {"press and release inside", false, {{'d', 20, 20}, {'u', 20, 20}}, 1, false, {down, up}},
-        {"release on the right and bottom edges", false, {{'d', 20, 20}, {'u', 90, 40}}, 1, false,
+        {"release on the right and bottom edges",
+         false,
+         {{'d', 20, 20}, {'u', 90, 40}},
+         1,
+         false,
          {down, up}},
-        {"release one pixel outside", false, {{'d', 20, 20}, {'u', 91, 40}}, 0, false,
-         {down, up}},
+        {"release one pixel outside", false, {{'d', 20, 20}, {'u', 91, 40}}, 0, false, {down, up}},
         {"dragged out shows released", false, {{'d', 20, 20}, {'m', 200, 200}}, 0, false, {down}},
-        {"dragged out and back in, released inside", false,
-         {{'d', 20, 20}, {'m', 200, 200}, {'m', 30, 30}, {'u', 30, 30}}, 1, false, {down, up}},
-        {"dragged back in shows pressed", false, {{'d', 20, 20}, {'m', 200, 200}, {'m', 30, 30}},
-         0, true, {down}},
-        {"released outside after dragging out", false,
-         {{'d', 20, 20}, {'m', 200, 200}, {'u', 200, 200}}, 0, false, {down, up}},
-        {"click on press: with the press, not the release", true, {{'d', 20, 20}, {'u', 20, 20}},
-         1, false, {down, up}},
-        {"the mouse's modifiers come with the click", false,
-         {{'d', 20, 20, kModifierLeftShift}, {'u', 20, 20, kModifierLeftShift}}, 1, false,
-         {down, up}, kModifierLeftShift},
+        {"dragged out and back in, released inside",
+         false,
+         {{'d', 20, 20}, {'m', 200, 200}, {'m', 30, 30}, {'u', 30, 30}},
+         1,
+         false,
+         {down, up}},
+        {"dragged back in shows pressed",
+         false,
+         {{'d', 20, 20}, {'m', 200, 200}, {'m', 30, 30}},
+         0,
+         true,
+         {down}},
+        {"released outside after dragging out",
+         false,
+         {{'d', 20, 20}, {'m', 200, 200}, {'u', 200, 200}},
+         0,
+         false,
+         {down, up}},
+        {"click on press: with the press, not the release",
+         true,
+         {{'d', 20, 20}, {'u', 20, 20}},
+         1,
+         false,
+         {down, up}},
+        {"the mouse's modifiers come with the click",
+         false,
+         {{'d', 20, 20, kModifierLeftShift}, {'u', 20, 20, kModifierLeftShift}},
+         1,
+         false,
+         {down, up},
+         kModifierLeftShift},
         {"Return", false, {{'K', kEngineKeyReturn, 0}, {'k', kEngineKeyReturn, 0}}, 1, false, {}},
         {"Space, held", false, {{'K', kEngineKeySpace, 0}}, 0, true, {}},
         {"Space", false, {{'K', kEngineKeySpace, 0}, {'k', kEngineKeySpace, 0}}, 1, false, {}},
-        {"Return with Shift presses nothing", false,
+        {"Return with Shift presses nothing",
+         false,
          {{'K', kEngineKeyReturn, 0, kModifierLeftShift},
           {'k', kEngineKeyReturn, 0, kModifierLeftShift}},
-         0, false, {}},
-        {"Shift only at the key-up still clicks", false,
-         {{'K', kEngineKeyReturn, 0}, {'k', kEngineKeyReturn, 0, kModifierLeftShift}}, 1, false,
+         0,
+         false,
          {}},
-        {"Caps Lock is allowed", false,
-         {{'K', kEngineKeyReturn, 0, kModifierCapsLock}, {'k', kEngineKeyReturn, 0}}, 1, false,
+        {"Shift only at the key-up still clicks",
+         false,
+         {{'K', kEngineKeyReturn, 0}, {'k', kEngineKeyReturn, 0, kModifierLeftShift}},
+         1,
+         false,
          {}},
-        {"keypad Enter presses like Return", false,
+        {"Caps Lock is allowed",
+         false,
+         {{'K', kEngineKeyReturn, 0, kModifierCapsLock}, {'k', kEngineKeyReturn, 0}},
+         1,
+         false,
+         {}},
+        {"keypad Enter presses like Return",
+         false,
          {{'K', kEngineKeyReturn, 0, kModifierKeypad}, {'k', kEngineKeyReturn, 0, kModifierKeypad}},
-         1, false, {}},
-        {"a typed character 1003 presses nothing", false, {{'t', kEngineKeyReturn, 0}}, 0, false,
+         1,
+         false,
          {}},
-        {"a typed character 1005 presses nothing", false, {{'t', kEngineKeySpace, 0}}, 0, false,
+        {"a typed character 1003 presses nothing",
+         false,
+         {{'t', kEngineKeyReturn, 0}},
+         0,
+         false,
          {}},
-        {"keys always click on release", true,
-         {{'K', kEngineKeyReturn, 0}, {'k', kEngineKeyReturn, 0}}, 1, false, {}},
+        {"a typed character 1005 presses nothing",
+         false,
+         {{'t', kEngineKeySpace, 0}},
+         0,
+         false,
+         {}},
+        {"keys always click on release",
+         true,
+         {{'K', kEngineKeyReturn, 0}, {'k', kEngineKeyReturn, 0}},
+         1,
+         false,
+         {}},
     };
     for (const tCase& c : cases)
     {
@@ -247,8 +293,8 @@ TEST_F(tButtonBaseTest, TheCellFollowsStateForcingAndTheGrid)
          tUIRect(48, 0, 16, 16)},
         {"pressed and hilited", kPush, 64, 32, -1, -1, false, true, false, true, -1, 0, U, true,
          tUIRect(16, 16, 16, 16)},
-        {"forced 3/0 while pressed", kPush, 64, 32, -1, -1, false, true, false, true, 3, 0, U,
-         true, tUIRect(48, 0, 16, 16)},
+        {"forced 3/0 while pressed", kPush, 64, 32, -1, -1, false, true, false, true, 3, 0, U, true,
+         tUIRect(48, 0, 16, 16)},
         {"forced column 4 gives the choice back", kPush, 64, 32, -1, -1, false, false, false, true,
          4, 0, U, true, tUIRect(0, 16, 16, 16)},
         {"a forced row past the grid: the last row", kPush, 64, 32, -1, -1, false, false, false,
@@ -275,12 +321,12 @@ TEST_F(tButtonBaseTest, TheCellFollowsStateForcingAndTheGrid)
          true, tUIRect(48, 0, 16, 16)},
         {"check box: indeterminate, hilited", kCheck, 0, 0, -1, -1, false, true, false, false, -1,
          0, I, true, tUIRect(16, 32, 16, 16)},
-        {"radio: checked is row 1, column 0 even hilited", kRadio, 0, 0, -1, -1, false, true,
-         false, false, -1, 0, C, true, tUIRect(0, 16, 16, 16)},
+        {"radio: checked is row 1, column 0 even hilited", kRadio, 0, 0, -1, -1, false, true, false,
+         false, -1, 0, C, true, tUIRect(0, 16, 16, 16)},
         {"radio: unchecked and hilited", kRadio, 0, 0, -1, -1, false, true, true, false, -1, 0, U,
          true, tUIRect(16, 0, 16, 16)},
-        {"radio: disabled and focus are not shown", kRadio, 0, 0, -1, -1, true, false, true,
-         false, -1, 0, U, true, tUIRect(0, 0, 16, 16)},
+        {"radio: disabled and focus are not shown", kRadio, 0, 0, -1, -1, true, false, true, false,
+         -1, 0, U, true, tUIRect(0, 0, 16, 16)},
     };
     for (const tCase& c : cases)
     {
@@ -402,7 +448,8 @@ TEST_F(tButtonBaseTest, ThePushButtonsDefaultsAndContentSize)
 TEST_F(tButtonBaseTest, AFlashShowsThePressedRowForAFifthOfASecond)
 {
     tButton* button = mMakeButton();
-    auto row = [&]() {
+    auto row = [&]()
+    {
         const tDrawCall* bitmap = BitmapCall(mRender(button));
         return bitmap != nullptr ? bitmap->fRect.fTop / 16 : -1;
     };
@@ -416,11 +463,8 @@ TEST_F(tButtonBaseTest, AFlashShowsThePressedRowForAFifthOfASecond)
         std::vector<std::string> fSounds;
     };
     const tFrame frames[] = {
-        {1.0, 1, {Resolved("down.wav")}},
-        {1.1, 1, {}},
-        {1.2, 1, {}},
-        {1.21, 0, {Resolved("up.wav")}},
-        {1.5, 0, {}},
+        {1.0, 1, {Resolved("down.wav")}}, {1.1, 1, {}}, {1.2, 1, {}},
+        {1.21, 0, {Resolved("up.wav")}},  {1.5, 0, {}},
     };
     for (const tFrame& frame : frames)
     {
@@ -598,4 +642,40 @@ TEST_F(tButtonBaseTest, WithoutAnImageTheFaceIsABevelThatSwapsWhenDown)
         EXPECT_EQ(dx, down ? 1 : 0);
         EXPECT_EQ(dy, down ? 1 : 0);
     }
+}
+
+TEST_F(tButtonBaseTest, TheHiliteFontFollowsTheMouseAndOpacityReachesTheBoxImage)
+{
+    tButton* button = mMakeButton();
+    button->mSetText(tString("Hover"));
+    tFont normal, hilite;
+    normal.fFamilyName = tString("Normal");
+    hilite.fFamilyName = tString("Hilite");
+    button->mSetFont(normal);
+    tUIMetaData* table = button->mGetMetaData();
+    table->mSetPropertyValue<tFont>(button, tString("HiliteFont"), hilite);
+    table->mSetPropertyValue<bool>(button, tString("UseHiliteFont"), true);
+    tLabel* label = button->mGetCaptionLabel();
+    ASSERT_NE(label, nullptr);
+    auto family = [&]()
+    {
+        tFont font;
+        label->mGetFont(font);
+        return std::string(font.fFamilyName.mCharStr());
+    };
+    fInput.mMouseMove(20, 20);
+    mFrame();
+    EXPECT_TRUE(button->mIsHilited());
+    EXPECT_EQ(family(), "Hilite");
+    fInput.mMouseMove(200, 200);
+    mFrame();
+    EXPECT_FALSE(button->mIsHilited());
+    EXPECT_EQ(family(), "Normal");
+
+    // The check box image is shared: its own colour's alpha follows.
+    auto* box = mAdd(new tCheckBox(), 0, 100);
+    box->mSetCheckBoxImage(tButtonTestEnvironment::mBitmap(12, 9));
+    box->mSetOpacity(100, 0.0f);
+    ASSERT_NE(box->mGetCheckBoxImage(), nullptr);
+    EXPECT_EQ(box->mGetCheckBoxImage()->fTintColor.mGetAlpha(), 100);
 }

@@ -44,13 +44,10 @@ TEST_F(tGaugeTest, SettersClampAndEachChangeRaisesOneEvent)
         {"the same again: nothing", [](tRangedControl& r) { r.mSetValue(100); }, 0, 100, 100, {}},
         {"-5 clamps to min", [](tRangedControl& r) { r.mSetValue(-5); }, 0, 100, 0, {0}},
         {"50", [](tRangedControl& r) { r.mSetValue(50); }, 0, 100, 50, {50}},
-        {"max below the value pulls it", [](tRangedControl& r) { r.mSetMax(40); }, 0, 40, 40,
-         {40}},
-        {"min above the value pushes it", [](tRangedControl& r) { r.mSetMin(30); }, 30, 40, 40,
-         {}},
+        {"max below the value pulls it", [](tRangedControl& r) { r.mSetMax(40); }, 0, 40, 40, {40}},
+        {"min above the value pushes it", [](tRangedControl& r) { r.mSetMin(30); }, 30, 40, 40, {}},
         {"min 200 stops at max", [](tRangedControl& r) { r.mSetMin(200); }, 40, 40, 40, {}},
-        {"max below min stops at min", [](tRangedControl& r) { r.mSetMax(-10); }, 40, 40, 40,
-         {}},
+        {"max below min stops at min", [](tRangedControl& r) { r.mSetMax(-10); }, 40, 40, 40, {}},
     };
     tGauge gauge;
     gauge.fValueChangedEvent.mAddHandler(&RecordValue);
@@ -72,8 +69,9 @@ TEST_F(tGaugeTest, SettersClampAndEachChangeRaisesOneEvent)
     other.mSetMin(20);
     EXPECT_EQ(gValues, std::vector<long>{20});
     // Through the property system the value is taken as given.
-    other.mGetMetaData()->mGetPropertyByName(tString("Value"))->mSetFromString(&other,
-                                                                                tString("500"));
+    other.mGetMetaData()
+        ->mGetPropertyByName(tString("Value"))
+        ->mSetFromString(&other, tString("500"));
     EXPECT_EQ(other.mGetValue(), 500);
     EXPECT_EQ(other.mGetRange(), 80);
     other.mSetMin(100);

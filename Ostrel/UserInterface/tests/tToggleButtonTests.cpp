@@ -11,7 +11,6 @@
 namespace
 {
 
-
 void Click(tButtonBase& button)
 {
     tUINotifyEventArgs args(&button, eKeyModifiers(0));
@@ -38,8 +37,13 @@ TEST_F(tToggleTest, ClicksCycleTheValueAndEachChangeIsReportedOnce)
         {"three states", true, true, false, U, {C, I, U, C}, 4},
         {"sticky stays checked", true, false, true, U, {C, C, C}, 1},
         {"indeterminate set by code goes to unchecked", false, false, false, I, {U, C}, 2},
-        {"a value outside the names counts as checked", false, false, false, eToggleState(7),
-         {U, C}, 2},
+        {"a value outside the names counts as checked",
+         false,
+         false,
+         false,
+         eToggleState(7),
+         {U, C},
+         2},
     };
     for (const tCase& c : cases)
     {
@@ -48,8 +52,7 @@ TEST_F(tToggleTest, ClicksCycleTheValueAndEachChangeIsReportedOnce)
         toggle->mSetIsSticky(c.fSticky);
         toggle->mSetValue(c.fStart);
         tEventCounter changes, clicks;
-        toggle->fValueChangedEvent.mAddHandler<tEventCounter>(&changes,
-                                               &tEventCounter::mOnEvent);
+        toggle->fValueChangedEvent.mAddHandler<tEventCounter>(&changes, &tEventCounter::mOnEvent);
         toggle->fClickEvent.mAddHandler<tEventCounter>(&clicks, &tEventCounter::mOnEvent);
         std::vector<eToggleState> seen;
         for (size_t i = 0; i < c.fAfterClicks.size(); ++i)
@@ -103,7 +106,7 @@ TEST_F(tToggleTest, UnnamedRadioButtonsOfOneParentFormAGroup)
         radios[i] = new tRadioButton();
         panel->mAddControl(radios[i]);
         radios[i]->fValueChangedEvent.mAddHandler<tEventCounter>(&changes[i],
-                                                  &tEventCounter::mOnEvent);
+                                                                 &tEventCounter::mOnEvent);
     }
     radios[0]->mCheck();
     radios[2]->mSetValue(kToggleStateChecked); // by code: nobody else changes
@@ -257,8 +260,9 @@ TEST_F(tRepeatTest, DelayAndIntervalReachTheTimingOnlyWhenSet)
     tUIProperty* property = button->mGetMetaData()->mGetPropertyByName(tString("Delay"));
     ASSERT_TRUE(property->mSetFromString(button, tString("0")));
     property->mChangeValueSource(button, tUIProperty::kValueSourceLayout);
-    button->mGetMetaData()->mGetPropertyByName(tString("Interval"))->mSetFromString(button,
-                                                                                    tString("500"));
+    button->mGetMetaData()
+        ->mGetPropertyByName(tString("Interval"))
+        ->mSetFromString(button, tString("500"));
     EXPECT_DOUBLE_EQ(button->mGetDelay(), 0.0);
     EXPECT_DOUBLE_EQ(button->mGetInterval(), 0.5);
     fInput.mLeftDown(20, 20);
@@ -302,13 +306,11 @@ TEST_F(tRepeatTest, TheDefaultLibraryRegistersTheTagsAndRenderers)
     };
     const tCase cases[] = {
         {"Button", "tButton", "tButtonBase", kObjectTypeContent, "DefaultButton"},
-        {"ToggleButton", "tToggleButton", "tButtonBase", kObjectTypeContent,
-         "DefaultToggleButton"},
+        {"ToggleButton", "tToggleButton", "tButtonBase", kObjectTypeContent, "DefaultToggleButton"},
         {"CheckBox", "tCheckBox", "tToggleButton", kObjectTypeContent, "DefaultCheckBox"},
         {"Label", "tLabel", "tLabelBase", kObjectTypeLeaf, "DefaultLabel"},
         {"RadioButton", "tRadioButton", "tToggleButton", kObjectTypeContent, "DefaultRadioButton"},
-        {"RepeatingButton", "tRepeatingButton", "tButtonBase", kObjectTypeContent,
-         "DefaultButton"},
+        {"RepeatingButton", "tRepeatingButton", "tButtonBase", kObjectTypeContent, "DefaultButton"},
         {"Gauge", "tGauge", "tRangedControl", kObjectTypeLeaf, "DefaultGauge"},
     };
     for (const tCase& c : cases)

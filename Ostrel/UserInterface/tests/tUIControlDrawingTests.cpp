@@ -403,6 +403,20 @@ TEST_F(tSkinTest, ThemesAndTheScreensOwnDefaultTheme)
     fScreen->mSetTheme(nullptr);
 }
 
+// A screen made before it is shown (a layout being loaded) is dressed from its own
+// theme, not from the one on show.
+TEST_F(tSkinTest, AScreenNotOnShowIsDressedFromItsOwnTheme)
+{
+    ASSERT_TRUE(fTheme.mAddSkin(mSkin("TestPanel", "", {{"Color", "Red"}})));
+    tUIScreen waiting;
+    auto* content = new tTestPanel("Waiting");
+    waiting.mAddControl(content);
+    waiting.mSetTheme(&fTheme);
+    EXPECT_EQ(mColor(content), "ff0000ff");
+    EXPECT_EQ(fScreen->mGetTheme(), nullptr);
+    waiting.mSetTheme(nullptr);
+}
+
 TEST_F(tSkinTest, ASkinKeepsOneCopyOfEachPropertyObject)
 {
     tUISkin skin(tString("T"));

@@ -3,6 +3,7 @@
 // and its chains, controls destroyed during delivery, and bad input.
 
 #include "Application/tOtherEvent.h"
+#include "Application/tScreenResizedEvent.h"
 #include "UserInterface/tUIManager.h"
 #include "UserInterface/tUIMetaData.h"
 #include "UserInterface/tUIScreen.h"
@@ -44,9 +45,13 @@ public:
 
     void mGetDefaultRendererName(tString& name) const override { name = tString("Input"); }
 
-    tInput* mPlace(long left, long top, long width, long height)
+    // Laid out by the layout pass at exactly this rect.
+    tInput* mPlace(long left, long top, unsigned long width, unsigned long height)
     {
-        this->fActualRect = tUIRect(left, top, width, height);
+        this->mSetAutoSizeModes(kAutoSizeModeNone, kAutoSizeModeNone);
+        this->mSetLeft(left);
+        this->mSetTop(top);
+        this->mSetSize(width, height);
         return this;
     }
     // Sets the handled flag in that operation.
@@ -147,8 +152,8 @@ protected:
         tUIManager::mSetScreen(fScreen, 200, 100);
     }
 
-    tInputControl* mMake(tUIControl* parent, const char* name, long left, long top, long width,
-                         long height)
+    tInputControl* mMake(tUIControl* parent, const char* name, long left, long top,
+                         unsigned long width, unsigned long height)
     {
         auto* control = new tInputControl(name, &fLog);
         control->mPlace(left, top, width, height);
@@ -264,6 +269,15 @@ TEST_F(tUIInputTest, TopMostLayersAreTestedNewestFirstBeforeTheScreen)
     // Outside the layers the holder skips its top-most children.
     EXPECT_EQ(NameOf(tUIManager::mHitTest(140, 70, true)), "holder");
     EXPECT_EQ(NameOf(tUIManager::mHitTest(5, 5, true)), "under");
+    // An exclusive control decides alone, in the coordinates given.
+    tInputControl* exclusive = mMake(fScreen, "exclusive", 150, 80, 50, 20);
+    tUIManager::mSetExclusiveControl(exclusive);
+    EXPECT_EQ(NameOf(tUIManager::mHitTest(80, 40, true)), "null");
+    EXPECT_EQ(NameOf(tUIManager::mHitTest(5, 5, true)), "exclusive");
+    delete exclusive; // no longer exclusive
+    EXPECT_EQ(tUIManager::mGetExclusiveControl(), nullptr);
+    EXPECT_EQ(NameOf(tUIManager::mHitTest(80, 40, true)), "second");
+
     // A screen that is not Visible hides its layers too.
     fScreen->mSetVisibility(kVisibilityHidden);
     EXPECT_EQ(NameOf(tUIManager::mHitTest(5, 5, true)), "null");
@@ -290,7 +304,8 @@ TEST_F(tUIInputTest, ClicksAreCountedWithinTwoPixelsOfTheFirstPressAndHalfASecon
     };
     const tCase cases[] = {
         {"one, two, three", {{1, 10, 10, 0, 1}, {1, 11, 12, 400, 2}, {1, 12, 8, 900, 3}}},
-        {"3 px from the first press", {{1, 10, 10, 0, 1}, {1, 12, 10, 100, 2}, {1, 13, 10, 200, 1}}},
+        {"3 px from the first press",
+         {{1, 10, 10, 0, 1}, {1, 12, 10, 100, 2}, {1, 13, 10, 200, 1}}},
         {"501 ms after the last", {{1, 10, 10, 0, 1}, {1, 10, 10, 501, 1}}},
         {"right after left", {{1, 10, 10, 0, 1}, {5, 10, 10, 100, 1}, {5, 10, 10, 200, 2}}},
         {"middle presses count too", {{3, 10, 10, 0, 1}, {3, 10, 10, 100, 2}}},
@@ -434,22 +449,36 @@ TEST_F(tUIInputTest, ListenersGetEveryEventOnceAndJoinFromTheNextEvent)
 
     fInput.mLeftDown(10, 10);
     // The hidden listener is previewed (whatever its Visibility) but never called.
-    const tLog next = {"screen.PreviewLeftDown", "A.PreviewLeftDown",  "L1.PreviewLeftDown",
-                       "L2.PreviewLeftDown",     "hidden.PreviewLeftDown", "A.LeftDown",
-                       "screen.LeftDown",        "L1.LeftDown",        "L2.LeftDown"};
+    const tLog next = {"screen.PreviewLeftDown",
+                       "A.PreviewLeftDown",
+                       "L1.PreviewLeftDown",
+                       "L2.PreviewLeftDown",
+                       "hidden.PreviewLeftDown",
+                       "A.LeftDown",
+                       "screen.LeftDown",
+                       "L1.LeftDown",
+                       "L2.LeftDown"};
     EXPECT_EQ(mRouteAndLog(), next);
     (void)a;
 }
 
-TEST_F(tUIInputTest, OtherEventKindsAndHandledEventsAreLeftAlone)
+TEST_F(tUIInputTest, AResizeSizesTheScreenAndOtherKindsAndHandledEventsAreLeftAlone)
 {
     mMake(fScreen, "A", 0, 0, 50, 50);
     auto* other = new tOtherEvent;
     fInput.mGetEventManager().mAddMessage(other);
+    auto* resized = new tScreenResizedEvent;
+    resized->fWidth = 320;
+    resized->fHeight = 240;
+    fInput.mGetEventManager().mAddMessage(resized);
     tMouseEvent* done = fInput.mLeftDown(10, 10);
     done->fHandled = true;
     tUIManager::mProcessEvents(&fInput.mGetEventManager());
     EXPECT_FALSE(other->fHandled);
+    EXPECT_TRUE(resized->fHandled);
+    EXPECT_EQ(tUIManager::mGetScreenWidth(), 320u);
+    EXPECT_EQ(tUIManager::mGetScreenHeight(), 240u);
+    EXPECT_EQ(fScreen->mGetActualWidth(true), 320);
     EXPECT_TRUE(fLog.empty());
 }
 
@@ -499,9 +528,15 @@ TEST_F(tUIInputTest, TheCaptureHolderAloneGetsMouseEventsUntilItCannotReceiveInp
         if (!holder->mGetParent())
             panel->mAddControl(holder);
         fInput.mMouseMove(10, 10, 1);
-        const tLog normal = {"screen.PreviewMove", "P.PreviewMove", "A.PreviewMove",
-                             "H.PreviewMove",      "L.PreviewMove", "A.Move",
-                             "P.Move",             "screen.Move",   "L.Move"};
+        const tLog normal = {"screen.PreviewMove",
+                             "P.PreviewMove",
+                             "A.PreviewMove",
+                             "H.PreviewMove",
+                             "L.PreviewMove",
+                             "A.Move",
+                             "P.Move",
+                             "screen.Move",
+                             "L.Move"};
         EXPECT_EQ(mRouteAndLog(), normal) << c.fWhat;
     }
 }
@@ -523,7 +558,10 @@ TEST_F(tUIInputTest, MouseOverTellsTheOldThenTheNewControlWithTheSameArguments)
         const char* fUnder;
     };
     const tCase cases[] = {
-        {10, 10, {"screen.PreviewMove", "A.PreviewMove", "A.Move", "screen.Move", "A.Over(A)"}, "A"},
+        {10,
+         10,
+         {"screen.PreviewMove", "A.PreviewMove", "A.Move", "screen.Move", "A.Over(A)"},
+         "A"},
         // A disabled control is no target, but it is under the mouse.
         {60, 10, {"A.Over(B)", "B.Over(B)"}, "B"},
         {500, 10, {"B.Over(null)"}, "null"},
@@ -538,6 +576,19 @@ TEST_F(tUIInputTest, MouseOverTellsTheOldThenTheNewControlWithTheSameArguments)
             EXPECT_EQ(a->fLastMouseOverArgs, b->fLastMouseOverArgs); // one record for both
         }
     }
+}
+
+TEST_F(tUIInputTest, TheControlUnderAStillMouseIsRefreshedAfterALayoutPass)
+{
+    tInputControl* a = mMake(fScreen, "A", 0, 0, 50, 50);
+    tInputControl* b = mMake(fScreen, "B", 100, 0, 50, 50);
+    fInput.mMouseMove(10, 10);
+    mRoute();
+    ASSERT_EQ(tUIManager::mGetControlUnderMouse(), a);
+    a->mSetLeft(100);
+    b->mSetLeft(0);
+    tUIManager::mUpdate(1.0);
+    EXPECT_EQ(tUIManager::mGetControlUnderMouse(), b);
 }
 
 // Keys
@@ -556,27 +607,57 @@ TEST_F(tUIInputTest, KeysArePreviewedFromTheRootThenBubbledThenGivenToListeners)
                    args->mSetHandled(true);
                    handledBy = 1;
                });
-    listener->mOn("KeyDown",
-                  [&](tUIEventArgs* args)
+    listener->mOn("KeyDown", [&](tUIEventArgs* args)
                   { handledBy = static_cast<tUIKeyEventArgs*>(args)->mGetHandledById(); });
 
     fInput.mKeyDown('A');
     // A listener's send bubbles from the listener itself.
-    const tLog down = {"screen.PreviewKeyDown", "P.PreviewKeyDown", "F.PreviewKeyDown",
-                       "F.KeyDown", "P.KeyDown", "L.KeyDown", "screen.KeyDown"};
+    const tLog down = {"screen.PreviewKeyDown",
+                       "P.PreviewKeyDown",
+                       "F.PreviewKeyDown",
+                       "F.KeyDown",
+                       "P.KeyDown",
+                       "L.KeyDown",
+                       "screen.KeyDown"};
     EXPECT_EQ(mRouteAndLog(), down);
     EXPECT_EQ(handledBy, gGetUIObjectId(panel)); // seen by the listener
     EXPECT_TRUE(fInput.mGetQueued().front()->fHandled);
 
     fInput.mKeyUp('A');
-    const tLog up = {"screen.PreviewKeyUp", "P.PreviewKeyUp", "F.PreviewKeyUp", "F.KeyUp",
-                     "P.KeyUp", "screen.KeyUp", "L.KeyUp", "screen.KeyUp"};
+    const tLog up = {
+        "screen.PreviewKeyUp", "P.PreviewKeyUp", "F.PreviewKeyUp", "F.KeyUp", "P.KeyUp",
+        "screen.KeyUp",        "L.KeyUp",        "screen.KeyUp"};
     EXPECT_EQ(mRouteAndLog(), up);
     EXPECT_FALSE(fInput.mGetQueued().front()->fHandled); // left for the application
 
     fInput.mKey(eKeyEventTypes(3), 'A');
     const tLog other = {"screen.PreviewKeyDown", "P.PreviewKeyDown", "F.PreviewKeyDown"};
     EXPECT_EQ(mRouteAndLog(), other);
+}
+
+TEST_F(tUIInputTest, APrintableKeyAndItsTypedCharacterBothArriveUnchanged)
+{
+    tInputControl* field = mMake(fScreen, "F", 0, 0, 50, 50);
+    field->mSetFocus();
+    std::vector<std::pair<int, uint32_t>> seen;
+    field->mOn("KeyDown",
+               [&](tUIEventArgs* args)
+               {
+                   const tKeyEvent* key = static_cast<tUIKeyEventArgs*>(args)->mGetEventData();
+                   seen.emplace_back(key->fTranslation, key->fValue);
+               });
+    // As the platform layer queues them: the key, whose character comes as
+    // text, then the character; a Cyrillic capital is text, not a key code.
+    fInput.mKeyDown('A', kModifierLeftShift)->fCharacterComesAsText = true;
+    fInput.mTypeCharacter('A');
+    fInput.mTypeCharacter(0x0416);
+    fInput.mTypeCharacter(kEngineKeyReturn);
+    mRoute();
+    const std::vector<std::pair<int, uint32_t>> expected = {{kKeyTranslationEngine, 'A'},
+                                                            {kKeyTranslationOS, 'A'},
+                                                            {kKeyTranslationOS, 0x0416},
+                                                            {kKeyTranslationOS, 1003}};
+    EXPECT_EQ(seen, expected);
 }
 
 TEST_F(tUIInputTest, AFocusedControlThatCannotTakeKeysLeavesThemToTheListeners)
@@ -755,8 +836,8 @@ TEST_F(tUIInputTest, AFocusChangeUnsetsTheOldControlThenSetsTheNewOne)
     fLog.clear();
     fInput.mLeftDown(60, 10);
     tLog log = mRouteAndLog(true);
-    std::erase_if(log, [](const std::string& line)
-                  { return line.find(".Focus") == std::string::npos; });
+    std::erase_if(log,
+                  [](const std::string& line) { return line.find(".Focus") == std::string::npos; });
     EXPECT_EQ(log, tLog({"A.FocusUnset", "B.FocusSet"}));
     EXPECT_TRUE(a->mIsRenderingInvalid());
     EXPECT_TRUE(b->mIsRenderingInvalid());
@@ -776,16 +857,28 @@ TEST_F(tUIInputTest, AControlDestroyedDuringDeliveryIsNotTouchedAgain)
         tLog fExpected;
     };
     const tCase cases[] = {
-        {"its own panel while bubbling", "P", "A", "LeftDown",
+        {"its own panel while bubbling",
+         "P",
+         "A",
+         "LeftDown",
          {"screen.PreviewLeftDown", "P.PreviewLeftDown", "A.PreviewLeftDown", "Q.PreviewLeftDown",
           "A.LeftDown", "L1.LeftDown", "L2.LeftDown"}},
-        {"itself in the preview", "P", "P", "PreviewLeftDown",
+        {"itself in the preview",
+         "P",
+         "P",
+         "PreviewLeftDown",
          {"screen.PreviewLeftDown", "P.PreviewLeftDown", "Q.PreviewLeftDown", "L1.LeftDown",
           "L2.LeftDown"}},
-        {"a later listener in the listener walk", "L2", "L1", "LeftDown",
+        {"a later listener in the listener walk",
+         "L2",
+         "L1",
+         "LeftDown",
          {"screen.PreviewLeftDown", "P.PreviewLeftDown", "A.PreviewLeftDown", "Q.PreviewLeftDown",
           "A.LeftDown", "P.LeftDown", "screen.LeftDown", "L1.LeftDown"}},
-        {"itself in the listener walk", "L1", "L1", "LeftDown",
+        {"itself in the listener walk",
+         "L1",
+         "L1",
+         "LeftDown",
          {"screen.PreviewLeftDown", "P.PreviewLeftDown", "A.PreviewLeftDown", "Q.PreviewLeftDown",
           "A.LeftDown", "P.LeftDown", "screen.LeftDown", "L1.LeftDown", "L2.LeftDown"}},
     };
@@ -811,8 +904,9 @@ TEST_F(tUIInputTest, AControlDestroyedDuringDeliveryIsNotTouchedAgain)
         fInput.mLeftDown(10, 10);
         tLog log = mRouteAndLog();
         // Preview of the listeners themselves is not what this is about.
-        std::erase_if(log, [](const std::string& line)
-                      { return line.rfind("L1.Preview", 0) == 0 || line.rfind("L2.Preview", 0) == 0; });
+        std::erase_if(
+            log, [](const std::string& line)
+            { return line.rfind("L1.Preview", 0) == 0 || line.rfind("L2.Preview", 0) == 0; });
         EXPECT_EQ(log, c.fExpected) << c.fWhat;
         EXPECT_FALSE(tUIManager::mIsMouseListener(victim)) << c.fWhat;
     }
@@ -842,8 +936,7 @@ TEST_F(tUIInputTest, AKeyHandlerDeletingThePanelOfTheFocusedFieldEndsTheWalk)
                   args->mSetHandled(true);
                   delete self;
               });
-    listener->mOn("KeyDown",
-                  [&](tUIEventArgs* args)
+    listener->mOn("KeyDown", [&](tUIEventArgs* args)
                   { handledBy = static_cast<tUIKeyEventArgs*>(args)->mGetHandledById(); });
     self->mSetFocus();
     fInput.mKeyDown('B');

@@ -148,8 +148,10 @@ TEST_F(tManagerUpdateTest, AControlInvalidEveryPassStopsAtTheCapAndHoldsTheFrame
     tUIManager::mRender(false, false);
     const std::string firstErrors = testing::internal::GetCapturedStderr();
     // The screen arranges both once, then each of the 16 passes arranges both
-    // (each invalidates the other after the pass took its records).
-    EXPECT_EQ(log.size(), 2u + 16u * 2u);
+    // (each invalidates the other after the pass took its records), and so
+    // does the hit test that refreshes the control under the mouse after it,
+    // as it reads laid-out sizes.
+    EXPECT_EQ(log.size(), 2u + 16u * 4u);
     EXPECT_TRUE(tUIManager::mHasInvalidLayouts());
     EXPECT_TRUE(fGraphics.mTakeLog().empty()); // neither drawn nor presented
     // One line naming the class and a control still invalid.
@@ -265,6 +267,20 @@ TEST_F(tPropertyClearTest, AFrameClearsTheNewest256AndTheNextTheRest)
     mFrame();
     const std::vector<bool> after = mHeld();
     EXPECT_EQ(std::count(after.begin(), after.end(), true), 0);
+    EXPECT_TRUE(tUIManager::mGetPendingPropertyClears()->empty());
+}
+
+TEST_F(tPropertyClearTest, DestroyedControlsQueueTheirIdsForTheNextFrames)
+{
+    std::vector<uint32_t> ids;
+    for (auto& panel : fPanels)
+        ids.push_back(gGetUIObjectId(panel.get()));
+    fPanels.clear();
+    ASSERT_EQ(*tUIManager::mGetPendingPropertyClears(), ids);
+    mFrame();
+    EXPECT_EQ(*tUIManager::mGetPendingPropertyClears(),
+              std::vector<uint32_t>(ids.begin(), ids.begin() + 44));
+    mFrame();
     EXPECT_TRUE(tUIManager::mGetPendingPropertyClears()->empty());
 }
 

@@ -44,6 +44,9 @@ public:
     }
     void mSubmitPrimitive() override
     {
+        // Benchmarks switch the log off: no line to format then.
+        if (!fOwner.fLogging)
+            return;
         char place[160];
         std::snprintf(place, sizeof place, " at %g,%g %gx%g", double(fX), double(fY),
                       double(fWidth), double(fHeight));
