@@ -75,9 +75,19 @@ tToolTipControl::tToolTipControl()
 
 tToolTipControl::~tToolTipControl()
 {
-    if (fActiveToolTip == this)
-        fActiveToolTip = nullptr;
+    mForgetActive();
     tUIManager::mUnregisterControlFromUpdates(this);
+}
+
+// The next move over the same control finds its tip afresh (a tip that
+// replaced this one, say), as if the mouse had just come.
+void tToolTipControl::mForgetActive()
+{
+    if (fActiveToolTip != this)
+        return;
+    fActiveToolTip = nullptr;
+    fLastControlUnderMouse = nullptr;
+    fLastControlUnderMouseId = 0;
 }
 
 tUIMetaData* tToolTipControl::mStaticGetMetaData()
@@ -194,14 +204,10 @@ void tToolTipControl::mResizeToFitText()
     if (width > fMaxWidth || width == 0)
     {
         // A label cannot wrap: it is cut at the maximum width, the widest a
-        // wrapped text could be.
+        // wrapped text could be, and the panel keeps fitting it with its
+        // padding and border.
         const long wrapped = width < fMaxWidth ? width : fMaxWidth;
-        child->mSetWidthAutoSizeMode(kAutoSizeModeNone);
         child->mSetWidth(static_cast<unsigned long>(wrapped < 0 ? 0 : wrapped));
-        const tUIThickness own = fPadding;
-        const tUIThickness inner = child->mGetPadding();
-        mSetWidth(static_cast<unsigned long>(long(own.fLeft) + long(inner.fLeft) + wrapped + long(inner.fRight) +
-                                long(own.fRight)));
     }
     mInvalidateLayout(false);
 }
@@ -310,8 +316,7 @@ void tToolTipControl::mOnDetachedFromUI()
         mSetVisibility(kVisibilityCollapsed);
     fElapsed = 0.0;
     fLastUpdateTime = -1.0;
-    if (fActiveToolTip == this)
-        fActiveToolTip = nullptr;
+    mForgetActive();
     tUIManager::mUnregisterControlFromUpdates(this);
     tPopupControl::mOnDetachedFromUI();
 }

@@ -70,6 +70,7 @@ public:
 
 private:
     void mCollapse();
+    void mForgetActive();
 
     bool fPending = false;
     double fElapsed = 0.0; // seconds toward the current delay
