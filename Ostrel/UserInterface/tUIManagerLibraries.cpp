@@ -12,6 +12,7 @@
 #include "UserInterface/tPopupControl.h"
 #include "UserInterface/tRadioButton.h"
 #include "UserInterface/tRepeatingButton.h"
+#include "UserInterface/tRichText.h"
 #include "UserInterface/tScrollableContainerControl.h"
 #include "UserInterface/tSimplePanelRenderer.h"
 #include "UserInterface/tStackLayout.h"
@@ -99,6 +100,7 @@ void tUIManager::mCreateAndAddDefaultUIControlLibrary()
     library->mRegisterObject<tRepeatingButton>();
     library->mRegisterObject<tGauge>();
     library->mRegisterObject<tAutoUIBitmapDataWrapper>();
+    library->mRegisterObject<tRichText>();
     library->mRegisterObject<tScrollableContainerControl>();
     library->mRegisterObject<tToolTipControl>();
     // Controls with a "ToolTipText" get tips of the built-in class.
@@ -120,6 +122,7 @@ void tUIManager::mCreateAndAddDefaultUIControlLibrary()
     TrackAndRegister<tCheckBoxRenderer>("DefaultCheckBox");
     TrackAndRegister<tRadioButtonRenderer>("DefaultRadioButton");
     TrackAndRegister<tGaugeRenderer>("DefaultGauge");
+    TrackAndRegister<tRichTextRenderer>("DefaultRichText");
     // Image control, list box items, sprite movie.
     TrackAndRegister<tImageControlRenderer>("DefaultImageControl");
     TrackAndRegister<tListBoxItemRenderer>("DefaultListBoxItem");
