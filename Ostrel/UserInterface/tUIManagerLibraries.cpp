@@ -5,7 +5,10 @@
 #include "UserInterface/tDirectLayout.h"
 #include "UserInterface/tDockLayout.h"
 #include "UserInterface/tGauge.h"
+#include "UserInterface/tImageControl.h"
+#include "UserInterface/tJXQMovieControl.h"
 #include "UserInterface/tLabel.h"
+#include "UserInterface/tListBox.h"
 #include "UserInterface/tPopupControl.h"
 #include "UserInterface/tRadioButton.h"
 #include "UserInterface/tRepeatingButton.h"
@@ -102,6 +105,11 @@ void tUIManager::mCreateAndAddDefaultUIControlLibrary()
     library->mRegisterObject<tToolTipControl>();
     // Controls with a "ToolTipText" get tips of the built-in class.
     tToolTipControl::mInstallToolTipHook();
+    // Image control, list box and its items, sprite movie.
+    library->mRegisterObject<tImageControl>();
+    library->mRegisterObject<tListBox>();
+    library->mRegisterObject<tListBoxItem>();
+    library->mRegisterObject<tJXQMovieControl>();
     // The default library comes before any other.
     fInstance->fControlLibraries.insert(fInstance->fControlLibraries.begin(), library);
 
@@ -115,6 +123,10 @@ void tUIManager::mCreateAndAddDefaultUIControlLibrary()
     TrackAndRegister<tRadioButtonRenderer>("DefaultRadioButton");
     TrackAndRegister<tGaugeRenderer>("DefaultGauge");
     TrackAndRegister<tRichTextRenderer>("DefaultRichText");
+    // Image control, list box items, sprite movie.
+    TrackAndRegister<tImageControlRenderer>("DefaultImageControl");
+    TrackAndRegister<tListBoxItemRenderer>("DefaultListBoxItem");
+    TrackAndRegister<tJXQMovieRenderer>("DefaultMovieRenderer");
 
     tUIPropertyReaderHelper<tFont>::mCreateHelper();
     tUIPropertyReaderHelper<tAutoPtr<tUIBitmapData>>::mCreateHelper();
