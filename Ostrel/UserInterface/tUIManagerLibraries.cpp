@@ -8,7 +8,10 @@
 #include "UserInterface/tConsoleControl.h"
 #include "UserInterface/tEditText.h"
 #include "UserInterface/tFPSLabel.h"
+#include "UserInterface/tImageControl.h"
+#include "UserInterface/tJXQMovieControl.h"
 #include "UserInterface/tLabel.h"
+#include "UserInterface/tListBox.h"
 #include "UserInterface/tPopupControl.h"
 #include "UserInterface/tRadioButton.h"
 #include "UserInterface/tRepeatingButton.h"
@@ -109,6 +112,11 @@ void tUIManager::mCreateAndAddDefaultUIControlLibrary()
     library->mRegisterObject<tFPSLabel>();
     library->mRegisterObject<tEditText>();
     library->mRegisterObject<tConsoleControl>();
+    // Image control, list box and its items, sprite movie.
+    library->mRegisterObject<tImageControl>();
+    library->mRegisterObject<tListBox>();
+    library->mRegisterObject<tListBoxItem>();
+    library->mRegisterObject<tJXQMovieControl>();
     // The default library comes before any other.
     fInstance->fControlLibraries.insert(fInstance->fControlLibraries.begin(), library);
 
@@ -123,6 +131,10 @@ void tUIManager::mCreateAndAddDefaultUIControlLibrary()
     TrackAndRegister<tGaugeRenderer>("DefaultGauge");
     TrackAndRegister<tEditTextRenderer>("DefaultEditText");
     TrackAndRegister<tRichTextRenderer>("DefaultRichText");
+    // Image control, list box items, sprite movie.
+    TrackAndRegister<tImageControlRenderer>("DefaultImageControl");
+    TrackAndRegister<tListBoxItemRenderer>("DefaultListBoxItem");
+    TrackAndRegister<tJXQMovieRenderer>("DefaultMovieRenderer");
 
     tUIPropertyReaderHelper<tFont>::mCreateHelper();
     tUIPropertyReaderHelper<tAutoPtr<tUIBitmapData>>::mCreateHelper();
