@@ -474,10 +474,17 @@ TEST_F(tIOCurlWebFileTest, SpeedsOfAThrottledReply)
     EXPECT_GT(stream->mGetAverageDownloadSpeedInBytesPerSecond(), 0u);
     EXPECT_GT(stream->mGetCurrentDownloadSpeedEstimateInBytesPerSecond(), 0u);
     EXPECT_EQ(ReadAll(*stream, 20000).size(), size - 20000);
+    // The download thread marks the transfer done a moment after the last byte can
+    // be read; until then both figures run to the moment they are asked. Once done
+    // they are the same fixed figure.
+    for (int i = 0; i < 500 && stream->mGetCurrentDownloadSpeedEstimateInBytesPerSecond() !=
+                                   stream->mGetAverageDownloadSpeedInBytesPerSecond();
+         ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const unsigned long long average = stream->mGetAverageDownloadSpeedInBytesPerSecond();
     const double elapsedSeconds = static_cast<double>(MillisecondsSince(start) + 1) / 1000.0;
 
     // Nine pauses of 10 ms lie between the first byte and the last.
-    const unsigned long long average = stream->mGetAverageDownloadSpeedInBytesPerSecond();
     EXPECT_LE(average, static_cast<unsigned long long>(size / 0.09));
     EXPECT_GE(average, static_cast<unsigned long long>(size / elapsedSeconds));
     EXPECT_EQ(stream->mGetCurrentDownloadSpeedEstimateInBytesPerSecond(), average);
