@@ -10,6 +10,8 @@
 #include "UserInterface/tRadioButton.h"
 #include "UserInterface/tRepeatingButton.h"
 #include "UserInterface/tScrollableContainerControl.h"
+#include "UserInterface/tSlider.h"
+#include "UserInterface/tTextBox.h"
 #include "UserInterface/tSimplePanelRenderer.h"
 #include "UserInterface/tStackLayout.h"
 #include "UserInterface/tToolTipControl.h"
@@ -98,6 +100,8 @@ void tUIManager::mCreateAndAddDefaultUIControlLibrary()
     library->mRegisterObject<tAutoUIBitmapDataWrapper>();
     library->mRegisterObject<tScrollableContainerControl>();
     library->mRegisterObject<tToolTipControl>();
+    library->mRegisterObject<tTextBox>();
+    library->mRegisterObject<tSlider>();
     // Controls with a "ToolTipText" get tips of the built-in class.
     tToolTipControl::mInstallToolTipHook();
     // The default library comes before any other.
@@ -112,6 +116,8 @@ void tUIManager::mCreateAndAddDefaultUIControlLibrary()
     TrackAndRegister<tCheckBoxRenderer>("DefaultCheckBox");
     TrackAndRegister<tRadioButtonRenderer>("DefaultRadioButton");
     TrackAndRegister<tGaugeRenderer>("DefaultGauge");
+    TrackAndRegister<tTextBoxRenderer>("DefaultTextBox");
+    TrackAndRegister<tSliderRenderer>("DefaultSlider");
 
     tUIPropertyReaderHelper<tFont>::mCreateHelper();
     tUIPropertyReaderHelper<tAutoPtr<tUIBitmapData>>::mCreateHelper();
