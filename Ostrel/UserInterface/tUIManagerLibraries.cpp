@@ -12,6 +12,7 @@
 #include "UserInterface/tScrollableContainerControl.h"
 #include "UserInterface/tSlider.h"
 #include "UserInterface/tTextBox.h"
+#include "UserInterface/tTreeView.h"
 #include "UserInterface/tSimplePanelRenderer.h"
 #include "UserInterface/tStackLayout.h"
 #include "UserInterface/tToolTipControl.h"
@@ -101,6 +102,7 @@ void tUIManager::mCreateAndAddDefaultUIControlLibrary()
     library->mRegisterObject<tScrollableContainerControl>();
     library->mRegisterObject<tToolTipControl>();
     library->mRegisterObject<tTextBox>();
+    library->mRegisterObject<tTreeView>();
     library->mRegisterObject<tSlider>();
     // Controls with a "ToolTipText" get tips of the built-in class.
     tToolTipControl::mInstallToolTipHook();
