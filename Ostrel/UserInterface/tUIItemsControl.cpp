@@ -85,7 +85,7 @@ void tUIItemsControl::mRemoveItemFromContainer(tUIControl* container, tUIControl
 
 void tUIItemsControl::mAddItem(tUIControl* item)
 {
-    if (!item || mGetItemIndex(item) != kNoItem)
+    if (!item || !fItemSet.insert(item).second)
         return;
     fItems.push_back(item);
     if (fItemsContainer)
@@ -94,13 +94,14 @@ void tUIItemsControl::mAddItem(tUIControl* item)
 
 void tUIItemsControl::mInsertItemAt(tUIControl* item, unsigned long index)
 {
-    if (!item || mGetItemIndex(item) != kNoItem)
+    if (!item || fItemSet.count(item) != 0)
         return;
     if (index >= fItems.size())
     {
         mAddItem(item);
         return;
     }
+    fItemSet.insert(item);
     fItems.insert(fItems.begin() + std::ptrdiff_t(index), item);
     if (fItemsContainer)
         mInsertItemInContainerAt(fItemsContainer, item, index);
@@ -109,8 +110,9 @@ void tUIItemsControl::mInsertItemAt(tUIControl* item, unsigned long index)
 void tUIItemsControl::mInsertItemBefore(tUIControl* item, tUIControl* before)
 {
     const unsigned long index = mGetItemIndex(before);
-    if (!item || index == kNoItem || mGetItemIndex(item) != kNoItem)
+    if (!item || index == kNoItem || fItemSet.count(item) != 0)
         return;
+    fItemSet.insert(item);
     fItems.insert(fItems.begin() + std::ptrdiff_t(index), item);
     if (fItemsContainer)
         mInsertItemInContainerAt(fItemsContainer, item, index);
@@ -132,6 +134,7 @@ void tUIItemsControl::mRemoveItemAt(unsigned long index)
     tUIControl* item = fItems[index];
     mRemoveControl(item);
     fItems.erase(fItems.begin() + std::ptrdiff_t(index));
+    fItemSet.erase(item);
     if (fItemsContainer)
         mRemoveItemFromContainer(fItemsContainer, item);
 }
@@ -150,7 +153,7 @@ tUIControl* tUIItemsControl::mGetItemAt(long index) const
 
 unsigned long tUIItemsControl::mGetItemIndex(tUIControl* item) const
 {
-    if (!item)
+    if (!item || fItemSet.count(item) == 0)
         return kNoItem;
     auto it = std::find(fItems.begin(), fItems.end(), item);
     return it == fItems.end() ? kNoItem : static_cast<unsigned long>(it - fItems.begin());
@@ -199,6 +202,7 @@ void tUIItemsControl::mClearItems()
         if (!mHolderInContainer(item) && mayDelete(item) && chosen.insert(item).second)
             targets.push_back(item);
     fItems.clear();
+    fItemSet.clear();
     if (fItemsContainer)
         fItemsContainer->mClearControls();
     for (tUIControl* target : targets)

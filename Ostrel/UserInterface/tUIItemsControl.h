@@ -4,6 +4,7 @@
 #include "UserInterface/tUIMetaData.h"
 #include "UserInterface/tUIPropertyHandler.h"
 
+#include <unordered_set>
 #include <vector>
 
 // A control that owns an ordered list of item controls and shows them in an
@@ -66,6 +67,8 @@ public:
 
 protected:
     tItemList fItems;                      // owned
+    // The items as a set, so that adding does not search the list.
+    std::unordered_set<const tUIControl*> fItemSet;
     tUIControl* fItemsContainer = nullptr; // owned
 
 private:

@@ -5,7 +5,10 @@
 #include "UserInterface/tDirectLayout.h"
 #include "UserInterface/tDockLayout.h"
 #include "UserInterface/tGauge.h"
+#include "UserInterface/tImageControl.h"
+#include "UserInterface/tJXQMovieControl.h"
 #include "UserInterface/tLabel.h"
+#include "UserInterface/tListBox.h"
 #include "UserInterface/tPopupControl.h"
 #include "UserInterface/tRadioButton.h"
 #include "UserInterface/tRepeatingButton.h"
@@ -106,6 +109,11 @@ void tUIManager::mCreateAndAddDefaultUIControlLibrary()
     library->mRegisterObject<tSlider>();
     // Controls with a "ToolTipText" get tips of the built-in class.
     tToolTipControl::mInstallToolTipHook();
+    // Image control, list box and its items, sprite movie.
+    library->mRegisterObject<tImageControl>();
+    library->mRegisterObject<tListBox>();
+    library->mRegisterObject<tListBoxItem>();
+    library->mRegisterObject<tJXQMovieControl>();
     // The default library comes before any other.
     fInstance->fControlLibraries.insert(fInstance->fControlLibraries.begin(), library);
 
@@ -120,6 +128,10 @@ void tUIManager::mCreateAndAddDefaultUIControlLibrary()
     TrackAndRegister<tGaugeRenderer>("DefaultGauge");
     TrackAndRegister<tTextBoxRenderer>("DefaultTextBox");
     TrackAndRegister<tSliderRenderer>("DefaultSlider");
+    // Image control, list box items, sprite movie.
+    TrackAndRegister<tImageControlRenderer>("DefaultImageControl");
+    TrackAndRegister<tListBoxItemRenderer>("DefaultListBoxItem");
+    TrackAndRegister<tJXQMovieRenderer>("DefaultMovieRenderer");
 
     tUIPropertyReaderHelper<tFont>::mCreateHelper();
     tUIPropertyReaderHelper<tAutoPtr<tUIBitmapData>>::mCreateHelper();
