@@ -16,6 +16,7 @@
 #include "UserInterface/tSlider.h"
 #include "UserInterface/tTextBox.h"
 #include "UserInterface/tTreeView.h"
+#include "UserInterface/tZoomableImageControl.h"
 #include "UserInterface/tSimplePanelRenderer.h"
 #include "UserInterface/tStackLayout.h"
 #include "UserInterface/tToolTipControl.h"
@@ -31,11 +32,11 @@ namespace
 
 // One shared instance, owned by the manager's resources.
 template <class R>
-void TrackAndRegister(const char* name)
+R* Track()
 {
     auto* renderer = new R();
     tUIManager::mTrackResource(renderer);
-    tUIManager::mRegisterRenderer(tString(name), renderer);
+    return renderer;
 }
 
 } // namespace
@@ -87,8 +88,7 @@ void tUIManager::mCreateAndAddDefaultUIControlLibrary()
 {
     if (!fInstance)
         return;
-    // The built-in tags in their registration order; the controls' own rows
-    // join as the controls arrive.
+    // The built-in tags in their registration order.
     auto* library = new tUIControlLibrary();
     library->mRegisterObject<tButton>();
     library->mRegisterObject<tToggleButton>();
@@ -97,41 +97,52 @@ void tUIManager::mCreateAndAddDefaultUIControlLibrary()
     library->mRegisterObject<tDirectLayout>();
     library->mRegisterObject<tStackLayout>();
     library->mRegisterObject<tDockLayout>();
-    library->mRegisterObject<tRadioButton>();
-    library->mRegisterObject<tPopupControl>();
-    library->mRegisterObject<tRepeatingButton>();
-    library->mRegisterObject<tGauge>();
-    library->mRegisterObject<tAutoUIBitmapDataWrapper>();
-    library->mRegisterObject<tScrollableContainerControl>();
-    library->mRegisterObject<tToolTipControl>();
-    library->mRegisterObject<tTextBox>();
-    library->mRegisterObject<tTreeView>();
-    library->mRegisterObject<tSlider>();
-    // Controls with a "ToolTipText" get tips of the built-in class.
-    tToolTipControl::mInstallToolTipHook();
-    // Image control, list box and its items, sprite movie.
     library->mRegisterObject<tImageControl>();
     library->mRegisterObject<tListBox>();
     library->mRegisterObject<tListBoxItem>();
+    library->mRegisterObject<tTextBox>();
+    library->mRegisterObject<tRadioButton>();
+    library->mRegisterObject<tPopupControl>();
+    library->mRegisterObject<tRepeatingButton>();
     library->mRegisterObject<tJXQMovieControl>();
-    // The default library comes before any other.
-    fInstance->fControlLibraries.insert(fInstance->fControlLibraries.begin(), library);
+    library->mRegisterObject<tTreeView>();
+    library->mRegisterObject<tGauge>();
+    library->mRegisterObject<tSlider>();
+    library->mRegisterObject<tAutoUIBitmapDataWrapper>();
+    library->mRegisterObject<tZoomableImageControl>();
+    library->mRegisterObject<tScrollableContainerControl>();
+    library->mRegisterObject<tToolTipControl>();
+    // Controls with a "ToolTipText" get tips of the built-in class.
+    tToolTipControl::mInstallToolTipHook();
+    // Added first, it answers before any library the application adds; a
+    // second call's library goes behind it.
+    mAddControlLibrary(library);
 
-    auto* panel = new tSimplePanelRenderer();
-    mTrackResource(panel);
+    // Created (so tracked, so released) in one order, named in another.
+    auto* panel = Track<tSimplePanelRenderer>();
+    auto* button = Track<tButtonRenderer>();
+    auto* label = Track<tLabelRenderer>();
+    auto* image = Track<tImageControlRenderer>();
+    auto* listBoxItem = Track<tListBoxItemRenderer>();
+    auto* textBox = Track<tTextBoxRenderer>();
+    auto* toggle = Track<tToggleButtonRenderer>();
+    auto* checkBox = Track<tCheckBoxRenderer>();
+    auto* radio = Track<tRadioButtonRenderer>();
+    auto* movie = Track<tJXQMovieRenderer>();
+    auto* gauge = Track<tGaugeRenderer>();
+    auto* slider = Track<tSliderRenderer>();
     mRegisterRenderer(tString("DefaultSimplePanel"), panel);
-    TrackAndRegister<tButtonRenderer>("DefaultButton");
-    TrackAndRegister<tLabelRenderer>("DefaultLabel");
-    TrackAndRegister<tToggleButtonRenderer>("DefaultToggleButton");
-    TrackAndRegister<tCheckBoxRenderer>("DefaultCheckBox");
-    TrackAndRegister<tRadioButtonRenderer>("DefaultRadioButton");
-    TrackAndRegister<tGaugeRenderer>("DefaultGauge");
-    TrackAndRegister<tTextBoxRenderer>("DefaultTextBox");
-    TrackAndRegister<tSliderRenderer>("DefaultSlider");
-    // Image control, list box items, sprite movie.
-    TrackAndRegister<tImageControlRenderer>("DefaultImageControl");
-    TrackAndRegister<tListBoxItemRenderer>("DefaultListBoxItem");
-    TrackAndRegister<tJXQMovieRenderer>("DefaultMovieRenderer");
+    mRegisterRenderer(tString("DefaultButton"), button);
+    mRegisterRenderer(tString("DefaultLabel"), label);
+    mRegisterRenderer(tString("DefaultImageControl"), image);
+    mRegisterRenderer(tString("DefaultListBoxItem"), listBoxItem);
+    mRegisterRenderer(tString("DefaultTextBox"), textBox);
+    mRegisterRenderer(tString("DefaultToggleButton"), toggle);
+    mRegisterRenderer(tString("DefaultCheckBox"), checkBox);
+    mRegisterRenderer(tString("DefaultRadioButton"), radio);
+    mRegisterRenderer(tString("DefaultMovieRenderer"), movie);
+    mRegisterRenderer(tString("DefaultGauge"), gauge);
+    mRegisterRenderer(tString("DefaultSlider"), slider);
 
     tUIPropertyReaderHelper<tFont>::mCreateHelper();
     tUIPropertyReaderHelper<tAutoPtr<tUIBitmapData>>::mCreateHelper();
