@@ -44,8 +44,9 @@ tZoomableImageControl::tZoomableImageControl()
         tUIManager::mGetActualPath(kDefaultZoomableImagePath, resolved);
         tString native;
         FS_GetNativePath(resolved, native);
+        // Loaded here, so owned by the image control: nobody else frees it.
         if (tUIBitmapData* bitmap = native.mIsEmpty() ? nullptr : graphics->mLoadBitmap(native, false))
-            fImage->mSetImage(bitmap, false);
+            fImage->mSetImage(bitmap, true);
     }
     fBaseWidth = 0;
     fBaseHeight = 0;
