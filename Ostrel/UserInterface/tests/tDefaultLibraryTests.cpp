@@ -1,0 +1,380 @@
+// The default control library: its tags, renderers and value objects; the
+// property tables of the slider, text box, tree view and zoomable image; the
+// text forms of every enumeration of the toolkit.
+
+#include "tButtonTestFixture.h"
+
+#include "UserInterface/tAutoUIBitmapDataWrapper.h"
+#include "UserInterface/tButton.h"
+#include "UserInterface/tCheckBox.h"
+#include "UserInterface/tContainerControl.h"
+#include "UserInterface/tDirectLayout.h"
+#include "UserInterface/tDockLayout.h"
+#include "UserInterface/tGauge.h"
+#include "UserInterface/tImageControl.h"
+#include "UserInterface/tJXQMovieControl.h"
+#include "UserInterface/tLabel.h"
+#include "UserInterface/tListBox.h"
+#include "UserInterface/tPopupControl.h"
+#include "UserInterface/tRadioButton.h"
+#include "UserInterface/tRepeatingButton.h"
+#include "UserInterface/tScrollBar.h"
+#include "UserInterface/tScrollableContainerControl.h"
+#include "UserInterface/tSimplePanelRenderer.h"
+#include "UserInterface/tSlider.h"
+#include "UserInterface/tStackLayout.h"
+#include "UserInterface/tTextBox.h"
+#include "UserInterface/tThumbButton.h"
+#include "UserInterface/tToggleButton.h"
+#include "UserInterface/tToolTipControl.h"
+#include "UserInterface/tTreeView.h"
+#include "UserInterface/tUIControlLibrary.h"
+#include "UserInterface/tUIFontDataWrapper.h"
+#include "UserInterface/tUIProperty.h"
+#include "UserInterface/tUIPropertyReaderHelper.h"
+#include "UserInterface/tUIPropertyValueConverter.h"
+#include "UserInterface/tUIResourceManager.h"
+#include "UserInterface/tZoomableImageControl.h"
+
+#include <memory>
+#include <string>
+#include <typeinfo>
+
+namespace
+{
+
+std::string Str(const tString& text)
+{
+    return text.mCharStr() != nullptr ? std::string(text.mCharStr()) : std::string();
+}
+
+struct tTagRow
+{
+    const char* fTag;
+    const std::type_info* fClass;
+    const char* fMetaData;
+    const char* fParent;
+    int fKind;
+    const char* fRenderer; // "" for a value object
+};
+
+// The tags in their registration order, as far as their classes exist.
+const tTagRow kTags[] = {
+    {"Button", &typeid(tButton), "tButton", "tButtonBase", 2, "DefaultButton"},
+    {"ToggleButton", &typeid(tToggleButton), "tToggleButton", "tButtonBase", 2,
+     "DefaultToggleButton"},
+    {"CheckBox", &typeid(tCheckBox), "tCheckBox", "tToggleButton", 2, "DefaultCheckBox"},
+    {"Label", &typeid(tLabel), "tLabel", "tLabelBase", 1, "DefaultLabel"},
+    {"DirectLayout", &typeid(tDirectLayout), "tDirectLayout", "tUIControl", 0,
+     "DefaultSimplePanel"},
+    {"StackLayout", &typeid(tStackLayout), "tStackLayout", "tUIControl", 0, "DefaultSimplePanel"},
+    {"DockLayout", &typeid(tDockLayout), "tDockLayout", "tUIControl", 0, "DefaultSimplePanel"},
+    {"ImageControl", &typeid(tImageControl), "tImageControl", "tUIControl", 1,
+     "DefaultImageControl"},
+    {"ListBox", &typeid(tListBox), "tListBox", "tUIItemsControl", 4, "DefaultSimplePanel"},
+    {"ListBoxItem", &typeid(tListBoxItem), "tListBoxItem", "tUIContentControl", 2,
+     "DefaultListBoxItem"},
+    {"TextBox", &typeid(tTextBox), "tTextBox", "tUIControl", 1, "DefaultTextBox"},
+    {"RadioButton", &typeid(tRadioButton), "tRadioButton", "tToggleButton", 2,
+     "DefaultRadioButton"},
+    {"Popup", &typeid(tPopupControl), "tPopupControl", "tUIContentControl", 2,
+     "DefaultSimplePanel"},
+    {"RepeatingButton", &typeid(tRepeatingButton), "tRepeatingButton", "tButtonBase", 2,
+     "DefaultButton"},
+    {"JXQMovie", &typeid(tJXQMovieControl), "tJXQMovieControl", "tUIControl", 0,
+     "DefaultMovieRenderer"},
+    {"TreeView", &typeid(tTreeView), "tTreeView", "tStackLayout", 0, "DefaultSimplePanel"},
+    {"Gauge", &typeid(tGauge), "tGauge", "tRangedControl", 1, "DefaultGauge"},
+    {"Slider", &typeid(tSlider), "tSlider", "tRangedControl", 1, "DefaultSlider"},
+    {"Image", &typeid(tAutoUIBitmapDataWrapper), "tAutoUIBitmapDataWrapper", "tUIDataWrapper", 5,
+     ""},
+    {"ZoomableImage", &typeid(tZoomableImageControl), "tZoomableImageControl",
+     "tContainerControl", 2, "DefaultSimplePanel"},
+    {"ScrollableContainer", &typeid(tScrollableContainerControl), "tScrollableContainerControl",
+     "tContainerControl", 2, "DefaultSimplePanel"},
+    {"ToolTip", &typeid(tToolTipControl), "tToolTipControl", "tPopupControl", 2,
+     "DefaultSimplePanel"},
+};
+
+struct tRendererRow
+{
+    const char* fName;
+    const std::type_info* fClass;
+};
+
+// In creation (so tracking) order.
+const tRendererRow kRenderers[] = {
+    {"DefaultSimplePanel", &typeid(tSimplePanelRenderer)},
+    {"DefaultButton", &typeid(tButtonRenderer)},
+    {"DefaultLabel", &typeid(tLabelRenderer)},
+    {"DefaultImageControl", &typeid(tImageControlRenderer)},
+    {"DefaultListBoxItem", &typeid(tListBoxItemRenderer)},
+    {"DefaultTextBox", &typeid(tTextBoxRenderer)},
+    {"DefaultToggleButton", &typeid(tToggleButtonRenderer)},
+    {"DefaultCheckBox", &typeid(tCheckBoxRenderer)},
+    {"DefaultRadioButton", &typeid(tRadioButtonRenderer)},
+    {"DefaultMovieRenderer", &typeid(tJXQMovieRenderer)},
+    {"DefaultGauge", &typeid(tGaugeRenderer)},
+    {"DefaultSlider", &typeid(tSliderRenderer)},
+};
+
+// A class's own declarations and overrides: name, type name, flags, default
+// as text on a fresh object.
+struct tPropertyRow
+{
+    const char* fName;
+    const char* fType;
+    uint32_t fFlags;
+    const char* fDefault;
+};
+
+void CheckOwnTable(tUIObject& object, const std::vector<tPropertyRow>& rows)
+{
+    tUIMetaData* table = object.mGetMetaData();
+    EXPECT_EQ(table->mGetOwnProperties().size(), rows.size());
+    for (const tPropertyRow& row : rows)
+    {
+        SCOPED_TRACE(row.fName);
+        auto found = table->mGetOwnProperties().find(tString(row.fName));
+        ASSERT_NE(found, table->mGetOwnProperties().end());
+        tUIProperty* property = found->second;
+        EXPECT_EQ(Str(property->mGetTypeName()), row.fType);
+        EXPECT_EQ(property->fFlags, row.fFlags);
+        tString text;
+        property->mGetAsString(&object, text);
+        EXPECT_EQ(Str(text), row.fDefault);
+    }
+}
+
+class tOtherButton : public tButton
+{
+};
+
+} // namespace
+
+using tDefaultLibraryTest = tButtonTest;
+
+TEST_F(tDefaultLibraryTest, EveryTagMakesItsClassWithItsTableKindAndRenderer)
+{
+    for (const tTagRow& row : kTags)
+    {
+        SCOPED_TRACE(row.fTag);
+        EXPECT_TRUE(tUIManager::mIsControlTag(tString(row.fTag)));
+        std::unique_ptr<tUIObject> object(tUIManager::mCreateObject(tString(row.fTag)));
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(std::string(typeid(*object).name()), row.fClass->name());
+        tString tag;
+        object->mGetTagNameImpl(tag);
+        EXPECT_EQ(Str(tag), row.fTag);
+        tUIMetaData* table = tUIManager::mGetMetaData(tString(row.fTag));
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(table, object->mGetMetaData());
+        EXPECT_EQ(Str(table->mGetClassName()), row.fMetaData);
+        ASSERT_NE(table->mGetParentMetaData(), nullptr);
+        EXPECT_EQ(Str(table->mGetParentMetaData()->mGetClassName()), row.fParent);
+        EXPECT_EQ(int(table->mGetObjectType()), row.fKind);
+        if (auto* control = dynamic_cast<tUIControl*>(object.get()))
+        {
+            tString renderer;
+            control->mGetDefaultRendererName(renderer);
+            EXPECT_EQ(Str(renderer), row.fRenderer);
+        }
+        else
+            EXPECT_STREQ(row.fRenderer, "");
+    }
+    // Tags of classes no layout creates.
+    tContainerControl container;
+    tLabel label;
+    tScrollBar bar;
+    tThumbButton thumb;
+    tTreeNode node;
+    tString tags[5];
+    container.mGetTagNameImpl(tags[0]);
+    label.tLabelBase::mGetTagNameImpl(tags[1]);
+    bar.mGetTagNameImpl(tags[2]);
+    thumb.mGetTagNameImpl(tags[3]);
+    node.mGetTagNameImpl(tags[4]);
+    const char* names[] = {"Container", "LabelBase", "ScrollBar", "ThumbButton", "TreeNode"};
+    for (int i = 0; i < 5; ++i)
+    {
+        const tString& tag = tags[i];
+        EXPECT_EQ(Str(tag), names[i]);
+        EXPECT_FALSE(tUIManager::mIsControlTag(tag)) << names[i];
+        EXPECT_EQ(tUIManager::mCreateObject(tag), nullptr) << names[i];
+    }
+    EXPECT_FALSE(tUIManager::mIsControlTag(tString("Font")));
+    EXPECT_FALSE(tUIManager::mIsControlTag(tString("button")));
+}
+
+TEST_F(tDefaultLibraryTest, RenderersByNameInTheirTrackedOrder)
+{
+    tUIResourceManager* resources = tUIManager::mGetResources();
+    ASSERT_NE(resources, nullptr);
+    auto tracked = resources->mEndOfResources();
+    for (const tRendererRow& row : kRenderers)
+    {
+        SCOPED_TRACE(row.fName);
+        tUIRenderer* renderer = tUIManager::mGetRendererByName(tString(row.fName));
+        ASSERT_NE(renderer, nullptr);
+        EXPECT_EQ(std::string(typeid(*renderer).name()), row.fClass->name());
+        auto at = resources->mFindResource(renderer);
+        ASSERT_NE(at, resources->mEndOfResources());
+        if (tracked != resources->mEndOfResources())
+        {
+            // Each one tracked right after the one before.
+            ++tracked;
+            EXPECT_EQ(tracked, at);
+        }
+        tracked = at;
+    }
+    EXPECT_EQ(tUIManager::mGetRendererByName(tString("DefaultRichText")), nullptr);
+}
+
+TEST_F(tDefaultLibraryTest, TheFirstLibraryWinsAndASecondCallAddsOneBehindIt)
+{
+    tUIObject* fontHelper = tUIPropertyReaderHelper<tFont>::fDataWrapper;
+    tUIObject* imageHelper = tUIPropertyReaderHelper<tAutoPtr<tUIBitmapData>>::fDataWrapper;
+    ASSERT_NE(fontHelper, nullptr);
+    ASSERT_NE(imageHelper, nullptr);
+    tUIRenderer* slider = tUIManager::mGetRendererByName(tString("DefaultSlider"));
+    const std::size_t resourceCount = tUIManager::mGetResources()->mGetResourceCount();
+
+    auto* application = new tUIControlLibrary();
+    application->mRegisterObject<tOtherButton>();
+    tUIManager::mAddControlLibrary(application);
+    std::unique_ptr<tUIObject> button(tUIManager::mCreateObject(tString("Button")));
+    EXPECT_EQ(std::string(typeid(*button).name()), typeid(tButton).name());
+
+    tUIManager::mCreateAndAddDefaultUIControlLibrary();
+    // The new renderers are refused by name but tracked, freed with the manager.
+    EXPECT_EQ(tUIManager::mGetRendererByName(tString("DefaultSlider")), slider);
+    EXPECT_EQ(tUIManager::mGetResources()->mGetResourceCount(),
+              resourceCount + std::size(kRenderers));
+    EXPECT_EQ(tUIPropertyReaderHelper<tFont>::fDataWrapper, fontHelper);
+    EXPECT_EQ(tUIPropertyReaderHelper<tAutoPtr<tUIBitmapData>>::fDataWrapper, imageHelper);
+    std::unique_ptr<tUIObject> again(tUIManager::mCreateObject(tString("Slider")));
+    EXPECT_NE(dynamic_cast<tSlider*>(again.get()), nullptr);
+    EXPECT_EQ(tUIManager::mGetMetaData(tString("Slider")), tSlider::mStaticGetMetaData());
+}
+
+TEST_F(tDefaultLibraryTest, TablesOfTheSliderTextBoxTreeViewAndZoomableImage)
+{
+    tSlider slider;
+    CheckOwnTable(slider, {{"Source", "tString", 20, ""}});
+    tTextBox box;
+    CheckOwnTable(box, {
+                           {"Text", "tString", 20, ""},
+                           {"InputType", "eTextBoxFilterType", 12, "None"},
+                           {"HighlightColor", "tColor", 12, "Blue"},
+                           {"BackspaceEnabled", "iTruth", 5, "True"},
+                           {"TextHidden", "iTruth", 5, "False"},
+                           {"InputSizeLimit", "int32", 0, "-1"},
+                           {"InvalidCharacters", "tString", 4, ""},
+                           {"TextXOffset", "int32", 12, "0"},
+                           {"TextYOffset", "int32", 12, "0"},
+                           // Overridden defaults of inherited properties.
+                           {"BorderColor", "tColor", 12, "Black"},
+                           {"BorderThickness", "tUIThickness", 20, "1"},
+                           {"Color", "tColor", 12, "White"},
+                           {"ClippingEnabled", "iTruth", 12, "True"},
+                       });
+    EXPECT_EQ(Str(box.mGetMetaData()->mGetDefaultProperty()->mGetName()), "Text");
+    EXPECT_EQ(box.mGetBorderThickness().fLeft, 1);
+    EXPECT_TRUE(box.mIsClippingEnabled());
+    tZoomableImageControl zoom;
+    CheckOwnTable(zoom, {
+                            {"FileName", "tString", 12, ""},
+                            {"ZoomLevel", "int32u", 12, "100"},
+                            {"LowerLeftLongitude", "int32u", 12, "0"},
+                            {"LowerLeftLatitude", "int32u", 12, "0"},
+                            {"DeltaLongitude", "int32u", 12, "0"},
+                            {"DeltaLatitude", "int32u", 12, "0"},
+                        });
+    EXPECT_EQ(zoom.mGetZoomLevel(), 0);
+    tTreeView view;
+    CheckOwnTable(view, {});
+    tTreeNode node;
+    CheckOwnTable(node, {});
+}
+
+namespace
+{
+
+// Each name read and written back; near misses refused and the value kept.
+template <class E>
+void CheckEnumeration(bool takesEmpty)
+{
+    using tConverter = tUIPropertyValueConverter<E>;
+    const std::string type = tUIValueTraits<E>::kTypeName;
+    SCOPED_TRACE(type);
+    int last = 0;
+    for (const tUIEnumName<E>& entry : tUIValueTraits<E>::kNames)
+    {
+        E value = tUIValueTraits<E>::kNames[0].fValue;
+        EXPECT_TRUE(tConverter::mConvertTo(value, tString(entry.fName))) << entry.fName;
+        EXPECT_EQ(value, entry.fValue) << entry.fName;
+        // A value with two names is written as its first.
+        const char* first = entry.fName;
+        for (const tUIEnumName<E>& other : tUIValueTraits<E>::kNames)
+            if (other.fValue == entry.fValue)
+            {
+                first = other.fName;
+                break;
+            }
+        tString written;
+        EXPECT_TRUE(tConverter::mConvertFrom(written, value));
+        EXPECT_EQ(Str(written), first);
+        last = std::max(last, int(entry.fValue));
+        std::string lower = entry.fName;
+        for (char& c : lower)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        const E kept = entry.fValue;
+        value = kept;
+        if (lower != entry.fName)
+        {
+            EXPECT_FALSE(tConverter::mConvertTo(value, tString(lower.c_str()))) << lower;
+        }
+        EXPECT_FALSE(tConverter::mConvertTo(value, tString((std::string(entry.fName) + " ").c_str())));
+        EXPECT_EQ(value, kept);
+    }
+    tString written("unchanged");
+    EXPECT_FALSE(tConverter::mConvertFrom(written, E(last + 1)));
+    E value = tUIValueTraits<E>::kNames[0].fValue;
+    EXPECT_EQ(tConverter::mConvertTo(value, tString()), takesEmpty);
+    EXPECT_FALSE(tConverter::mConvertTo(value, tString("Nonsense")));
+}
+
+} // namespace
+
+TEST(tEnumerationNames, EveryEnumerationOfTheToolkit)
+{
+    CheckEnumeration<eAutoSizeMode>(false);
+    CheckEnumeration<eCase>(false);
+    CheckEnumeration<eDock>(false);
+    CheckEnumeration<eFilterMode>(false);
+    CheckEnumeration<eHitMode>(false);
+    CheckEnumeration<eHorzAlignment>(false);
+    CheckEnumeration<eOrientation>(false);
+    CheckEnumeration<eTextHorizontalJustify>(true);
+    CheckEnumeration<eTextVerticalJustify>(true);
+    CheckEnumeration<eVertAlignment>(false);
+    CheckEnumeration<eVisibility>(false);
+    CheckEnumeration<eHorzTextAlignment>(false);
+    CheckEnumeration<eVertTextAlignment>(false);
+    CheckEnumeration<eLocation>(false);
+    CheckEnumeration<eOverflowAdjustment>(false);
+    CheckEnumeration<eScrollBarVisibility>(false);
+    CheckEnumeration<eToggleState>(false);
+    CheckEnumeration<eTextBoxFilterType>(true);
+    CheckEnumeration<eStretchMode>(false);
+    CheckEnumeration<eSelectionMode>(false);
+
+    double number = 0;
+    EXPECT_TRUE(tUIPropertyValueConverter<double>::mConvertTo(number, tString(" 12.5 ")));
+    tString written;
+    tUIPropertyValueConverter<double>::mConvertFrom(written, number);
+    EXPECT_EQ(Str(written), "12.500000");
+    number = 3;
+    EXPECT_FALSE(tUIPropertyValueConverter<double>::mConvertTo(number, tString("12pt")));
+    EXPECT_EQ(number, 3);
+}
