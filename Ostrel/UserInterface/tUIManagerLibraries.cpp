@@ -12,6 +12,7 @@
 #include "UserInterface/tPopupControl.h"
 #include "UserInterface/tRadioButton.h"
 #include "UserInterface/tRepeatingButton.h"
+#include "UserInterface/tRichText.h"
 #include "UserInterface/tScrollableContainerControl.h"
 #include "UserInterface/tSlider.h"
 #include "UserInterface/tTextBox.h"
@@ -104,6 +105,7 @@ void tUIManager::mCreateAndAddDefaultUIControlLibrary()
     library->mRegisterObject<tRadioButton>();
     library->mRegisterObject<tPopupControl>();
     library->mRegisterObject<tRepeatingButton>();
+    library->mRegisterObject<tRichText>();
     library->mRegisterObject<tJXQMovieControl>();
     library->mRegisterObject<tTreeView>();
     library->mRegisterObject<tGauge>();
@@ -128,12 +130,14 @@ void tUIManager::mCreateAndAddDefaultUIControlLibrary()
     auto* toggle = Track<tToggleButtonRenderer>();
     auto* checkBox = Track<tCheckBoxRenderer>();
     auto* radio = Track<tRadioButtonRenderer>();
+    auto* richText = Track<tRichTextRenderer>();
     auto* movie = Track<tJXQMovieRenderer>();
     auto* gauge = Track<tGaugeRenderer>();
     auto* slider = Track<tSliderRenderer>();
     mRegisterRenderer(tString("DefaultSimplePanel"), panel);
     mRegisterRenderer(tString("DefaultButton"), button);
     mRegisterRenderer(tString("DefaultLabel"), label);
+    mRegisterRenderer(tString("DefaultRichText"), richText);
     mRegisterRenderer(tString("DefaultImageControl"), image);
     mRegisterRenderer(tString("DefaultListBoxItem"), listBoxItem);
     mRegisterRenderer(tString("DefaultTextBox"), textBox);

@@ -18,6 +18,7 @@
 #include "UserInterface/tPopupControl.h"
 #include "UserInterface/tRadioButton.h"
 #include "UserInterface/tRepeatingButton.h"
+#include "UserInterface/tRichText.h"
 #include "UserInterface/tScrollBar.h"
 #include "UserInterface/tScrollableContainerControl.h"
 #include "UserInterface/tSimplePanelRenderer.h"
@@ -81,6 +82,7 @@ const tTagRow kTags[] = {
      "DefaultSimplePanel"},
     {"RepeatingButton", &typeid(tRepeatingButton), "tRepeatingButton", "tButtonBase", 2,
      "DefaultButton"},
+    {"RichText", &typeid(tRichText), "tRichText", "tLabelBase", 1, "DefaultRichText"},
     {"JXQMovie", &typeid(tJXQMovieControl), "tJXQMovieControl", "tUIControl", 0,
      "DefaultMovieRenderer"},
     {"TreeView", &typeid(tTreeView), "tTreeView", "tStackLayout", 0, "DefaultSimplePanel"},
@@ -113,6 +115,7 @@ const tRendererRow kRenderers[] = {
     {"DefaultToggleButton", &typeid(tToggleButtonRenderer)},
     {"DefaultCheckBox", &typeid(tCheckBoxRenderer)},
     {"DefaultRadioButton", &typeid(tRadioButtonRenderer)},
+    {"DefaultRichText", &typeid(tRichTextRenderer)},
     {"DefaultMovieRenderer", &typeid(tJXQMovieRenderer)},
     {"DefaultGauge", &typeid(tGaugeRenderer)},
     {"DefaultSlider", &typeid(tSliderRenderer)},
@@ -227,7 +230,6 @@ TEST_F(tDefaultLibraryTest, RenderersByNameInTheirTrackedOrder)
         }
         tracked = at;
     }
-    EXPECT_EQ(tUIManager::mGetRendererByName(tString("DefaultRichText")), nullptr);
 }
 
 TEST_F(tDefaultLibraryTest, TheFirstLibraryWinsAndASecondCallAddsOneBehindIt)
