@@ -2,8 +2,11 @@
 
 #include "UserInterface/tAutoUIBitmapDataWrapper.h"
 #include "UserInterface/tCheckBox.h"
+#include "UserInterface/tConsoleControl.h"
 #include "UserInterface/tDirectLayout.h"
 #include "UserInterface/tDockLayout.h"
+#include "UserInterface/tEditText.h"
+#include "UserInterface/tFPSLabel.h"
 #include "UserInterface/tGauge.h"
 #include "UserInterface/tImageControl.h"
 #include "UserInterface/tJXQMovieControl.h"
@@ -95,6 +98,7 @@ void tUIManager::mCreateAndAddDefaultUIControlLibrary()
     library->mRegisterObject<tToggleButton>();
     library->mRegisterObject<tCheckBox>();
     library->mRegisterObject<tLabel>();
+    library->mRegisterObject<tFPSLabel>();
     library->mRegisterObject<tDirectLayout>();
     library->mRegisterObject<tStackLayout>();
     library->mRegisterObject<tDockLayout>();
@@ -107,8 +111,10 @@ void tUIManager::mCreateAndAddDefaultUIControlLibrary()
     library->mRegisterObject<tRepeatingButton>();
     library->mRegisterObject<tRichText>();
     library->mRegisterObject<tJXQMovieControl>();
+    library->mRegisterObject<tEditText>();
     library->mRegisterObject<tTreeView>();
     library->mRegisterObject<tGauge>();
+    library->mRegisterObject<tConsoleControl>();
     library->mRegisterObject<tSlider>();
     library->mRegisterObject<tAutoUIBitmapDataWrapper>();
     library->mRegisterObject<tZoomableImageControl>();
@@ -132,6 +138,7 @@ void tUIManager::mCreateAndAddDefaultUIControlLibrary()
     auto* radio = Track<tRadioButtonRenderer>();
     auto* richText = Track<tRichTextRenderer>();
     auto* movie = Track<tJXQMovieRenderer>();
+    auto* editText = Track<tEditTextRenderer>();
     auto* gauge = Track<tGaugeRenderer>();
     auto* slider = Track<tSliderRenderer>();
     mRegisterRenderer(tString("DefaultSimplePanel"), panel);
@@ -145,6 +152,7 @@ void tUIManager::mCreateAndAddDefaultUIControlLibrary()
     mRegisterRenderer(tString("DefaultCheckBox"), checkBox);
     mRegisterRenderer(tString("DefaultRadioButton"), radio);
     mRegisterRenderer(tString("DefaultMovieRenderer"), movie);
+    mRegisterRenderer(tString("DefaultEditText"), editText);
     mRegisterRenderer(tString("DefaultGauge"), gauge);
     mRegisterRenderer(tString("DefaultSlider"), slider);
 

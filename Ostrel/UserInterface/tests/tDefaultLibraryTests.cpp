@@ -7,9 +7,12 @@
 #include "UserInterface/tAutoUIBitmapDataWrapper.h"
 #include "UserInterface/tButton.h"
 #include "UserInterface/tCheckBox.h"
+#include "UserInterface/tConsoleControl.h"
 #include "UserInterface/tContainerControl.h"
 #include "UserInterface/tDirectLayout.h"
 #include "UserInterface/tDockLayout.h"
+#include "UserInterface/tEditText.h"
+#include "UserInterface/tFPSLabel.h"
 #include "UserInterface/tGauge.h"
 #include "UserInterface/tImageControl.h"
 #include "UserInterface/tJXQMovieControl.h"
@@ -66,6 +69,7 @@ const tTagRow kTags[] = {
      "DefaultToggleButton"},
     {"CheckBox", &typeid(tCheckBox), "tCheckBox", "tToggleButton", 2, "DefaultCheckBox"},
     {"Label", &typeid(tLabel), "tLabel", "tLabelBase", 1, "DefaultLabel"},
+    {"FPSLabel", &typeid(tFPSLabel), "tFPSLabel", "tLabel", 1, "DefaultLabel"},
     {"DirectLayout", &typeid(tDirectLayout), "tDirectLayout", "tUIControl", 0,
      "DefaultSimplePanel"},
     {"StackLayout", &typeid(tStackLayout), "tStackLayout", "tUIControl", 0, "DefaultSimplePanel"},
@@ -85,8 +89,11 @@ const tTagRow kTags[] = {
     {"RichText", &typeid(tRichText), "tRichText", "tLabelBase", 1, "DefaultRichText"},
     {"JXQMovie", &typeid(tJXQMovieControl), "tJXQMovieControl", "tUIControl", 0,
      "DefaultMovieRenderer"},
+    {"EditText", &typeid(tEditText), "tEditText", "tUIControl", 1, "DefaultEditText"},
     {"TreeView", &typeid(tTreeView), "tTreeView", "tStackLayout", 0, "DefaultSimplePanel"},
     {"Gauge", &typeid(tGauge), "tGauge", "tRangedControl", 1, "DefaultGauge"},
+    {"ConsoleControl", &typeid(tConsoleControl), "tStackLayout", "tUIControl", 0,
+     "DefaultSimplePanel"},
     {"Slider", &typeid(tSlider), "tSlider", "tRangedControl", 1, "DefaultSlider"},
     {"Image", &typeid(tAutoUIBitmapDataWrapper), "tAutoUIBitmapDataWrapper", "tUIDataWrapper", 5,
      ""},
@@ -117,6 +124,7 @@ const tRendererRow kRenderers[] = {
     {"DefaultRadioButton", &typeid(tRadioButtonRenderer)},
     {"DefaultRichText", &typeid(tRichTextRenderer)},
     {"DefaultMovieRenderer", &typeid(tJXQMovieRenderer)},
+    {"DefaultEditText", &typeid(tEditTextRenderer)},
     {"DefaultGauge", &typeid(tGaugeRenderer)},
     {"DefaultSlider", &typeid(tSliderRenderer)},
 };
