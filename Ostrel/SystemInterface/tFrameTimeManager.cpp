@@ -16,10 +16,16 @@ void tFrameTimeManager::mAddNewFrame(double reading)
         fFrameTimes[i] = fFrameTimes[i - 1];
     fFrameTimes[0] = reading + fOffset;
 
+    // Every frame with a frame before it counts with its length, the first
+    // after a clear included: else each clear would drop one frame's time but
+    // keep the frame, and a steady 60 frames a second would read as 62.
+    const bool hasPrevious = fFrameCount > kFrameRingSize;
     ++fFrameCount;
-    if (fAverageCount > 0)
+    if (hasPrevious)
+    {
         fAverageSum += fFrameTimes[0] - fFrameTimes[1];
-    ++fAverageCount;
+        ++fAverageCount;
+    }
 }
 
 void tFrameTimeManager::mAddNewFrameBelowMax(double reading, double maxStep)

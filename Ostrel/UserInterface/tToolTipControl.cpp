@@ -1,9 +1,10 @@
 #include "UserInterface/tToolTipControl.h"
 
-#include "UserInterface/tLabel.h"
 #include "UserInterface/tObjectMetaData.h"
+#include "UserInterface/tRichText.h"
 #include "UserInterface/tUIManager.h"
 #include "UserInterface/tUIProperty.h"
+#include "UserInterface/tUIWrappedText.h"
 
 #include <cstdlib>
 
@@ -181,11 +182,11 @@ void tToolTipControl::mSetText(const tString& text)
     }
     else
     {
-        // A plain label until rich text can wrap it.
-        auto* label = new tLabel();
-        label->mSetText(text);
-        fTextChild = label;
-        mSetContent(label);
+        auto* rich = new tRichText();
+        rich->mSetPreserveWhitespace(true);
+        rich->mSetText(text);
+        fTextChild = rich;
+        mSetContent(rich);
     }
     fNeedsResize = true;
     mInvalidateRendering();
@@ -196,18 +197,24 @@ void tToolTipControl::mResizeToFitText()
 {
     if (fTextChild == nullptr || fTextChild->mGetParent() != this)
         return;
-    tLabelBase* child = fTextChild;
+    tRichText* child = fTextChild;
     child->mSetAutoSizeModes(kAutoSizeModeFitContent, kAutoSizeModeFitContent);
     child->mSetPadding(tUIThickness(0));
     child->mSetVerticalTextAlignment(kVertTextAlignmentMiddle);
-    const long width = child->mGetContentWidth();
+    const long width = child->mGetActualWidth(true);
     if (width > fMaxWidth || width == 0)
     {
-        // A label cannot wrap: it is cut at the maximum width, the widest a
-        // wrapped text could be, and the panel keeps fitting it with its
-        // padding and border.
-        const long wrapped = width < fMaxWidth ? width : fMaxWidth;
-        child->mSetWidth(static_cast<unsigned long>(wrapped < 0 ? 0 : wrapped));
+        child->mSetWidth(static_cast<unsigned long>(fMaxWidth < 0 ? 0 : fMaxWidth));
+        child->mGetActualWidth(true);
+        // The panel's border too: without it the widest line would run under
+        // the right edge.
+        const tUIThickness own = fPadding;
+        const tUIThickness border = fBorderThickness;
+        const tUIThickness inner = child->mGetPadding();
+        mSetWidth(static_cast<unsigned long>(
+            long(border.fLeft) + long(own.fLeft) + long(inner.fLeft) +
+            child->mGetWrappedText()->mGetWrappedWidth() + long(inner.fRight) + long(own.fRight) +
+            long(border.fRight)));
     }
     mInvalidateLayout(false);
 }

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "UserInterface/tPopupControl.h"
+#include "UserInterface/tRichText.h"
 
 #include <cstdint>
-
-class tLabelBase;
 
 // A control's tool-tip text in a small panel below the mouse: it opens once
 // the mouse has rested over the control (or a descendant without a tip of its
@@ -45,7 +44,7 @@ public:
     void mSetDisappearanceDelay(long milliseconds);
     long mGetMaxMouseMotion() const;
     // The control showing the text; null until a text is first set.
-    tLabelBase* mGetTextChild() const { return fTextChild; }
+    tRichText* mGetTextChild() const { return fTextChild; }
     bool mIsPending() const { return fPending; }
 
     // The first child of control that is a tip; null when none.
@@ -78,6 +77,6 @@ private:
     long fRecordedY = -1;
     double fLastUpdateTime = -1.0;
     long fMaxWidth = 300;
-    tLabelBase* fTextChild = nullptr; // the content, owned by the tree
+    tRichText* fTextChild = nullptr; // the content, owned by the tree
     bool fNeedsResize = false;
 };

@@ -7,11 +7,15 @@
 #include "UserInterface/tGauge.h"
 #include "UserInterface/tImageControl.h"
 #include "UserInterface/tJXQMovieControl.h"
+#include "UserInterface/tConsoleControl.h"
+#include "UserInterface/tEditText.h"
+#include "UserInterface/tFPSLabel.h"
 #include "UserInterface/tLabel.h"
 #include "UserInterface/tListBox.h"
 #include "UserInterface/tPopupControl.h"
 #include "UserInterface/tRadioButton.h"
 #include "UserInterface/tRepeatingButton.h"
+#include "UserInterface/tRichText.h"
 #include "UserInterface/tScrollableContainerControl.h"
 #include "UserInterface/tSimplePanelRenderer.h"
 #include "UserInterface/tStackLayout.h"
@@ -99,6 +103,7 @@ void tUIManager::mCreateAndAddDefaultUIControlLibrary()
     library->mRegisterObject<tRepeatingButton>();
     library->mRegisterObject<tGauge>();
     library->mRegisterObject<tAutoUIBitmapDataWrapper>();
+    library->mRegisterObject<tRichText>();
     library->mRegisterObject<tScrollableContainerControl>();
     library->mRegisterObject<tToolTipControl>();
     // Controls with a "ToolTipText" get tips of the built-in class.
@@ -108,6 +113,10 @@ void tUIManager::mCreateAndAddDefaultUIControlLibrary()
     library->mRegisterObject<tListBox>();
     library->mRegisterObject<tListBoxItem>();
     library->mRegisterObject<tJXQMovieControl>();
+    // Text entry and the frame-rate label.
+    library->mRegisterObject<tFPSLabel>();
+    library->mRegisterObject<tEditText>();
+    library->mRegisterObject<tConsoleControl>();
     // The default library comes before any other.
     fInstance->fControlLibraries.insert(fInstance->fControlLibraries.begin(), library);
 
@@ -124,6 +133,8 @@ void tUIManager::mCreateAndAddDefaultUIControlLibrary()
     TrackAndRegister<tImageControlRenderer>("DefaultImageControl");
     TrackAndRegister<tListBoxItemRenderer>("DefaultListBoxItem");
     TrackAndRegister<tJXQMovieRenderer>("DefaultMovieRenderer");
+    TrackAndRegister<tEditTextRenderer>("DefaultEditText");
+    TrackAndRegister<tRichTextRenderer>("DefaultRichText");
 
     tUIPropertyReaderHelper<tFont>::mCreateHelper();
     tUIPropertyReaderHelper<tAutoPtr<tUIBitmapData>>::mCreateHelper();

@@ -128,7 +128,7 @@ TEST(tFrameTimeManager, LargestStepWhilePausedStandsStill)
     EXPECT_DOUBLE_EQ(clock.frames.mGetCurrentFrameTime(), 1.0);
 }
 
-TEST(tFrameTimeManager, AveragedRateSkipsTheFirstFrameAfterAClear)
+TEST(tFrameTimeManager, AveragedRateCountsEveryFrameAfterAClear)
 {
     tFakeClock clock;
     clock.mStart(0);
@@ -138,11 +138,20 @@ TEST(tFrameTimeManager, AveragedRateSkipsTheFirstFrameAfterAClear)
     EXPECT_EQ(clock.frames.mGetFramesPerSecondAveraged(), 0);
 
     clock.mTick(0.2);
-    EXPECT_EQ(clock.frames.mGetFramesPerSecondAveraged(), 0) << "nothing summed yet";
+    EXPECT_DOUBLE_EQ(clock.frames.mGetFramesPerSecondAveraged(), 1 / 0.2);
     clock.mTick(0.25);
-    EXPECT_DOUBLE_EQ(clock.frames.mGetFramesPerSecondAveraged(), 2 / 0.25);
+    EXPECT_DOUBLE_EQ(clock.frames.mGetFramesPerSecondAveraged(), 2 / 0.45);
     clock.mTick(0.25);
-    EXPECT_DOUBLE_EQ(clock.frames.mGetFramesPerSecondAveraged(), 3 / 0.5);
+    EXPECT_DOUBLE_EQ(clock.frames.mGetFramesPerSecondAveraged(), 3 / 0.7);
+}
+
+TEST(tFrameTimeManager, AveragedRateLeavesOutTheFirstFrameEver)
+{
+    tFrameTimeManager frames;
+    frames.mAddNewFrame(1000.0); // no frame before it to measure from
+    EXPECT_EQ(frames.mGetFramesPerSecondAveraged(), 0);
+    frames.mAddNewFrame(1000.5);
+    EXPECT_DOUBLE_EQ(frames.mGetFramesPerSecondAveraged(), 2.0);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "UserInterface/tPopupControl.h"
 #include "UserInterface/tToolTipControl.h"
 #include "UserInterface/tUIProperty.h"
+#include "UserInterface/tUIWrappedText.h"
 
 namespace
 {
@@ -502,13 +503,17 @@ TEST_F(tToolTipTest, LastControlUnderTheMouseIsKnownByItsIdToo)
 
 TEST_F(tToolTipTest, WideTextIsFittedToTheMaximumWidth)
 {
-    // 8 pixels a character: 50 characters are 400 pixels, past the 300; the
-    // panel adds its padding 2 and border 1.
-    fTip->mSetText(tString("01234567890123456789012345678901234567890123456789"));
+    // 8 pixels a character: five words of 10 are 432 pixels, past the 300, so
+    // the text wraps, three words a line; the panel takes the wrapped width
+    // and adds its padding 2 and border 1.
+    fTip->mSetText(tString("0123456789 0123456789 0123456789 0123456789 0123456789"));
     mMoveTo(120, 120, 1.0);
     mFrameAt(2.0);
     ASSERT_TRUE(mShown());
-    EXPECT_EQ(fTip->mGetActualWidth(true), 300 + 2 * 2 + 2 * 1);
+    const tUIWrappedText* wrapped = fTip->mGetTextChild()->mGetWrappedText();
+    EXPECT_EQ(wrapped->mGetWrappedLines(), 2);
+    EXPECT_LE(wrapped->mGetWrappedWidth(), 300);
+    EXPECT_EQ(fTip->mGetActualWidth(true), wrapped->mGetWrappedWidth() + 2 * 2 + 2 * 1);
     fTip->mSetMaxWidth(100);
     fTip->mSetText(tString("short"));
     mMoveTo(125, 125, 3.0);
