@@ -7,7 +7,10 @@
 #include "UserInterface/tGauge.h"
 #include "UserInterface/tImageControl.h"
 #include "UserInterface/tJXQMovieControl.h"
+#include "UserInterface/tColumnListBox.h"
 #include "UserInterface/tConsoleControl.h"
+#include "UserInterface/tDropDownList.h"
+#include "UserInterface/tFileViewer.h"
 #include "UserInterface/tEditText.h"
 #include "UserInterface/tFPSLabel.h"
 #include "UserInterface/tLabel.h"
@@ -117,6 +120,12 @@ void tUIManager::mCreateAndAddDefaultUIControlLibrary()
     library->mRegisterObject<tFPSLabel>();
     library->mRegisterObject<tEditText>();
     library->mRegisterObject<tConsoleControl>();
+    // Drop-down list, column list box and its rows, file viewer.
+    library->mRegisterObject<tDropDownList>();
+    library->mRegisterObject<tDropDownListItem>();
+    library->mRegisterObject<tColumnListBox>();
+    library->mRegisterObject<tColumnListBoxRow>();
+    library->mRegisterObject<tFileViewer>();
     // The default library comes before any other.
     fInstance->fControlLibraries.insert(fInstance->fControlLibraries.begin(), library);
 
@@ -135,6 +144,7 @@ void tUIManager::mCreateAndAddDefaultUIControlLibrary()
     TrackAndRegister<tJXQMovieRenderer>("DefaultMovieRenderer");
     TrackAndRegister<tEditTextRenderer>("DefaultEditText");
     TrackAndRegister<tRichTextRenderer>("DefaultRichText");
+    TrackAndRegister<tDropDownListItemRenderer>("DefaultDropDownListItem");
 
     tUIPropertyReaderHelper<tFont>::mCreateHelper();
     tUIPropertyReaderHelper<tAutoPtr<tUIBitmapData>>::mCreateHelper();
