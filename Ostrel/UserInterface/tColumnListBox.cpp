@@ -449,6 +449,8 @@ tButton* tColumnListBox::mGetColumnButtonAt(unsigned long column) const
 void tColumnListBox::mSetCornerImage(const tString& path)
 {
     fCornerImage->mSetBackground(path, nullptr);
+    // Its width is its image's.
+    fCornerImage->mInvalidateLayout(false);
 }
 
 void tColumnListBox::mSetColumnWidth(unsigned long column, long width)
@@ -818,15 +820,16 @@ void tColumnListBox::mParseHeaderButtonsWithNamesString(const tString& text)
                      const tString widthText = TakeField(entry);
                      auto* button = new tButton();
                      button->mSetAutoSizeModes(kAutoSizeModeFitContent, kAutoSizeModeFitContent);
+                     tUIStretchyBitmapDesc desc = ReadDesc(descText);
+                     button->mSetBackground(path, &desc);
+                     button->mSetLabel(label);
+                     // After the caption, which fits a button of width 0 to itself.
                      const int32_t width = widthText.mGetInt32s();
                      if (width >= 0)
                      {
                          button->mSetWidthAutoSizeMode(kAutoSizeModeNone);
                          button->mSetWidth(static_cast<unsigned long>(width));
                      }
-                     tUIStretchyBitmapDesc desc = ReadDesc(descText);
-                     button->mSetBackground(path, &desc);
-                     button->mSetLabel(label);
                      mAddColumn(button, nullptr, nullptr);
                  });
 }
@@ -840,4 +843,5 @@ void tColumnListBox::mParseCornerImageString(const tString& text)
                      tUIStretchyBitmapDesc desc = ReadDesc(entry);
                      fCornerImage->mSetBackground(path, &desc);
                  });
+    fCornerImage->mInvalidateLayout(false);
 }
