@@ -440,15 +440,19 @@ void tDropDownList::mOnPropertyChanged(const tUIProperty* property)
             fLabel->mSetPadding(tUIThickness(
                 static_cast<unsigned long>(std::max(0L, mGetHorizontalTextOffset())), 0, 0, 0));
     }
-    else if (Is(property, "Width") || Is(property, "Height"))
-    {
-        if (fDropDownButton != nullptr)
-        {
-            const long side = std::max(0L, mGetActualHeight(true));
-            fDropDownButton->mSetHeight(static_cast<unsigned long>(side));
-            fDropDownButton->mSetWidth(static_cast<unsigned long>(side));
-        }
-    }
+}
+
+// "Width" and "Height" arrive here, not as property changes: the button stays
+// square at the list's height. The list raises no size event.
+void tDropDownList::mOnSizeChanged(tUINotifyEventArgs*)
+{
+    if (fDropDownButton == nullptr)
+        return;
+    // A fixed height is known before the layout that would show it.
+    const long side = std::max(
+        0L, fHeightAutoSizeMode == kAutoSizeModeNone ? long(fHeight) : mGetActualHeight(true));
+    fDropDownButton->mSetHeight(static_cast<unsigned long>(side));
+    fDropDownButton->mSetWidth(static_cast<unsigned long>(side));
 }
 
 void tDropDownList::mSetText(const tString& text)
@@ -803,6 +807,10 @@ void tDropDownList::mUpdatePopupSize()
         std::min(static_cast<unsigned long>(std::max(0L, limit)),
                  static_cast<unsigned long>(std::max(0L, content)));
     fScrollContainer->mSetHeight(height);
+    // Placed when it opened, before it had its height: placed again, so that
+    // a popup without room below flips above.
+    if (fPopupOpen)
+        fPopup->mPositionPopup();
 }
 
 void tDropDownList::mUpdateLabel(bool highlighted)

@@ -84,7 +84,7 @@ public:
     void mOnMouseMove(tUIMouseEventArgs* args) override;
     void mOnMouseRightButtonDown(tUIMouseEventArgs* args) override;
     void mOnMouseWheel(tUIMouseEventArgs* args) override;
-    void mOnSizeChanged(tUINotifyEventArgs*) override {}
+    void mOnSizeChanged(tUINotifyEventArgs* args) override;
     void mRaiseFocusSetEvent() override;
     void mRaiseFocusUnsetEvent() override;
 
