@@ -132,8 +132,7 @@ void tImageControl::mDeclareMetaData(tUIMetaData& table)
     table.mDeclareProperty<tUIStretchyBitmapDesc>(kStretchyOptions(), kRendering,
                                                   kUIEmptyStretchyDesc);
     table.mDeclareProperty<tString>(kDropShadowSource(), kLayout, tString());
-    table.mDeclareProperty<eStretchMode>(kDropShadowStretchMode(), kRendering,
-                                         kStretchModeUniform);
+    table.mDeclareProperty<eStretchMode>(kDropShadowStretchMode(), kRendering, kStretchModeUniform);
     table.mDeclareProperty<tUIStretchyBitmapDesc>(kDropShadowStretchyOptions(), kRendering,
                                                   kUIEmptyStretchyDesc);
     table.mDeclareProperty<uint32_t>(kSubregionLeft(), kRendering, 0u);
@@ -409,7 +408,8 @@ void tImageControl::mResizeControlToImageDimensions()
 {
     if (fImage == nullptr)
         return;
-    const auto scaled = [](unsigned long side, const tFraction& factor) {
+    const auto scaled = [](unsigned long side, const tFraction& factor)
+    {
         if (factor.mGetDenominator() == 0)
             return side;
         const double value = static_cast<double>(side) * factor.mGetNumerator() /
@@ -435,8 +435,7 @@ void tImageControl::mResizeControlToImageDimensions()
 
 void tImageControlRenderer::mCalculateScaleFactors(float& sx, float& sy, unsigned long width,
                                                    unsigned long height, tUIBitmapData* bitmap,
-                                                   eStretchMode mode,
-                                                   const tImageControl* control)
+                                                   eStretchMode mode, const tImageControl* control)
 {
     if (bitmap == nullptr)
         return;

@@ -208,8 +208,7 @@ void tListBox::mDeclareMetaData(tUIMetaData& table)
     table.mDeclareProperty<eScrollBarVisibility>(kVerticalScrollBarVisibility(), kLayout,
                                                  kScrollBarVisibilityAsNeeded);
     table.mOverridePropertyDefaultValue<tColor>(tString("BorderColor"), tColor(0, 0, 0, 255));
-    table.mOverridePropertyDefaultValue<tUIThickness>(tString("BorderThickness"),
-                                                      tUIThickness(1));
+    table.mOverridePropertyDefaultValue<tUIThickness>(tString("BorderThickness"), tUIThickness(1));
     table.mOverridePropertyDefaultValue<tColor>(tString("Color"), tColor(255, 255, 255, 255));
     table.mOverridePropertyDefaultValue<bool>(tString("ClippingEnabled"), true);
 }
@@ -329,7 +328,8 @@ void tListBox::mRemoveItemFromContainer(tUIControl* container, tUIControl* item)
         if (auto* own = dynamic_cast<tListBoxItem*>(item))
             mUnhook(own);
     }
-    else if (tUIControl* wrapper = item->mGetParent(); wrapper && wrapper->mGetParent() == container)
+    else if (tUIControl* wrapper = item->mGetParent();
+             wrapper && wrapper->mGetParent() == container)
     {
         holder = wrapper;
         container->mRemoveControl(wrapper);
@@ -590,12 +590,9 @@ void tListBox::mUnselectItem(tListBoxItem* item)
 
 void tListBox::mUnSelectAll()
 {
+    // The indexes go as well: no item is left selected to stand for them.
     mBeginBatch();
-    if (fItemsContainer != nullptr)
-        for (auto it = fItemsContainer->mGetControlIterator();
-             it != fItemsContainer->mEndOfControlsIterator(); ++it)
-            mUnselectItem(dynamic_cast<tListBoxItem*>(*it));
-    fSelectedIndexes.mClear();
+    mClearSelectedItems();
     mEndBatch(true);
 }
 
@@ -820,10 +817,9 @@ void tListBox::mOnMouseLeftButtonDown(tUIMouseEventArgs* args)
                 mSetFocus();
             if ((modifiers & kModifierAlt) == 0)
             {
-                const bool changed =
-                    mProcessSelection(item, (modifiers & kModifierControl) != 0,
-                                      (modifiers & kModifierCommand) != 0,
-                                      (modifiers & kModifierShift) != 0);
+                const bool changed = mProcessSelection(item, (modifiers & kModifierControl) != 0,
+                                                       (modifiers & kModifierCommand) != 0,
+                                                       (modifiers & kModifierShift) != 0);
                 fCurrentItem = item;
                 mInvalidateRendering();
                 if (changed)
@@ -888,8 +884,8 @@ void tListBox::mOnKeyDown(tUIKeyEventArgs* args)
     }
     if (search != 0 && !mIsItemAtIndexVisible(target))
     {
-        target = search < 0 ? mGetPreviousVisibleItemIndex(target)
-                            : mGetNextVisibleItemIndex(target);
+        target =
+            search < 0 ? mGetPreviousVisibleItemIndex(target) : mGetNextVisibleItemIndex(target);
         if (target < 0)
             return;
     }

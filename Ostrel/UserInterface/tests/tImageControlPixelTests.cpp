@@ -1,16 +1,11 @@
 // An image control drawn through the UI manager by the real renderer, in a
 // window of the virtual X server, read back before the frame is presented.
 
-#include "Graphics/OpenGL/OstrelOpenGLView.h"
-#include "Graphics/tPrimitiveGroup.h"
-#include "Graphics/tests/support/tOpenGLReadBack.h"
-#include "Graphics/tests/support/tPixelImage.h"
-#include "Graphics/tests/support/tRealDisplayTest.h"
+#include "tUIRealDisplayFixture.h"
+
 #include "UserInterface/tImageControl.h"
-#include "UserInterface/tUIManager.h"
 #include "UserInterface/tUIScreen.h"
 
-#include <memory>
 #include <string>
 
 namespace
@@ -25,40 +20,10 @@ std::string gRectText(const tUIRect& rect)
 constexpr int kWidth = 160;
 constexpr int kHeight = 120;
 
-class tImageControlPixels : public tRealDisplayTest
+class tImageControlPixels : public tUIRealDisplayFixture
 {
 protected:
-    void SetUp() override
-    {
-        tRealDisplayTest::SetUp();
-        if (IsSkipped())
-            return;
-        fView.reset(OstrelOpenGLView::mCreate(kWidth, kHeight, "image"));
-        ASSERT_NE(fView, nullptr);
-        fBackend->mSetMainWindowVisible(true);
-        gPinOpenGLDriver();
-        fGraphics = std::make_unique<tCapturingRenderer>(kWidth, kHeight);
-        tPrimitiveGroup::fCurrentClipRect = tUIRect();
-        fManager = std::make_unique<tUIManager>(fGraphics.get(), nullptr, nullptr);
-        tUIManager::mSetUIManager(fManager.get());
-        tUIManager::mCreateAndAddDefaultUIControlLibrary();
-    }
-    void TearDown() override
-    {
-        if (fManager)
-        {
-            tUIManager::mSetScreen(nullptr, 0, 0);
-            tUIManager::mReleaseUIControlLibraries();
-        }
-        fManager.reset();
-        fGraphics.reset();
-        fView.reset();
-        tRealDisplayTest::TearDown();
-    }
-
-    std::unique_ptr<OstrelOpenGLView> fView;
-    std::unique_ptr<tCapturingRenderer> fGraphics;
-    std::unique_ptr<tUIManager> fManager;
+    tImageControlPixels() : tUIRealDisplayFixture(kWidth, kHeight, "image") {}
 };
 
 TEST_F(tImageControlPixels, AUniformCentredBitmapOverItsHalfBlackShadow)
@@ -71,7 +36,8 @@ TEST_F(tImageControlPixels, AUniformCentredBitmapOverItsHalfBlackShadow)
     // A 40 x 20 picture: red left half, green right half.
     tPixelImage picture(40, 20, red);
     picture.Fill(20, 0, 20, 20, green);
-    const std::string path = std::string(OSTREL_TEST_OUTPUT_DIR) + "/tImageControlPixels-source.png";
+    const std::string path =
+        std::string(OSTREL_TEST_OUTPUT_DIR) + "/tImageControlPixels-source.png";
     ASSERT_TRUE(picture.Save(path));
 
     auto* screen = new tUIScreen();

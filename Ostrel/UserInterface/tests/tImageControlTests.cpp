@@ -88,8 +88,7 @@ TEST_F(tImageControlTest, ScaleFactorsAndTheNineSliceSwitchOfEveryMode)
     const tRow rows[] = {
         {kStretchModeNone, {{1, 1, true}, {1, 1, true}, {1, 1, true}, {1, 1, true}}},
         {kStretchModeFill, {{0.5f, 1, true}, {0, 1, true}, {0.5f, 1, true}, {0, 0, true}}},
-        {kStretchModeUniform,
-         {{0.5f, 0.5f, true}, {0, 0, true}, {0.5f, 0.5f, true}, {0, 0, true}}},
+        {kStretchModeUniform, {{0.5f, 0.5f, true}, {0, 0, true}, {0.5f, 0.5f, true}, {0, 0, true}}},
         {kStretchModeUniformFill, {{1, 1, true}, {1, 1, true}, {1, 1, true}, {0, 0, true}}},
         {kStretchModeFillNormal,
          {{0.5f, 1, false}, {0, 1, false}, {0.5f, 1, false}, {0, 0, false}}},

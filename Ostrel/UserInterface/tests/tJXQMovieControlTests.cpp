@@ -60,8 +60,7 @@ void WriteFile(const std::string& path, const std::vector<unsigned char>& bytes)
 class tTextureCalls : public tUITestGraphicsInterface
 {
 public:
-    void mDrawTexture(tUIBitmapData* bitmap, float x, float y, float width,
-                      float height) override
+    void mDrawTexture(tUIBitmapData* bitmap, float x, float y, float width, float height) override
     {
         fQuads.push_back({bitmap, x, y, width, height});
     }
@@ -251,7 +250,8 @@ TEST_F(tJXQMovieControlTest, OneTextureAtMostAndNoneAfterTheControl)
     // The same index shows again without an upload; a new device uploads.
     fGraphics.mTakeLog();
     movie->mSetCurrentMovieFrame(movie->mGetCurrentFrameIndex());
-    auto uploads = [this] {
+    auto uploads = [this]
+    {
         int count = 0;
         for (const std::string& line : fGraphics.mTakeLog())
             count += line.rfind("upload", 0) == 0;
