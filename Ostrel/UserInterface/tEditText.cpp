@@ -60,7 +60,7 @@ bool Contains(const tString& text, unsigned short c)
     return text.mFindPosition(c) >= 0;
 }
 
-// The UI manager's event manager converts keys, or a fresh one when absent.
+// The engine's conversion of a key to a character needs no queue of events.
 int KeyCharacter(const tKeyEvent& key)
 {
     static const tEventManager converter;
@@ -73,8 +73,10 @@ int KeyCharacter(const tKeyEvent& key)
 
 tEditText::tEditText()
 {
-    mSetBorderThickness(tUIThickness(1, 1, 1, 1));
-    mSetPadding(tUIThickness(2, 2, 2, 2));
+    // The class's own defaults, left unset so that skins and layouts apply.
+    fBorderThickness = tUIThickness(1);
+    fPadding = tUIThickness(2);
+    fClippingEnabled = true;
     fContent.fVerticalJustification = kTextJustifyTop;
     fContent.mSet(tString());
     fContent.mHorizontalJustify(kTextJustifyLeft);

@@ -141,6 +141,7 @@ void tRichText::mUpdateWrappedTextContents()
     mGetMetaData()->mGetPropertyValue<tString>(this, tString("Text"), text);
     fParser.mSetHandler(&handler).mParseHTML(text, long(fParseOptions));
     fParser.mSetHandler(nullptr);
+    fWrapValid = false;
     if (mIsAttachedToUI())
         mWrapText();
 }
@@ -148,8 +149,9 @@ void tRichText::mUpdateWrappedTextContents()
 int tRichText::mWrapText()
 {
     tUIGraphicsInterface* graphics = tUIManager::mGetGraphicsInterface();
-    if (tUIManager::mGetUIManager() == nullptr || graphics == nullptr)
+    if (tUIManager::mGetUIManager() == nullptr || graphics == nullptr || fWrapping)
         return 0;
+    fWrapping = true;
     const tUIThickness margin = fMargin;
     const tUIThickness padding = fPadding;
     const eAutoSizeMode widthMode = fWidthAutoSizeMode;
@@ -191,8 +193,15 @@ int tRichText::mWrapText()
         maxHeight == -1 ? tUIWrapElement::kNoHeightLimit
                         : static_cast<unsigned long>(std::min<int64_t>(
                               maxHeight, int64_t(tUIWrapElement::kNoHeightLimit)));
-    fWrappedText->mWrap(static_cast<unsigned long>(std::max<int64_t>(maxWidth, 0)), graphics,
-                        long(fWrapOptions), heightLimit, mGetTrimText());
+    fWrapping = false;
+    const tWrapInputs inputs{graphics, static_cast<unsigned long>(std::max<int64_t>(maxWidth, 0)),
+                             heightLimit, fWrapOptions, mGetTrimText()};
+    if (fWrapValid && inputs == fLastWrap)
+        return 1;
+    fWrappedText->mWrap(inputs.fWidth, graphics, long(inputs.fOptions), inputs.fHeight,
+                        inputs.fEllipsis);
+    fLastWrap = inputs;
+    fWrapValid = true;
 
     fContentSizeValid = false;
     mInvalidateLayout(false);

@@ -61,6 +61,23 @@ private:
     uint32_t fParseOptions = 0;
     tUIHTMLStyle fBaseStyle;
     tHTMLParser fParser;
+    // What the last wrap was given; an equal wrap of the same contents is not
+    // redone, so a size change that changes nothing does not start another
+    // layout pass.
+    struct tWrapInputs
+    {
+        tUIGraphicsInterface* fGraphics = nullptr;
+        unsigned long fWidth = 0;
+        unsigned long fHeight = 0;
+        uint32_t fOptions = 0;
+        bool fEllipsis = false;
+        bool operator==(const tWrapInputs&) const = default;
+    };
+
+    tWrapInputs fLastWrap;
+    bool fWrapValid = false;
+    // Measuring for a wrap can report a size change, which wraps again.
+    bool fWrapping = false;
 };
 
 // Draws a tRichText: background, border, then the wrapped lines in the padded

@@ -166,6 +166,17 @@ TEST_F(tEditTextDrawing, ScrollingKeepsTheCaretInView)
     mQuad(edit);
     EXPECT_EQ(mView(*edit), "0-24") << "the caret at 0 ... 2, clamped at the start";
     EXPECT_EQ(mQuad(edit), "3,3 24x16");
+    mPress(kEngineKeyEnd);
+    mQuad(edit);
+    EXPECT_EQ(mView(*edit), "42-66");
+    mPress(kEngineKeyArrowLeft);
+    mPress(kEngineKeyArrowLeft);
+    mQuad(edit);
+    EXPECT_EQ(mView(*edit), "42-66");
+    edit->mSetWidth(36);
+    mFrame();
+    mQuad(edit);
+    EXPECT_EQ(mView(*edit), "20-50") << "realigned on the caret's right edge (48 ... 50)";
 }
 
 TEST_F(tEditTextDrawing, MaskedTextIsWhatIsWrapped)
@@ -188,6 +199,25 @@ TEST_F(tEditTextDrawing, MaskedTextIsWhatIsWrapped)
                             "\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2");
     // The content is not masked.
     EXPECT_EQ(mState(*edit), "a bcdefg|");
+}
+
+TEST_F(tEditTextDrawing, TheHiddenCharacterMasksOnlyTheDrawnText)
+{
+    tEditText* edit = mAddField();
+    tUIMetaData* table = edit->mGetMetaData();
+    table->mSetPropertyValue<bool>(edit, tString("TextHidden"), true);
+    table->mSetPropertyValue<tString>(edit, tString("HiddenCharacter"), tString("*#"));
+    mSetState(*edit, "ab\xC3\xA9|");
+    mQuad(edit);
+    tString drawn;
+    edit->mGetDrawnText().mGetAsString(drawn);
+    EXPECT_EQ(gUTF8(drawn), "***");
+    EXPECT_EQ(gUTF8(edit->mGetTextAsString()), "ab\xC3\xA9");
+    // Empty: the bullet again.
+    table->mSetPropertyValue<tString>(edit, tString("HiddenCharacter"), tString());
+    mQuad(edit);
+    edit->mGetDrawnText().mGetAsString(drawn);
+    EXPECT_EQ(gUTF8(drawn), "\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2");
 }
 
 TEST_F(tEditTextDrawing, SelectAllOnFocusUnfocusedDrawsNoSelectionNorCaret)
@@ -242,6 +272,21 @@ TEST_F(tEditTextDrawing, AnImageThatCannotBeMadeDrawsNothing)
     // The field stays usable and draws again once the image can be made.
     EXPECT_TRUE(mType('d'));
     EXPECT_EQ(mQuad(edit), "3,3 34x16");
+}
+
+TEST_F(tEditTextDrawing, TheClassDefaults)
+{
+    tEditText edit;
+    EXPECT_EQ(edit.mGetPadding(), tUIThickness(2));
+    EXPECT_EQ(edit.mGetBorderThickness(), tUIThickness(1));
+    EXPECT_TRUE(edit.mIsClippingEnabled());
+    EXPECT_EQ(edit.mGetColor(), tColor(255, 255, 255, 255));
+    EXPECT_EQ(edit.mGetCursorColor(), tColor(0, 0, 0, 255));
+    EXPECT_EQ(edit.mGetInputSizeLimit(), -1);
+    EXPECT_TRUE(edit.mIsEmpty());
+    bool oneLine = false;
+    edit.mGetMetaData()->mGetPropertyValue<bool>(&edit, tString("OneLineOnly"), oneLine);
+    EXPECT_TRUE(oneLine);
 }
 
 TEST_F(tEditTextDrawing, ContentSizeIsTheTextWithBorderAndPadding)

@@ -231,6 +231,8 @@ void ApplyFilter(tEditText& edit, const std::string& name)
     }
     else if (name.rfind("limit", 0) == 0)
         edit.mSetInputSizeLimit(3);
+    else if (name.rfind("read only", 0) == 0)
+        Configure(edit, kReadOnly);
 }
 
 TEST_F(tEditTextKeys, TypedCharacterTable)
@@ -260,6 +262,7 @@ TEST_F(tEditTextKeys, TypedCharacterTable)
         {"limit: room left", "ab|", 0, 'c', "abc|", true},
         {"limit: full", "abc|", 0, 'd', "abc|", false},
         {"limit: full with a selection", "ab[c|", 0, 'd', "ab[c|", false},
+        {"read only", "ab|", 'A', 'a', "ab|", false},
     };
     for (const tTypeRow& row : rows)
     {

@@ -299,39 +299,49 @@ TEST_F(tRichTextTest, MalformedAndHugeTextsStillShowText)
     }
 }
 
-TEST_F(tRichTextTest, ItSettlesWithinThreeLayoutPassesForEverySizing)
+// Every pair of sizing modes: a Scale axis reports a size change each time it
+// is measured, and wrapping for FillParent measures, so a wrap that wrapped
+// again on every reported change would never end.
+TEST_F(tRichTextTest, ItSettlesWithinThreeLayoutPassesForEveryPairOfSizings)
 {
-    const eAutoSizeMode modes[] = {kAutoSizeModeNone, kAutoSizeModeFitContent,
-                                   kAutoSizeModeFillParent};
+    const eAutoSizeMode modes[] = {kAutoSizeModeNone,       kAutoSizeModeFitContent,
+                                   kAutoSizeModeFillParent, kAutoSizeModeFitChildren,
+                                   kAutoSizeModeUniform,    kAutoSizeModeScale};
     const std::string text = Repeat("word ", 30);
-    for (eAutoSizeMode widthMode : modes)
-        for (eAutoSizeMode heightMode : modes)
-        {
-            const std::string what =
-                "modes " + std::to_string(int(widthMode)) + " x " + std::to_string(int(heightMode));
-            auto* parent = new tDirectLayout();
-            parent->mSetSize(300, 200);
-            parent->mSetPadding(tUIThickness(6));
-            fLayout->mAddControl(parent);
-            auto* rich = new tRichText();
-            rich->mSetSize(200, 100); // which sets both modes None
-            rich->mSetAutoSizeModes(widthMode, heightMode);
-            rich->mSetPadding(tUIThickness(3));
-            parent->mAddControl(rich);
-            rich->mSetText(tString(text.c_str()));
-            const int first = mPassesToSettle();
-            EXPECT_GE(first, 1) << what << ", attached";
-            EXPECT_LE(first, 3) << what << ", attached";
-            rich->mSetText(tString((text + "<b>more</b> <ul><li>one</li></ul>").c_str()));
-            EXPECT_LE(mPassesToSettle(), 3) << what << ", new text";
-            rich->mSetFont(SizedFont(20));
-            EXPECT_LE(mPassesToSettle(), 3) << what << ", new font";
-            parent->mSetSize(150, 120);
-            rich->mSetSize(120, 80);
-            rich->mSetAutoSizeModes(widthMode, heightMode);
-            EXPECT_LE(mPassesToSettle(), 3) << what << ", new size";
-            EXPECT_EQ(rich->mGetWidthAutoSizeMode(), widthMode);
-            fLayout->mRemoveControl(parent);
-            delete parent;
-        }
+    for (bool fitting : {false, true})
+        for (eAutoSizeMode widthMode : modes)
+            for (eAutoSizeMode heightMode : modes)
+            {
+                const std::string what = "modes " + std::to_string(int(widthMode)) + " x " +
+                                         std::to_string(int(heightMode)) +
+                                         (fitting ? " in a fitting parent" : "");
+                auto* parent = new tDirectLayout();
+                parent->mSetSize(300, 200);
+                if (fitting)
+                    parent->mSetAutoSizeModes(kAutoSizeModeFitChildren, kAutoSizeModeFitChildren);
+                parent->mSetPadding(tUIThickness(6));
+                fLayout->mAddControl(parent);
+                auto* rich = new tRichText();
+                rich->mSetSize(200, 100); // which sets both modes None
+                rich->mSetAutoSizeModes(widthMode, heightMode);
+                rich->mSetPadding(tUIThickness(3));
+                parent->mAddControl(rich);
+                rich->mSetText(tString(text.c_str()));
+                const int first = mPassesToSettle();
+                EXPECT_GE(first, 1) << what << ", attached";
+                EXPECT_LE(first, 3) << what << ", attached";
+                rich->mSetText(tString((text + "<b>more</b> <ul><li>one</li></ul>").c_str()));
+                EXPECT_LE(mPassesToSettle(), 3) << what << ", new text";
+                rich->mSetFont(SizedFont(20));
+                EXPECT_LE(mPassesToSettle(), 3) << what << ", new font";
+                parent->mSetSize(150, 120);
+                if (fitting)
+                    parent->mSetAutoSizeModes(kAutoSizeModeFitChildren, kAutoSizeModeFitChildren);
+                rich->mSetSize(120, 80);
+                rich->mSetAutoSizeModes(widthMode, heightMode);
+                EXPECT_LE(mPassesToSettle(), 3) << what << ", new size";
+                EXPECT_EQ(rich->mGetWidthAutoSizeMode(), widthMode);
+                fLayout->mRemoveControl(parent);
+                delete parent;
+            }
 }
