@@ -3,6 +3,7 @@
 #include "BasicEngine/qdelete.h"
 #include "IOInterface/Web/tIOCurlWebFile.h"
 #include "IOInterface/tIOBuffer.h"
+#include "StringsAndText/qXmlNesting.h"
 
 #include <tinyxml.h>
 
@@ -109,6 +110,8 @@ bool tRSSFeed::mParseRSSData(tIOInterface* stream)
         got += n;
     }
     std::memset(text.get() + got, 0, kTerminatorBytes);
+    if (!qXmlNestingWithin(text.get(), static_cast<size_t>(got), kXmlStepsUTF8))
+        return false;
 
     TiXmlDocument document;
     document.Parse(text.get(), nullptr, TIXML_ENCODING_UTF8);

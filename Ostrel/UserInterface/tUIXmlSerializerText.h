@@ -1,11 +1,13 @@
 #pragma once
 
 #include "Files/tIOUtils.h"
+#include "StringsAndText/qXmlNesting.h"
 #include "StringsAndText/tString.h"
 #include "UserInterface/tUIManager.h"
 
 #include <tinyxml.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -45,20 +47,21 @@ inline bool mEqualsNoCase(const char* a, const char* b)
     return *a == *b;
 }
 
-// Parses at most length bytes, stopping at a NUL; a text without one is
-// parsed from a terminated copy so that the parser never reads past length.
+// Parses at most length bytes, stopping at a NUL, from a copy with zeros after it:
+// TinyXML steps over a whole UTF-8 sequence by its first byte, so a sequence cut
+// off by the end would take it past a single terminator. A text nested too deeply
+// for its recursive reader fails as a parse error does.
 inline bool mParse(TiXmlDocument& document, const unsigned char* data, unsigned long long length)
 {
-    if (data == nullptr)
+    if (data == nullptr || length >= SIZE_MAX - 4)
         return false;
     const char* text = reinterpret_cast<const char*>(data);
-    if (std::memchr(text, 0, static_cast<std::size_t>(length)) != nullptr)
-        document.Parse(text, nullptr, TIXML_ENCODING_UTF8);
-    else
-    {
-        const std::string copy(text, static_cast<std::size_t>(length));
-        document.Parse(copy.c_str(), nullptr, TIXML_ENCODING_UTF8);
-    }
+    const std::size_t size = static_cast<std::size_t>(length);
+    if (!qXmlNestingWithin(text, size, kXmlStepsUTF8))
+        return false;
+    std::string copy(text, size);
+    copy.append(4, '\0');
+    document.Parse(copy.c_str(), nullptr, TIXML_ENCODING_UTF8);
     return !document.Error();
 }
 

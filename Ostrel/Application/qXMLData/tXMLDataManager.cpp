@@ -3,6 +3,7 @@
 #include "BasicEngine/qdelete.h"
 #include "Files/tIOUtils.h"
 #include "StringsAndText/gStrFunctions.h"
+#include "StringsAndText/qXmlNesting.h"
 
 #include <cstring>
 #include <map>
@@ -130,9 +131,13 @@ tXMLDataDocument* tXMLDataManager::mCreateDocFromBuffer(const tString& name,
 {
     if (text == nullptr)
         return nullptr;
+    // Zeros after the text keep TinyXML's step over a cut-off UTF-8 sequence inside it.
+    std::string copy(reinterpret_cast<const char*>(text));
+    if (!qXmlNestingWithin(copy.data(), copy.size(), kXmlStepsDeclared))
+        return nullptr;
+    copy.append(4, '\0');
     auto* doc = new tXMLDataDocument(name);
-    doc->mGetTiXmlDocument()->Parse(reinterpret_cast<const char*>(text), nullptr,
-                                    TIXML_DEFAULT_ENCODING);
+    doc->mGetTiXmlDocument()->Parse(copy.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
     if (doc->mGetTiXmlDocument()->Error())
     {
         qdelete(doc);

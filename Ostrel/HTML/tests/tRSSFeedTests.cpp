@@ -4,8 +4,11 @@
 
 #include "IOInterface/Web/tests/tWebTestEnvironment.h"
 #include "IOInterface/tIOBuffer.h"
+#include "StringsAndText/qXmlNesting.h"
 
 #include <gtest/gtest.h>
+
+#include <pthread.h>
 
 #include <string>
 #include <vector>
@@ -120,6 +123,68 @@ TEST(tRSSFeedTest, AFeedThatDoesNotReadLeavesTheEarlierOne)
     closed->mClose();
     EXPECT_FALSE(feed.mParseRSSData(closed.mGet()));
     EXPECT_EQ(feed.mGetItems().size(), 3u);
+}
+
+std::string Repeat(const char* text, size_t times)
+{
+    std::string out;
+    for (size_t i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
+// rss, channel, item and title around levels more elements.
+std::string NestedFeed(size_t levels)
+{
+    return "<rss><channel><item><title>Deep</title>" + Repeat("<x>", levels) +
+           Repeat("</x>", levels) + "</item></channel></rss>";
+}
+
+// A feed nested past any real one is refused before the recursive reader can run
+// out of stack; one at the limit still reads, on a thread of a small stack too.
+TEST(tRSSFeedTest, ADeeplyNestedFeedIsRefused)
+{
+    tTextStream good(kFeed);
+    tRSSFeed feed(good.mGet());
+    tTextStream deep(NestedFeed(100000));
+    EXPECT_FALSE(feed.mParseRSSData(deep.mGet()));
+    EXPECT_EQ(Text(feed.mGetTitle()), "Comics news");
+    EXPECT_EQ(feed.mGetItems().size(), 3u);
+
+    struct tRun
+    {
+        tRSSFeed* feed;
+        bool read;
+    } run{&feed, false};
+    tTextStream limit(NestedFeed(kXmlNestingLimit - 3));
+    tTextStream past(NestedFeed(kXmlNestingLimit - 2));
+    tTextStream* streams[] = {&past, &limit};
+    pthread_attr_t attributes;
+    ASSERT_EQ(pthread_attr_init(&attributes), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&attributes, 256 * 1024), 0);
+    for (tTextStream* stream : streams)
+    {
+        struct tArgs
+        {
+            tRun* run;
+            tIOBuffer* stream;
+        } args{&run, stream->mGet()};
+        pthread_t thread;
+        ASSERT_EQ(pthread_create(
+                      &thread, &attributes,
+                      [](void* p) -> void*
+                      {
+                          auto* a = static_cast<tArgs*>(p);
+                          a->run->read = a->run->feed->mParseRSSData(a->stream);
+                          return nullptr;
+                      },
+                      &args),
+                  0);
+        pthread_join(thread, nullptr);
+        EXPECT_EQ(run.read, stream == &limit);
+    }
+    pthread_attr_destroy(&attributes);
+    EXPECT_EQ(Titles(feed), std::vector<std::string>{"Deep"});
 }
 
 // A channel element that is missing keeps its earlier text; the items are replaced.

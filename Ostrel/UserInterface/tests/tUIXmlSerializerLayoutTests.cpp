@@ -1,5 +1,6 @@
 #include "Files/tIOUtils.h"
 #include "Files/tests/tQarWriter.h"
+#include "StringsAndText/qXmlNesting.h"
 #include "UserInterface/tUIFontDataWrapper.h"
 #include "tUIXmlSerializerFixture.h"
 
@@ -455,6 +456,41 @@ TEST_F(tUIXmlSerializerTest, TreesAreCompleteBeforeTheyJoinTheirParents)
     tUIControl* c = *root->mGetControlIterator();
     EXPECT_EQ(c->mGetOpacity(), 128u);
     EXPECT_EQ((*c->mGetControlIterator())->mGetOpacity(), 128u);
+}
+
+// A layout nested past what the recursive reader may take fails as a parse error
+// does, with nothing logged; one at the limit loads whole.
+TEST_F(tUIXmlSerializerTest, DeeplyNestedLayouts)
+{
+    const auto nested = [](size_t panels)
+    {
+        std::string xml = "<UserInterface>";
+        for (size_t i = 0; i < panels; ++i)
+            xml += "<Panel Name='p'>";
+        for (size_t i = 0; i < panels; ++i)
+            xml += "</Panel>";
+        return xml + "</UserInterface>";
+    };
+    const std::string deep = nested(100000);
+    EXPECT_EQ(mLoadScreen(deep), nullptr);
+    EXPECT_EQ(mLoadControl(deep), nullptr);
+    fFolder.mWriteFile("deep.xml", deep);
+    EXPECT_EQ(std::unique_ptr<tUIScreen>(fSerializer.mLoadFromFile(tString("res://deep.xml"))),
+              nullptr);
+    EXPECT_EQ(
+        std::unique_ptr<tUIControl>(fSerializer.mLoadControlFromFile(tString("res://deep.xml"))),
+        nullptr);
+    EXPECT_EQ(mLoadControl(nested(kXmlNestingLimit)), nullptr);
+    EXPECT_EQ(mTakeLog(), tLines{});
+
+    std::unique_ptr<tUIControl> root = mLoadControl(nested(kXmlNestingLimit - 1));
+    ASSERT_NE(root, nullptr);
+    size_t depth = 1;
+    for (const tUIControl* control = root.get();
+         control->mGetControlIterator() != control->mEndOfControlsIterator(); ++depth)
+        control = *control->mGetControlIterator();
+    EXPECT_EQ(depth, kXmlNestingLimit - 1);
+    EXPECT_EQ(mTakeLog(), tLines{});
 }
 
 TEST_F(tUIXmlSerializerTest, FilesThroughUIPaths)

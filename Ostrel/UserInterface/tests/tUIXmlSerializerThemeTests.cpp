@@ -261,6 +261,11 @@ TEST_F(tUIXmlSerializerTest, ThemesOfScreens)
                        "<Theme><Skin Type='Panel'><Caption>first</Caption></Skin></Theme>");
     fFolder.mWriteFile("broken.xml", "<Theme><Skin Type='Panel'><Caption>x</Caption></Skin>");
     fFolder.mWriteFile("wrong.xml", "<Skins/>");
+    // Nested past what the recursive reader may take: a parse error too.
+    std::string deep = "<Theme>";
+    for (int i = 0; i < 100000; ++i)
+        deep += "<Skin>";
+    fFolder.mWriteFile("deep.xml", deep);
     fFolder.mWriteFile("self.xml", "<Theme><themefile>res://self.xml</themefile></Theme>");
     fFolder.mWriteFile("failing.xml",
                        "<Theme><Colour/><Skin Type='Panel'><Caption>f</Caption></Skin></Theme>");
@@ -287,6 +292,7 @@ TEST_F(tUIXmlSerializerTest, ThemesOfScreens)
     const std::vector<tCase> failures = {
         {"res://none.xml", {"Could not open theme file 'res://none.xml'\n"}},
         {"res://broken.xml", {"This theme file had a parsing error: 'res://broken.xml'\n"}},
+        {"res://deep.xml", {"This theme file had a parsing error: 'res://deep.xml'\n"}},
         {"res://wrong.xml", {"Theme files must have <Theme> root tag.\n"}},
         {"res://failing.xml", {"Theme file contains invalid elements: Colour.\n"}},
         {"res://self.xml",

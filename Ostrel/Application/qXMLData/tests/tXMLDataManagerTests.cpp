@@ -2,6 +2,7 @@
 
 #include "Files/tFindFile.h"
 #include "IOInterface/tests/tTestTempFolder.h"
+#include "StringsAndText/qXmlNesting.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,17 @@ namespace
 const unsigned char* Xml(const char* text)
 {
     return reinterpret_cast<const unsigned char*>(text);
+}
+
+// levels elements, each inside the one before.
+std::string Nested(size_t levels)
+{
+    std::string text;
+    for (size_t i = 0; i < levels; ++i)
+        text += "<e>";
+    for (size_t i = 0; i < levels; ++i)
+        text += "</e>";
+    return text;
 }
 
 std::u16string Units(const tString& s)
@@ -226,6 +238,21 @@ TEST(tXMLDataManager, ExactMatchAttributeMerge)
     }
 }
 
+// A document nested past what the recursive reader may take fails as one that does
+// not parse, leaving the document of that name; one at the limit reads.
+TEST(tXMLDataManager, DeeplyNestedDocumentsAreRefused)
+{
+    tXMLDataManager xml;
+    tXMLDataDocument* doc = xml.mAddDocFromBuffer("data", Xml("<data/>"));
+    ASSERT_NE(doc, nullptr);
+    for (const size_t levels : {size_t{100000}, kXmlNestingLimit + 1})
+    {
+        EXPECT_EQ(xml.mAddDocFromBuffer("data", Xml(Nested(levels).c_str())), nullptr) << levels;
+        EXPECT_EQ(xml.mGetDocByName("data"), doc);
+    }
+    EXPECT_NE(xml.mAddDocFromBuffer("data", Xml(Nested(kXmlNestingLimit).c_str())), nullptr);
+}
+
 TEST(tXMLDataManager, DocumentsFromFiles)
 {
     tTestTempFolder folder;
@@ -233,6 +260,7 @@ TEST(tXMLDataManager, DocumentsFromFiles)
                       std::string("<manifest><skin name=\"Default\" layout=\"2\"/></manifest>"));
     folder.mWriteFile("Broken.xml", std::string("<manifest><skin></manifest>"));
     folder.mWriteFile("Empty.xml", std::string());
+    folder.mWriteFile("Deep.xml", Nested(100000));
 
     tXMLDataManager xml;
     tXMLDataDocument* doc = xml.mAddDocFromFile(
@@ -242,7 +270,7 @@ TEST(tXMLDataManager, DocumentsFromFiles)
     EXPECT_EQ(
         xml.mGetAttributeValueInt32u("layout", doc, xml.mFindElement("skin", nullptr, doc), 0), 2u);
 
-    for (const char* name : {"Broken.xml", "Empty.xml", "Missing.xml"})
+    for (const char* name : {"Broken.xml", "Empty.xml", "Deep.xml", "Missing.xml"})
     {
         EXPECT_EQ(xml.mAddDocFromFile(name, tString(folder.mPathOf(name).c_str())), nullptr)
             << name;
