@@ -8,6 +8,9 @@
 #include "Platform/qEngineKeys.h"
 #include "UserInterface/tButton.h"
 #include "UserInterface/tColumnListBox.h"
+#include "UserInterface/tDropDownList.h"
+#include "UserInterface/tFileViewer.h"
+#include "UserInterface/tUIObject.h"
 #include "UserInterface/tDirectLayout.h"
 #include "UserInterface/tDockLayout.h"
 #include "UserInterface/tLabel.h"
@@ -462,4 +465,47 @@ TEST_F(tColumnListTest, ADefaultListHasTheTableDefaults)
     tString tag;
     list->mGetTagNameImpl(tag);
     EXPECT_EQ(Text(tag), "ColumnListBox");
+}
+
+TEST(tListControlRegistration, TheDefaultLibraryMakesTheListControls)
+{
+    struct tCase
+    {
+        const char* fTag;
+        const char* fClass;       // the metadata's class
+        const char* fParentClass; // its parent's
+        eUIObjectType fKind;
+        const char* fRenderer;
+    };
+    const tCase cases[] = {
+        {"DropDownList", "tDropDownList", "tUIItemsControl", kObjectTypeItems, "DefaultSimplePanel"},
+        {"DropDownListItem", "tDropDownListItem", "tButtonBase", kObjectTypeContent,
+         "DefaultDropDownListItem"},
+        {"ColumnListBox", "tColumnListBox", "tUIItemsControl", kObjectTypeItems,
+         "DefaultSimplePanel"},
+        // The row has no table of its own: the stack layout's.
+        {"ColumnListBoxRow", "tStackLayout", "tUIControl", kObjectTypePlain, "DefaultSimplePanel"},
+        {"FileViewer", "tFileViewer", "tDirectLayout", kObjectTypePlain, "DefaultSimplePanel"},
+    };
+    for (const tCase& c : cases)
+    {
+        SCOPED_TRACE(c.fTag);
+        tUIObject* object = tUIManager::mCreateObject(tString(c.fTag));
+        auto* control = dynamic_cast<tUIControl*>(object);
+        ASSERT_NE(control, nullptr);
+        tString tag;
+        control->mGetTagNameImpl(tag);
+        EXPECT_EQ(Text(tag), c.fTag);
+        tUIMetaData* table = control->mGetMetaData();
+        EXPECT_EQ(Text(table->mGetClassName()), c.fClass);
+        EXPECT_EQ(Text(table->mGetParentMetaData()->mGetClassName()), c.fParentClass);
+        EXPECT_EQ(table->mGetObjectType() == c.fKind, true) << table->mGetObjectType();
+        tString renderer;
+        control->mGetDefaultRendererName(renderer);
+        EXPECT_EQ(Text(renderer), c.fRenderer);
+        EXPECT_NE(tUIManager::mGetRendererByName(renderer), nullptr);
+        delete object;
+    }
+    EXPECT_EQ(Text(kDefaultDropDownListButtonImagePath), "res://default_dropdown.png");
+    EXPECT_EQ(Text(tFileViewer::kDirectorySizeText), "--");
 }
