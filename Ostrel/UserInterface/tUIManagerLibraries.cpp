@@ -2,10 +2,13 @@
 
 #include "UserInterface/tAutoUIBitmapDataWrapper.h"
 #include "UserInterface/tCheckBox.h"
+#include "UserInterface/tColumnListBox.h"
 #include "UserInterface/tConsoleControl.h"
 #include "UserInterface/tDirectLayout.h"
 #include "UserInterface/tDockLayout.h"
+#include "UserInterface/tDropDownList.h"
 #include "UserInterface/tEditText.h"
+#include "UserInterface/tFileViewer.h"
 #include "UserInterface/tFPSLabel.h"
 #include "UserInterface/tGauge.h"
 #include "UserInterface/tImageControl.h"
@@ -17,17 +20,17 @@
 #include "UserInterface/tRepeatingButton.h"
 #include "UserInterface/tRichText.h"
 #include "UserInterface/tScrollableContainerControl.h"
-#include "UserInterface/tSlider.h"
-#include "UserInterface/tTextBox.h"
-#include "UserInterface/tTreeView.h"
-#include "UserInterface/tZoomableImageControl.h"
 #include "UserInterface/tSimplePanelRenderer.h"
+#include "UserInterface/tSlider.h"
 #include "UserInterface/tStackLayout.h"
+#include "UserInterface/tTextBox.h"
 #include "UserInterface/tToolTipControl.h"
+#include "UserInterface/tTreeView.h"
 #include "UserInterface/tUIControlLibrary.h"
 #include "UserInterface/tUIFontDataWrapper.h"
 #include "UserInterface/tUIManager.h"
 #include "UserInterface/tUIPropertyReaderHelper.h"
+#include "UserInterface/tZoomableImageControl.h"
 
 // Renderers
 
@@ -110,12 +113,17 @@ void tUIManager::mCreateAndAddDefaultUIControlLibrary()
     library->mRegisterObject<tPopupControl>();
     library->mRegisterObject<tRepeatingButton>();
     library->mRegisterObject<tRichText>();
+    library->mRegisterObject<tDropDownList>();
+    library->mRegisterObject<tDropDownListItem>();
     library->mRegisterObject<tJXQMovieControl>();
     library->mRegisterObject<tEditText>();
     library->mRegisterObject<tTreeView>();
     library->mRegisterObject<tGauge>();
     library->mRegisterObject<tConsoleControl>();
     library->mRegisterObject<tSlider>();
+    library->mRegisterObject<tColumnListBox>();
+    library->mRegisterObject<tColumnListBoxRow>();
+    library->mRegisterObject<tFileViewer>();
     library->mRegisterObject<tAutoUIBitmapDataWrapper>();
     library->mRegisterObject<tZoomableImageControl>();
     library->mRegisterObject<tScrollableContainerControl>();
@@ -137,6 +145,7 @@ void tUIManager::mCreateAndAddDefaultUIControlLibrary()
     auto* checkBox = Track<tCheckBoxRenderer>();
     auto* radio = Track<tRadioButtonRenderer>();
     auto* richText = Track<tRichTextRenderer>();
+    auto* dropDownListItem = Track<tDropDownListItemRenderer>();
     auto* movie = Track<tJXQMovieRenderer>();
     auto* editText = Track<tEditTextRenderer>();
     auto* gauge = Track<tGaugeRenderer>();
@@ -151,6 +160,7 @@ void tUIManager::mCreateAndAddDefaultUIControlLibrary()
     mRegisterRenderer(tString("DefaultToggleButton"), toggle);
     mRegisterRenderer(tString("DefaultCheckBox"), checkBox);
     mRegisterRenderer(tString("DefaultRadioButton"), radio);
+    mRegisterRenderer(tString("DefaultDropDownListItem"), dropDownListItem);
     mRegisterRenderer(tString("DefaultMovieRenderer"), movie);
     mRegisterRenderer(tString("DefaultEditText"), editText);
     mRegisterRenderer(tString("DefaultGauge"), gauge);

@@ -7,12 +7,15 @@
 #include "UserInterface/tAutoUIBitmapDataWrapper.h"
 #include "UserInterface/tButton.h"
 #include "UserInterface/tCheckBox.h"
+#include "UserInterface/tColumnListBox.h"
 #include "UserInterface/tConsoleControl.h"
 #include "UserInterface/tContainerControl.h"
 #include "UserInterface/tDirectLayout.h"
 #include "UserInterface/tDockLayout.h"
+#include "UserInterface/tDropDownList.h"
 #include "UserInterface/tEditText.h"
 #include "UserInterface/tFPSLabel.h"
+#include "UserInterface/tFileViewer.h"
 #include "UserInterface/tGauge.h"
 #include "UserInterface/tImageControl.h"
 #include "UserInterface/tJXQMovieControl.h"
@@ -62,7 +65,7 @@ struct tTagRow
     const char* fRenderer; // "" for a value object
 };
 
-// The tags in their registration order, as far as their classes exist.
+// The 31 tags in their registration order.
 const tTagRow kTags[] = {
     {"Button", &typeid(tButton), "tButton", "tButtonBase", 2, "DefaultButton"},
     {"ToggleButton", &typeid(tToggleButton), "tToggleButton", "tButtonBase", 2,
@@ -87,6 +90,10 @@ const tTagRow kTags[] = {
     {"RepeatingButton", &typeid(tRepeatingButton), "tRepeatingButton", "tButtonBase", 2,
      "DefaultButton"},
     {"RichText", &typeid(tRichText), "tRichText", "tLabelBase", 1, "DefaultRichText"},
+    {"DropDownList", &typeid(tDropDownList), "tDropDownList", "tUIItemsControl", 4,
+     "DefaultSimplePanel"},
+    {"DropDownListItem", &typeid(tDropDownListItem), "tDropDownListItem", "tButtonBase", 2,
+     "DefaultDropDownListItem"},
     {"JXQMovie", &typeid(tJXQMovieControl), "tJXQMovieControl", "tUIControl", 0,
      "DefaultMovieRenderer"},
     {"EditText", &typeid(tEditText), "tEditText", "tUIControl", 1, "DefaultEditText"},
@@ -95,6 +102,11 @@ const tTagRow kTags[] = {
     {"ConsoleControl", &typeid(tConsoleControl), "tStackLayout", "tUIControl", 0,
      "DefaultSimplePanel"},
     {"Slider", &typeid(tSlider), "tSlider", "tRangedControl", 1, "DefaultSlider"},
+    {"ColumnListBox", &typeid(tColumnListBox), "tColumnListBox", "tUIItemsControl", 4,
+     "DefaultSimplePanel"},
+    {"ColumnListBoxRow", &typeid(tColumnListBoxRow), "tStackLayout", "tUIControl", 0,
+     "DefaultSimplePanel"},
+    {"FileViewer", &typeid(tFileViewer), "tFileViewer", "tDirectLayout", 0, "DefaultSimplePanel"},
     {"Image", &typeid(tAutoUIBitmapDataWrapper), "tAutoUIBitmapDataWrapper", "tUIDataWrapper", 5,
      ""},
     {"ZoomableImage", &typeid(tZoomableImageControl), "tZoomableImageControl",
@@ -111,7 +123,7 @@ struct tRendererRow
     const std::type_info* fClass;
 };
 
-// In creation (so tracking) order.
+// The 15 renderers in creation (so tracking) order.
 const tRendererRow kRenderers[] = {
     {"DefaultSimplePanel", &typeid(tSimplePanelRenderer)},
     {"DefaultButton", &typeid(tButtonRenderer)},
@@ -123,6 +135,7 @@ const tRendererRow kRenderers[] = {
     {"DefaultCheckBox", &typeid(tCheckBoxRenderer)},
     {"DefaultRadioButton", &typeid(tRadioButtonRenderer)},
     {"DefaultRichText", &typeid(tRichTextRenderer)},
+    {"DefaultDropDownListItem", &typeid(tDropDownListItemRenderer)},
     {"DefaultMovieRenderer", &typeid(tJXQMovieRenderer)},
     {"DefaultEditText", &typeid(tEditTextRenderer)},
     {"DefaultGauge", &typeid(tGaugeRenderer)},
@@ -213,12 +226,14 @@ TEST_F(tDefaultLibraryTest, EveryTagMakesItsClassWithItsTableKindAndRenderer)
         EXPECT_FALSE(tUIManager::mIsControlTag(tag)) << names[i];
         EXPECT_EQ(tUIManager::mCreateObject(tag), nullptr) << names[i];
     }
+    EXPECT_EQ(std::size(kTags), 31u);
     EXPECT_FALSE(tUIManager::mIsControlTag(tString("Font")));
     EXPECT_FALSE(tUIManager::mIsControlTag(tString("button")));
 }
 
 TEST_F(tDefaultLibraryTest, RenderersByNameInTheirTrackedOrder)
 {
+    EXPECT_EQ(std::size(kRenderers), 15u);
     tUIResourceManager* resources = tUIManager::mGetResources();
     ASSERT_NE(resources, nullptr);
     auto tracked = resources->mEndOfResources();
