@@ -2,11 +2,9 @@
 // drawn through the UI manager by the real renderer in a window of the
 // virtual X server and read back.
 
-#include "Graphics/OpenGL/OstrelOpenGLView.h"
+#include "tUIRealDisplayFixture.h"
+
 #include "DrawText/tFontManagerBase.h"
-#include "Graphics/tPrimitiveGroup.h"
-#include "Graphics/tests/support/tOpenGLReadBack.h"
-#include "Graphics/tests/support/tRealDisplayTest.h"
 #include "UserInterface/tLabel.h"
 #include "UserInterface/tTextBox.h"
 #include "UserInterface/tTreeView.h"
@@ -32,38 +30,18 @@ void SetFontSize(tUIControl* control, double size)
 constexpr int kWidth = 240;
 constexpr int kHeight = 160;
 
-class tWave3Pixels : public tRealDisplayTest
+class tWave3Pixels : public tUIRealDisplayFixture
 {
 protected:
+    tWave3Pixels() : tUIRealDisplayFixture(kWidth, kHeight, "wave3") {}
     void SetUp() override
     {
-        tRealDisplayTest::SetUp();
+        tUIRealDisplayFixture::SetUp();
         if (IsSkipped())
             return;
-        fView.reset(OstrelOpenGLView::mCreate(kWidth, kHeight, "wave3"));
-        ASSERT_NE(fView, nullptr);
-        fBackend->mSetMainWindowVisible(true);
-        gPinOpenGLDriver();
-        fGraphics = std::make_unique<tCapturingRenderer>(kWidth, kHeight);
-        tPrimitiveGroup::fCurrentClipRect = tUIRect();
-        fManager = std::make_unique<tUIManager>(fGraphics.get(), nullptr, nullptr);
-        tUIManager::mSetUIManager(fManager.get());
-        tUIManager::mCreateAndAddDefaultUIControlLibrary();
         fGraphics->mGetFontManager()->mLoadFont(
             tString((std::string(OSTREL_TEST_FONTS_DIR) + "/LiberationSerif-Regular.ttf").c_str()),
             false);
-    }
-    void TearDown() override
-    {
-        if (fManager)
-        {
-            tUIManager::mSetScreen(nullptr, 0, 0);
-            tUIManager::mReleaseUIControlLibraries();
-        }
-        fManager.reset();
-        fGraphics.reset();
-        fView.reset();
-        tRealDisplayTest::TearDown();
     }
 
     // Routed input, updates, layout and one drawn frame.
@@ -80,9 +58,6 @@ protected:
         return fGraphics->fFrame;
     }
 
-    std::unique_ptr<OstrelOpenGLView> fView;
-    std::unique_ptr<tCapturingRenderer> fGraphics;
-    std::unique_ptr<tUIManager> fManager;
     tUITestInput fInput;
 };
 
