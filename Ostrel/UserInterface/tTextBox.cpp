@@ -18,6 +18,19 @@ bool Is(const tString& name, const char* text)
     return tString::mStrCmp(name, text, -1) == 0;
 }
 
+// Character by character: a comparison of whole strings stops early on long
+// wide texts.
+bool SameText(const tString& a, const tString& b)
+{
+    const long length = a.mStrLen();
+    if (length != b.mStrLen())
+        return false;
+    for (long i = 0; i < length; ++i)
+        if (a.mGetCharAt(static_cast<unsigned long>(i)) != b.mGetCharAt(static_cast<unsigned long>(i)))
+            return false;
+    return true;
+}
+
 tString Masked(unsigned long length)
 {
     tString stars;
@@ -256,7 +269,7 @@ tString tTextBox::mGetDisplayText() const
 
 void tTextBox::mSetText(const tString& text)
 {
-    if (tString::mStrCmp(text, fText, -1) == 0 && text.mStrLen() == fText.mStrLen())
+    if (SameText(text, fText))
         return;
     fText = text;
     fCaretLine = 0;

@@ -322,6 +322,15 @@ TEST_F(tTextBoxTest, SetTextInputTypeAndClear)
     EXPECT_EQ(fChanges.fCount, 1);
     fBox->mSetText(tString("hi"));
     EXPECT_EQ(fChanges.fCount, 2);
+    // Long wide texts that differ only near their end are different texts.
+    std::u16string longText(20000, u'\u0416');
+    fBox->mSetText(Make(longText));
+    longText.back() = u'\u0417';
+    fBox->mSetText(Make(longText));
+    EXPECT_EQ(fChanges.fCount, 4);
+    EXPECT_EQ(mText(), longText);
+    fBox->mSetText(tString("hi"));
+    fChanges.fCount = 2;
     EXPECT_EQ(fBox->mGetCaretIndex(), 2u);
     EXPECT_EQ(fBox->mGetStringElementAt(0)->fLength, 2u);
     // A new input type empties the text silently, caret and anchor at 0.
