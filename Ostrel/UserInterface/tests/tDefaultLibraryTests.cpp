@@ -1,6 +1,6 @@
 // The default control library: its tags, renderers and value objects; the
-// property tables of the slider, text box, tree view and zoomable image; the
-// text forms of every enumeration of the toolkit.
+// property tables of its controls; the text forms of every enumeration of the
+// toolkit.
 
 #include "tButtonTestFixture.h"
 
@@ -149,12 +149,15 @@ struct tPropertyRow
     const char* fName;
     const char* fType;
     uint32_t fFlags;
-    const char* fDefault;
+    const char* fDefault; // null: not compared here
 };
+
+constexpr uint32_t kInheritedFlags = ~0u;
 
 void CheckOwnTable(tUIObject& object, const std::vector<tPropertyRow>& rows)
 {
     tUIMetaData* table = object.mGetMetaData();
+    SCOPED_TRACE(Str(table->mGetClassName()));
     EXPECT_EQ(table->mGetOwnProperties().size(), rows.size());
     for (const tPropertyRow& row : rows)
     {
@@ -163,10 +166,17 @@ void CheckOwnTable(tUIObject& object, const std::vector<tPropertyRow>& rows)
         ASSERT_NE(found, table->mGetOwnProperties().end());
         tUIProperty* property = found->second;
         EXPECT_EQ(Str(property->mGetTypeName()), row.fType);
-        EXPECT_EQ(property->fFlags, row.fFlags);
-        tString text;
-        property->mGetAsString(&object, text);
-        EXPECT_EQ(Str(text), row.fDefault);
+        // An override keeps the inherited property's flags.
+        if (row.fFlags != kInheritedFlags)
+        {
+            EXPECT_EQ(property->fFlags, row.fFlags);
+        }
+        if (row.fDefault != nullptr)
+        {
+            tString text;
+            property->mGetAsString(&object, text);
+            EXPECT_EQ(Str(text), row.fDefault);
+        }
     }
 }
 
@@ -282,7 +292,7 @@ TEST_F(tDefaultLibraryTest, TheFirstLibraryWinsAndASecondCallAddsOneBehindIt)
     EXPECT_EQ(tUIManager::mGetMetaData(tString("Slider")), tSlider::mStaticGetMetaData());
 }
 
-TEST_F(tDefaultLibraryTest, TablesOfTheSliderTextBoxTreeViewAndZoomableImage)
+TEST_F(tDefaultLibraryTest, TablesOfTheLibrarysControls)
 {
     tSlider slider;
     CheckOwnTable(slider, {{"Source", "tString", 20, ""}});
@@ -318,6 +328,109 @@ TEST_F(tDefaultLibraryTest, TablesOfTheSliderTextBoxTreeViewAndZoomableImage)
     EXPECT_EQ(zoom.mGetZoomLevel(), 0);
     tTreeView view;
     CheckOwnTable(view, {});
+    constexpr uint32_t kSame = kInheritedFlags;
+    tLabel label;
+    CheckOwnTable(label, {});
+    EXPECT_EQ(Str(label.mGetMetaData()->mGetDefaultProperty()->mGetName()), "Text");
+    tFPSLabel fps;
+    CheckOwnTable(fps, {});
+    tRichText rich;
+    CheckOwnTable(rich, {{"PreserveWhitespace", "iTruth", 0x14, "False"},
+                         {"WidthAutoSizeMode", "eAutoSizeMode", kSame, "None"}});
+    tRepeatingButton repeating;
+    CheckOwnTable(repeating, {{"Interval", "int32u", 0x4, "500"},
+                              {"Delay", "int32u", 0x4, "0"},
+                              {"ClickOnPress", "iTruth", kSame, "True"},
+                              {"Color", "tColor", kSame, "#E0E0E0FF"},
+                              {"Padding", "tUIThickness", kSame, "4"},
+                              {"HorizontalContentAlignment", "eHorzAlignment", kSame, "Center"},
+                              {"VerticalContentAlignment", "eVertAlignment", kSame, "Middle"}});
+    tCheckBox check;
+    CheckOwnTable(check, {{"CheckBoxImage", "tAutoUIBitmapData", 0x14, ""},
+                          {"Background", "tAutoUIBitmapData", kSame, ""},
+                          {"Color", "tColor", kSame, "Transparent"},
+                          {"HorizontalContentAlignment", "eHorzAlignment", kSame, "Left"}});
+    tRadioButton radio;
+    CheckOwnTable(radio, {{"GroupName", "tString", 0x4, ""},
+                          {"RadioButtonImage", "tAutoUIBitmapData", 0x14, ""},
+                          {"Background", "tAutoUIBitmapData", kSame, ""},
+                          {"Color", "tColor", kSame, "Transparent"},
+                          {"HorizontalContentAlignment", "eHorzAlignment", kSame, "Left"},
+                          {"IsSticky", "iTruth", kSame, "True"}});
+    tGauge gauge;
+    CheckOwnTable(gauge, {{"Source", "tString", 0x14, ""},
+                          {"StretchyOptions", "tUIStretchyBitmapDesc", 0xC, "LT0 TT0 RT0 BT0 CT"},
+                          {"FitToBitmap", "iTruth", 0xC, "False"}});
+    tJXQMovieControl movie;
+    CheckOwnTable(movie, {{"HitMode", "eHitMode", kSame, "None"}});
+
+    // The list, drop-down and file controls (fonts compared elsewhere).
+    tListBox list;
+    CheckOwnTable(list, {{"SelectionMode", "eSelectionMode", 0x4, "Single"},
+                         {"SelectedItemIndex", "int32", 0xC, "-1"},
+                         {"HighlightColor", "tColor", 0xC, "Blue"},
+                         {"HighlightFont", "tFont", 0x1C, nullptr},
+                         {"HorizontalScrollBarVisibility", "eScrollBarVisibility", 0x1C, "Never"},
+                         {"VerticalScrollBarVisibility", "eScrollBarVisibility", 0x1C, "AsNeeded"},
+                         {"BorderColor", "tColor", kSame, "Black"},
+                         {"BorderThickness", "tUIThickness", kSame, "1"},
+                         {"Color", "tColor", kSame, "White"},
+                         {"ClippingEnabled", "iTruth", kSame, "True"}});
+    tListBoxItem item;
+    CheckOwnTable(item, {{"Selected", "iTruth", 0xC, "False"},
+                         {"ClippingEnabled", "iTruth", kSame, "True"},
+                         {"WidthAutoSizeMode", "eAutoSizeMode", kSame, "FillParent"},
+                         {"HeightAutoSizeMode", "eAutoSizeMode", kSame, "FitChildren"}});
+    tColumnListBox columns;
+    CheckOwnTable(columns, {{"HeaderButtons", "tString", 0x1C, ""},
+                            {"CornerImage", "tString", 0x1C, ""},
+                            {"SelectionColor", "tColor", 0x1C, nullptr},
+                            {"ColumnColorA", "tColor", 0x1C, "White"},
+                            {"ColumnColorB", "tColor", 0x1C, nullptr},
+                            {"UseColumnColors", "iTruth", 0x1C, "True"},
+                            {"AlternatingRowColor", "tColor", 0x1C, nullptr},
+                            {"BackgroundColor", "tColor", 0x1C, nullptr},
+                            {"AscendingImage", "tString", 0x1C, ""},
+                            {"DescendingImage", "tString", 0x1C, ""},
+                            {"HeaderButtonsWithNames", "tString", 0x1C, ""},
+                            {"RowBackgroundImage", "tAutoUIBitmapData", 0x1C, ""},
+                            {"RowBackgroundImageAlt", "tAutoUIBitmapData", 0x1C, ""},
+                            {"ContainerBorderThickness", "tUIThickness", 0x1C, nullptr},
+                            {"ContainerBorderColor", "tColor", 0xC, "Black"}});
+    tDropDownList drop;
+    // Its constructor sets its own border and colour over these defaults.
+    CheckOwnTable(drop, {{"BorderColor", "tColor", kSame, "Black"},
+                         {"BorderThickness", "tUIThickness", kSame, nullptr},
+                         {"Color", "tColor", kSame, nullptr},
+                         {"ButtonBackgroundSource", "tString", 0x1C, ""},
+                         {"HighlightColor", "tColor", 0xC, nullptr},
+                         {"HighlightFont", "tFont", 0xC, nullptr},
+                         {"InitialSelection", "int32", 0xC, "-1"},
+                         {"Text", "tString", 0xC, ""},
+                         {"TextBoxBorderThickness", "tUIThickness", 0x1C, "1"},
+                         {"TextBoxBorderColor", "tColor", 0x1C, "Black"},
+                         {"TextBoxColor", "tColor", 0x1C, "White"},
+                         {"PopupBorderThickness", "tUIThickness", 0x1C, "1"},
+                         {"PopupBorderColor", "tColor", 0xC, "Black"},
+                         {"PopupColor", "tColor", 0xC, "White"},
+                         {"PopupHasShadow", "iTruth", 0xC, "True"},
+                         {"PopupShadowDepth", "int32", 0xC, "5"},
+                         {"MaxPopupHeight", "int32", 0x1C, "-1"},
+                         {"HorizontalTextAlignment", "eHorzTextAlignment", 0xC, "Left"},
+                         {"HorizontalTextOffset", "int32", 0x1C, "2"},
+                         {"DisplayPopupAbove", "iTruth", 0x4, "False"}});
+    tFileViewer files;
+    CheckOwnTable(files, {{"DirectoryIconSource", "tString", 0x1C, ""},
+                          {"FileIconSource", "tString", 0x1C, ""},
+                          {"HeaderButtonBackgroundSource", "tString", 0x1C, ""},
+                          {"HeaderButtonStretchyDesc", "tUIStretchyBitmapDesc", 0x1C, nullptr},
+                          {"LeftHeaderBackgroundSource", "tString", 0x1C, ""},
+                          {"LeftHeaderStretchyDesc", "tUIStretchyBitmapDesc", 0x1C, nullptr},
+                          {"ListBoxCornerImageSource", "tString", 0x1C, ""},
+                          {"UpButtonBackgroundSource", "tString", 0x1C, ""},
+                          {"ExtensionFilter", "tString", 0, ""},
+                          {"AscendingSortImageSource", "tString", 0x4, ""},
+                          {"DescendingSortImageSource", "tString", 0x4, ""}});
     tTreeNode node;
     CheckOwnTable(node, {});
 }
