@@ -1,4 +1,4 @@
-// List boxes of 1,000 and 10,000 label items, processor time, medians of five
+// List boxes of 1,000 and 10,000 label items, processor time, medians of nine
 // repetitions: adding every item at the end, mSelectAll, a Shift-click from
 // the first item to the last in Extended mode, and mSetSelectedItemIndex of
 // the last item with every item selected. Each is meant to be linear in the
@@ -12,12 +12,25 @@
 #include <cstdio>
 #include <malloc.h>
 #include <string>
+#include <vector>
 
 class tGameLoopBase;
 class tGameLoopParams;
 
 namespace
 {
+
+// A deleted control's property values wait for the frames to clear them, one a
+// frame; without frames they would pile up in the property tables from run to
+// run. They are cleared at once, untimed.
+void Delete(tListBox* list)
+{
+    static std::size_t cleared = 0;
+    delete list;
+    const std::vector<uint32_t>* pending = tUIManager::mGetPendingPropertyClears();
+    for (; pending != nullptr && cleared < pending->size(); ++cleared)
+        tUIManager::mClearProperties((*pending)[cleared], true);
+}
 
 tListBox* NewList(long count, eSelectionMode mode)
 {
@@ -36,7 +49,7 @@ void BM_AddAtEnd(benchmark::State& state)
         state.PauseTiming();
         if (list->mGetItemCount() != static_cast<unsigned long>(state.range(0)))
             state.SkipWithError("items missing");
-        delete list;
+        Delete(list);
         state.ResumeTiming();
     }
 }
@@ -54,7 +67,7 @@ void BM_SelectAll(benchmark::State& state)
         list->mGetSelectedItemIndices(selected);
         if (selected.size() != static_cast<size_t>(state.range(0)))
             state.SkipWithError("not all selected");
-        delete list;
+        Delete(list);
         state.ResumeTiming();
     }
 }
@@ -74,7 +87,7 @@ void BM_ShiftClickAcross(benchmark::State& state)
         list->mGetSelectedItemIndices(selected);
         if (selected.size() != static_cast<size_t>(count))
             state.SkipWithError("range not selected");
-        delete list;
+        Delete(list);
         state.ResumeTiming();
     }
 }
@@ -92,32 +105,36 @@ void BM_SetSelectedLast(benchmark::State& state)
         state.PauseTiming();
         if (list->mGetSelectedItemIndex() != count - 1)
             state.SkipWithError("last not selected");
-        delete list;
+        Delete(list);
         state.ResumeTiming();
     }
 }
 
-constexpr int kRepetitions = 5;
+constexpr int kRepetitions = 9;
 
 BENCHMARK(BM_AddAtEnd)
     ->Arg(1000)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
     ->Repetitions(kRepetitions);
 BENCHMARK(BM_SelectAll)
     ->Arg(1000)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
     ->Repetitions(kRepetitions);
 BENCHMARK(BM_ShiftClickAcross)
     ->Arg(1000)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
     ->Repetitions(kRepetitions);
 BENCHMARK(BM_SetSelectedLast)
     ->Arg(1000)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
     ->Repetitions(kRepetitions);
 
 } // namespace
@@ -129,21 +146,23 @@ int main(int argc, char** argv)
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
     mallopt(M_MMAP_THRESHOLD, 1 << 30);
     tUIManager manager(nullptr, nullptr, nullptr);
-    delete NewList(10000, kSelectionModeSingle);
+    tUIManager::mCreateAndAddDefaultUIControlLibrary();
+    Delete(NewList(10000, kSelectionModeSingle));
     benchmark::Initialize(&argc, argv);
     tTimeReporter reporter(tTimeReporter::kProcessorTime);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    tUIManager::mReleaseUIControlLibraries();
     tBenchVerdict verdict;
-    std::printf("\nSummary (list boxes of label items, processor time, medians of five runs)\n");
+    std::printf("\nSummary (list boxes of label items, processor time, medians of nine runs)\n");
     const char* names[][2] = {{"BM_AddAtEnd", "adding at the end"},
                               {"BM_SelectAll", "mSelectAll"},
                               {"BM_ShiftClickAcross", "Shift-click across, Extended"},
                               {"BM_SetSelectedLast", "mSetSelectedItemIndex of the last"}};
     for (const auto& name : names)
     {
-        const double small = reporter.seconds(std::string(name[0]) + "/1000");
-        const double large = reporter.seconds(std::string(name[0]) + "/10000");
+        const double small = reporter.seconds(std::string(name[0]) + "/1000/iterations:3");
+        const double large = reporter.seconds(std::string(name[0]) + "/10000/iterations:3");
         verdict.mShow((std::string(name[1]) + ", 1,000 items").c_str(), small * 1e3, "ms");
         verdict.mShow((std::string(name[1]) + ", 10,000 items").c_str(), large * 1e3, "ms");
         verdict.mAtMost((std::string(name[1]) + ": 10,000 / 1,000").c_str(),

@@ -3,7 +3,9 @@
 // recording renderer with its log off. Drawing is retained: a frame in which nothing changed
 // replays the recorded groups, and may cost at most 5 % of the first frame
 // (its layout and recording). Layout is linear: laying out 20,000 labels may
-// cost at most 12 times laying out 2,000. Processor time, medians of five runs.
+// cost at most 12 times laying out 2,000, both laid out with the caches emptied
+// first (2,000 labels would otherwise stay in them from their building, 20,000
+// could not). Processor time, medians of five runs.
 
 #include "UserInterface/tDirectLayout.h"
 #include "UserInterface/tLabel.h"
@@ -80,6 +82,14 @@ tUIControl* Build(std::size_t labels)
     return last;
 }
 
+// Writes a buffer larger than the processor's caches, pushing out what they hold.
+void EmptyCaches()
+{
+    static std::vector<char> buffer(std::size_t(128) << 20);
+    for (std::size_t i = 0; i < buffer.size(); i += 64)
+        buffer[i] = char(buffer[i] + 1);
+}
+
 struct tRun
 {
     double fLayout = -1;
@@ -88,7 +98,7 @@ struct tRun
     bool fPlaced = false;
 };
 
-tRun RunOnce(std::size_t labels)
+tRun RunOnce(std::size_t labels, bool emptyCaches)
 {
     // The previous run's labels queued their property values for clearing, a
     // few hundred a frame: those frames come first.
@@ -96,6 +106,8 @@ tRun RunOnce(std::size_t labels)
     while (!tUIManager::mGetPendingPropertyClears()->empty())
         tUIManager::mUpdate(now += 1.0 / 60.0);
     tUIControl* last = Build(labels);
+    if (emptyCaches)
+        EmptyCaches();
 
     tRun run;
     double start = ProcessorSeconds();
@@ -137,18 +149,19 @@ int main()
 
     constexpr std::size_t kSmall = 2000;
     constexpr std::size_t kLarge = 20000;
-    RunOnce(kLarge);
+    RunOnce(kLarge, true);
     std::vector<double> layoutSmall, layoutLarge, first, unchanged;
     bool placed = true;
     for (int i = 0; i < 5; ++i)
     {
-        const tRun small = RunOnce(kSmall);
-        const tRun large = RunOnce(kLarge);
-        layoutSmall.push_back(small.fLayout);
+        const tRun small = RunOnce(kSmall, false);
+        const tRun smallLaidOutCold = RunOnce(kSmall, true);
+        const tRun large = RunOnce(kLarge, true);
+        layoutSmall.push_back(smallLaidOutCold.fLayout);
         layoutLarge.push_back(large.fLayout);
         first.push_back(small.fFirstFrame);
         unchanged.push_back(small.fUnchangedFrame);
-        placed = placed && small.fPlaced && large.fPlaced;
+        placed = placed && small.fPlaced && smallLaidOutCold.fPlaced && large.fPlaced;
     }
     tUIManager::mReleaseUIControlLibraries();
 
@@ -161,8 +174,8 @@ int main()
     verdict.mShow("unchanged frame, 2,000 labels", Median(unchanged) * 1e3, "ms");
     verdict.mAtMost("unchanged frame / first frame",
                     tBenchVerdict::mRatio(Median(unchanged), Median(first)) * 100, 5.0, "%");
-    verdict.mShow("layout of 2,000 labels", Median(layoutSmall) * 1e3, "ms");
-    verdict.mShow("layout of 20,000 labels", Median(layoutLarge) * 1e3, "ms");
+    verdict.mShow("layout of 2,000 labels, caches emptied first", Median(layoutSmall) * 1e3, "ms");
+    verdict.mShow("layout of 20,000 labels, caches emptied first", Median(layoutLarge) * 1e3, "ms");
     verdict.mAtMost("layout of 20,000 / layout of 2,000",
                     tBenchVerdict::mRatio(Median(layoutLarge), Median(layoutSmall)), 12.0);
     return verdict.mFinish();

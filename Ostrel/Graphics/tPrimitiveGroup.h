@@ -33,6 +33,7 @@ public:
     tPrimitive* mGetFirstPrimitive() const { return fFirst; }
     tPrimitive* mGetNextPrimitive(tPrimitive* primitive) const;
     bool mIsEmpty() const { return fFirst == nullptr; }
+    void mPrefetchFirstPrimitive() const { __builtin_prefetch(fFirst); }
 
     void mSetTranslation(float x, float y)
     {

@@ -1,5 +1,6 @@
 #include "Platform/qSDLEventTranslation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -254,14 +255,25 @@ void AppendMotion(const SDL_MouseMotionEvent& motion, const tSDLInputState& stat
     out.push_back(MouseEvent(kMouseMove, buttons, motion.x, motion.y, state));
 }
 
+// Tenths of a notch, truncated; a delta beyond 32 bits (or not a number) from a
+// misbehaving device saturates instead of overflowing. INT32_MIN is left out so
+// that every delta has a magnitude.
+int32_t WheelTenths(double notches)
+{
+    const double tenths = std::trunc(notches * 10);
+    if (!(tenths == tenths))
+        return 0;
+    return static_cast<int32_t>(std::clamp(tenths, -2147483647.0, 2147483647.0));
+}
+
 void AppendWheel(const SDL_MouseWheelEvent& wheel, const tSDLInputState& state,
                  std::vector<tPlatformEvent>& out)
 {
     tPlatformEvent event = MouseEvent(kMouseWheel, 0, wheel.mouseX, wheel.mouseY, state);
     // The engine's horizontal delta is positive towards the left, SDL's towards
     // the right.
-    event.fWheelY = static_cast<int32_t>(std::trunc(double(wheel.preciseY) * 10));
-    event.fWheelX = static_cast<int32_t>(std::trunc(-double(wheel.preciseX) * 10));
+    event.fWheelY = WheelTenths(wheel.preciseY);
+    event.fWheelX = WheelTenths(-double(wheel.preciseX));
     if (std::abs(event.fWheelY) < std::abs(event.fWheelX))
         event.fType = kMouseHorizontalWheel;
     out.push_back(event);

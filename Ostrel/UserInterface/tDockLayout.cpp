@@ -156,13 +156,7 @@ void tDockLayout::mArrangeChildren(tUIRect& rect)
 
 bool tDockLayout::mPanelHasSomethingToDraw(const tUIControl* panel)
 {
-    if (!panel)
-        return false;
-    if (panel->mGetColor().mGetAlpha() != 0 || panel->mGetBackground())
-        return true;
-    const tUIThickness border = panel->mGetBorderThickness();
-    return panel->mGetBorderColor().mGetAlpha() != 0 &&
-           (border.fLeft != 0 || border.fTop != 0 || border.fRight != 0 || border.fBottom != 0);
+    return panel && panel->mHasPanelPaint();
 }
 
 bool tDockLayout::mHasSomethingToDraw() const

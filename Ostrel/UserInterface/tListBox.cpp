@@ -578,14 +578,19 @@ void tListBox::mUnselectItem(tListBoxItem* item)
 {
     if (item == nullptr || !item->mIsSelected())
         return;
+    tFont font;
+    mGetFont(font);
+    mUnselectItem(item, font);
+}
+
+void tListBox::mUnselectItem(tListBoxItem* item, const tFont& font)
+{
+    if (item == nullptr || !item->mIsSelected())
+        return;
     item->mSetSelected(false);
     item->mSetColor(kTransparent);
     if (item->mGetControlCount() != 0)
-    {
-        tFont font;
-        mGetFont(font);
         item->mGetControlAt(0)->mSetFont(font);
-    }
 }
 
 void tListBox::mUnSelectAll()
@@ -610,10 +615,12 @@ void tListBox::mUnselectAndRemoveItemIndex(tListBoxItem* item)
 void tListBox::mClearSelectedItems()
 {
     mBeginBatch();
+    tFont font;
+    mGetFont(font);
     if (fItemsContainer != nullptr)
         for (auto it = fItemsContainer->mGetControlIterator();
              it != fItemsContainer->mEndOfControlsIterator(); ++it)
-            mUnselectItem(dynamic_cast<tListBoxItem*>(*it));
+            mUnselectItem(dynamic_cast<tListBoxItem*>(*it), font);
     fSelectedIndexes.mClear();
     mEndBatch(false);
 }
@@ -739,6 +746,13 @@ bool tListBox::mProcessSelection(tListBoxItem* target, bool ctrl, bool command, 
         return false;
     const eSelectionMode mode = mGetSelectionMode();
     mBeginBatch();
+    tFont font;
+    mGetFont(font);
+    const auto unselect = [this, &font](tListBoxItem* item, long at)
+    {
+        mUnselectItem(item, font);
+        mRemoveSelectedItemIndex(at);
+    };
     bool changed = false;
     bool seenAnchor = false;
     bool seenTarget = false;
@@ -764,7 +778,7 @@ bool tListBox::mProcessSelection(tListBoxItem* target, bool ctrl, bool command, 
                      (mode == kSelectionModeExtended && (ctrl || command) && !shift) ||
                      mode == kSelectionModeMultiple)
             {
-                mUnselectAndRemoveItemIndex(item, index);
+                unselect(item, index);
                 changed = true;
             }
         }
@@ -772,7 +786,7 @@ bool tListBox::mProcessSelection(tListBoxItem* target, bool ctrl, bool command, 
         {
             if (item->mIsSelected())
             {
-                mUnselectAndRemoveItemIndex(item, index);
+                unselect(item, index);
                 changed = true;
             }
         }
@@ -787,7 +801,7 @@ bool tListBox::mProcessSelection(tListBoxItem* target, bool ctrl, bool command, 
             {
                 // A change even when it was not selected.
                 if (item->mIsSelected())
-                    mUnselectAndRemoveItemIndex(item, index);
+                    unselect(item, index);
                 changed = true;
             }
         }

@@ -161,6 +161,8 @@ private:
     // The hooks of an item leaving the list.
     void mUnhook(tListBoxItem* item);
     void mRaiseSelectionChanged(eKeyModifiers modifiers);
+    // mUnselectItem with the list box's font read once by the caller.
+    void mUnselectItem(tListBoxItem* item, const tFont& font);
     // Inside a walk that suppresses item events; the one selection-changed
     // event and the scroll to the last item selected come after it.
     void mBeginBatch();

@@ -99,6 +99,8 @@ bool tStackLayout::mArrangeAlong(const tUIRect& rect, bool vertical)
         for (std::size_t i = 0; i < children.size(); ++i)
         {
             tUIControl* child = children[i];
+            if (!fills && i + 1 < children.size())
+                children[i + 1]->mPrefetchForArrange(); // siblings lie apart in memory
             const eAutoSizeMode mode =
                 vertical ? child->mGetHeightAutoSizeMode() : child->mGetWidthAutoSizeMode();
             if (!TakesPart(child) || (mode == kAutoSizeModeFillParent) != fills)

@@ -290,12 +290,40 @@ public:
     void mSetBackground(const tAutoPtr<tUIBitmapData>& bitmap);
     void mSetBackground(const tString& path, tUIStretchyBitmapDesc* desc);
     tUIBitmapData* mGetBackground() const;
+    // A visible colour, a background, or a visible border: the panels' test of
+    // every frame, read by name only again after one of them changed.
+    bool mHasPanelPaint() const;
     static void mSetDefaultFreeDetachedFromVRAM(bool on);
     static bool mGetDefaultFreeDetachedFromVRAM() { return fByDefaultFreeDetachedFromVRAM; }
 
     // Drawing, skins, opacity and animations (tUIControlRender.cpp).
     // The renderer, looked up by the default name while none is stored.
     tUIRenderer* mGetRenderer();
+    // Asks for the lines the render and layout passes read of this control,
+    // ahead of its turn.
+    void mPrefetch() const
+    {
+        __builtin_prefetch(this);
+        __builtin_prefetch(&fVisibility);
+        __builtin_prefetch(&fClippingEnabled);
+        __builtin_prefetch(&fActualRect);
+        __builtin_prefetch(&fControls);
+    }
+    // The same with what an arrangement reads besides: the parent and the
+    // size-changed event.
+    void mPrefetchForArrange() const
+    {
+        mPrefetch();
+        __builtin_prefetch(&fParent);
+        __builtin_prefetch(&fSizeChangedEvent);
+        __builtin_prefetch(reinterpret_cast<const char*>(&fSizeChangedEvent + 1) - 1);
+    }
+    // The same for the layout pass's look at the invalid and attached flags.
+    void mPrefetchForLayoutCheck() const
+    {
+        __builtin_prefetch(&fInvalidationFlags);
+        __builtin_prefetch(&fAttachedToUI);
+    }
     // In screen coordinates: the own (or overriding) rect within the parent's
     // clip rect; a top-most or parentless control's is its own.
     void mGetClipRect(tUIRect& out) const;
@@ -434,6 +462,7 @@ protected:
     bool fHasShadow = false;
     int32_t fShadowDepth = 5;
     bool fHasPrimitiveGroup = false;
+    mutable uint8_t fPanelPaint = 0; // kPaint bits of tUIControlRender.cpp; 0 unknown
     uint32_t fOpacity = 255;
     eFilterMode fFilterMode = kFilterModePoint;
     tUIRect fActualRect;

@@ -183,6 +183,9 @@ void tUIControl::mOnPropertyChanged(const tUIProperty* property)
     const tString& name = property->fName;
     auto is = [&name](const tString& other) { return tString::mStrCmp(name, other, -1) == 0; };
 
+    if (is(kColor()) || is(kBorderColor()) || is(kBackground()))
+        fPanelPaint = 0; // read again when next asked
+
     if (is(kLeft()))
         fLeft = Read<int32_t>(this, name, fLeft);
     else if (is(kTop()))

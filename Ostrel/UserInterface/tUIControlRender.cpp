@@ -86,6 +86,36 @@ tUIBitmapData* tUIControl::mGetBackground() const
     return bitmap.mGetPtr();
 }
 
+namespace
+{
+
+constexpr uint8_t kPaintKnown = 0x1;
+constexpr uint8_t kPaintColor = 0x2;
+constexpr uint8_t kPaintBackground = 0x4;
+constexpr uint8_t kPaintBorderColor = 0x8;
+
+} // namespace
+
+bool tUIControl::mHasPanelPaint() const
+{
+    if (fPanelPaint == 0)
+    {
+        uint8_t paint = kPaintKnown;
+        if (mGetColor().mGetAlpha() != 0)
+            paint |= kPaintColor;
+        if (mGetBackground())
+            paint |= kPaintBackground;
+        if (mGetBorderColor().mGetAlpha() != 0)
+            paint |= kPaintBorderColor;
+        fPanelPaint = paint;
+    }
+    if (fPanelPaint & (kPaintColor | kPaintBackground))
+        return true;
+    const tUIThickness& border = fBorderThickness;
+    return (fPanelPaint & kPaintBorderColor) != 0 &&
+           (border.fLeft != 0 || border.fTop != 0 || border.fRight != 0 || border.fBottom != 0);
+}
+
 void tUIControl::mSetDefaultFreeDetachedFromVRAM(bool on)
 {
     fByDefaultFreeDetachedFromVRAM = on;

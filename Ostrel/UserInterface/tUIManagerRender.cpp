@@ -92,7 +92,8 @@ void tUIManager::mRenderControl(tUIControl* control, const tUIRect& clip,
 
     tUIRect area = clip;
     // Laid out first when needed, then read at once.
-    control->mGetActualLeft(true);
+    if (control->mIsLayoutInvalid())
+        control->mGetActualLeft(true);
     const tUIRect& actual = control->mGetActualRect();
     const tUIRect rect(long(parentRect.fLeft) + actual.fLeft, long(parentRect.fTop) + actual.fTop,
                        actual.fWidth, actual.fHeight);
@@ -104,7 +105,7 @@ void tUIManager::mRenderControl(tUIControl* control, const tUIRect& clip,
         tPrimitiveGroup* group = nullptr;
         bool newGroup = false;
         if (drawing)
-            newGroup = graphics->mStartGroup(long(gGetUIObjectId(control)), &group);
+            newGroup = graphics->mStartGroup(long(control->mGetId()), &group);
         if (control->mIsClippingEnabled())
         {
             control->mGetClipRect(fClipRect);
@@ -118,7 +119,10 @@ void tUIManager::mRenderControl(tUIControl* control, const tUIRect& clip,
         }
         // Without a renderer only the control and its subtree go undrawn: the
         // clip, the group and the invalid bit are dealt with all the same.
-        if (const tUIRenderer* renderer = control->mGetRenderer())
+        const tUIRenderer* renderer = control->mGetRendererPointer();
+        if (!renderer)
+            renderer = control->mGetRenderer();
+        if (renderer)
         {
             if ((invalid || newGroup) && drawing)
             {
@@ -127,10 +131,13 @@ void tUIManager::mRenderControl(tUIControl* control, const tUIRect& clip,
                     group->mClear();
                 renderer->mOnRender(control, graphics);
             }
-            for (auto it = control->mGetControlIterator(); it != control->mEndOfControlsIterator();
-                 ++it)
+            const auto end = control->mEndOfControlsIterator();
+            for (auto it = control->mGetControlIterator(); it != end; ++it)
             {
                 tUIControl* child = *it;
+                // Siblings lie apart in memory: the next one is fetched while this one draws.
+                if (it + 1 != end)
+                    (*(it + 1))->mPrefetch();
                 if (child->mIsTopMost())
                     continue;
                 long dx = 0;

@@ -83,7 +83,18 @@ void tUIManager::mUpdateLayouts(double)
     fPassState = kPassLayout;
     // New invalidations wait in the deferred records while this runs, so the
     // records only lose entries (a control destroyed by another's layout);
-    // after a loss the walk finds its place again by id.
+    // after a loss the walk finds its place again by id. Each record is
+    // dropped once walked, while it is at hand, instead of in a second pass.
+    // Most records name controls that the first arrangement made valid, far
+    // apart in memory: their flags are fetched a few records ahead.
+    constexpr int kLookAhead = 8;
+    auto ahead = fInvalidLayouts.begin();
+    auto fetchAhead = [this, &ahead](int steps)
+    {
+        for (int i = 0; i < steps && ahead != fInvalidLayouts.end(); ++i, ++ahead)
+            ahead->second->mPrefetchForLayoutCheck();
+    };
+    fetchAhead(kLookAhead);
     for (auto it = fInvalidLayouts.begin(); it != fInvalidLayouts.end();)
     {
         const uint32_t id = it->first;
@@ -92,9 +103,17 @@ void tUIManager::mUpdateLayouts(double)
         if (control->mIsLayoutInvalid() && control->mIsAttachedToUI())
             mUpdateLayout(control);
         if (fInvalidLayouts.size() == count)
-            ++it;
+        {
+            fetchAhead(1); // the look-ahead stays past the record dropped here
+            it = fInvalidLayouts.erase(it);
+        }
         else
-            it = fInvalidLayouts.upper_bound(id);
+        {
+            // Records were lost: the look-ahead may name one of them.
+            it = fInvalidLayouts.erase(fInvalidLayouts.begin(), fInvalidLayouts.upper_bound(id));
+            ahead = it;
+            fetchAhead(kLookAhead);
+        }
     }
     fInvalidLayouts.clear();
     fInvalidLayouts.swap(fDeferredInvalidLayouts);

@@ -29,6 +29,7 @@ void tOpenGLGraphicsInterface::mRemoveAllGroups()
 {
     fOpenGroups.clear();
     fFrameGroups.clear();
+    fLastFrameGroups.clear();
     for (auto& entry : fGroups)
         qdelete(entry.second);
     fGroups.clear();
@@ -47,8 +48,17 @@ void tOpenGLGraphicsInterface::mStartDraw()
 
 void tOpenGLGraphicsInterface::mEndDraw()
 {
-    for (tPrimitiveGroup* group : fFrameGroups)
-        group->mSubmit();
+    const std::size_t count = fFrameGroups.size();
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        // The groups and their first primitives lie apart: fetched a step ahead.
+        if (i + 2 < count)
+            __builtin_prefetch(fFrameGroups[i + 2]);
+        if (i + 1 < count)
+            fFrameGroups[i + 1]->mPrefetchFirstPrimitive();
+        fFrameGroups[i]->mSubmit();
+    }
+    fLastFrameGroups.swap(fFrameGroups);
     fFrameGroups.clear();
     mPresent();
 }
@@ -58,12 +68,22 @@ void tOpenGLGraphicsInterface::mEndDraw()
 bool tOpenGLGraphicsInterface::mStartGroup(long id, tPrimitiveGroup** group)
 {
     bool created = false;
-    tPrimitiveGroup*& slot = fGroups[id];
-    if (slot == nullptr)
+    // A frame mostly opens the groups of the last one in the same order: the
+    // group at this place then is found without the map.
+    const std::size_t place = fFrameGroups.size();
+    tPrimitiveGroup* slot = place < fLastFrameGroups.size() ? fLastFrameGroups[place] : nullptr;
+    if (slot == nullptr || slot->mGetID() != int64_t(id))
     {
-        slot = mNewGroup(id);
-        created = true;
+        tPrimitiveGroup*& stored = fGroups[id];
+        if (stored == nullptr)
+        {
+            stored = mNewGroup(id);
+            created = true;
+        }
+        slot = stored;
     }
+    if (place + 1 < fLastFrameGroups.size())
+        __builtin_prefetch(fLastFrameGroups[place + 1]);
     fOpenGroups.push_back(id);
     fFrameGroups.push_back(slot);
     if (group != nullptr)
@@ -84,6 +104,8 @@ void tOpenGLGraphicsInterface::mRemoveGroup(long id)
         return;
     // Opened this frame: it must not be submitted at the frame's end.
     std::erase(fFrameGroups, found->second);
+    // The last frame's order may point at it: found through the map until the next frame.
+    fLastFrameGroups.clear();
     qdelete(found->second);
     fGroups.erase(found);
 }

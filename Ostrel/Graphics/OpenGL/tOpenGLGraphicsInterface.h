@@ -100,6 +100,8 @@ private:
 
     std::vector<long> fOpenGroups;
     std::vector<tPrimitiveGroup*> fFrameGroups;
+    // The groups the last frame opened, in order; emptied when a group is removed.
+    std::vector<tPrimitiveGroup*> fLastFrameGroups;
     // Looked up by number for every group of every frame.
     std::unordered_map<long, tPrimitiveGroup*> fGroups;
     long fTranslationX = 0;

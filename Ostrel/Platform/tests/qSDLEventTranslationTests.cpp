@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace
 {
 
@@ -220,6 +222,10 @@ TEST(SDLEventTranslation, WheelDeltasTimesTenAndTheHorizontalKind)
         {-0.4f, 0.4f, 4, 4, 11}, // equal sizes: vertical
         {0.0f, 0.25f, 0, 2, 11}, // truncated
         {-1.0f, 0.0f, 10, 0, 13},
+        // Deltas beyond 32 bits saturate; not a number counts as none.
+        {0.0f, 1e30f, 0, 2147483647, 11},
+        {std::numeric_limits<float>::infinity(), 0.0f, -2147483647, 0, 13},
+        {0.0f, std::numeric_limits<float>::quiet_NaN(), 0, 0, 11},
     };
     for (const tCase& c : cases)
     {

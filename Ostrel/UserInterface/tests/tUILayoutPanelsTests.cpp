@@ -426,6 +426,28 @@ TEST_F(tPanelsTest, PanelsDrawOnlyWhatCanBeSeen)
     }
 }
 
+// The answer is kept between frames: each later change of what it reads counts.
+TEST_F(tPanelsTest, PanelsFollowChangesOfWhatTheyDraw)
+{
+    tStackLayout stack;
+    EXPECT_FALSE(stack.mHasSomethingToDraw());
+    stack.mSetColor(0, 0, 0, 1);
+    EXPECT_TRUE(stack.mHasSomethingToDraw());
+    stack.mSetColor(0, 0, 0, 0);
+    EXPECT_FALSE(stack.mHasSomethingToDraw());
+    stack.mSetBackground(new tSizedBitmap(1, 1));
+    EXPECT_TRUE(stack.mHasSomethingToDraw());
+    stack.mSetBackground(nullptr);
+    EXPECT_FALSE(stack.mHasSomethingToDraw());
+    stack.mSetBorderThickness(tUIThickness(1));
+    EXPECT_TRUE(stack.mHasSomethingToDraw()); // the default border colour is opaque
+    stack.mSetBorderColor(tColor(0, 0, 0, 0));
+    EXPECT_FALSE(stack.mHasSomethingToDraw());
+    stack.mSetBorderColor(tColor(0, 0, 0, 255));
+    stack.mSetBorderThickness(tUIThickness(0));
+    EXPECT_FALSE(stack.mHasSomethingToDraw());
+}
+
 // A dock with a top bar, a left stack of fixed rows and a filling direct
 // layout with aligned children, on a screen of two sizes.
 TEST_F(tPanelsTest, OneSmallScreenInTwoSizes)

@@ -65,7 +65,11 @@ public:
         fTranslationX = x;
         fTranslationY = y;
     }
-    void mSubmitPrimitive() override { fOwner.mRecord(*this, fTranslationX, fTranslationY); }
+    void mSubmitPrimitive() override
+    {
+        if (fOwner.fLogging)
+            fOwner.mRecord(*this, fTranslationX, fTranslationY);
+    }
 
 private:
     tRecordingGraphicsInterface& fOwner;
