@@ -5,14 +5,14 @@
 #include "UserInterface/tDirectLayout.h"
 #include "UserInterface/tDockLayout.h"
 #include "UserInterface/tGauge.h"
-#include "UserInterface/tImageControl.h"
-#include "UserInterface/tJXQMovieControl.h"
 #include "UserInterface/tColumnListBox.h"
 #include "UserInterface/tConsoleControl.h"
 #include "UserInterface/tDropDownList.h"
-#include "UserInterface/tFileViewer.h"
 #include "UserInterface/tEditText.h"
 #include "UserInterface/tFPSLabel.h"
+#include "UserInterface/tFileViewer.h"
+#include "UserInterface/tImageControl.h"
+#include "UserInterface/tJXQMovieControl.h"
 #include "UserInterface/tLabel.h"
 #include "UserInterface/tListBox.h"
 #include "UserInterface/tPopupControl.h"
@@ -111,15 +111,15 @@ void tUIManager::mCreateAndAddDefaultUIControlLibrary()
     library->mRegisterObject<tToolTipControl>();
     // Controls with a "ToolTipText" get tips of the built-in class.
     tToolTipControl::mInstallToolTipHook();
+    // Text entry and the frame-rate label.
+    library->mRegisterObject<tFPSLabel>();
+    library->mRegisterObject<tEditText>();
+    library->mRegisterObject<tConsoleControl>();
     // Image control, list box and its items, sprite movie.
     library->mRegisterObject<tImageControl>();
     library->mRegisterObject<tListBox>();
     library->mRegisterObject<tListBoxItem>();
     library->mRegisterObject<tJXQMovieControl>();
-    // Text entry and the frame-rate label.
-    library->mRegisterObject<tFPSLabel>();
-    library->mRegisterObject<tEditText>();
-    library->mRegisterObject<tConsoleControl>();
     // Drop-down list, column list box and its rows, file viewer.
     library->mRegisterObject<tDropDownList>();
     library->mRegisterObject<tDropDownListItem>();

@@ -3,16 +3,11 @@
 // before the frame is presented.
 
 #include "DrawText/tFontManagerBase.h"
-#include "Graphics/OpenGL/OstrelOpenGLView.h"
-#include "Graphics/tPrimitiveGroup.h"
-#include "Graphics/tests/support/tOpenGLReadBack.h"
-#include "Graphics/tests/support/tRealDisplayTest.h"
 #include "UserInterface/tDirectLayout.h"
 #include "UserInterface/tEditText.h"
-#include "UserInterface/tUIManager.h"
 #include "UserInterface/tUIScreen.h"
+#include "UserInterface/tests/tUIRealDisplayFixture.h"
 
-#include <memory>
 #include <string>
 
 namespace
@@ -21,45 +16,26 @@ namespace
 constexpr int kWidth = 240;
 constexpr int kHeight = 80;
 
-class tEditTextPixels : public tRealDisplayTest
+class tEditTextPixels : public tUIRealDisplayFixture
 {
 protected:
+    tEditTextPixels() : tUIRealDisplayFixture(kWidth, kHeight, "edit") {}
     void SetUp() override
     {
-        tRealDisplayTest::SetUp();
-        if (IsSkipped())
+        tUIRealDisplayFixture::SetUp();
+        if (IsSkipped() || !fGraphics)
             return;
-        fView.reset(OstrelOpenGLView::mCreate(kWidth, kHeight, "edit"));
-        ASSERT_NE(fView, nullptr);
-        fBackend->mSetMainWindowVisible(true);
-        gPinOpenGLDriver();
-        fGraphics = std::make_unique<tCapturingRenderer>(kWidth, kHeight);
         for (const char* file : {"LiberationSans-Regular.ttf", "LiberationSerif-Regular.ttf"})
             ASSERT_TRUE(fGraphics->mGetFontManager()->mLoadFont(
                 tString((std::string(OSTREL_TEST_FONTS_DIR) + "/" + file).c_str()), false))
                 << file;
-        tPrimitiveGroup::fCurrentClipRect = tUIRect();
-        fManager = std::make_unique<tUIManager>(fGraphics.get(), nullptr, nullptr);
-        tUIManager::mSetUIManager(fManager.get());
-        tUIManager::mCreateAndAddDefaultUIControlLibrary();
     }
     void TearDown() override
     {
         if (fManager)
-        {
             tUIManager::mSetFocus(nullptr);
-            tUIManager::mSetScreen(nullptr, 0, 0);
-            tUIManager::mReleaseUIControlLibraries();
-        }
-        fManager.reset();
-        fGraphics.reset();
-        fView.reset();
-        tRealDisplayTest::TearDown();
+        tUIRealDisplayFixture::TearDown();
     }
-
-    std::unique_ptr<OstrelOpenGLView> fView;
-    std::unique_ptr<tCapturingRenderer> fGraphics;
-    std::unique_ptr<tUIManager> fManager;
 };
 
 int Channel(uint32_t pixel, int shift)
