@@ -2,10 +2,14 @@
 // repetitions: adding every item at the end, mSelectAll, a Shift-click from
 // the first item to the last in Extended mode, and mSetSelectedItemIndex of
 // the last item with every item selected. Each is meant to be linear in the
-// number of items: at 10,000 at most 15 times its figure at 1,000.
+// number of items: at 10,000 at most 15 times its figure at 1,000. Each timed
+// operation starts with the caches emptied, for both sizes: a list of 1,000
+// items (about 2 MB of controls) would otherwise stay in them from its
+// building, one of 10,000 could not.
 
 #include "UserInterface/tListBox.h"
 #include "UserInterface/tUIManager.h"
+#include "tBenchCaches.h"
 #include "tBenchTimeReporter.h"
 #include "tBenchVerdict.h"
 
@@ -45,6 +49,9 @@ void BM_AddAtEnd(benchmark::State& state)
 {
     for (auto _ : state)
     {
+        state.PauseTiming();
+        gEmptyCaches();
+        state.ResumeTiming();
         tListBox* list = NewList(state.range(0), kSelectionModeSingle);
         state.PauseTiming();
         if (list->mGetItemCount() != static_cast<unsigned long>(state.range(0)))
@@ -60,6 +67,7 @@ void BM_SelectAll(benchmark::State& state)
     {
         state.PauseTiming();
         tListBox* list = NewList(state.range(0), kSelectionModeExtended);
+        gEmptyCaches();
         state.ResumeTiming();
         list->mSelectAll();
         state.PauseTiming();
@@ -80,6 +88,7 @@ void BM_ShiftClickAcross(benchmark::State& state)
         state.PauseTiming();
         tListBox* list = NewList(count, kSelectionModeExtended);
         list->mProcessSelection(list->mGetListBoxItemAt(0), false, false, false);
+        gEmptyCaches();
         state.ResumeTiming();
         list->mProcessSelection(list->mGetListBoxItemAt(count - 1), false, false, true);
         state.PauseTiming();
@@ -100,6 +109,7 @@ void BM_SetSelectedLast(benchmark::State& state)
         state.PauseTiming();
         tListBox* list = NewList(count, kSelectionModeExtended);
         list->mSelectAll();
+        gEmptyCaches();
         state.ResumeTiming();
         list->mSetSelectedItemIndex(count - 1);
         state.PauseTiming();
@@ -154,7 +164,8 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     tUIManager::mReleaseUIControlLibraries();
     tBenchVerdict verdict;
-    std::printf("\nSummary (list boxes of label items, processor time, medians of nine runs)\n");
+    std::printf("\nSummary (list boxes of label items, caches emptied before each operation, "
+                "processor time, medians of nine runs)\n");
     const char* names[][2] = {{"BM_AddAtEnd", "adding at the end"},
                               {"BM_SelectAll", "mSelectAll"},
                               {"BM_ShiftClickAcross", "Shift-click across, Extended"},

@@ -13,6 +13,7 @@
 #include "UserInterface/tUIManager.h"
 #include "UserInterface/tUIScreen.h"
 #include "UserInterface/tests/support/tUITestGraphicsInterface.h"
+#include "tBenchCaches.h"
 #include "tBenchVerdict.h"
 
 #include <algorithm>
@@ -82,14 +83,6 @@ tUIControl* Build(std::size_t labels)
     return last;
 }
 
-// Writes a buffer larger than the processor's caches, pushing out what they hold.
-void EmptyCaches()
-{
-    static std::vector<char> buffer(std::size_t(128) << 20);
-    for (std::size_t i = 0; i < buffer.size(); i += 64)
-        buffer[i] = char(buffer[i] + 1);
-}
-
 struct tRun
 {
     double fLayout = -1;
@@ -107,7 +100,7 @@ tRun RunOnce(std::size_t labels, bool emptyCaches)
         tUIManager::mUpdate(now += 1.0 / 60.0);
     tUIControl* last = Build(labels);
     if (emptyCaches)
-        EmptyCaches();
+        gEmptyCaches();
 
     tRun run;
     double start = ProcessorSeconds();

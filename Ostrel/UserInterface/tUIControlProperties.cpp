@@ -181,7 +181,15 @@ void tUIControl::mOnPropertyChanged(const tUIProperty* property)
         mInvalidateRendering();
 
     const tString& name = property->fName;
-    auto is = [&name](const tString& other) { return tString::mStrCmp(name, other, -1) == 0; };
+    // Every write comes through here and most names differ in length from most
+    // of these: that test, inline, spares the full comparison.
+    auto is = [&name](const tString& other)
+    {
+        if (name.mGetEncoding() == other.mGetEncoding() &&
+            name.mGetByteLength() != other.mGetByteLength())
+            return false;
+        return tString::mStrCmp(name, other, -1) == 0;
+    };
 
     if (is(kColor()) || is(kBorderColor()) || is(kBackground()))
         fPanelPaint = 0; // read again when next asked
