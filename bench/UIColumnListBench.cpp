@@ -4,13 +4,14 @@
 // rows with the same compare function; and drop-down lists filled with
 // mAddItem. Each is meant to be linear (the sorts n log n): at 10,000 at most
 // 15 times its figure at 1,000, and the column sort of 10,000 rows at most 3
-// times std::sort's.
+// times std::sort's. Each timed run starts with the caches emptied.
 
 #include "UserInterface/tButton.h"
 #include "UserInterface/tColumnListBox.h"
 #include "UserInterface/tDropDownList.h"
 #include "UserInterface/tLabel.h"
 #include "UserInterface/tUIManager.h"
+#include "tBenchCaches.h"
 #include "tBenchTimeReporter.h"
 #include "tBenchVerdict.h"
 
@@ -77,6 +78,7 @@ void BM_AddRow(benchmark::State& state)
         std::vector<tColumnListBoxRow*> rows;
         for (long i = 0; i < count; ++i)
             rows.push_back(NewRow(i, count));
+        gEmptyCaches();
         state.ResumeTiming();
         for (tColumnListBoxRow* row : rows)
             list->mAddRow(row, false, true);
@@ -95,6 +97,7 @@ void BM_SelectRowsInRange(benchmark::State& state)
     {
         state.PauseTiming();
         tColumnListBox* list = NewFilledList(count);
+        gEmptyCaches();
         state.ResumeTiming();
         list->mSelectRowsInRange(0, count - 1);
         state.PauseTiming();
@@ -114,6 +117,7 @@ void BM_SortByColumn(benchmark::State& state)
     {
         state.PauseTiming();
         tColumnListBox* list = NewFilledList(count);
+        gEmptyCaches();
         state.ResumeTiming();
         list->mSortByColumn(1, true);
         state.PauseTiming();
@@ -136,6 +140,7 @@ void BM_StdSort(benchmark::State& state)
         std::vector<tColumnListBoxRow*> rows;
         for (unsigned long i = 0; i < list->mGetRowCount(); ++i)
             rows.push_back(list->mGetRowAt(i));
+        gEmptyCaches();
         state.ResumeTiming();
         std::sort(rows.begin(), rows.end(),
                   [](tColumnListBoxRow* a, tColumnListBoxRow* b)
@@ -152,6 +157,9 @@ void BM_DropDownAdd(benchmark::State& state)
     const long count = state.range(0);
     for (auto _ : state)
     {
+        state.PauseTiming();
+        gEmptyCaches();
+        state.ResumeTiming();
         auto* list = new tDropDownList();
         for (long i = 0; i < count; ++i)
             list->mAddItem(tString("item"));

@@ -54,6 +54,14 @@ bool Is(const tUIProperty* property, const tString& name)
     return tString::mStrCmp(property->mGetName(), name, -1) == 0;
 }
 
+// Rows are recoloured on every add and sort; a colour already there is not
+// written again.
+void Paint(tUIControl* control, const tColor& color)
+{
+    if (!(control->mGetColor() == color))
+        control->mSetColor(color);
+}
+
 eKeyModifiers NoModifiers()
 {
     return static_cast<eKeyModifiers>(0);
@@ -139,19 +147,19 @@ void tColumnListBoxRow::mUpdateCellColors()
     {
         const tColor selection = fOwner->mGetSelectionColor();
         if (!columns)
-            mSetColor(selection);
+            Paint(this, selection);
         else
             for (unsigned long i = 0; i < mGetCellCount(); ++i)
-                mGetCellAt(i)->mSetColor(selection);
+                Paint(mGetCellAt(i), selection);
     }
     else if (columns)
     {
         for (unsigned long i = 0; i < mGetCellCount(); ++i)
-            mGetCellAt(i)->mSetColor(i % 2 == 1 ? fOwner->mGetColumnColorA()
+            Paint(mGetCellAt(i), i % 2 == 1 ? fOwner->mGetColumnColorA()
                                                 : fOwner->mGetColumnColorB());
     }
     else
-        mSetColor(fRowIndex % 2 == 1 ? fOwner->mGetAlternatingRowColor() : tColor(0, 0, 0, 0));
+        Paint(this, fRowIndex % 2 == 1 ? fOwner->mGetAlternatingRowColor() : tColor(0, 0, 0, 0));
 }
 
 // tColumnListBox
@@ -767,15 +775,19 @@ void tColumnListBox::mQuickSortRows(const std::vector<tColumnListBoxRow*>& rows,
 {
     if (rows.empty())
         return;
-    auto cell = [column](tColumnListBoxRow* row) { return row->mGetCellAt(column); };
+    // Each row with its cell, looked up once rather than at every comparison.
+    using tEntry = std::pair<tColumnListBoxRow*, tUIControl*>;
     // Whether a goes before b; only a true answer moves a row forward.
-    auto before = [&](tColumnListBoxRow* a, tColumnListBoxRow* b)
+    auto before = [&](const tEntry& a, const tEntry& b)
     {
-        return ascending ? compare(a, cell(a), b, cell(b), column, userData)
-                         : compare(b, cell(b), a, cell(a), column, userData);
+        return ascending ? compare(a.first, a.second, b.first, b.second, column, userData)
+                         : compare(b.first, b.second, a.first, a.second, column, userData);
     };
+    std::vector<tEntry> from, to(rows.size());
+    from.reserve(rows.size());
+    for (tColumnListBoxRow* row : rows)
+        from.emplace_back(row, row->mGetCellAt(column));
     // Bottom-up merge sort: every pass reads each row once and writes it once.
-    std::vector<tColumnListBoxRow*> from(rows), to(rows.size());
     for (std::size_t width = 1; width < from.size(); width *= 2)
     {
         for (std::size_t left = 0; left < from.size(); left += 2 * width)
@@ -792,8 +804,8 @@ void tColumnListBox::mQuickSortRows(const std::vector<tColumnListBoxRow*>& rows,
         }
         from.swap(to);
     }
-    for (tColumnListBoxRow* row : from)
-        mAddRow(row, false, true);
+    for (const tEntry& entry : from)
+        mAddRow(entry.first, false, true);
 }
 
 // Header strings

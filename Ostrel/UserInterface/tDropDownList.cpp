@@ -92,6 +92,23 @@ void SetNamed(tUIControl* control, const char* name, const V& value)
         control->mGetMetaData()->mSetPropertyValue<V>(control, tString(name), value);
 }
 
+// The text alignment and offset of the list and of its items, with their
+// fall-backs.
+eHorzTextAlignment ReadAlignment(const tUIControl* control)
+{
+    eHorzTextAlignment alignment = kHorzTextAlignmentLeft;
+    control->mGetMetaData()->mGetPropertyValue<eHorzTextAlignment>(
+        control, kHorizontalTextAlignment(), alignment);
+    return alignment;
+}
+
+long ReadOffset(const tUIControl* control)
+{
+    int32_t offset = 2;
+    control->mGetMetaData()->mGetPropertyValue<int32_t>(control, kHorizontalTextOffset(), offset);
+    return offset;
+}
+
 } // namespace
 
 // tDropDownListItem
@@ -212,17 +229,12 @@ void tDropDownListItem::mSetSelected(bool selected)
 
 eHorzTextAlignment tDropDownListItem::mGetHorizontalTextAlignment() const
 {
-    eHorzTextAlignment alignment = kHorzTextAlignmentLeft;
-    mGetMetaData()->mGetPropertyValue<eHorzTextAlignment>(this, kHorizontalTextAlignment(),
-                                                          alignment);
-    return alignment;
+    return ReadAlignment(this);
 }
 
 long tDropDownListItem::mGetHorizontalTextOffset() const
 {
-    int32_t offset = 2;
-    mGetMetaData()->mGetPropertyValue<int32_t>(this, kHorizontalTextOffset(), offset);
-    return offset;
+    return ReadOffset(this);
 }
 
 tLabel* tDropDownListItem::mGetContentLabel() const
@@ -867,17 +879,12 @@ void tDropDownList::mGetHighlightFont(tFont& out) const
 
 eHorzTextAlignment tDropDownList::mGetHorizontalTextAlignment() const
 {
-    eHorzTextAlignment alignment = kHorzTextAlignmentLeft;
-    mGetMetaData()->mGetPropertyValue<eHorzTextAlignment>(this, kHorizontalTextAlignment(),
-                                                          alignment);
-    return alignment;
+    return ReadAlignment(this);
 }
 
 long tDropDownList::mGetHorizontalTextOffset() const
 {
-    int32_t offset = 2;
-    mGetMetaData()->mGetPropertyValue<int32_t>(this, kHorizontalTextOffset(), offset);
-    return offset;
+    return ReadOffset(this);
 }
 
 // Mouse and focus
