@@ -155,8 +155,8 @@ void tColumnListBoxRow::mUpdateCellColors()
     else if (columns)
     {
         for (unsigned long i = 0; i < mGetCellCount(); ++i)
-            Paint(mGetCellAt(i), i % 2 == 1 ? fOwner->mGetColumnColorA()
-                                                : fOwner->mGetColumnColorB());
+            Paint(mGetCellAt(i),
+                  i % 2 == 1 ? fOwner->mGetColumnColorA() : fOwner->mGetColumnColorB());
     }
     else
         Paint(this, fRowIndex % 2 == 1 ? fOwner->mGetAlternatingRowColor() : tColor(0, 0, 0, 0));
@@ -343,8 +343,7 @@ void tColumnListBox::mFreeFromVRAM()
 tUIBitmapData* tColumnListBox::mGetRowBackgroundImage() const
 {
     tAutoPtr<tUIBitmapData> bitmap;
-    mGetMetaData()->mGetPropertyValue<tAutoPtr<tUIBitmapData>>(this, kRowBackgroundImage(),
-                                                               bitmap);
+    mGetMetaData()->mGetPropertyValue<tAutoPtr<tUIBitmapData>>(this, kRowBackgroundImage(), bitmap);
     return bitmap.mGetPtr();
 }
 
@@ -427,8 +426,8 @@ void tColumnListBox::mAddColumn(tString imagePath, tUIStretchyBitmapDesc& desc,
     mAddColumn(button, compare, userData);
 }
 
-void tColumnListBox::mSetColumnCompareFunction(unsigned long column,
-                                               tColumnCompareFunction compare, void* userData)
+void tColumnListBox::mSetColumnCompareFunction(unsigned long column, tColumnCompareFunction compare,
+                                               void* userData)
 {
     if (column < fCompareFunctions.size())
         fCompareFunctions[column] = {compare, userData};
@@ -470,7 +469,8 @@ void tColumnListBox::mSetColumnWidth(unsigned long column, long width)
             fHeaderWidths[column] = width;
     }
     for (tUIControl* item : fItems)
-        if (auto* row = dynamic_cast<tColumnListBoxRow*>(item); row && column < row->mGetCellCount())
+        if (auto* row = dynamic_cast<tColumnListBoxRow*>(item);
+            row && column < row->mGetCellCount())
             row->mGetCellAt(column)->mSetWidth(static_cast<unsigned long>(width));
 }
 
@@ -752,9 +752,9 @@ void tColumnListBox::mSortByColumn(unsigned long column, bool ascending)
     }
     fSortColumn = column;
     fAscending = ascending;
-    const auto [compare, userData] =
-        column < fCompareFunctions.size() ? fCompareFunctions[column]
-                                          : std::pair<tColumnCompareFunction, void*>{};
+    const auto [compare, userData] = column < fCompareFunctions.size()
+                                         ? fCompareFunctions[column]
+                                         : std::pair<tColumnCompareFunction, void*>{};
     if (compare == nullptr)
         return;
     std::vector<tColumnListBoxRow*> rows;

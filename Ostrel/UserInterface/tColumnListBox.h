@@ -163,12 +163,12 @@ private:
     // Takes every row out of the row stack in one step.
     void mTakeOutAllRows();
 
-    tStackLayout* fHeaderButtons = nullptr;    // a child
-    tDirectLayout* fCornerImage = nullptr;     // a child
-    tDockLayout* fHeaderRow = nullptr;         // a child
+    tStackLayout* fHeaderButtons = nullptr;            // a child
+    tDirectLayout* fCornerImage = nullptr;             // a child
+    tDockLayout* fHeaderRow = nullptr;                 // a child
     tScrollableContainerControl* fScrollBox = nullptr; // a child
-    tStackLayout* fOuterStack = nullptr;       // a child
-    tColumnListBoxRow* fCurrentRow = nullptr;  // not owned
+    tStackLayout* fOuterStack = nullptr;               // a child
+    tColumnListBoxRow* fCurrentRow = nullptr;          // not owned
     tColor fColumnColorA{255, 255, 255, 255};
     tColor fColumnColorB{225, 240, 255, 255};
     std::vector<std::pair<tColumnCompareFunction, void*>> fCompareFunctions;

@@ -116,7 +116,7 @@ long ReadOffset(const tUIControl* control)
 tDropDownListItem::tDropDownListItem()
 {
     fClickEvent.mAddHandler<tDropDownListItem>(this,
-                                              &tDropDownListItem::mDropDownListItemClickHandler);
+                                               &tDropDownListItem::mDropDownListItemClickHandler);
     mSetWidthAutoSizeMode(kAutoSizeModeFillParent);
     mSetHeightAutoSizeMode(kAutoSizeModeFitChildren);
     mSetBorderThickness(tUIThickness(1));
@@ -177,9 +177,8 @@ void tDropDownListItem::mOnPropertyChanged(const tUIProperty* property)
     if (Is(property, kHorizontalTextAlignment()))
         label->mSetHorizontalTextAlignment(mGetHorizontalTextAlignment());
     else if (Is(property, kHorizontalTextOffset()))
-        label->mSetPadding(tUIThickness(static_cast<unsigned long>(std::max(0L,
-                                            mGetHorizontalTextOffset())),
-                                        0, 0, 0));
+        label->mSetPadding(tUIThickness(
+            static_cast<unsigned long>(std::max(0L, mGetHorizontalTextOffset())), 0, 0, 0));
 }
 
 void tDropDownListItem::mGetContentSize(long& width, long& height)
@@ -206,8 +205,8 @@ bool tDropDownListItem::mLoadUnhandledSerializeContent(const tString& text)
 {
     tLabel* label = ItemLabel(text);
     label->mSetHorizontalTextAlignment(mGetHorizontalTextAlignment());
-    label->mSetPadding(
-        tUIThickness(static_cast<unsigned long>(std::max(0L, mGetHorizontalTextOffset())), 0, 0, 0));
+    label->mSetPadding(tUIThickness(
+        static_cast<unsigned long>(std::max(0L, mGetHorizontalTextOffset())), 0, 0, 0));
     tUIControl* old = mGetContent();
     mSetContent(label);
     if (old != nullptr && old->mGetParent() == nullptr)
@@ -263,8 +262,8 @@ tDropDownList::tDropDownList() : fHighlightFont(WhiteFont())
     fLabel->mSetAutoSizeModes(kAutoSizeModeFillParent, kAutoSizeModeFillParent);
     fLabel->mSetVerticalTextAlignment(kVertTextAlignmentMiddle);
     fLabel->mSetHorizontalTextAlignment(mGetHorizontalTextAlignment());
-    fLabel->mSetPadding(
-        tUIThickness(static_cast<unsigned long>(std::max(0L, mGetHorizontalTextOffset())), 0, 0, 0));
+    fLabel->mSetPadding(tUIThickness(
+        static_cast<unsigned long>(std::max(0L, mGetHorizontalTextOffset())), 0, 0, 0));
     fLabel->mSetHitMode(kHitModeNone);
 
     fTextBox = new tDirectLayout();
@@ -342,8 +341,7 @@ void tDropDownList::mDeclareMetaData(tUIMetaData& table)
     constexpr uint32_t kRendering = kPropertyNotifyOwner | kPropertyAffectsRendering;
     constexpr uint32_t kLayout = kRendering | kPropertyAffectsLayout;
     table.mOverridePropertyDefaultValue<tColor>(tString("BorderColor"), tColor(0, 0, 0, 255));
-    table.mOverridePropertyDefaultValue<tUIThickness>(tString("BorderThickness"),
-                                                      tUIThickness(1));
+    table.mOverridePropertyDefaultValue<tUIThickness>(tString("BorderThickness"), tUIThickness(1));
     table.mOverridePropertyDefaultValue<tColor>(tString("Color"), kWhite);
     table.mDeclareProperty<tString>(kButtonBackgroundSource(), kLayout, tString());
     table.mDeclareProperty<tColor>(kHighlightColor(), kRendering, tColor(64, 64, 255, 255));
@@ -815,9 +813,8 @@ void tDropDownList::mUpdatePopupSize()
         limit = long(tUIManager::mGetScreenHeight()) - long(border.fTop + border.fBottom) -
                 long(padding.fTop + padding.fBottom);
     }
-    const unsigned long height =
-        std::min(static_cast<unsigned long>(std::max(0L, limit)),
-                 static_cast<unsigned long>(std::max(0L, content)));
+    const unsigned long height = std::min(static_cast<unsigned long>(std::max(0L, limit)),
+                                          static_cast<unsigned long>(std::max(0L, content)));
     fScrollContainer->mSetHeight(height);
     // Placed when it opened, before it had its height: placed again, so that
     // a popup without room below flips above.
@@ -971,8 +968,8 @@ void tDropDownList::mOnMouseWheel(tUIMouseEventArgs* args)
         return;
     // A wheel turned over the open list has scrolled it on its way up already.
     auto* source = dynamic_cast<tUIControl*>(args->mGetSource());
-    const bool scrolled =
-        source != nullptr && (source == fScrollContainer || source->mIsDescendantOf(fScrollContainer));
+    const bool scrolled = source != nullptr &&
+                          (source == fScrollContainer || source->mIsDescendantOf(fScrollContainer));
     if (!scrolled)
         fScrollContainer->mOnMouseWheel(args);
     if (args->mGetEventData()->fType == kVerticalWheel)

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "UserInterface/tButton.h"
-#include "UserInterface/tLabelBase.h"
 #include "UserInterface/tFont.h"
+#include "UserInterface/tLabelBase.h"
 #include "UserInterface/tUIItemsControl.h"
 #include "UserInterface/tUIMulticastEventHandler.h"
 #include "UserInterface/tUINotifyEventArgs.h"

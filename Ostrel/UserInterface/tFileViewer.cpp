@@ -151,8 +151,8 @@ void tFileViewer::mDeclareMetaData(tUIMetaData& table)
 {
     constexpr uint32_t kLayout =
         kPropertyNotifyOwner | kPropertyAffectsRendering | kPropertyAffectsLayout;
-    for (const tString* name : {&kDirectoryIconSource(), &kFileIconSource(),
-                                &kHeaderButtonBackgroundSource()})
+    for (const tString* name :
+         {&kDirectoryIconSource(), &kFileIconSource(), &kHeaderButtonBackgroundSource()})
         table.mDeclareProperty<tString>(*name, kLayout, tString());
     table.mDeclareProperty<tUIStretchyBitmapDesc>(kHeaderButtonStretchyDesc(), kLayout,
                                                   tUIStretchyBitmapDesc{});
@@ -163,8 +163,7 @@ void tFileViewer::mDeclareMetaData(tUIMetaData& table)
     table.mDeclareProperty<tString>(kUpButtonBackgroundSource(), kLayout, tString());
     table.mDeclareProperty<tString>(kExtensionFilter(), 0, tString());
     table.mDeclareProperty<tString>(kAscendingSortImageSource(), kPropertyNotifyOwner, tString());
-    table.mDeclareProperty<tString>(kDescendingSortImageSource(), kPropertyNotifyOwner,
-                                    tString());
+    table.mDeclareProperty<tString>(kDescendingSortImageSource(), kPropertyNotifyOwner, tString());
 }
 
 void tFileViewer::mGetTagNameImpl(tString& out) const
@@ -181,10 +180,10 @@ tString tFileViewer::mReadText(const tString& name) const
 
 void tFileViewer::mLoadHeaderBackgrounds(bool leftOnly, bool stretchy)
 {
-    const unsigned long count = leftOnly ? std::min(1ul, fList->mGetColumnCount())
-                                         : fList->mGetColumnCount();
-    const tString path = mReadText(leftOnly ? kLeftHeaderBackgroundSource()
-                                            : kHeaderButtonBackgroundSource());
+    const unsigned long count =
+        leftOnly ? std::min(1ul, fList->mGetColumnCount()) : fList->mGetColumnCount();
+    const tString path =
+        mReadText(leftOnly ? kLeftHeaderBackgroundSource() : kHeaderButtonBackgroundSource());
     tUIStretchyBitmapDesc desc{};
     if (stretchy)
         mGetMetaData()->mGetPropertyValue<tUIStretchyBitmapDesc>(
@@ -343,7 +342,8 @@ void tFileViewer::mOnUpdate(double now)
     fList->mClearRows();
     fFolderNames.clear();
     // The root keeps its one "/".
-    if (fCurrentDirectory.mStrLen() > 1 && fCurrentDirectory[fCurrentDirectory.mStrLen() - 1] == '/')
+    if (fCurrentDirectory.mStrLen() > 1 &&
+        fCurrentDirectory[fCurrentDirectory.mStrLen() - 1] == '/')
         fCurrentDirectory = fCurrentDirectory.mSubStr(0, fCurrentDirectory.mStrLen() - 1);
     std::vector<tString> names;
     if (!fCurrentDirectory.mIsEmpty())
@@ -479,8 +479,7 @@ bool tFileViewer::mSizeSortFunction(tColumnListBoxRow* rowA, tUIControl* cellA,
     auto* viewer = static_cast<tFileViewer*>(userData);
     if (viewer == nullptr)
         return false;
-    return viewer->mSortFiles(mGetRowName(rowA), mGetRowName(rowB), SizeKey(cellA),
-                              SizeKey(cellB));
+    return viewer->mSortFiles(mGetRowName(rowA), mGetRowName(rowB), SizeKey(cellA), SizeKey(cellB));
 }
 
 bool tFileViewer::mLabelSortFunction(tColumnListBoxRow* rowA, tUIControl* cellA,
@@ -508,6 +507,6 @@ void tFileViewer::mOnSizeChanged(tUINotifyEventArgs*)
     const long share = available / long(count);
     for (unsigned long i = 0; i < count; ++i)
         fList->mSetColumnWidth(i, share);
-    fList->mGetColumnButtonAt(count - 1)
-        ->mSetWidth(static_cast<unsigned long>(share + available % long(count)));
+    fList->mGetColumnButtonAt(count - 1)->mSetWidth(
+        static_cast<unsigned long>(share + available % long(count)));
 }

@@ -66,14 +66,14 @@ public:
                     const tString& keyB);
     static void mOnRowClicked(void* viewer, tUIMouseEventArgs* args);
     static bool mNameSortFunction(tColumnListBoxRow* rowA, tUIControl* cellA,
-                                  tColumnListBoxRow* rowB, tUIControl* cellB,
-                                  unsigned long column, void* userData);
+                                  tColumnListBoxRow* rowB, tUIControl* cellB, unsigned long column,
+                                  void* userData);
     static bool mSizeSortFunction(tColumnListBoxRow* rowA, tUIControl* cellA,
-                                  tColumnListBoxRow* rowB, tUIControl* cellB,
-                                  unsigned long column, void* userData);
+                                  tColumnListBoxRow* rowB, tUIControl* cellB, unsigned long column,
+                                  void* userData);
     static bool mLabelSortFunction(tColumnListBoxRow* rowA, tUIControl* cellA,
-                                   tColumnListBoxRow* rowB, tUIControl* cellB,
-                                   unsigned long column, void* userData);
+                                   tColumnListBoxRow* rowB, tUIControl* cellB, unsigned long column,
+                                   void* userData);
     // The text of a row's name label; empty for anything else.
     static tString mGetRowName(const tColumnListBoxRow* row);
 

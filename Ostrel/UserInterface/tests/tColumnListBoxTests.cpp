@@ -8,12 +8,12 @@
 #include "Platform/qEngineKeys.h"
 #include "UserInterface/tButton.h"
 #include "UserInterface/tColumnListBox.h"
-#include "UserInterface/tDropDownList.h"
-#include "UserInterface/tFileViewer.h"
-#include "UserInterface/tUIObject.h"
 #include "UserInterface/tDirectLayout.h"
 #include "UserInterface/tDockLayout.h"
+#include "UserInterface/tDropDownList.h"
+#include "UserInterface/tFileViewer.h"
 #include "UserInterface/tLabel.h"
+#include "UserInterface/tUIObject.h"
 
 #include <algorithm>
 #include <set>
@@ -94,8 +94,7 @@ protected:
         }
         for (int i = 0; i < rows; ++i)
             list->mAddRow(Row({"r" + std::to_string(i), std::to_string(9 - i), "x"}), false, true);
-        list->fSelectionChangedEvent.mAddHandler<tEventCounter>(&fEvents,
-                                                               &tEventCounter::mOnEvent);
+        list->fSelectionChangedEvent.mAddHandler<tEventCounter>(&fEvents, &tEventCounter::mOnEvent);
         return mAdd(list, 10, 10, 300, 260);
     }
     void mClickRow(tColumnListBox* list, long index, uint32_t modifiers = 0)
@@ -143,14 +142,23 @@ TEST_F(tColumnListTest, HeaderStringsMakeTheirButtons)
         std::vector<long> fWidths; // -1: fitted to its content
     };
     const tCase cases[] = {
-        {"named, fixed and fitted", "HeaderButtonsWithNames", "a.png,,Name,120;b.png,,Size,-1",
-         {"Name", "Size"}, {120, -1}},
+        {"named, fixed and fitted",
+         "HeaderButtonsWithNames",
+         "a.png,,Name,120;b.png,,Size,-1",
+         {"Name", "Size"},
+         {120, -1}},
         {"no width field is width 0", "HeaderButtonsWithNames", "a.png,,Name", {"Name"}, {0}},
-        {"a fifth field is ignored", "HeaderButtonsWithNames", "a.png,,Name,30,extra",
-         {"Name"}, {30}},
+        {"a fifth field is ignored",
+         "HeaderButtonsWithNames",
+         "a.png,,Name,30,extra",
+         {"Name"},
+         {30}},
         {"a leading ; gives nothing", "HeaderButtonsWithNames", ";a.png,,Name,30", {}, {}},
-        {"an empty second entry ends the parse", "HeaderButtonsWithNames",
-         "a.png,,A,10;;b.png,,B,20", {"A"}, {10}},
+        {"an empty second entry ends the parse",
+         "HeaderButtonsWithNames",
+         "a.png,,A,10;;b.png,,B,20",
+         {"A"},
+         {10}},
         {"a trailing ; is harmless", "HeaderButtonsWithNames", "a.png,,A,10;", {"A"}, {10}},
         {"plain buttons", "HeaderButtons", "a.png,1 1 1 1;b.png", {"", ""}, {-1, -1}},
     };
@@ -238,8 +246,7 @@ TEST_F(tColumnListTest, HeaderClicksToggleTheDirectionAndMoveTheIndicator)
         mClickHeader(list, step.fColumn);
         EXPECT_EQ(list->mGetCurrentSortingColumn(), step.fColumn);
         EXPECT_EQ(list->mIsAscendingSort(), step.fAscending);
-        EXPECT_EQ(list->mGetSortIndicator()->mGetParent(),
-                  list->mGetColumnButtonAt(step.fColumn));
+        EXPECT_EQ(list->mGetSortIndicator()->mGetParent(), list->mGetColumnButtonAt(step.fColumn));
         EXPECT_EQ(Order(list), step.fOrder);
         for (unsigned long i = 0; i < list->mGetRowCount(); ++i)
         {
@@ -281,13 +288,21 @@ TEST_F(tColumnListTest, ClickFlowsSelectRowsWithTheirEventCounts)
         {"the same row again raises nothing", {{5, 0}, {5, 0}}, {5}, 5, 1},
         {"shift extends from the first selected row",
          {{5, 0}, {2, kModifierLeftShift}, {7, kModifierLeftShift}},
-         {2, 3, 4, 5, 6, 7}, 7, 5},
+         {2, 3, 4, 5, 6, 7},
+         7,
+         5},
         {"shift with nothing selected selects one", {{3, kModifierRightShift}}, {3}, 3, 1},
         {"ctrl adds", {{1, 0}, {4, kModifierLeftControl}}, {1, 4}, 4, 2},
         {"ctrl on a selected row that is not current deselects silently",
-         {{1, 0}, {4, kModifierLeftControl}, {1, kModifierLeftControl}}, {4}, 4, 2},
-        {"command toggles like ctrl", {{1, 0}, {2, kModifierLeftCommand}, {2, kModifierLeftCommand}},
-         {1}, -1, 3},
+         {{1, 0}, {4, kModifierLeftControl}, {1, kModifierLeftControl}},
+         {4},
+         4,
+         2},
+        {"command toggles like ctrl",
+         {{1, 0}, {2, kModifierLeftCommand}, {2, kModifierLeftCommand}},
+         {1},
+         -1,
+         3},
         {"alt selects nothing", {{3, kModifierAlt}}, {}, -1, 0},
         {"the right button selects", {{6, 0, true}}, {6}, 6, 1},
     };
@@ -313,8 +328,7 @@ TEST_F(tColumnListTest, ClickFlowsSelectRowsWithTheirEventCounts)
                 mClickRow(list, click.fRow, click.fModifiers);
         }
         EXPECT_EQ(Selected(list), c.fSelected);
-        EXPECT_EQ(list->mGetCurrentRow(),
-                  c.fCurrent < 0 ? nullptr : list->mGetRowAt(c.fCurrent));
+        EXPECT_EQ(list->mGetCurrentRow(), c.fCurrent < 0 ? nullptr : list->mGetRowAt(c.fCurrent));
         EXPECT_EQ(fEvents.fCount, c.fEvents);
         fLayout->mRemoveControl(list);
         delete list;
@@ -478,7 +492,8 @@ TEST(tListControlRegistration, TheDefaultLibraryMakesTheListControls)
         const char* fRenderer;
     };
     const tCase cases[] = {
-        {"DropDownList", "tDropDownList", "tUIItemsControl", kObjectTypeItems, "DefaultSimplePanel"},
+        {"DropDownList", "tDropDownList", "tUIItemsControl", kObjectTypeItems,
+         "DefaultSimplePanel"},
         {"DropDownListItem", "tDropDownListItem", "tButtonBase", kObjectTypeContent,
          "DefaultDropDownListItem"},
         {"ColumnListBox", "tColumnListBox", "tUIItemsControl", kObjectTypeItems,

@@ -52,7 +52,7 @@ protected:
             list->mSetMaxPopupHeight(maxHeight);
         list->fClickEvent.mAddHandler<tEventCounter>(&fClicks, &tEventCounter::mOnEvent);
         list->fSelectedItemChangedEvent.mAddHandler<tEventCounter>(&fChanges,
-                                                                  &tEventCounter::mOnEvent);
+                                                                   &tEventCounter::mOnEvent);
         return mAdd(list, 20, 20, 150, 20);
     }
     tDropDownListItem* mItem(tDropDownList* list, long index)

@@ -66,8 +66,8 @@ protected:
     {
         tButtonTest::SetUp();
         ASSERT_TRUE(fFolder.mIsValid());
-        for (const char* name : {"a.jpg", "B.JPG", "c.png", "D.PNG", "noext", "~notes.txt",
-                                 ".hidden", "x.y/ab"})
+        for (const char* name :
+             {"a.jpg", "B.JPG", "c.png", "D.PNG", "noext", "~notes.txt", ".hidden", "x.y/ab"})
             fFolder.mWriteFile(name, "x");
         fFolder.mWriteFile("small.bin", std::string(999, 's'));
         fFolder.mWriteFile("big.bin", std::string(1234567, 'b'));
@@ -153,8 +153,9 @@ TEST_F(tFileViewerTest, TheExtensionFilterTable)
         {"bin;;", {"big.bin", "noext", "small.bin", "x.y"}},
         {";png", {"D.PNG", "c.png", "noext", "x.y"}},
         {"y", {"x.y"}},
-        {"", {"B.JPG", "D.PNG", "a.jpg", "big.bin", "c.png", "noext", "small.bin", "x.y",
-              "~notes.txt"}},
+        {"",
+         {"B.JPG", "D.PNG", "a.jpg", "big.bin", "c.png", "noext", "small.bin", "x.y",
+          "~notes.txt"}},
     };
     tFileViewer* viewer = mViewer(fFolder.mPath());
     for (const tCase& c : cases)
@@ -233,14 +234,11 @@ TEST_F(tFileViewerTest, TheNameHeaderSortsFoldersFirstThenFilesFirst)
     viewer->mUpdateViewFromCurrentDirectory();
     mFrame();
     // A fresh list sorts by name descending.
-    EXPECT_EQ(Names(viewer),
-              (std::vector<std::string>{"c.png", "a.jpg", "D.PNG", "B.JPG", "x.y"}));
+    EXPECT_EQ(Names(viewer), (std::vector<std::string>{"c.png", "a.jpg", "D.PNG", "B.JPG", "x.y"}));
     mClickHeader(viewer, 0);
-    EXPECT_EQ(Names(viewer),
-              (std::vector<std::string>{"x.y", "B.JPG", "D.PNG", "a.jpg", "c.png"}));
+    EXPECT_EQ(Names(viewer), (std::vector<std::string>{"x.y", "B.JPG", "D.PNG", "a.jpg", "c.png"}));
     mClickHeader(viewer, 0);
-    EXPECT_EQ(Names(viewer),
-              (std::vector<std::string>{"c.png", "a.jpg", "D.PNG", "B.JPG", "x.y"}));
+    EXPECT_EQ(Names(viewer), (std::vector<std::string>{"c.png", "a.jpg", "D.PNG", "B.JPG", "x.y"}));
     // Type: the extensions as text, folders first.
     mClickHeader(viewer, 2);
     EXPECT_EQ(Names(viewer)[0], "x.y");
@@ -265,9 +263,7 @@ TEST_F(tFileViewerTest, SizesShowSeparatorsAndSortAsNumbers)
     tColumnListBoxRow* ten = Row("ten", "10,000,000,000");
     tColumnListBoxRow* folder = Row("x.y", "--");
     auto size = [&](tColumnListBoxRow* a, tColumnListBoxRow* b)
-    {
-        return tFileViewer::mSizeSortFunction(a, a->mGetCellAt(1), b, b->mGetCellAt(1), 1, viewer);
-    };
+    { return tFileViewer::mSizeSortFunction(a, a->mGetCellAt(1), b, b->mGetCellAt(1), 1, viewer); };
     EXPECT_TRUE(size(nine, ten));
     EXPECT_FALSE(size(ten, nine));
     EXPECT_FALSE(size(nine, nine));
