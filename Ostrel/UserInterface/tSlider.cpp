@@ -168,14 +168,15 @@ void tSlider::mSetValueFromMouseEvent(const tMouseEvent* event)
                                       : mGetActualHeight(false) - thumbHeight;
         if (track <= 0)
             return;
-        fraction = static_cast<double>(horizontal ? point.fX : point.fY) / static_cast<double>(track);
+        fraction =
+            static_cast<double>(horizontal ? point.fX : point.fY) / static_cast<double>(track);
     }
     // Clamped before scaling so that a far pointer cannot overflow the sum.
     fraction = std::clamp(fraction, 0.0, 1.0);
     const double range = static_cast<double>(fMax) - static_cast<double>(fMin);
     const double value = static_cast<double>(fMin) + std::trunc(fraction * range + 0.5);
-    mSetValue(static_cast<long>(std::clamp(value, static_cast<double>(fMin),
-                                           static_cast<double>(std::max(fMin, fMax)))));
+    mSetValue(static_cast<long>(
+        std::clamp(value, static_cast<double>(fMin), static_cast<double>(std::max(fMin, fMax)))));
 }
 
 void tSlider::mOnMouseLeftButtonDown(tUIMouseEventArgs* args)

@@ -26,7 +26,8 @@ bool SameText(const tString& a, const tString& b)
     if (length != b.mStrLen())
         return false;
     for (long i = 0; i < length; ++i)
-        if (a.mGetCharAt(static_cast<unsigned long>(i)) != b.mGetCharAt(static_cast<unsigned long>(i)))
+        if (a.mGetCharAt(static_cast<unsigned long>(i)) !=
+            b.mGetCharAt(static_cast<unsigned long>(i)))
             return false;
     return true;
 }
@@ -122,8 +123,7 @@ void tTextBox::mDeclareMetaData(tUIMetaData& table)
     table.mDeclareProperty<int32_t>(tString("TextYOffset"), kRendering, 0);
     table.mSetDefaultProperty(tString("Text"));
     table.mOverridePropertyDefaultValue<tColor>(tString("BorderColor"), tColor(0, 0, 0, 255));
-    table.mOverridePropertyDefaultValue<tUIThickness>(tString("BorderThickness"),
-                                                      tUIThickness(1));
+    table.mOverridePropertyDefaultValue<tUIThickness>(tString("BorderThickness"), tUIThickness(1));
     table.mOverridePropertyDefaultValue<tColor>(tString("Color"), tColor(255, 255, 255, 255));
     table.mOverridePropertyDefaultValue<bool>(tString("ClippingEnabled"), true);
 }
@@ -432,11 +432,11 @@ void tTextBox::mFindMousePositionInText(long x, long y)
     bool found = false;
     for (auto it = fElements.begin(); it != fElements.end(); ++it, ++lineIndex)
     {
-        const long height = it->fFont != nullptr
-                                ? graphics->mGetStringHeight(shown, *it->fFont,
-                                                             static_cast<long>(it->fStart),
-                                                             static_cast<long>(it->fLength))
-                                : 0;
+        const long height =
+            it->fFont != nullptr
+                ? graphics->mGetStringHeight(shown, *it->fFont, static_cast<long>(it->fStart),
+                                             static_cast<long>(it->fLength))
+                : 0;
         if (y >= it->fY && y <= it->fY + height)
         {
             line = it;
@@ -536,8 +536,8 @@ void tTextBox::mGetHighlightInfo(std::vector<tUIRect>& rects, tColor& color) con
         const unsigned long from = std::max(element->fStart, startIndex);
         const unsigned long lineEnd = element->fStart + element->fLength;
         const unsigned long to = endIndex < lineEnd ? endIndex : lineEnd;
-        const long x = element->fX + mPrefixWidth(shown, *element, element->fStart,
-                                                  from - element->fStart);
+        const long x =
+            element->fX + mPrefixWidth(shown, *element, element->fStart, from - element->fStart);
         const tUISize size =
             to > from ? graphics->mGetStringSize(shown, *element->fFont, static_cast<long>(from),
                                                  static_cast<long>(to - from))

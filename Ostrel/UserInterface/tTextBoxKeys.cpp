@@ -301,7 +301,8 @@ void tTextBox::mOnKeyDown(tUIKeyEventArgs* args)
         // the numeric filter.
         const uint32_t value = key->fValue;
         mResetBlink();
-        const bool numericOk = fFilterType != kTextBoxFilterNumeric || (value >= '0' && value <= '9');
+        const bool numericOk =
+            fFilterType != kTextBoxFilterNumeric || (value >= '0' && value <= '9');
         if ((key->fModifiers & (kModifierAlt | kModifierControl | kModifierCommand)) == 0 &&
             numericOk && value >= 1 && value <= 0xFFFE)
             mTypeCharacter(static_cast<unsigned short>(value));
@@ -310,9 +311,9 @@ void tTextBox::mOnKeyDown(tUIKeyEventArgs* args)
     {
         const int character = KeyCharacter(*key);
         const unsigned short wide =
-            character > 0 ? mConvertKeyValueToWideChar(static_cast<unsigned long>(character),
-                                                       key->fModifiers)
-                          : kNoCharacter;
+            character > 0
+                ? mConvertKeyValueToWideChar(static_cast<unsigned long>(character), key->fModifiers)
+                : kNoCharacter;
         mTypeCharacter(wide);
     }
     args->mSetHandled(true);

@@ -189,7 +189,8 @@ void tTreeNode::mRemoveChild(int index)
 {
     if (index < 0 || static_cast<unsigned long>(index) >= fChildren->mGetControlCount())
         return;
-    if (auto* node = dynamic_cast<tTreeNode*>(fChildren->mGetControlAt(static_cast<unsigned long>(index))))
+    if (auto* node =
+            dynamic_cast<tTreeNode*>(fChildren->mGetControlAt(static_cast<unsigned long>(index))))
         node->fParentNode = nullptr;
     fChildren->mRemoveControlAt(static_cast<unsigned long>(index));
     if (fChildren->mGetControlCount() == 0)
@@ -301,11 +302,13 @@ void tTreeNode::mSetSelected(bool selected)
 
 void tTreeNode::mGetSelectedNodes(std::vector<tTreeNode*>& out) const
 {
-    WalkColumn(fChildren, [&out](tTreeNode* node) {
-        if (node->mIsSelected())
-            out.push_back(node);
-        return true;
-    });
+    WalkColumn(fChildren,
+               [&out](tTreeNode* node)
+               {
+                   if (node->mIsSelected())
+                       out.push_back(node);
+                   return true;
+               });
 }
 
 tTreeNode* tTreeNode::mFindChildByCoordinates(int x, int y) const
@@ -440,11 +443,13 @@ void tTreeView::mSelectChild(tTreeNode* node, bool clearOthers, bool reveal)
 
 void tTreeView::mGetSelectedNodes(std::vector<tTreeNode*>& out) const
 {
-    WalkColumn(fNodes, [&out](tTreeNode* node) {
-        if (node->mIsSelected())
-            out.push_back(node);
-        return true;
-    });
+    WalkColumn(fNodes,
+               [&out](tTreeNode* node)
+               {
+                   if (node->mIsSelected())
+                       out.push_back(node);
+                   return true;
+               });
 }
 
 void tTreeView::mSetMultipleSelectionsEnabled(bool on)
@@ -462,29 +467,33 @@ long tTreeView::mGetNodeIndex(tTreeNode* node) const
 {
     long index = 0;
     long found = -1;
-    WalkColumn(fNodes, [&](tTreeNode* at) {
-        if (at == node)
-        {
-            found = index;
-            return false;
-        }
-        ++index;
-        return true;
-    });
+    WalkColumn(fNodes,
+               [&](tTreeNode* at)
+               {
+                   if (at == node)
+                   {
+                       found = index;
+                       return false;
+                   }
+                   ++index;
+                   return true;
+               });
     return found;
 }
 
 void tTreeView::mSelectNodesInRange(long first, long last)
 {
     long index = 0;
-    WalkColumn(fNodes, [&](tTreeNode* node) {
-        if (index > last)
-            return false;
-        if (index >= first && IsShown(node))
-            node->mSetSelected(true);
-        ++index;
-        return true;
-    });
+    WalkColumn(fNodes,
+               [&](tTreeNode* node)
+               {
+                   if (index > last)
+                       return false;
+                   if (index >= first && IsShown(node))
+                       node->mSetSelected(true);
+                   ++index;
+                   return true;
+               });
 }
 
 tTreeNode* tTreeView::mFindChildByCoordinates(int x, int y) const
@@ -518,8 +527,8 @@ void tTreeView::mOnMouseMove(tUIMouseEventArgs* args)
         fDragging = true;
         if (tTreeNode* node = mFindChildByCoordinates(mouse->fX, mouse->fY))
         {
-            const bool keep =
-                fMultipleSelections && (qIsControlOrCommand(mouse->fModifiers) || node->mIsSelected());
+            const bool keep = fMultipleSelections &&
+                              (qIsControlOrCommand(mouse->fModifiers) || node->mIsSelected());
             mSelectChild(node, !keep, true);
             fDraggedNodes.clear();
             mGetSelectedNodes(fDraggedNodes);
@@ -551,8 +560,8 @@ void tTreeView::mOnMouseLeftButtonUp(tUIMouseEventArgs* args)
     if (fDragging)
     {
         fDragPopup->mSetVisibility(kVisibilityCollapsed);
-        tUIControl* under = mouse != nullptr ? tUIManager::mHitTest(mouse->fX, mouse->fY, false)
-                                             : nullptr;
+        tUIControl* under =
+            mouse != nullptr ? tUIManager::mHitTest(mouse->fX, mouse->fY, false) : nullptr;
         if (under != nullptr && !fDraggedNodes.empty())
         {
             tUIDragDropEventArgs drop(this);

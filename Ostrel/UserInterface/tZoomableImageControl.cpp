@@ -45,7 +45,8 @@ tZoomableImageControl::tZoomableImageControl()
         tString native;
         FS_GetNativePath(resolved, native);
         // Loaded here, so owned by the image control: nobody else frees it.
-        if (tUIBitmapData* bitmap = native.mIsEmpty() ? nullptr : graphics->mLoadBitmap(native, false))
+        if (tUIBitmapData* bitmap =
+                native.mIsEmpty() ? nullptr : graphics->mLoadBitmap(native, false))
             fImage->mSetImage(bitmap, true);
     }
     fBaseWidth = 0;
@@ -118,7 +119,8 @@ void tZoomableImageControl::mMapZoomLevel_Set()
 {
     const long long k = fZoomLevel == 0 ? 1 : fZoomLevel;
     // A huge level stops at the largest size a control can hold.
-    auto scaled = [k](long base) {
+    auto scaled = [k](long base)
+    {
         if (base <= 0)
             return 0LL;
         return k > kMaxSize / base ? kMaxSize : k * base;

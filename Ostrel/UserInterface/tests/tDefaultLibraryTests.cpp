@@ -109,8 +109,8 @@ const tTagRow kTags[] = {
     {"FileViewer", &typeid(tFileViewer), "tFileViewer", "tDirectLayout", 0, "DefaultSimplePanel"},
     {"Image", &typeid(tAutoUIBitmapDataWrapper), "tAutoUIBitmapDataWrapper", "tUIDataWrapper", 5,
      ""},
-    {"ZoomableImage", &typeid(tZoomableImageControl), "tZoomableImageControl",
-     "tContainerControl", 2, "DefaultSimplePanel"},
+    {"ZoomableImage", &typeid(tZoomableImageControl), "tZoomableImageControl", "tContainerControl",
+     2, "DefaultSimplePanel"},
     {"ScrollableContainer", &typeid(tScrollableContainerControl), "tScrollableContainerControl",
      "tContainerControl", 2, "DefaultSimplePanel"},
     {"ToolTip", &typeid(tToolTipControl), "tToolTipControl", "tPopupControl", 2,
@@ -472,7 +472,8 @@ void CheckEnumeration(bool takesEmpty)
         {
             EXPECT_FALSE(tConverter::mConvertTo(value, tString(lower.c_str()))) << lower;
         }
-        EXPECT_FALSE(tConverter::mConvertTo(value, tString((std::string(entry.fName) + " ").c_str())));
+        EXPECT_FALSE(
+            tConverter::mConvertTo(value, tString((std::string(entry.fName) + " ").c_str())));
         EXPECT_EQ(value, kept);
     }
     tString written("unchanged");

@@ -24,8 +24,8 @@ const tDrawCall* ThumbCall(const std::vector<tDrawCall>& calls)
 class tSliderTest : public tButtonTest
 {
 protected:
-    tSlider* mSlider(unsigned long width, unsigned long height, eOrientation orientation,
-                     long min, long max, tUIBitmapData* thumb)
+    tSlider* mSlider(unsigned long width, unsigned long height, eOrientation orientation, long min,
+                     long max, tUIBitmapData* thumb)
     {
         auto* slider = new tSlider();
         slider->mSetOrientation(orientation);
@@ -59,7 +59,8 @@ TEST_F(tSliderTest, PressesAndDragsSetTheValueAndTheThumbFollows)
     };
     for (const tCase& c : cases)
     {
-        tSlider* slider = mSlider(c.fWidth, c.fHeight, c.fOrientation, c.fMin, c.fMax, fThumb.get());
+        tSlider* slider =
+            mSlider(c.fWidth, c.fHeight, c.fOrientation, c.fMin, c.fMax, fThumb.get());
         const bool horizontal = c.fOrientation == kOrientationHorizontal;
         const int32_t x = 10 + (horizontal ? c.fPressAlong : 5);
         const int32_t y = 20 + (horizontal ? 5 : c.fPressAlong);

@@ -245,13 +245,15 @@ TEST_F(tTreeViewTest, DragsDropOnTheFirstAncestorThatHandlesThem)
     static std::vector<std::string> drops;
     drops.clear();
     target->fDropEvent.mAddHandler([](void*, tUIDragDropEventArgs*) { drops.push_back("target"); });
-    outer->fDropEvent.mAddHandler([](void*, tUIDragDropEventArgs* args) {
-        std::string names;
-        for (tUIObject* object : args->mGetDraggedObjects())
-            names += static_cast<tTreeNode*>(object)->mGetLabel()->mGetText().mCharStr();
-        drops.push_back("outer " + names);
-        args->mSetHandled(true);
-    });
+    outer->fDropEvent.mAddHandler(
+        [](void*, tUIDragDropEventArgs* args)
+        {
+            std::string names;
+            for (tUIObject* object : args->mGetDraggedObjects())
+                names += static_cast<tTreeNode*>(object)->mGetLabel()->mGetText().mCharStr();
+            drops.push_back("outer " + names);
+            args->mSetHandled(true);
+        });
     fView->mSelectChild(fD, true, true);
     fView->mSelectChild(fF, false, false);
     const tUIPoint from = mLabelCentre(fD);

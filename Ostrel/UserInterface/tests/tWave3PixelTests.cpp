@@ -139,7 +139,8 @@ TEST_F(tWave3Pixels, ASelectedTreeNodeHasATintedLabel)
     const tPixelImage& frame = mFrame(1.0, "treeview");
     // Blue at a quarter over white.
     const uint32_t tint = gRGBA(191, 191, 255);
-    auto count = [&](tTreeNode* node) {
+    auto count = [&](tTreeNode* node)
+    {
         tUIRect label;
         node->mGetLabelRect(label);
         int tinted = 0;

@@ -1,6 +1,7 @@
 // The default library without a UI manager, and the slider, text box, tree
 // node and zoomable image under a manager without a graphics interface.
 
+#include "UserInterface/tImageControl.h"
 #include "UserInterface/tSlider.h"
 #include "UserInterface/tTextBox.h"
 #include "UserInterface/tTreeView.h"
@@ -8,7 +9,6 @@
 #include "UserInterface/tUIManager.h"
 #include "UserInterface/tUIPropertyReaderHelper.h"
 #include "UserInterface/tZoomableImageControl.h"
-#include "UserInterface/tImageControl.h"
 
 #include <gtest/gtest.h>
 

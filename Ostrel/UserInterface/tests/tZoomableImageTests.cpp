@@ -100,8 +100,8 @@ TEST_F(tZoomableImageTest, ZoomLevelPropertyAndItsHugeValues)
     zoom.mMapZoomLevel_Increase();
     EXPECT_EQ(Size(zoom), "2147483647x2147483647 at -100");
     // Stored, never shown.
-    for (const char* name : {"FileName", "LowerLeftLongitude", "LowerLeftLatitude",
-                             "DeltaLongitude", "DeltaLatitude"})
+    for (const char* name :
+         {"FileName", "LowerLeftLongitude", "LowerLeftLatitude", "DeltaLongitude", "DeltaLatitude"})
     {
         tUIProperty* property = zoom.mGetMetaData()->mGetPropertyByName(tString(name));
         ASSERT_NE(property, nullptr) << name;
