@@ -1,5 +1,5 @@
 // Column lists of 1,000 and 10,000 rows of three labels, processor time,
-// medians of five repetitions: mAddRow at the end, mSelectRowsInRange over all
+// medians of nine repetitions: mAddRow at the end, mSelectRowsInRange over all
 // rows, mSortByColumn on the second label's text, and std::sort of the same
 // rows with the same compare function; and drop-down lists filled with
 // mAddItem. Each is meant to be linear (the sorts n log n): at 10,000 at most
@@ -39,7 +39,8 @@ tColumnListBoxRow* NewRow(long index, long count)
 {
     auto* row = new tColumnListBoxRow();
     const long key = (index * 7919) % count;
-    for (const std::string& text : {std::string("name"), "k" + std::to_string(key), std::string("t")})
+    for (const std::string& text :
+         {std::string("name"), "k" + std::to_string(key), std::string("t")})
     {
         auto* label = new tLabel();
         label->mSetText(tString(text.c_str()));
@@ -171,11 +172,16 @@ void BM_DropDownAdd(benchmark::State& state)
     }
 }
 
-constexpr int kRepetitions = 5;
+constexpr int kRepetitions = 9;
 
+// A few iterations a run: each empties the caches first.
 #define LIST_BENCHMARK(function)                                                                   \
-    BENCHMARK(function)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Repetitions(       \
-        kRepetitions)
+    BENCHMARK(function)                                                                            \
+        ->Arg(1000)                                                                                \
+        ->Arg(10000)                                                                               \
+        ->Unit(benchmark::kMillisecond)                                                            \
+        ->Iterations(3)                                                                            \
+        ->Repetitions(kRepetitions)
 
 LIST_BENCHMARK(BM_AddRow);
 LIST_BENCHMARK(BM_SelectRowsInRange);
@@ -199,15 +205,15 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     tBenchVerdict verdict;
     std::printf("\nSummary (column lists of three labels, drop-down lists; processor time, "
-                "medians of five runs)\n");
+                "caches emptied before each operation, medians of nine runs)\n");
     const char* names[][2] = {{"BM_AddRow", "mAddRow at the end"},
                               {"BM_SelectRowsInRange", "mSelectRowsInRange over all"},
                               {"BM_SortByColumn", "mSortByColumn on a label's text"},
                               {"BM_DropDownAdd", "drop-down mAddItem"}};
     for (const auto& name : names)
     {
-        const double small = reporter.seconds(std::string(name[0]) + "/1000");
-        const double large = reporter.seconds(std::string(name[0]) + "/10000");
+        const double small = reporter.seconds(std::string(name[0]) + "/1000/iterations:3");
+        const double large = reporter.seconds(std::string(name[0]) + "/10000/iterations:3");
         verdict.mShow((std::string(name[1]) + ", 1,000").c_str(), small * 1e3, "ms");
         verdict.mShow((std::string(name[1]) + ", 10,000").c_str(), large * 1e3, "ms");
         verdict.mAtMost((std::string(name[1]) + ": 10,000 / 1,000").c_str(),
@@ -215,10 +221,11 @@ int main(int argc, char** argv)
     }
     for (const char* size : {"1000", "10000"})
         verdict.mShow((std::string("std::sort, same compare function, ") + size).c_str(),
-                      reporter.seconds(std::string("BM_StdSort/") + size) * 1e3, "ms");
+                      reporter.seconds(std::string("BM_StdSort/") + size + "/iterations:3") * 1e3,
+                      "ms");
     verdict.mAtMost("mSortByColumn / std::sort, 10,000 rows",
-                    tBenchVerdict::mRatio(reporter.seconds("BM_SortByColumn/10000"),
-                                          reporter.seconds("BM_StdSort/10000")),
+                    tBenchVerdict::mRatio(reporter.seconds("BM_SortByColumn/10000/iterations:3"),
+                                          reporter.seconds("BM_StdSort/10000/iterations:3")),
                     3.0);
     return verdict.mFinish();
 }

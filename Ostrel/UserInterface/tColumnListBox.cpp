@@ -765,6 +765,9 @@ void tColumnListBox::mSortByColumn(unsigned long column, bool ascending)
     mTakeOutAllRows();
     fItems.clear();
     fItemSet.clear();
+    // Put back without growing the lists row by row.
+    fItems.reserve(rows.size());
+    fItemSet.reserve(rows.size());
     if (!rows.empty())
         mQuickSortRows(rows, column, ascending, compare, userData);
 }
