@@ -2,12 +2,15 @@
 
 #include "UserInterface/tAutoUIBitmapDataWrapper.h"
 #include "UserInterface/tCheckBox.h"
+#include "UserInterface/tColumnListBox.h"
+#include "UserInterface/tConsoleControl.h"
 #include "UserInterface/tDirectLayout.h"
 #include "UserInterface/tDockLayout.h"
-#include "UserInterface/tGauge.h"
-#include "UserInterface/tConsoleControl.h"
+#include "UserInterface/tDropDownList.h"
 #include "UserInterface/tEditText.h"
 #include "UserInterface/tFPSLabel.h"
+#include "UserInterface/tFileViewer.h"
+#include "UserInterface/tGauge.h"
 #include "UserInterface/tImageControl.h"
 #include "UserInterface/tJXQMovieControl.h"
 #include "UserInterface/tLabel.h"
@@ -18,12 +21,16 @@
 #include "UserInterface/tRichText.h"
 #include "UserInterface/tScrollableContainerControl.h"
 #include "UserInterface/tSimplePanelRenderer.h"
+#include "UserInterface/tSlider.h"
 #include "UserInterface/tStackLayout.h"
+#include "UserInterface/tTextBox.h"
 #include "UserInterface/tToolTipControl.h"
+#include "UserInterface/tTreeView.h"
 #include "UserInterface/tUIControlLibrary.h"
 #include "UserInterface/tUIFontDataWrapper.h"
 #include "UserInterface/tUIManager.h"
 #include "UserInterface/tUIPropertyReaderHelper.h"
+#include "UserInterface/tZoomableImageControl.h"
 
 // Renderers
 
@@ -32,11 +39,11 @@ namespace
 
 // One shared instance, owned by the manager's resources.
 template <class R>
-void TrackAndRegister(const char* name)
+R* Track()
 {
     auto* renderer = new R();
     tUIManager::mTrackResource(renderer);
-    tUIManager::mRegisterRenderer(tString(name), renderer);
+    return renderer;
 }
 
 } // namespace
@@ -88,53 +95,76 @@ void tUIManager::mCreateAndAddDefaultUIControlLibrary()
 {
     if (!fInstance)
         return;
-    // The built-in tags in their registration order; the controls' own rows
-    // join as the controls arrive.
+    // The built-in tags in their registration order.
     auto* library = new tUIControlLibrary();
     library->mRegisterObject<tButton>();
     library->mRegisterObject<tToggleButton>();
     library->mRegisterObject<tCheckBox>();
     library->mRegisterObject<tLabel>();
+    library->mRegisterObject<tFPSLabel>();
     library->mRegisterObject<tDirectLayout>();
     library->mRegisterObject<tStackLayout>();
     library->mRegisterObject<tDockLayout>();
+    library->mRegisterObject<tImageControl>();
+    library->mRegisterObject<tListBox>();
+    library->mRegisterObject<tListBoxItem>();
+    library->mRegisterObject<tTextBox>();
     library->mRegisterObject<tRadioButton>();
     library->mRegisterObject<tPopupControl>();
     library->mRegisterObject<tRepeatingButton>();
-    library->mRegisterObject<tGauge>();
-    library->mRegisterObject<tAutoUIBitmapDataWrapper>();
     library->mRegisterObject<tRichText>();
+    library->mRegisterObject<tDropDownList>();
+    library->mRegisterObject<tDropDownListItem>();
+    library->mRegisterObject<tJXQMovieControl>();
+    library->mRegisterObject<tEditText>();
+    library->mRegisterObject<tTreeView>();
+    library->mRegisterObject<tGauge>();
+    library->mRegisterObject<tConsoleControl>();
+    library->mRegisterObject<tSlider>();
+    library->mRegisterObject<tColumnListBox>();
+    library->mRegisterObject<tColumnListBoxRow>();
+    library->mRegisterObject<tFileViewer>();
+    library->mRegisterObject<tAutoUIBitmapDataWrapper>();
+    library->mRegisterObject<tZoomableImageControl>();
     library->mRegisterObject<tScrollableContainerControl>();
     library->mRegisterObject<tToolTipControl>();
     // Controls with a "ToolTipText" get tips of the built-in class.
     tToolTipControl::mInstallToolTipHook();
-    // Text entry and the frame-rate label.
-    library->mRegisterObject<tFPSLabel>();
-    library->mRegisterObject<tEditText>();
-    library->mRegisterObject<tConsoleControl>();
-    // Image control, list box and its items, sprite movie.
-    library->mRegisterObject<tImageControl>();
-    library->mRegisterObject<tListBox>();
-    library->mRegisterObject<tListBoxItem>();
-    library->mRegisterObject<tJXQMovieControl>();
-    // The default library comes before any other.
-    fInstance->fControlLibraries.insert(fInstance->fControlLibraries.begin(), library);
+    // Added first, it answers before any library the application adds; a
+    // second call's library goes behind it.
+    mAddControlLibrary(library);
 
-    auto* panel = new tSimplePanelRenderer();
-    mTrackResource(panel);
+    // Created (so tracked, so released) in one order, named in another.
+    auto* panel = Track<tSimplePanelRenderer>();
+    auto* button = Track<tButtonRenderer>();
+    auto* label = Track<tLabelRenderer>();
+    auto* image = Track<tImageControlRenderer>();
+    auto* listBoxItem = Track<tListBoxItemRenderer>();
+    auto* textBox = Track<tTextBoxRenderer>();
+    auto* toggle = Track<tToggleButtonRenderer>();
+    auto* checkBox = Track<tCheckBoxRenderer>();
+    auto* radio = Track<tRadioButtonRenderer>();
+    auto* richText = Track<tRichTextRenderer>();
+    auto* dropDownListItem = Track<tDropDownListItemRenderer>();
+    auto* movie = Track<tJXQMovieRenderer>();
+    auto* editText = Track<tEditTextRenderer>();
+    auto* gauge = Track<tGaugeRenderer>();
+    auto* slider = Track<tSliderRenderer>();
     mRegisterRenderer(tString("DefaultSimplePanel"), panel);
-    TrackAndRegister<tButtonRenderer>("DefaultButton");
-    TrackAndRegister<tLabelRenderer>("DefaultLabel");
-    TrackAndRegister<tToggleButtonRenderer>("DefaultToggleButton");
-    TrackAndRegister<tCheckBoxRenderer>("DefaultCheckBox");
-    TrackAndRegister<tRadioButtonRenderer>("DefaultRadioButton");
-    TrackAndRegister<tGaugeRenderer>("DefaultGauge");
-    TrackAndRegister<tEditTextRenderer>("DefaultEditText");
-    TrackAndRegister<tRichTextRenderer>("DefaultRichText");
-    // Image control, list box items, sprite movie.
-    TrackAndRegister<tImageControlRenderer>("DefaultImageControl");
-    TrackAndRegister<tListBoxItemRenderer>("DefaultListBoxItem");
-    TrackAndRegister<tJXQMovieRenderer>("DefaultMovieRenderer");
+    mRegisterRenderer(tString("DefaultButton"), button);
+    mRegisterRenderer(tString("DefaultLabel"), label);
+    mRegisterRenderer(tString("DefaultRichText"), richText);
+    mRegisterRenderer(tString("DefaultImageControl"), image);
+    mRegisterRenderer(tString("DefaultListBoxItem"), listBoxItem);
+    mRegisterRenderer(tString("DefaultTextBox"), textBox);
+    mRegisterRenderer(tString("DefaultToggleButton"), toggle);
+    mRegisterRenderer(tString("DefaultCheckBox"), checkBox);
+    mRegisterRenderer(tString("DefaultRadioButton"), radio);
+    mRegisterRenderer(tString("DefaultDropDownListItem"), dropDownListItem);
+    mRegisterRenderer(tString("DefaultMovieRenderer"), movie);
+    mRegisterRenderer(tString("DefaultEditText"), editText);
+    mRegisterRenderer(tString("DefaultGauge"), gauge);
+    mRegisterRenderer(tString("DefaultSlider"), slider);
 
     tUIPropertyReaderHelper<tFont>::mCreateHelper();
     tUIPropertyReaderHelper<tAutoPtr<tUIBitmapData>>::mCreateHelper();

@@ -133,4 +133,46 @@ TEST_F(tRenderLayoutToPNG, ALayoutWithoutAScreenFails)
               std::string::npos);
 }
 
+// Every tag of the default library in its cell (tools/showcase/README.md),
+// with the pictures made at build time.
+TEST_F(tRenderLayoutToPNG, DrawsTheShowcase)
+{
+    const std::string showcase = OSTREL_SHOWCASE_DIR;
+    const std::string output = fFolder.mPathOf("showcase.png");
+    ASSERT_EQ(RunTool({"--size", "640x480", "--assets", showcase, output,
+                       showcase + "/showcase.xml"},
+                      fFolder.mPathOf("errors.txt")),
+              0)
+        << mErrors();
+    EXPECT_EQ(mErrors().find("Cannot find a control"), std::string::npos) << mErrors();
+    tPNGImage image;
+    ASSERT_TRUE(image.mLoadImage(tString(reinterpret_cast<const unsigned char*>(output.c_str()))));
+    ASSERT_EQ(image.mGetWidth(), 640u);
+    ASSERT_EQ(image.mGetHeight(), 480u);
+    struct tProbe
+    {
+        const char* what;
+        unsigned long x, y;
+        uint32_t color;
+    };
+    // Button at 8,22 100 x 40; text box at 136,182 100 x 22 (black border,
+    // white inside); slider at 392,342 112 x 24, Value 50 of 100: the
+    // 12-pixel orange thumb at 392 + 50.
+    const std::vector<tProbe> probes = {
+        {"the button's face", 60, 52, 0xE0E0E0},
+        {"the text box's left border", 136, 192, 0x000000},
+        {"the text box's top border", 200, 182, 0x000000},
+        {"inside the text box, past its text", 230, 195, 0xFFFFFF},
+        {"the slider's thumb", 447, 354, 0xE67800},
+        {"the slider's track left of the thumb", 400, 354, 0xDCDCDC},
+        {"the slider's track right of the thumb", 480, 354, 0xDCDCDC},
+        {"the screen between cells", 120, 70, 0xFFFFFF},
+    };
+    for (const tProbe& probe : probes)
+    {
+        SCOPED_TRACE(probe.what);
+        EXPECT_EQ(Pixel(image, probe.x, probe.y), probe.color);
+    }
+}
+
 } // namespace
