@@ -139,7 +139,7 @@ TEST_F(tToggleTest, NamedGroupsSpanParentsFollowRenamingAndForgetTheDestroyed)
     left->mAddControl(a);
     right->mAddControl(b);
     right->mAddControl(unnamed);
-    const tString group("UI7 group");
+    const tString group("Sizes");
     a->mSetGroupName(group);
     a->mCheck();
     b->mSetValue(kToggleStateChecked);
@@ -156,7 +156,7 @@ TEST_F(tToggleTest, NamedGroupsSpanParentsFollowRenamingAndForgetTheDestroyed)
     EXPECT_TRUE(unnamed->mIsChecked());
 
     // Renamed: out of the old list into the new one; the last leaving erases.
-    const tString other("UI7 other");
+    const tString other("Colours");
     a->mSetGroupName(other);
     ASSERT_TRUE(tRadioButton::mGetGroupMembers(group, members));
     EXPECT_EQ(members, std::vector<tRadioButton*>{b});

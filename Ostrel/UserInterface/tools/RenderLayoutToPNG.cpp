@@ -103,7 +103,7 @@ long LoadFonts(tFontManagerBase* manager, const std::string& folder)
 }
 
 // The driver keeps memory from its globals until the process ends; unloaded
-// with the window it would look leaked. Keeps its modules loaded.
+// with the window it would look leaked. Keeps every module it pulled in loaded.
 void PinOpenGLDriver()
 {
     std::vector<std::string> names;
@@ -111,8 +111,7 @@ void PinOpenGLDriver()
         [](dl_phdr_info* info, size_t, void* data)
         {
             const std::string name = info->dlpi_name != nullptr ? info->dlpi_name : "";
-            if (name.find("_dri.so") != std::string::npos ||
-                name.find("libLLVM") != std::string::npos)
+            if (!name.empty())
                 static_cast<std::vector<std::string>*>(data)->push_back(name);
             return 0;
         },

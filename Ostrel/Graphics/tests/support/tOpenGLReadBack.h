@@ -36,7 +36,9 @@ inline tPixelImage gReadBack(int width, int height)
 // The OpenGL driver (and the LLVM it compiles shaders with) holds on to memory
 // from its own globals until the process ends; unloaded when the display
 // closes, it would leave that memory without roots, for LeakSanitizer a leak.
-// Keeps every loaded driver module loaded.
+// Keeps every module loaded so far loaded: the driver pulls in more than its own
+// file (shader compiler, window-system glue), and a leak reported from a module
+// already unloaded names no module the suppressions could match.
 inline void gPinOpenGLDriver()
 {
     std::vector<std::string> names;
@@ -44,8 +46,7 @@ inline void gPinOpenGLDriver()
         [](dl_phdr_info* info, size_t, void* data)
         {
             const std::string name = info->dlpi_name != nullptr ? info->dlpi_name : "";
-            if (name.find("_dri.so") != std::string::npos ||
-                name.find("libLLVM") != std::string::npos)
+            if (!name.empty())
                 static_cast<std::vector<std::string>*>(data)->push_back(name);
             return 0;
         },

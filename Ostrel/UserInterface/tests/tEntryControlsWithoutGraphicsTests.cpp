@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(tWave3WithoutGraphics, NoManagerNoLibrary)
+TEST(tEntryControlsWithoutGraphics, NoManagerNoLibrary)
 {
     ASSERT_EQ(tUIManager::mGetUIManager(), nullptr);
     tUIManager::mCreateAndAddDefaultUIControlLibrary();
@@ -20,7 +20,7 @@ TEST(tWave3WithoutGraphics, NoManagerNoLibrary)
     EXPECT_EQ(tUIPropertyReaderHelper<tFont>::fDataWrapper, nullptr);
 }
 
-TEST(tWave3WithoutGraphics, ControlsStillWorkWithoutAGraphicsInterface)
+TEST(tEntryControlsWithoutGraphics, ControlsStillWorkWithoutAGraphicsInterface)
 {
     tUIManager manager(nullptr, nullptr, nullptr);
     tUIManager::mCreateAndAddDefaultUIControlLibrary();

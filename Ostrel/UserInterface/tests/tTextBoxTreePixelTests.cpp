@@ -30,10 +30,10 @@ void SetFontSize(tUIControl* control, double size)
 constexpr int kWidth = 240;
 constexpr int kHeight = 160;
 
-class tWave3Pixels : public tUIRealDisplayFixture
+class tTextBoxTreePixels : public tUIRealDisplayFixture
 {
 protected:
-    tWave3Pixels() : tUIRealDisplayFixture(kWidth, kHeight, "wave3") {}
+    tTextBoxTreePixels() : tUIRealDisplayFixture(kWidth, kHeight, "textbox-tree") {}
     void SetUp() override
     {
         tUIRealDisplayFixture::SetUp();
@@ -53,7 +53,7 @@ protected:
         tUIManager::mUpdate(now + 0.01);
         tUIManager::mRender(false, false);
         EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-        fGraphics->fFrame.Save(std::string(OSTREL_TEST_OUTPUT_DIR) + "/tWave3Pixels-" + picture +
+        fGraphics->fFrame.Save(std::string(OSTREL_TEST_OUTPUT_DIR) + "/tTextBoxTreePixels-" + picture +
                                ".png");
         return fGraphics->fFrame;
     }
@@ -63,7 +63,7 @@ protected:
 
 } // namespace
 
-TEST_F(tWave3Pixels, AFocusedTextBoxDrawsItsSelectionAndCaretInsideItself)
+TEST_F(tTextBoxTreePixels, AFocusedTextBoxDrawsItsSelectionAndCaretInsideItself)
 {
     auto* screen = new tUIScreen();
     screen->mSetColor(tColor(255, 255, 255, 255));
@@ -117,7 +117,7 @@ TEST_F(tWave3Pixels, AFocusedTextBoxDrawsItsSelectionAndCaretInsideItself)
     EXPECT_EQ(frame.At(159, 52), white);
 }
 
-TEST_F(tWave3Pixels, ASelectedTreeNodeHasATintedLabel)
+TEST_F(tTextBoxTreePixels, ASelectedTreeNodeHasATintedLabel)
 {
     auto* screen = new tUIScreen();
     screen->mSetColor(tColor(255, 255, 255, 255));
