@@ -30,6 +30,7 @@
 #include "UserInterface/tUIFontDataWrapper.h"
 #include "UserInterface/tUIManager.h"
 #include "UserInterface/tUIPropertyReaderHelper.h"
+#include "UserInterface/tUITypedProperty.h"
 #include "UserInterface/tZoomableImageControl.h"
 
 // Renderers
@@ -182,6 +183,18 @@ void tUIManager::mReleaseUIControlLibraries()
     // The two wrappers just queued their own ids: they go with the rest.
     while (!manager->fPendingPropertyClears.empty())
         manager->mClearOnePendingProperty();
+    // The class tables outlive the libraries and the graphics context, and their
+    // default bitmaps with them: those give their textures (and texture cache
+    // entries) back now, while the context lives. A later library that draws
+    // one fetches it again.
+    for (tUIControlLibrary* library : manager->fControlLibraries)
+        for (auto table = library->mEnumerateMetaData(); table != library->mEndOfMetaData();
+             ++table)
+            for (const auto& entry : (*table)->mGetOwnProperties())
+                if (const auto* images =
+                        dynamic_cast<const tUITypedProperty<tAutoPtr<tUIBitmapData>>*>(entry.second))
+                    if (tUIBitmapData* image = images->mGetDefaultValue().mGetPtr())
+                        image->mFreeFromVRAM();
     while (!manager->fControlLibraries.empty())
     {
         delete manager->fControlLibraries.back();

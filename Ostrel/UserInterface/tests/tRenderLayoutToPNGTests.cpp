@@ -155,11 +155,15 @@ TEST_F(tRenderLayoutToPNG, DrawsTheShowcase)
         unsigned long x, y;
         uint32_t color;
     };
-    // Button at 8,22 100 x 40; text box at 136,182 100 x 22 (black border,
-    // white inside); slider at 392,342 112 x 24, Value 50 of 100: the
+    // Button at 8,22 100 x 40 on its red default sheet; check box at 264,22
+    // and radio button at 264,182, each drawing the unchecked cell of its
+    // sheet (blue box, green dot); text box at 136,182 100 x 22 (black
+    // border, white inside); slider at 392,342 112 x 24, Value 50 of 100: the
     // 12-pixel orange thumb at 392 + 50.
     const std::vector<tProbe> probes = {
-        {"the button's face", 60, 52, 0xE0E0E0},
+        {"the button's face", 60, 52, 0xC83C3C},
+        {"the check box's box", 270, 30, 0x5A5AC8},
+        {"the radio button's dot", 271, 189, 0x3CA03C},
         {"the text box's left border", 136, 192, 0x000000},
         {"the text box's top border", 200, 182, 0x000000},
         {"inside the text box, past its text", 230, 195, 0xFFFFFF},

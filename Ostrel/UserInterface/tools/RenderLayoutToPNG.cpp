@@ -253,8 +253,9 @@ int main(int argc, char** argv)
         {
             tUIManager manager(&graphics, nullptr, nullptr);
             tUIManager::mSetUIManager(&manager);
-            tUIManager::mCreateAndAddDefaultUIControlLibrary();
+            // The class tables load their default images when the library is made.
             tUIManager::mSetAssetsPath(FromUTF8(assets));
+            tUIManager::mCreateAndAddDefaultUIControlLibrary();
 
             tUIXmlSerializer serializer;
             tUIScreen* screen = serializer.mLoadFromFile(FromUTF8(layoutPath.string()));

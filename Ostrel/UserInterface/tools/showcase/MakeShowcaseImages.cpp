@@ -24,7 +24,7 @@ struct tPicture
     unsigned char fRed, fGreen, fBlue;
 };
 
-// Button sheets are 4 x 2 cells, check box and radio sheets 4 x 3; one colour
+// Button sheets are 4 x 2 cells, check box sheets 4 x 3, radio sheets 3 x 2; one colour
 // all over keeps every cell alike.
 const tPicture kPictures[] = {
     {"default_button.png", 256, 64, 200, 60, 60},
