@@ -27,12 +27,9 @@ class tGameLoopParams;
 namespace
 {
 
-bool ByText(tColumnListBoxRow*, tUIControl* a, tColumnListBoxRow*, tUIControl* b, unsigned long,
-            void*)
-{
-    return tString::mStrCmp(static_cast<tLabel*>(a)->mGetText(),
-                            static_cast<tLabel*>(b)->mGetText(), -1) < 0;
-}
+// The list's own label-text order, the one an application installs to sort by
+// a label's text.
+constexpr tColumnCompareFunction ByText = &tColumnListBox::mCompareLabelText;
 
 // Keys in a scrambled order, all different.
 tColumnListBoxRow* NewRow(long index, long count)
@@ -56,7 +53,7 @@ tColumnListBox* NewList()
     {
         auto* button = new tButton();
         button->mSetWidth(80);
-        list->mAddColumn(button, &ByText, nullptr);
+        list->mAddColumn(button, ByText, nullptr);
     }
     return list;
 }

@@ -5,6 +5,7 @@
 #include "UserInterface/tButton.h"
 #include "UserInterface/tDirectLayout.h"
 #include "UserInterface/tDockLayout.h"
+#include "UserInterface/tLabel.h"
 #include "UserInterface/tObjectMetaData.h"
 #include "UserInterface/tUIManager.h"
 #include "UserInterface/tUIMouseEventArgs.h"
@@ -12,6 +13,9 @@
 #include "UserInterface/tUIPropertyValueConverter.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
 
 namespace
 {
@@ -772,25 +776,16 @@ void tColumnListBox::mSortByColumn(unsigned long column, bool ascending)
         mQuickSortRows(rows, column, ascending, compare, userData);
 }
 
-void tColumnListBox::mQuickSortRows(const std::vector<tColumnListBoxRow*>& rows,
-                                    unsigned long column, bool ascending,
-                                    tColumnCompareFunction compare, void* userData)
+namespace
 {
-    if (rows.empty())
-        return;
-    // Each row with its cell, looked up once rather than at every comparison.
-    using tEntry = std::pair<tColumnListBoxRow*, tUIControl*>;
-    // Whether a goes before b; only a true answer moves a row forward.
-    auto before = [&](const tEntry& a, const tEntry& b)
-    {
-        return ascending ? compare(a.first, a.second, b.first, b.second, column, userData)
-                         : compare(b.first, b.second, a.first, a.second, column, userData);
-    };
-    std::vector<tEntry> from, to(rows.size());
-    from.reserve(rows.size());
-    for (tColumnListBoxRow* row : rows)
-        from.emplace_back(row, row->mGetCellAt(column));
-    // Bottom-up merge sort: every pass reads each row once and writes it once.
+
+// Bottom-up merge sort of the entries by before(a, b) (whether a goes before
+// b; only a true answer moves an entry forward): every pass reads each entry
+// once and writes it once.
+template <typename tEntry, typename tBefore>
+void MergeSort(std::vector<tEntry>& from, tBefore before)
+{
+    std::vector<tEntry> to(from.size());
     for (std::size_t width = 1; width < from.size(); width *= 2)
     {
         for (std::size_t left = 0; left < from.size(); left += 2 * width)
@@ -807,8 +802,104 @@ void tColumnListBox::mQuickSortRows(const std::vector<tColumnListBoxRow*>& rows,
         }
         from.swap(to);
     }
-    for (const tEntry& entry : from)
+}
+
+const tString& CellLabelText(const tUIControl* cell)
+{
+    static const tString kNoText;
+    const auto* label = dynamic_cast<const tLabel*>(cell);
+    return label != nullptr ? label->mGetText() : kNoText;
+}
+
+} // namespace
+
+bool tColumnListBox::mCompareLabelText(tColumnListBoxRow*, tUIControl* cellA, tColumnListBoxRow*,
+                                       tUIControl* cellB, unsigned long, void*)
+{
+    return tString::mStrCmp(CellLabelText(cellA), CellLabelText(cellB), -1) < 0;
+}
+
+void tColumnListBox::mQuickSortRows(const std::vector<tColumnListBoxRow*>& rows,
+                                    unsigned long column, bool ascending,
+                                    tColumnCompareFunction compare, void* userData)
+{
+    if (rows.empty())
+        return;
+    if (compare == &mCompareLabelText)
+    {
+        mAddRowsInLabelTextOrder(rows, column, ascending);
+        return;
+    }
+    // Each row with its cell, looked up once rather than at every comparison.
+    using tEntry = std::pair<tColumnListBoxRow*, tUIControl*>;
+    std::vector<tEntry> entries;
+    entries.reserve(rows.size());
+    for (tColumnListBoxRow* row : rows)
+        entries.emplace_back(row, row->mGetCellAt(column));
+    MergeSort(entries,
+              [&](const tEntry& a, const tEntry& b)
+              {
+                  return ascending
+                             ? compare(a.first, a.second, b.first, b.second, column, userData)
+                             : compare(b.first, b.second, a.first, a.second, column, userData);
+              });
+    for (const tEntry& entry : entries)
         mAddRow(entry.first, false, true);
+}
+
+void tColumnListBox::mAddRowsInLabelTextOrder(const std::vector<tColumnListBoxRow*>& rows,
+                                              unsigned long column, bool ascending)
+{
+    // Each row's text read once: at 10,000 rows, following row, cell and text
+    // in cold memory at every comparison costs more than the sort itself.
+    std::vector<const tString*> texts;
+    texts.reserve(rows.size());
+    for (tColumnListBoxRow* row : rows)
+        texts.push_back(&CellLabelText(row->mGetCellAt(column)));
+    std::vector<std::uint32_t> order(rows.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = static_cast<std::uint32_t>(i);
+    // 8-bit texts against each other compare as unsigned bytes up to the
+    // terminator, exactly as strcmp does; packed together they stay in cache.
+    std::string packed;
+    std::vector<std::size_t> offsets;
+    offsets.reserve(texts.size());
+    bool allChar = true;
+    for (const tString* text : texts)
+    {
+        // Only 8-bit storage: mCharStr() would convert any other in place.
+        const char* bytes =
+            (text->mGetEncodingFlags() & kStringEncodingChar) != 0 ? text->mCharStr() : nullptr;
+        if (bytes == nullptr)
+        {
+            allChar = false;
+            break;
+        }
+        offsets.push_back(packed.size());
+        packed.append(bytes);
+        packed.push_back('\0');
+    }
+    if (allChar)
+    {
+        const char* base = packed.c_str();
+        MergeSort(order,
+                  [&](std::uint32_t a, std::uint32_t b)
+                  {
+                      return ascending ? std::strcmp(base + offsets[a], base + offsets[b]) < 0
+                                       : std::strcmp(base + offsets[b], base + offsets[a]) < 0;
+                  });
+    }
+    else
+    {
+        MergeSort(order,
+                  [&](std::uint32_t a, std::uint32_t b)
+                  {
+                      return ascending ? tString::mStrCmp(*texts[a], *texts[b], -1) < 0
+                                       : tString::mStrCmp(*texts[b], *texts[a], -1) < 0;
+                  });
+    }
+    for (std::uint32_t index : order)
+        mAddRow(rows[index], false, true);
 }
 
 // Header strings

@@ -54,6 +54,9 @@ private:
 using tColumnCompareFunction = bool (*)(tColumnListBoxRow* rowA, tUIControl* cellA,
                                         tColumnListBoxRow* rowB, tUIControl* cellB,
                                         unsigned long column, void* userData);
+    // mQuickSortRows for mCompareLabelText.
+    void mAddRowsInLabelTextOrder(const std::vector<tColumnListBoxRow*>& rows,
+                                  unsigned long column, bool ascending);
 
 // A table: a row of header buttons, one per column, above a scrolling stack of
 // rows whose cells follow the buttons' widths. A click on a header sorts by
@@ -147,6 +150,15 @@ public:
     // a strict ordering or not, costs O(n log n) calls and stays in bounds.
     void mQuickSortRows(const std::vector<tColumnListBoxRow*>& rows, unsigned long column,
                         bool ascending, tColumnCompareFunction compare, void* userData);
+    // Label text against label text, tString::mStrCmp(a, b) < 0; a cell that is
+    // no label reads as empty text. A column sorted with it reads each row's
+    // text once instead of twice per comparison, with the same order.
+    static bool mCompareLabelText(tColumnListBoxRow* rowA, tUIControl* cellA,
+                                  tColumnListBoxRow* rowB, tUIControl* cellB,
+                                  unsigned long column, void* userData);
+    // mQuickSortRows with mCompareLabelText: each row's text is read once.
+    void mAddRowsInLabelTextOrder(const std::vector<tColumnListBoxRow*>& rows,
+                                  unsigned long column, bool ascending);
 
     void mParseHeaderButtonsString(const tString& text);
     void mParseHeaderButtonsWithNamesString(const tString& text);

@@ -40,6 +40,13 @@ bool ByText(tColumnListBoxRow*, tUIControl* a, tColumnListBoxRow*, tUIControl* b
                             static_cast<tLabel*>(b)->mGetText(), -1) < 0;
 }
 
+// The built-in order, called as any other compare function would be.
+bool ThroughLabelText(tColumnListBoxRow* rowA, tUIControl* a, tColumnListBoxRow* rowB,
+                      tUIControl* b, unsigned long column, void* userData)
+{
+    return tColumnListBox::mCompareLabelText(rowA, a, rowB, b, column, userData);
+}
+
 bool AlwaysTrue(tColumnListBoxRow*, tUIControl*, tColumnListBoxRow*, tUIControl*, unsigned long,
                 void* calls)
 {
@@ -444,6 +451,65 @@ TEST_F(tColumnListTest, SortsEndWithEveryRowOnceWhateverTheCompareFunction)
         EXPECT_EQ(list->mGetItemsContainer()->mGetControlCount(), kRows);
     }
     delete list;
+}
+
+TEST_F(tColumnListTest, TheBuiltInLabelOrderSortsAsTheSameFunctionCalledPerComparison)
+{
+    // Ties told apart by their second cell; bytes above 0x7F, an empty text,
+    // a cell that is no label, and (second case) texts that are not 8-bit.
+    const std::vector<std::vector<std::string>> latin = {
+        {"b", "1"}, {"a", "2"}, {"b", "3"}, {"", "4"}, {"\xE9", "5"}, {"e", "6"},
+        {"a", "7"}, {"ab", "8"}, {"b", "9"}, {"-", "10"},
+    };
+    const char* const utf8[] = {"\xCE\xA9", "\xE2\x82\xAC", "z"};
+    for (bool wide : {false, true})
+    {
+        auto* fast = new tColumnListBox();
+        auto* slow = new tColumnListBox();
+        fast->mAddColumn(new tButton(), &tColumnListBox::mCompareLabelText, nullptr);
+        slow->mAddColumn(new tButton(), &ThroughLabelText, nullptr);
+        for (tColumnListBox* list : {fast, slow})
+        {
+            list->mAddColumn(new tButton(), nullptr, nullptr);
+            for (const auto& cells : latin)
+            {
+                tColumnListBoxRow* row = cells[0] == "-" ? new tColumnListBoxRow() : Row({cells[0]});
+                if (cells[0] == "-")
+                    row->mAddCell(new tButton());
+                auto* tag = new tLabel();
+                tag->mSetText(tString(cells[1].c_str()));
+                row->mAddCell(tag);
+                list->mAddRow(row, false, false);
+            }
+            if (wide)
+                for (int i = 0; i < 3; ++i)
+                {
+                    auto* row = new tColumnListBoxRow();
+                    auto* label = new tLabel();
+                    label->mSetText(tString(reinterpret_cast<const unsigned char*>(utf8[i])));
+                    row->mAddCell(label);
+                    auto* tag = new tLabel();
+                    tag->mSetText(tString(("u" + std::to_string(i)).c_str()));
+                    row->mAddCell(tag);
+                    list->mAddRow(row, false, false);
+                }
+        }
+        for (bool ascending : {true, false})
+        {
+            SCOPED_TRACE(std::string(wide ? "wide " : "8-bit ") + (ascending ? "up" : "down"));
+            fast->mSortByColumn(0, ascending);
+            slow->mSortByColumn(0, ascending);
+            EXPECT_EQ(Order(fast, 1), Order(slow, 1));
+            EXPECT_EQ(Order(fast, 1).size(), latin.size() + (wide ? 3 : 0));
+        }
+        // Stable: equal texts keep their order from before the sort.
+        fast->mSortByColumn(0, true);
+        const std::vector<std::string> up = Order(fast, 1);
+        EXPECT_LT(std::find(up.begin(), up.end(), "1"), std::find(up.begin(), up.end(), "3"));
+        EXPECT_LT(std::find(up.begin(), up.end(), "3"), std::find(up.begin(), up.end(), "9"));
+        delete fast;
+        delete slow;
+    }
 }
 
 TEST_F(tColumnListTest, ANewItemsContainerBecomesTheScrollBoxContent)
