@@ -39,23 +39,15 @@ protected:
         tUIRealDisplayFixture::SetUp();
         if (IsSkipped())
             return;
-        fGraphics->mGetFontManager()->mLoadFont(
-            tString((std::string(OSTREL_TEST_FONTS_DIR) + "/LiberationSerif-Regular.ttf").c_str()),
-            false);
+        mLoadFontFile(std::string(OSTREL_TEST_FONTS_DIR) + "/LiberationSerif-Regular.ttf");
     }
 
     // Routed input, updates, layout and one drawn frame.
     const tPixelImage& mFrame(double now, const char* picture)
     {
-        tUIManager::mProcessEvents(&fInput.mGetEventManager());
-        fInput.mGetEventManager().mReleaseHandledAndOldEvents(-1e300, 0);
-        tUIManager::mUpdate(now);
-        tUIManager::mUpdate(now + 0.01);
-        tUIManager::mRender(false, false);
-        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-        fGraphics->fFrame.Save(std::string(OSTREL_TEST_OUTPUT_DIR) + "/tTextBoxTreePixels-" + picture +
-                               ".png");
-        return fGraphics->fFrame;
+        return mRoutedFrame(fInput.mGetEventManager(), now,
+                            std::string(OSTREL_TEST_OUTPUT_DIR) + "/tTextBoxTreePixels-" + picture +
+                                ".png");
     }
 
     tUITestInput fInput;

@@ -3,6 +3,8 @@
 // A UI manager with the default library on the real renderer, in a window of
 // the virtual X server; each frame is read back before it is presented.
 
+#include "Application/tEventManager.h"
+#include "DrawText/tFontManagerBase.h"
 #include "Graphics/OpenGL/OstrelOpenGLView.h"
 #include "Graphics/tPrimitiveGroup.h"
 #include "Graphics/tests/support/tOpenGLReadBack.h"
@@ -11,6 +13,7 @@
 #include "UserInterface/tUIManager.h"
 
 #include <memory>
+#include <string>
 
 class tUIRealDisplayFixture : public tRealDisplayTest
 {
@@ -45,6 +48,25 @@ protected:
         fGraphics.reset();
         fView.reset();
         tRealDisplayTest::TearDown();
+    }
+
+    void mLoadFontFile(const std::string& path)
+    {
+        fGraphics->mGetFontManager()->mLoadFont(tString(path.c_str()), false);
+    }
+
+    // The queued input routed, two updates (so that layout settles) and one frame
+    // drawn and read back; the frame is also written to savedAs.
+    const tPixelImage& mRoutedFrame(tEventManager& events, double now, const std::string& savedAs)
+    {
+        tUIManager::mProcessEvents(&events);
+        events.mReleaseHandledAndOldEvents(-1e300, 0);
+        tUIManager::mUpdate(now);
+        tUIManager::mUpdate(now + 0.01);
+        tUIManager::mRender(false, false);
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+        fGraphics->fFrame.Save(savedAs);
+        return fGraphics->fFrame;
     }
 
     int fWidth;
