@@ -88,3 +88,32 @@ function(ostrel_executable name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   _ostrel_target_options(${name})
 endfunction()
+
+#   ostrel_library_from_parts(<name>)
+#     A static library whose sources are gathered from the *.cmake files of the
+#     current folder; each appends to <name>_SOURCES, <name>_DEPS and
+#     <name>_SYSTEM_DEPS. Tests of the folder sit in tests/, whose *.cmake files
+#     declare their own programs. The application's subsystems grow concern by
+#     concern, so no one list is edited by every change.
+macro(ostrel_library_from_parts name)
+  set(${name}_SOURCES)
+  set(${name}_DEPS)
+  set(${name}_SYSTEM_DEPS)
+  file(GLOB _ostrel_parts CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cmake")
+  list(SORT _ostrel_parts)
+  foreach(_ostrel_part IN LISTS _ostrel_parts)
+    include(${_ostrel_part})
+  endforeach()
+  if(${name}_SOURCES)
+    list(REMOVE_DUPLICATES ${name}_DEPS)
+    ostrel_library(${name} SOURCES ${${name}_SOURCES} DEPS ${${name}_DEPS}
+                   SYSTEM_DEPS ${${name}_SYSTEM_DEPS})
+  endif()
+  if(OSTREL_TESTS)
+    file(GLOB _ostrel_test_parts CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cmake")
+    list(SORT _ostrel_test_parts)
+    foreach(_ostrel_part IN LISTS _ostrel_test_parts)
+      include(${_ostrel_part})
+    endforeach()
+  endif()
+endmacro()
