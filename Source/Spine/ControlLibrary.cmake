@@ -1,0 +1,3 @@
+# The application's control library: its tags and renderers.
+list(APPEND AppSpine_SOURCES tApplicationControlLibrary.h tApplicationControlLibrary.cpp)
+list(APPEND AppSpine_DEPS OstrelUserInterface)
