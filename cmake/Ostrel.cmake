@@ -77,9 +77,16 @@ function(ostrel_test name)
   if(NOT ARG_LABEL)
     set(ARG_LABEL ${name})
   endif()
+  # Each program gets its own preferences and documents folders in the build
+  # tree, so no test reads or writes the user's. (Two properties: a list value
+  # would be split on its way through test discovery.)
+  set(xdg "${CMAKE_CURRENT_BINARY_DIR}/${name}.home")
+  file(MAKE_DIRECTORY "${xdg}/config" "${xdg}/documents")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
                        WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
-                       PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 300)
+                       PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 300
+                       ENVIRONMENT "XDG_CONFIG_HOME=${xdg}/config"
+                       ENVIRONMENT_MODIFICATION "XDG_DOCUMENTS_DIR=set:${xdg}/documents")
 endfunction()
 
 function(ostrel_executable name)

@@ -1,4 +1,4 @@
-#include "Source/Spine/tApplicationControlLibrary.h"
+#include "Source/ControlLibrary/tApplicationControlLibrary.h"
 
 #include "UserInterface/tUIControlLibrary.h"
 #include "UserInterface/tUIManager.h"
