@@ -488,7 +488,7 @@ void tPopupControl::mUnfollowParent()
 
 void tPopupControl::mWatch(tUIControl* control, tPopupControl* popup)
 {
-    tUIControl::mSetDestroyedWatcher(&tPopupControl::mControlDestroyed);
+    tUIControl::mAddDestroyedWatcher(&tPopupControl::mControlDestroyed);
     control->mMarkWatched();
     Watched()[control].push_back(popup);
 }

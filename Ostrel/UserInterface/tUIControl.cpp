@@ -11,21 +11,28 @@ bool tUIControl::fByDefaultFreeDetachedFromVRAM = false;
 namespace
 {
 
-tUIControl::tDestroyedWatcher gDestroyedWatcher = nullptr;
+std::vector<tUIControl::tDestroyedWatcher>& DestroyedWatchers()
+{
+    static std::vector<tUIControl::tDestroyedWatcher> watchers;
+    return watchers;
+}
 
 } // namespace
 
 tUIControl::tUIControl() = default;
 
-void tUIControl::mSetDestroyedWatcher(tDestroyedWatcher watcher)
+void tUIControl::mAddDestroyedWatcher(tDestroyedWatcher watcher)
 {
-    gDestroyedWatcher = watcher;
+    std::vector<tDestroyedWatcher>& watchers = DestroyedWatchers();
+    if (watcher != nullptr && std::find(watchers.begin(), watchers.end(), watcher) == watchers.end())
+        watchers.push_back(watcher);
 }
 
 tUIControl::~tUIControl()
 {
-    if (fWatched && gDestroyedWatcher)
-        gDestroyedWatcher(this);
+    if (fWatched)
+        for (tDestroyedWatcher watcher : DestroyedWatchers())
+            watcher(this);
     // Children first, each told beforehand that it has no parent any more, so
     // that it does not search this list: deleting a long list stays linear.
     tControlList children;

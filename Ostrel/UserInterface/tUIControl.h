@@ -405,10 +405,10 @@ public:
     void mSetOwnEnabledFlag(bool enabled) { fEnabled = enabled; }
 
     // A control that others point at without owning it (a popup at its
-    // target) is marked by them; its destructor first tells the watcher, so
-    // that no such pointer outlives it.
+    // target) is marked by them; its destructor first tells the watchers, so
+    // that no such pointer outlives it. Each watcher is added once.
     using tDestroyedWatcher = void (*)(tUIControl* destroyed);
-    static void mSetDestroyedWatcher(tDestroyedWatcher watcher);
+    static void mAddDestroyedWatcher(tDestroyedWatcher watcher);
     void mMarkWatched() { fWatched = true; }
 
     tUIMulticastEventHandler<tUIDragDropEventArgs> fDropEvent;

@@ -1,5 +1,14 @@
 #include "Source/ControlLibrary/tApplicationControlLibrary.h"
 
+#include "Source/Spine/tColumnListBoxScrollableContainer.h"
+#include "Source/Spine/tComboBox.h"
+#include "Source/Spine/tCombinedButton.h"
+#include "Source/Spine/tScrollBox.h"
+#include "Source/Spine/tScrollingListBox.h"
+#include "Source/Spine/tTickerControl.h"
+#include "Source/Spine/tTickerControlRenderer.h"
+#include "Source/StandIns/tPageNumberButton.h"
+#include "Source/StandIns/tPageNumberButtonRenderer.h"
 #include "UserInterface/tUIControlLibrary.h"
 #include "UserInterface/tUIManager.h"
 
@@ -8,7 +17,7 @@ namespace
 
 // One shared instance, owned by the manager's resources.
 template <class R>
-[[maybe_unused]] R* Track()
+R* Track()
 {
     auto* renderer = new R();
     tUIManager::mTrackResource(renderer);
@@ -17,14 +26,29 @@ template <class R>
 
 } // namespace
 
-void gAddApplicationControlLibrary()
+tUIControlLibrary* gAddApplicationControlLibrary()
 {
     if (!tUIManager::mGetUIManager())
-        return;
+        return nullptr;
     // Tags in their registration order; the default library, asked first,
     // still answers "Button".
     auto* library = new tUIControlLibrary();
+    // "Button" (the icon button), "IconBar", "ZoomBar": the reader's.
+    library->mRegisterObject<tScrollingListBox>();
+    // "PageDisplay": the reader's.
+    library->mRegisterObject<tTickerControl>();
+    library->mRegisterObject<tPageNumberButton>();
+    library->mRegisterObject<tComboBox>();
+    library->mRegisterObject<tColumnListBoxScrollableContainer>();
+    library->mRegisterObject<tScrollBox>();
+    library->mRegisterObject<tCombinedButton>();
     tUIManager::mAddControlLibrary(library);
 
     // Renderers: created (so tracked, so released) and named in this order.
+    // "DefaultIconBar", "DefaultIconButton", "DefaultPageDisplay": the reader's.
+    tUIManager::mRegisterRenderer(tString("DefaultPageNumberButton"),
+                                  Track<tPageNumberButtonRenderer>());
+    tUIManager::mRegisterRenderer(tString("DefaultTickerControl"),
+                                  Track<tTickerControlRenderer>());
+    return library;
 }
