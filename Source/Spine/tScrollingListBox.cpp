@@ -443,6 +443,8 @@ void tScrollingListBox::mStopScrolling()
 void tScrollingListBox::mUserScrollArrived(tUIControl*, void* data)
 {
     auto* list = static_cast<tScrollingListBox*>(data);
+    // The thumb was last placed a step short of the arrival.
+    list->mSnapThumbToValue();
     list->fScrollMode = kScrollIdle;
     list->fDelayEnd = 0.0;
 }
@@ -450,6 +452,7 @@ void tScrollingListBox::mUserScrollArrived(tUIControl*, void* data)
 void tScrollingListBox::mAutoScrollArrived(tUIControl*, void* data)
 {
     auto* list = static_cast<tScrollingListBox*>(data);
+    list->mSnapThumbToValue();
     list->fScrollingDown = !list->fScrollingDown;
     list->fScrollMode = kScrollAutoEnded;
     list->fDelayEnd = 0.0;
@@ -509,13 +512,15 @@ void tScrollingListBox::mArrowClicked(bool down)
 {
     mStopScrolling();
     const long value = mItemsContainerOffset();
-    const long step = long(fItemsToScroll) * mGetListBoxItemHeight(0);
+    // A negative count from the layout is no step.
+    const long step = std::max(0L, long(fItemsToScroll)) * mGetListBoxItemHeight(0);
     long next = 0;
     if (down)
         next = value + step < fScrollMax ? value + step : fScrollMax;
     else
         next = fScrollMin < value - step ? value - step : fScrollMin;
-    fScrollValue = int32_t(next);
+    // Within the ends even when the maximum shrank under the list.
+    fScrollValue = int32_t(std::clamp(next, long(fScrollMin), long(fScrollMax)));
     mUserScrollContent();
 }
 
