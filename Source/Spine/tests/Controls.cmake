@@ -8,6 +8,7 @@ ostrel_test(AppSpineControlTests
     ${PROJECT_SOURCE_DIR}/Ostrel/UserInterface/tests/tButtonTestFixture.cpp
     tests/tTickerControlTests.cpp
     tests/tScrollingListBoxTests.cpp
+    tests/tComboBoxTests.cpp
   DEPS AppSpine OstrelUILayoutFiles OstrelUserInterface OstrelUITestKit
   LABEL app)
 if(TARGET AppSpineControlTests)
