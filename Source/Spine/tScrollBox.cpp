@@ -205,13 +205,17 @@ bool tScrollBox::mAddControl(tUIControl* control, tUIScreen* screen)
     tUIControl* before = mGetContent();
     if (control != nullptr && control != before)
         mUnhookContent();
+    fChangingContent = true;
     const bool added = tScrollableContainerControl::mAddControl(control, screen);
+    fChangingContent = false;
     // A tool tip is the container's own child, not its content.
     if (control != nullptr && control == mGetContent() && control != fHookedContent)
     {
         control->fSizeChangedEvent.mAddHandler<tScrollBox>(this,
                                                            &tScrollBox::mOnContentSizeChanged);
         fHookedContent = control;
+        // Its first size may have come while the container took it in.
+        mUpdateMaxItemsToScroll();
     }
     return added;
 }
@@ -220,7 +224,11 @@ void tScrollBox::mSetContent(tUIControl* content)
 {
     if (content == nullptr)
         mUnhookContent();
+    fChangingContent = true;
     tScrollableContainerControl::mSetContent(content);
+    fChangingContent = false;
+    if (content == nullptr)
+        mUpdateMaxItemsToScroll();
 }
 
 void tScrollBox::mOnContentSizeChanged(void*, tUINotifyEventArgs*)
@@ -276,7 +284,9 @@ void tScrollBox::mOnUpdate(double now)
                mGetActualWidth(true), fLastHorizontalRange);
     mUpdateBar(mGetVerticalScrollBar(), mGetVerticalScrollBarVisibility(), vertical, height,
                mGetActualHeight(true), fLastVerticalRange);
-    if (fAnimations.empty())
+    // The container updates itself at time 0 when its content changes: no
+    // frame of a glide, whose clock is the frames'.
+    if (fAnimations.empty() || fChangingContent)
         return;
     tScrollAnimation* front = fAnimations.front();
     if (!mUpdateAnimation(now, front))

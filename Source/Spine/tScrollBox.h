@@ -80,4 +80,5 @@ private:
     int32_t fLastHorizontalRange = -1;
     int32_t fLastVerticalRange = -1;
     tUIControl* fHookedContent = nullptr; // not owned
+    bool fChangingContent = false;
 };

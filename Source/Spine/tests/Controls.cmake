@@ -9,6 +9,7 @@ ostrel_test(AppSpineControlTests
     tests/tTickerControlTests.cpp
     tests/tScrollingListBoxTests.cpp
     tests/tComboBoxTests.cpp
+    tests/tScrollBoxTests.cpp
   DEPS AppSpine OstrelUILayoutFiles OstrelUserInterface OstrelUITestKit
   LABEL app)
 if(TARGET AppSpineControlTests)
