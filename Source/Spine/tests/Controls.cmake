@@ -10,6 +10,8 @@ ostrel_test(AppSpineControlTests
     tests/tScrollingListBoxTests.cpp
     tests/tComboBoxTests.cpp
     tests/tScrollBoxTests.cpp
+    tests/tColumnListBoxScrollableContainerTests.cpp
+    tests/tCombinedButtonTests.cpp
   DEPS AppSpine OstrelUILayoutFiles OstrelUserInterface OstrelUITestKit
   LABEL app)
 if(TARGET AppSpineControlTests)
