@@ -8,6 +8,7 @@
 #include "UserInterface/tLabel.h"
 #include "UserInterface/tObjectMetaData.h"
 #include "UserInterface/tUIKeyEventArgs.h"
+#include "UserInterface/tUIManager.h"
 #include "UserInterface/tUIProperty.h"
 
 #include <algorithm>
@@ -278,7 +279,9 @@ void tComboBox::mOnEditTextChanged(void*, tUINotifyEventArgs*)
     {
         mMoveAllItemsToTrash();
         mSetText(text);
-        if (!mGetPopupVisibility())
+        // Suggestions are for someone typing: a text a layout or the program
+        // puts in the field leaves the list closed.
+        if (!mGetPopupVisibility() && tUIManager::mHasFocus(fEditText))
             mOpenDropDown();
     }
     else

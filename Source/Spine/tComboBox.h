@@ -13,8 +13,8 @@ class tUIKeyEventArgs;
 extern const tColor kTransparentColor;
 
 // A drop-down list whose box can be typed into: the label is replaced by an
-// edit text and the drop-down button is hidden. Typing a text empties the
-// list and opens the popup for the owner to fill with suggestions; the arrow
+// edit text and the drop-down button is hidden. A new text empties the list
+// for the owner to fill with suggestions, and typing opens the popup; the arrow
 // keys move the highlight through them and Return or Space takes one. Items
 // taken out of the list wait in a trash until the next click on the combo box
 // (or its destruction), since the owner may still be handling their events.

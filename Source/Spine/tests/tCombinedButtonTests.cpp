@@ -7,6 +7,7 @@
 #include "Source/Spine/tCombinedButton.h"
 #include "UserInterface/tButton.h"
 #include "UserInterface/tLabel.h"
+#include "UserInterface/tPopupControl.h"
 
 #include <string>
 
@@ -225,9 +226,14 @@ TEST_F(tCombinedButtonTest, PartnersNamingEachOtherNeverPassAPressOn)
 TEST_F(tCombinedButtonTest, APartnerDestroyedFirstIsForgottenAndLookedUpAgain)
 {
     tButton* partner = mButton("Caption", 200);
+    // A popup placed against the same button is told as well.
+    auto* popup = new tPopupControl();
+    popup->mSetTarget(partner);
+    mAdd(popup, 0, 200, 50, 20);
     tCombinedButton* first = mCombined("Icon", "Caption", 20);
     tCombinedButton* second = mCombined("Other", "Caption", 100);
     ASSERT_EQ(first->mGetPartner(), partner);
+    ASSERT_EQ(popup->mGetTarget(), partner);
     mHold(partner);
     EXPECT_TRUE(first->mIsPressed());
 
@@ -235,6 +241,7 @@ TEST_F(tCombinedButtonTest, APartnerDestroyedFirstIsForgottenAndLookedUpAgain)
     delete partner;
     EXPECT_EQ(first->mGetPartner(), nullptr);
     EXPECT_EQ(second->mGetPartner(), nullptr);
+    EXPECT_EQ(popup->mGetTarget(), nullptr);
     EXPECT_FALSE(first->mIsPressed());
     mFrame();
     mRelease(fLayout);

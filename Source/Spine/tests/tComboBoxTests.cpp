@@ -181,6 +181,19 @@ TEST_F(tComboBoxTest, TypingEmptiesTheListAndOpensItForSuggestions)
     EXPECT_EQ(combo->mGetHighlightedItem(), nullptr);
 }
 
+TEST_F(tComboBoxTest, ATextFromCodeRefillsTheListButOpensNothing)
+{
+    tComboBox* combo = mCombo();
+    mType("ab");
+    combo->mCancelDropDown();
+    tUIManager::mSetFocus(nullptr);
+    combo->mSetText(tString("cd"));
+    EXPECT_EQ(mShown(), "cd");
+    EXPECT_EQ(mItemTexts(), (std::vector<std::string>{"cd1", "cd2", "cd3"}));
+    EXPECT_EQ(combo->mGetTrash().size(), 6u);
+    EXPECT_FALSE(combo->mGetPopupVisibility());
+}
+
 TEST_F(tComboBoxTest, ArrowKeysMoveTheHighlightRoundTheOpenList)
 {
     struct tCase
