@@ -24,7 +24,8 @@ tUIControl::tUIControl() = default;
 void tUIControl::mAddDestroyedWatcher(tDestroyedWatcher watcher)
 {
     std::vector<tDestroyedWatcher>& watchers = DestroyedWatchers();
-    if (watcher != nullptr && std::find(watchers.begin(), watchers.end(), watcher) == watchers.end())
+    if (watcher != nullptr &&
+        std::find(watchers.begin(), watchers.end(), watcher) == watchers.end())
         watchers.push_back(watcher);
 }
 

@@ -1,8 +1,8 @@
 #include "Source/ControlLibrary/tApplicationControlLibrary.h"
 
 #include "Source/Spine/tColumnListBoxScrollableContainer.h"
-#include "Source/Spine/tComboBox.h"
 #include "Source/Spine/tCombinedButton.h"
+#include "Source/Spine/tComboBox.h"
 #include "Source/Spine/tScrollBox.h"
 #include "Source/Spine/tScrollingListBox.h"
 #include "Source/Spine/tTickerControl.h"
@@ -48,7 +48,6 @@ tUIControlLibrary* gAddApplicationControlLibrary()
     // "DefaultIconBar", "DefaultIconButton", "DefaultPageDisplay": the reader's.
     tUIManager::mRegisterRenderer(tString("DefaultPageNumberButton"),
                                   Track<tPageNumberButtonRenderer>());
-    tUIManager::mRegisterRenderer(tString("DefaultTickerControl"),
-                                  Track<tTickerControlRenderer>());
+    tUIManager::mRegisterRenderer(tString("DefaultTickerControl"), Track<tTickerControlRenderer>());
     return library;
 }

@@ -54,9 +54,9 @@ private:
         return fColumnListBox != nullptr && fList != nullptr && fRows != nullptr;
     }
 
-    tUIControl* fList = nullptr;               // not owned: moved sideways
-    tUIControl* fRows = nullptr;               // not owned: moved up and down
-    tColumnListBox* fColumnListBox = nullptr;  // not owned
+    tUIControl* fList = nullptr;              // not owned: moved sideways
+    tUIControl* fRows = nullptr;              // not owned: moved up and down
+    tColumnListBox* fColumnListBox = nullptr; // not owned
     tUIThickness fPaddingInsideParent;
     bool fAutoSize = false;
     tUIRect fSize;

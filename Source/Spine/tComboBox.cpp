@@ -49,14 +49,16 @@ tFont EditTextDefaultFont()
 
 eTextHorizontalJustify HorizontalJustify(int32_t alignment)
 {
-    return alignment == 1 ? kTextJustifyCenter : alignment == 2 ? kTextJustifyRight
-                                                                : kTextJustifyLeft;
+    return alignment == 1   ? kTextJustifyCenter
+           : alignment == 2 ? kTextJustifyRight
+                            : kTextJustifyLeft;
 }
 
 eTextVerticalJustify VerticalJustify(int32_t alignment)
 {
-    return alignment == 1 ? kTextJustifyMiddle : alignment == 2 ? kTextJustifyBottom
-                                                                : kTextJustifyTop;
+    return alignment == 1   ? kTextJustifyMiddle
+           : alignment == 2 ? kTextJustifyBottom
+                            : kTextJustifyTop;
 }
 
 bool IsEngineKey(const tKeyEvent* key, uint32_t code)

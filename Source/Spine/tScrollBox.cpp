@@ -24,10 +24,10 @@ void SetEnabled(tUIControl* control, bool enabled)
 
 tScrollBox::tScrollBox()
 {
-    for (tUIControl* part : {static_cast<tUIControl*>(mGetCorner()),
-                             static_cast<tUIControl*>(mGetHorizontalRow()),
-                             static_cast<tUIControl*>(mGetHorizontalScrollBar()),
-                             static_cast<tUIControl*>(mGetVerticalScrollBar())})
+    for (tUIControl* part :
+         {static_cast<tUIControl*>(mGetCorner()), static_cast<tUIControl*>(mGetHorizontalRow()),
+          static_cast<tUIControl*>(mGetHorizontalScrollBar()),
+          static_cast<tUIControl*>(mGetVerticalScrollBar())})
         if (part != nullptr)
             part->mSetVisibility(kVisibilityCollapsed);
 }

@@ -121,8 +121,8 @@ tScrollingListBox::tScrollingListBox()
             up->fClickEvent.mAddHandler<tScrollingListBox>(this,
                                                            &tScrollingListBox::mOnUpArrowClick);
         if (down != nullptr)
-            down->fClickEvent.mAddHandler<tScrollingListBox>(
-                this, &tScrollingListBox::mOnDownArrowClick);
+            down->fClickEvent.mAddHandler<tScrollingListBox>(this,
+                                                             &tScrollingListBox::mOnDownArrowClick);
         fUpArrow = up;
         fDownArrow = down;
     }

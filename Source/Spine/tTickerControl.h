@@ -69,11 +69,11 @@ private:
     void mTextUpdated();
     void mDeleteTextImages();
 
-    int32_t fScrollState = 0; // 0 stopped, 1 scrolling
-    int32_t fScrollRate = 0;  // pixels a second
-    int32_t fDelayTime = 0;   // whole seconds at the right edge
-    bool fLoop = true;        // kept only: the ticker always cycles
-    float fPosition = 0.0f;   // the current bitmap's left edge in the control
+    int32_t fScrollState = 0;      // 0 stopped, 1 scrolling
+    int32_t fScrollRate = 0;       // pixels a second
+    int32_t fDelayTime = 0;        // whole seconds at the right edge
+    bool fLoop = true;             // kept only: the ticker always cycles
+    float fPosition = 0.0f;        // the current bitmap's left edge in the control
     double fScrollStartTime = 0.0; // 0: not set yet
     double fLastUpdateTime = 0.0;
     // Until the first update after construction or attachment there is no

@@ -428,6 +428,38 @@ TEST_F(tUIControlTreeTest, DestroyingAControlTakesItOutOfItsParent)
     EXPECT_EQ(fDestroyed, 2 + 10000 + 2);
 }
 
+namespace
+{
+
+std::vector<std::string> gWatcherCalls;
+
+void FirstWatcher(tUIControl* control)
+{
+    gWatcherCalls.push_back(std::string("first ") + control->mGetName().mCharStr());
+}
+
+void SecondWatcher(tUIControl* control)
+{
+    gWatcherCalls.push_back(std::string("second ") + control->mGetName().mCharStr());
+}
+
+} // namespace
+
+TEST_F(tUIControlTreeTest, EveryWatcherHearsOnceOfAWatchedControlsEnd)
+{
+    gWatcherCalls.clear();
+    // Added twice, still told once; the watchers stay for the program.
+    tUIControl::mAddDestroyedWatcher(&FirstWatcher);
+    tUIControl::mAddDestroyedWatcher(&SecondWatcher);
+    tUIControl::mAddDestroyedWatcher(&FirstWatcher);
+    tUIControl::mAddDestroyedWatcher(nullptr);
+    tRecordingControl* watched = mMake("W");
+    watched->mMarkWatched();
+    delete mMake("plain");
+    delete watched;
+    EXPECT_EQ(gWatcherCalls, (std::vector<std::string>{"first W", "second W"}));
+}
+
 TEST_F(tUIControlTreeTest, ASubtreeIsAttachedAndDetachedOnceParentsFirst)
 {
     auto* screen = new tUIScreen();

@@ -6,8 +6,8 @@
 
 #include "Source/ControlLibrary/tApplicationControlLibrary.h"
 #include "Source/Spine/tColumnListBoxScrollableContainer.h"
-#include "Source/Spine/tComboBox.h"
 #include "Source/Spine/tCombinedButton.h"
+#include "Source/Spine/tComboBox.h"
 #include "Source/Spine/tScrollBox.h"
 #include "Source/Spine/tScrollingListBox.h"
 #include "Source/Spine/tTickerControl.h"
@@ -124,8 +124,13 @@ TEST_F(tApplicationLibraryTest, TagsStandInTheirRegistrationOrder)
         if (tagged.count(*table) != 0)
             classes.push_back(Text((*table)->mGetClassName()));
     const std::vector<std::string> expected = {
-        "tScrollingListBox", "tTickerControl", "tPageNumberButton", "tComboBox",
-        "tColumnListBoxScrollableContainer", "tScrollBox", "tCombinedButton",
+        "tScrollingListBox",
+        "tTickerControl",
+        "tPageNumberButton",
+        "tComboBox",
+        "tColumnListBoxScrollableContainer",
+        "tScrollBox",
+        "tCombinedButton",
     };
     EXPECT_EQ(classes, expected);
 }
@@ -192,23 +197,23 @@ TEST_F(tApplicationLibraryTest, APageNumberButtonDrawsAsAPushButton)
 
 TEST_F(tApplicationLibraryTest, LayoutsReachTheControlsProperties)
 {
-    std::unique_ptr<tUIControl> root = mLoad(
-        "<DirectLayout Width='400' Height='300'>"
-        "<Ticker Name='ticker' ScrollRate='60' DelayTime='2' Loop='False'/>"
-        "<ScrollingListBox Name='plain' AutoScroll='False' NumOfItemsToScroll='2' "
-        "ScrollBarWidth='12' AutoScrollRate='30' UserScrollRate='300' DelayTime='4'>"
-        "<ScrollingListBox.Font><Font Size='21'/></ScrollingListBox.Font></ScrollingListBox>"
-        "<ScrollingListBox Name='given'>"
-        "<ScrollingListBox.Font><Font Size='21'/></ScrollingListBox.Font>"
-        "<ScrollingListBox.HighlightFont><Font Size='9'/></ScrollingListBox.HighlightFont>"
-        "</ScrollingListBox>"
-        "<CombinedButton Name='icon' PartnerButtonName='caption' HighlightPartner='False' "
-        "OnPartnerDown='False'/>"
-        "<Button Name='caption'/>"
-        "<ColumnListBoxScrollableContainer Name='columns' AutoSizeScrollBox='True' "
-        "PaddingInsideParent='10'><ColumnListBox/></ColumnListBoxScrollableContainer>"
-        "<ComboBox Name='combo' Text='Search'/>"
-        "</DirectLayout>");
+    std::unique_ptr<tUIControl> root =
+        mLoad("<DirectLayout Width='400' Height='300'>"
+              "<Ticker Name='ticker' ScrollRate='60' DelayTime='2' Loop='False'/>"
+              "<ScrollingListBox Name='plain' AutoScroll='False' NumOfItemsToScroll='2' "
+              "ScrollBarWidth='12' AutoScrollRate='30' UserScrollRate='300' DelayTime='4'>"
+              "<ScrollingListBox.Font><Font Size='21'/></ScrollingListBox.Font></ScrollingListBox>"
+              "<ScrollingListBox Name='given'>"
+              "<ScrollingListBox.Font><Font Size='21'/></ScrollingListBox.Font>"
+              "<ScrollingListBox.HighlightFont><Font Size='9'/></ScrollingListBox.HighlightFont>"
+              "</ScrollingListBox>"
+              "<CombinedButton Name='icon' PartnerButtonName='caption' HighlightPartner='False' "
+              "OnPartnerDown='False'/>"
+              "<Button Name='caption'/>"
+              "<ColumnListBoxScrollableContainer Name='columns' AutoSizeScrollBox='True' "
+              "PaddingInsideParent='10'><ColumnListBox/></ColumnListBoxScrollableContainer>"
+              "<ComboBox Name='combo' Text='Search'/>"
+              "</DirectLayout>");
     ASSERT_NE(root, nullptr);
     auto* ticker = dynamic_cast<tTickerControl*>(root->mFindControlByName("ticker"));
     ASSERT_NE(ticker, nullptr);
@@ -259,6 +264,5 @@ TEST_F(tApplicationLibraryTest, LayoutsReachTheControlsProperties)
     fLayout->mAddControl(layout);
     for (int i = 1; i <= 20; ++i)
         mFrameAt(fNow + 0.1);
-    EXPECT_EQ(static_cast<tUIControl*>(icon->mGetPartner()),
-              layout->mFindControlByName("caption"));
+    EXPECT_EQ(static_cast<tUIControl*>(icon->mGetPartner()), layout->mFindControlByName("caption"));
 }

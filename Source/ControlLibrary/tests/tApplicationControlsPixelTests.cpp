@@ -66,8 +66,8 @@ protected:
     const tPixelImage& mFrame(double now, const char* picture)
     {
         return mRoutedFrame(fInput.mGetEventManager(), now,
-                            std::string(OSTREL_TEST_OUTPUT_DIR) +
-                                "/tApplicationControlsPixels-" + picture + ".png");
+                            std::string(OSTREL_TEST_OUTPUT_DIR) + "/tApplicationControlsPixels-" +
+                                picture + ".png");
     }
 
     tUITestInput fInput;

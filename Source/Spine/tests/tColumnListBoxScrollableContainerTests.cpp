@@ -94,8 +94,7 @@ TEST_F(tColumnContainerTest, SidewaysTheWholeListMovesUpAndDownOnlyTheRows)
     EXPECT_EQ(container->mGetContent(), fList);
     EXPECT_EQ(container->mGetList(), fList);
     EXPECT_EQ(container->mGetRows(), fList->mGetScrollBox()->mGetContent());
-    EXPECT_EQ(fList->mGetScrollBox()->mGetVerticalScrollBarVisibility(),
-              kScrollBarVisibilityNever);
+    EXPECT_EQ(fList->mGetScrollBox()->mGetVerticalScrollBarVisibility(), kScrollBarVisibilityNever);
     EXPECT_FALSE(tUIManager::mIsControlRegisteredForUpdates(fList->mGetScrollBox()));
 
     // 600 wide in a 280-pixel viewport; 160 of rows under the header in 130.

@@ -316,8 +316,8 @@ TEST_F(tComboBoxTest, UniqueTextsAndHighlightLookups)
         const char* fText;
         bool fUnique;
     };
-    const tCase cases[] = {{"Batman", false}, {"Robin", false}, {"batman", true}, {"", true},
-                           {"Bat", true}};
+    const tCase cases[] = {
+        {"Batman", false}, {"Robin", false}, {"batman", true}, {"", true}, {"Bat", true}};
     for (const tCase& c : cases)
         EXPECT_EQ(combo->mIsTextUnique(tString(c.fText)), c.fUnique) << c.fText;
 

@@ -60,11 +60,10 @@ protected:
 TEST_F(tScrollBoxTest, BarsStayHiddenButBoundTheScrollPositions)
 {
     tScrollBox* box = mBox(450, {100, 100, 100, 100, 100, 100, 100});
-    for (tUIControl* part :
-         {static_cast<tUIControl*>(box->mGetHorizontalScrollBar()),
-          static_cast<tUIControl*>(box->mGetVerticalScrollBar()),
-          static_cast<tUIControl*>(box->mGetHorizontalRow()),
-          static_cast<tUIControl*>(box->mGetCorner())})
+    for (tUIControl* part : {static_cast<tUIControl*>(box->mGetHorizontalScrollBar()),
+                             static_cast<tUIControl*>(box->mGetVerticalScrollBar()),
+                             static_cast<tUIControl*>(box->mGetHorizontalRow()),
+                             static_cast<tUIControl*>(box->mGetCorner())})
         EXPECT_EQ(part->mGetVisibility(), kVisibilityCollapsed);
     EXPECT_EQ(box->mGetHorizontalScrollBar()->mGetMax(), 250);
     tString tag;
@@ -79,10 +78,14 @@ TEST_F(tScrollBoxTest, BarsStayHiddenButBoundTheScrollPositions)
         long fValue;
     };
     const tStep steps[] = {
-        {"right", 'R', 100, 100},     {"right again", 'R', 100, 200},
-        {"right past the end", 'R', 100, 250}, {"left", 'L', 30, 220},
-        {"left past the start", 'L', 999, 0},  {"set", 'S', 120, 120},
-        {"set negative", 'S', -5, 0},          {"set past the end", 'S', 9999, 250},
+        {"right", 'R', 100, 100},
+        {"right again", 'R', 100, 200},
+        {"right past the end", 'R', 100, 250},
+        {"left", 'L', 30, 220},
+        {"left past the start", 'L', 999, 0},
+        {"set", 'S', 120, 120},
+        {"set negative", 'S', -5, 0},
+        {"set past the end", 'S', 9999, 250},
     };
     for (const tStep& step : steps)
     {
@@ -131,8 +134,8 @@ TEST_F(tScrollBoxTest, GlidesPlayOneAfterAnotherOnTheFramesClock)
         unsigned long fQueued;
     };
     const tSample samples[] = {
-        {10.0, 0, 2},  // the first frame starts the glide
-        {10.5, 25, 2}, {11.0, 50, 2}, {11.1, 50, 1}, // finished: the next waits a frame
+        {10.0, 0, 2},                                 // the first frame starts the glide
+        {10.5, 25, 2}, {11.0, 50, 2},  {11.1, 50, 1}, // finished: the next waits a frame
         {11.2, 50, 1}, {11.7, 175, 1}, {12.2, 250, 1}, {12.3, 250, 0},
     };
     for (const tSample& sample : samples)
