@@ -106,12 +106,14 @@ public:
     void mSetHorizontalThumbBackgroundSource(const tString& path);
     void mSetHorizontalShaftBackgroundSource(const tString& path);
 
-private:
-    // One axis of the update: the bar, the controls shown with it, the range
-    // and the content's and the container's extents.
+protected:
+    // One axis of the update: the bar, the controls shown with it (null: none),
+    // the range and the content's and the container's extents.
     void mUpdateAxis(tScrollBar* bar, tUIControl* shown, tUIControl* alsoShown,
                      eScrollBarVisibility mode, long range, long content, long own,
                      int32_t& lastRange);
+
+private:
 
     tDockLayout* fHorizontalRow = nullptr;
     tDirectLayout* fContentContainer = nullptr;

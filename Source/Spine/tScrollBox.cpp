@@ -5,23 +5,6 @@
 #include "UserInterface/tObjectMetaData.h"
 #include "UserInterface/tScrollBar.h"
 
-namespace
-{
-
-void SetMax(tScrollBar* bar, long max)
-{
-    if (bar != nullptr && bar->mGetMax() != max)
-        bar->mSetMax(max);
-}
-
-void SetEnabled(tUIControl* control, bool enabled)
-{
-    if (control != nullptr && control->mGetOwnEnabled() != enabled)
-        control->mSetEnabled(enabled);
-}
-
-} // namespace
-
 tScrollBox::tScrollBox()
 {
     for (tUIControl* part :
@@ -242,35 +225,6 @@ void tScrollBox::mOnSizeChanged(tUINotifyEventArgs* args)
     mUpdateMaxItemsToScroll();
 }
 
-void tScrollBox::mUpdateBar(tScrollBar* bar, eScrollBarVisibility mode, long range, long content,
-                            long own, int32_t& lastRange)
-{
-    if (bar == nullptr)
-        return;
-    if (mode == kScrollBarVisibilityNever)
-    {
-        // Collapsed, as the scroll box keeps its bars, it is left alone.
-        if (bar->mGetVisibility() == kVisibilityVisible)
-            SetMax(bar, 0);
-        return;
-    }
-    if (range == lastRange)
-        return;
-    if (own < content)
-    {
-        SetEnabled(bar, true);
-        SetMax(bar, range);
-        bar->mSnapToValue();
-    }
-    else
-    {
-        SetMax(bar, 0);
-        if (mode != kScrollBarVisibilityAsNeeded)
-            SetEnabled(bar, false);
-    }
-    lastRange = int32_t(range);
-}
-
 void tScrollBox::mOnUpdate(double now)
 {
     tUIControl::mOnUpdate(now);
@@ -280,10 +234,21 @@ void tScrollBox::mOnUpdate(double now)
     long width = 0;
     long height = 0;
     mGetContentSize(width, height);
-    mUpdateBar(mGetHorizontalScrollBar(), mGetHorizontalScrollBarVisibility(), horizontal, width,
-               mGetActualWidth(true), fLastHorizontalRange);
-    mUpdateBar(mGetVerticalScrollBar(), mGetVerticalScrollBarVisibility(), vertical, height,
-               mGetActualHeight(true), fLastVerticalRange);
+    // The bars stay collapsed: only their ranges and enabled states change.
+    auto axis = [this](tScrollBar* bar, eScrollBarVisibility mode, long range, long content,
+                       long own, int32_t& last)
+    {
+        if (bar == nullptr)
+            return;
+        if (mode != kScrollBarVisibilityNever)
+            mUpdateAxis(bar, nullptr, nullptr, mode, range, content, own, last);
+        else if (bar->mGetVisibility() == kVisibilityVisible && bar->mGetMax() != 0)
+            bar->mSetMax(0); // a collapsed bar is left alone
+    };
+    axis(mGetHorizontalScrollBar(), mGetHorizontalScrollBarVisibility(), horizontal, width,
+         mGetActualWidth(true), fLastHorizontalRange);
+    axis(mGetVerticalScrollBar(), mGetVerticalScrollBarVisibility(), vertical, height,
+         mGetActualHeight(true), fLastVerticalRange);
     // The container updates itself at time 0 when its content changes: no
     // frame of a glide, whose clock is the frames'.
     if (fAnimations.empty() || fChangingContent)

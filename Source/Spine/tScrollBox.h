@@ -71,8 +71,6 @@ private:
     // Takes the size handler off the content it was put on, while that is
     // still the content.
     void mUnhookContent();
-    void mUpdateBar(tScrollBar* bar, eScrollBarVisibility mode, long range, long content, long own,
-                    int32_t& lastRange);
 
     std::deque<tScrollAnimation*> fAnimations; // owned; the front one plays
     uint32_t fItemsThatFit = 0;
