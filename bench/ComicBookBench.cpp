@@ -7,10 +7,8 @@
 // against minizip listing the members' names. Medians of five runs, processor
 // time; the ratios and their targets follow the table.
 
-#include "Files/Archives/tIOUnrar.h"
-#include "Files/Archives/tIOUnzip.h"
+#include "Files/Archives/tests/tBookArchiveReaders.h"
 #include "Files/Archives/tests/tZipWriter.h"
-#include "Files/tIOUtils.h"
 #include "IOInterface/tIOBuffer.h"
 #include "IOInterface/tests/tTestTempFolder.h"
 #include "Image/Codecs/tJPEGImage.h"
@@ -18,6 +16,7 @@
 #include "Source/ComicBook/tComicBook.h"
 #include "Source/ComicBook/tComicBookChapter.h"
 #include "Source/ComicBook/tComicBookPage.h"
+#include "tBenchBareJpeg.h"
 #include "tBenchTimeReporter.h"
 #include "tBenchVerdict.h"
 
@@ -29,8 +28,6 @@
 #include <random>
 #include <string>
 #include <vector>
-
-#include <jpeglib.h>
 
 namespace
 {
@@ -127,41 +124,21 @@ void PageThumbnail(benchmark::State& state)
 }
 
 // libjpeg-turbo on the page in memory, to full size or to an eighth.
-void BareDecode(benchmark::State& state, unsigned denominator)
+void BareDecode(benchmark::State& state, unsigned scale)
 {
     const tBytes& file = Page(state.range(0));
     for (auto _ : state)
-    {
-        jpeg_decompress_struct cinfo;
-        jpeg_error_mgr error;
-        cinfo.err = jpeg_std_error(&error);
-        jpeg_create_decompress(&cinfo);
-        jpeg_mem_src(&cinfo, file.data(), file.size());
-        jpeg_read_header(&cinfo, TRUE);
-        cinfo.scale_num = 1;
-        cinfo.scale_denom = denominator;
-        jpeg_start_decompress(&cinfo);
-        const size_t rowBytes = size_t(cinfo.output_width) * cinfo.output_components;
-        std::unique_ptr<unsigned char[]> pixels(new unsigned char[rowBytes * cinfo.output_height]);
-        while (cinfo.output_scanline < cinfo.output_height)
-        {
-            JSAMPROW row = pixels.get() + rowBytes * cinfo.output_scanline;
-            jpeg_read_scanlines(&cinfo, &row, 1);
-        }
-        jpeg_finish_decompress(&cinfo);
-        jpeg_destroy_decompress(&cinfo);
-        benchmark::DoNotOptimize(pixels.get());
-    }
+        gBareLibjpegDecode(file.data(), file.size(), scale);
 }
 
 void BareFullDecode(benchmark::State& state)
 {
-    BareDecode(state, 1);
+    BareDecode(state, 8);
 }
 
 void BareEighthDecode(benchmark::State& state)
 {
-    BareDecode(state, 8);
+    BareDecode(state, 1);
 }
 
 bool MakeBook(const tTestTempFolder& folder)
@@ -233,12 +210,7 @@ BENCHMARK(BareMinizipListing)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    for (const char* extension : {"kvd", "zip", "cbz"})
-        tIOUtils::mRegisterFileExtensionsForIOUnarchive(tString(extension), gCreateIOUnzip, false,
-                                                        gCreateIOUnzipInt);
-    for (const char* extension : {"cbr", "rar"})
-        tIOUtils::mRegisterFileExtensionsForIOUnarchive(tString(extension), gCreateIOUnrar, true,
-                                                        nullptr);
+    RegisterBookArchiveReaders();
     // Removed with the book at the end of main.
     const tTestTempFolder folder;
     if (!MakeBook(folder) || Page(0).empty() || Page(1).empty())

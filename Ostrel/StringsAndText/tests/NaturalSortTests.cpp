@@ -31,16 +31,29 @@ std::vector<tString> AllStorages(const std::string& text)
     return out;
 }
 
+// Whether a sorts before b, and whether b sorts before a.
+struct tOrderCase
+{
+    const char* a;
+    const char* b;
+    bool aFirst;
+    bool bFirst;
+};
+
+template <size_t N>
+void ExpectOrders(bool (*compare)(const tString&, const tString&), const tOrderCase (&cases)[N])
+{
+    for (const tOrderCase& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "'" << c.a << "' vs '" << c.b << "'");
+        EXPECT_EQ(compare(S(c.a), S(c.b)), c.aFirst);
+        EXPECT_EQ(compare(S(c.b), S(c.a)), c.bFirst);
+    }
+}
+
 TEST(NaturalSortCompare, EdgeCases)
 {
-    struct Case
-    {
-        const char* a;
-        const char* b;
-        bool aFirst;
-        bool bFirst;
-    };
-    const Case cases[] = {
+    const tOrderCase cases[] = {
         {"Issue 2", "Issue 10", true, false},
         {"x1a", "x1b", true, false},
         {"", "", false, false},
@@ -65,12 +78,7 @@ TEST(NaturalSortCompare, EdgeCases)
         {"-2", "-10", false, true},
         {"0.001", "0.01", true, false},
     };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(testing::Message() << "'" << c.a << "' vs '" << c.b << "'");
-        EXPECT_EQ(NaturalSortCompare(S(c.a), S(c.b)), c.aFirst);
-        EXPECT_EQ(NaturalSortCompare(S(c.b), S(c.a)), c.bFirst);
-    }
+    ExpectOrders(NaturalSortCompare, cases);
 }
 
 // Titles as the library and the store show them.
@@ -257,14 +265,7 @@ TEST(NaturalSortCompare, SortingManyNamesStaysInBounds)
 
 TEST(FileNameSortCompare, EdgeCases)
 {
-    struct Case
-    {
-        const char* a;
-        const char* b;
-        bool aFirst;
-        bool bFirst;
-    };
-    const Case cases[] = {
+    const tOrderCase cases[] = {
         {"page2.jpg", "page10.jpg", true, false}, // digits by value
         {"a/2.png", "a/10.png", true, false},
         {"B/1.png", "a/10.png", true, false},     // upper case before lower case
@@ -287,12 +288,7 @@ TEST(FileNameSortCompare, EdgeCases)
         {"a/100.jpg", "a/1000.jpg", true, false},
         {"a/0010.jpg", "a/009.jpg", false, true},
     };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(testing::Message() << "'" << c.a << "' vs '" << c.b << "'");
-        EXPECT_EQ(FileNameSortCompare(S(c.a), S(c.b)), c.aFirst);
-        EXPECT_EQ(FileNameSortCompare(S(c.b), S(c.a)), c.bFirst);
-    }
+    ExpectOrders(FileNameSortCompare, cases);
 }
 
 TEST(FileNameSortCompare, IsAStrictWeakOrderingInEveryStorage)

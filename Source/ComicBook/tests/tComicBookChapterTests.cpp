@@ -12,17 +12,9 @@ namespace
 
 using namespace ComicTest;
 
-class tComicBookChapterTest : public ::testing::Test
+class tComicBookChapterTest : public tBookFolderTest
 {
 protected:
-    void SetUp() override
-    {
-        RegisterArchiveReaders();
-        ASSERT_TRUE(fFolder.mIsValid());
-    }
-
-    std::string mPath(const std::string& name) const { return fFolder.mPathOf(name); }
-
     // The book's chapter, or a failure.
     tComicBookChapter& mChapterOf(std::unique_ptr<tComicBook>& book, const std::string& name,
                                   const tMembers& members)
@@ -33,8 +25,6 @@ protected:
             throw std::runtime_error("no chapter");
         return *book->mGetCurrentChapter();
     }
-
-    tTestTempFolder fFolder;
 };
 
 TEST_F(tComicBookChapterTest, PagesComeInFileNameOrder)

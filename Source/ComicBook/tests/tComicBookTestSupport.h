@@ -5,12 +5,12 @@
 // engine's PNG and JPEG codecs; books of many chapters and pages that need no
 // file; and a chapter manager without reader or page display.
 
-#include "Files/Archives/tIOUnrar.h"
-#include "Files/Archives/tIOUnzip.h"
+#include "Files/Archives/tests/tBookArchiveReaders.h"
 #include "Files/Archives/tests/tRar4Writer.h"
 #include "Files/Archives/tests/tZipWriter.h"
 #include "Files/tIOUtils.h"
 #include "Files/tests/tFilesTestSupport.h"
+#include "IOInterface/tests/tTestTempFolder.h"
 #include "Image/Codecs/tJPEGImage.h"
 #include "Image/Codecs/tPNGImage.h"
 #include "Image/Codecs/tests/CodecTestSupport.h"
@@ -29,17 +29,6 @@ namespace ComicTest
 {
 
 using CodecTest::tBytes;
-
-// The readers start-up registers for the book extensions.
-inline void RegisterArchiveReaders()
-{
-    for (const char* extension : {"kvd", "zip", "cbz"})
-        tIOUtils::mRegisterFileExtensionsForIOUnarchive(tString(extension), gCreateIOUnzip, false,
-                                                        gCreateIOUnzipInt);
-    for (const char* extension : {"cbr", "rar"})
-        tIOUtils::mRegisterFileExtensionsForIOUnarchive(tString(extension), gCreateIOUnrar, true,
-                                                        nullptr);
-}
 
 // A smooth colour picture, as a PNG or a JPEG file.
 inline tBytes PngPage(uint32_t width, uint32_t height, unsigned seed = 1)
@@ -193,5 +182,20 @@ inline std::vector<std::string> PageNames(const tComicBookChapter& chapter)
         names.push_back(U(name));
     return names;
 }
+
+// A test in a temporary folder of its own, with the archive readers registered.
+class tBookFolderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        RegisterBookArchiveReaders();
+        ASSERT_TRUE(fFolder.mIsValid());
+    }
+
+    std::string mPath(const std::string& name) const { return fFolder.mPathOf(name); }
+
+    tTestTempFolder fFolder;
+};
 
 } // namespace ComicTest

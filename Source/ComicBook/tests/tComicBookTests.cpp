@@ -8,19 +8,7 @@ namespace
 
 using namespace ComicTest;
 
-class tComicBookTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        RegisterArchiveReaders();
-        ASSERT_TRUE(fFolder.mIsValid());
-    }
-
-    std::string mPath(const std::string& name) const { return fFolder.mPathOf(name); }
-
-    tTestTempFolder fFolder;
-};
+using tComicBookTest = tBookFolderTest;
 
 TEST_F(tComicBookTest, ArchivesOpenByTheirExtensionInAnyCase)
 {

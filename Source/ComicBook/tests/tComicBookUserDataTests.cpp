@@ -38,17 +38,9 @@ tBytes operator+(tBytes a, const tBytes& b)
     return a;
 }
 
-class tComicBookUserDataTest : public ::testing::Test
+class tComicBookUserDataTest : public tBookFolderTest
 {
 protected:
-    void SetUp() override
-    {
-        RegisterArchiveReaders();
-        ASSERT_TRUE(fFolder.mIsValid());
-    }
-
-    std::string mPath(const std::string& name) const { return fFolder.mPathOf(name); }
-
     // A test book opened for reading, with every page object of every chapter.
     std::unique_ptr<tTestBook> mOpenTestBook(const std::string& name, unsigned long chapters,
                                              unsigned long pages)
@@ -70,8 +62,6 @@ protected:
             std::fwrite(bytes.data(), 1, bytes.size(), file);
         std::fclose(file);
     }
-
-    tTestTempFolder fFolder;
 };
 
 TEST_F(tComicBookUserDataTest, PositionReadMarksAndBookmarksComeBack)
