@@ -8,6 +8,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include <jerror.h>
 #include <jpeglib.h>
@@ -17,7 +18,8 @@
 // runs between the jump point and the library calls lives in decode() and
 // encode() below: plain structures and the image reached through a reference,
 // no object with a destructor, so a jump leaves nothing behind. Buffers that
-// libjpeg needs come from its own pools and go with the decompressor.
+// libjpeg needs come from its own pools and go with the decompressor; the
+// reading source alone is owned by the caller of decode(), outside the jump.
 
 static_assert(JPEG_LIB_VERSION == 62, "the reader is written for libjpeg's interface 62");
 
@@ -218,12 +220,11 @@ void gTermSource(j_decompress_ptr)
 {
 }
 
-void gJpegSrc(j_decompress_ptr cinfo, tIOInterface* stream)
+// The source lives outside libjpeg's pools, so that its buffer does not count
+// against the memory a decode may use.
+void gJpegSrc(j_decompress_ptr cinfo, tSourceManager* source, tIOInterface* stream)
 {
-    if (cinfo->src == nullptr)
-        cinfo->src = static_cast<jpeg_source_mgr*>((*cinfo->mem->alloc_small)(
-            reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT, sizeof(tSourceManager)));
-    auto* source = reinterpret_cast<tSourceManager*>(cinfo->src);
+    cinfo->src = &source->fPublic;
     source->fPublic.init_source = gInitSource;
     source->fPublic.fill_input_buffer = gFillInputBuffer;
     source->fPublic.skip_input_data = gSkipInputData;
@@ -308,6 +309,7 @@ struct tDecodeState
     jpeg_decompress_struct fInfo;
     tErrorManager fError;
     tProgressMonitor fProgress;
+    tSourceManager* fSource;
 };
 
 struct tEncodeState
@@ -344,7 +346,7 @@ bool decode(tDecodeState& state, tJPEGPictureTarget& target, tIOInterface* strea
     // Work arrays (the coefficients of a progressive file) stay within the
     // bytes the pixel limit allows a picture.
     cinfo.mem->max_memory_to_use = long(gImageBufferLimit());
-    gJpegSrc(&cinfo, stream);
+    gJpegSrc(&cinfo, state.fSource, stream);
     jpeg_read_header(&cinfo, TRUE);
     if (statedWidth != nullptr)
         *statedWidth = cinfo.image_width;
@@ -443,6 +445,8 @@ bool gDecodeJPEG(tIOInterface* stream, tJPEGPictureTarget& target, uint32_t mini
         return false;
     tDecodeState state;
     std::memset(&state, 0, sizeof state);
+    const auto source = std::make_unique<tSourceManager>();
+    state.fSource = source.get();
     return decode(state, target, stream, stream->mGetPosition(), minimumHeight, statedWidth,
                   statedHeight);
 }
