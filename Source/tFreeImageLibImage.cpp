@@ -210,7 +210,8 @@ bool mngFits(tHeaderReader& file)
         if (std::memcmp(chunk + 4, "MHDR", 4) == 0 || std::memcmp(chunk + 4, "IHDR", 4) == 0 ||
             std::memcmp(chunk + 4, "JHDR", 4) == 0)
         {
-            if (!file.mRead(at + 8, chunk + 8, 8) || !fits(gGetBE32(chunk + 8), gGetBE32(chunk + 12)))
+            if (!file.mRead(at + 8, chunk + 8, 8) ||
+                !fits(gGetBE32(chunk + 8), gGetBE32(chunk + 12)))
                 return false;
             sized = true;
         }
@@ -230,7 +231,8 @@ bool iffFits(tHeaderReader& file)
     {
         const uint64_t length = gGetBE32(chunk);
         if (std::memcmp(chunk, "BMHD", 4) == 0)
-            return file.mRead(at + 8, chunk + 8, 4) && fits(gGetBE16(chunk + 8), gGetBE16(chunk + 10));
+            return file.mRead(at + 8, chunk + 8, 4) &&
+                   fits(gGetBE16(chunk + 8), gGetBE16(chunk + 10));
         at += 8 + length + (length & 1);
     }
     return false;
@@ -435,11 +437,15 @@ FIBITMAP* engineBMP(tIOInterface& stream, unsigned char*& bits)
         return nullptr;
     const unsigned depth = unsigned(page.mGetBitDepth());
     const bool fiveBits = page.mGetBitDepthOfRealDataOnly() == 15;
-    const unsigned red = depth != 16 ? FI_RGBA_RED_MASK : fiveBits ? FI16_555_RED_MASK : FI16_565_RED_MASK;
-    const unsigned green =
-        depth != 16 ? FI_RGBA_GREEN_MASK : fiveBits ? FI16_555_GREEN_MASK : FI16_565_GREEN_MASK;
-    const unsigned blue =
-        depth != 16 ? FI_RGBA_BLUE_MASK : fiveBits ? FI16_555_BLUE_MASK : FI16_565_BLUE_MASK;
+    const unsigned red = depth != 16 ? FI_RGBA_RED_MASK
+                         : fiveBits  ? FI16_555_RED_MASK
+                                     : FI16_565_RED_MASK;
+    const unsigned green = depth != 16 ? FI_RGBA_GREEN_MASK
+                           : fiveBits  ? FI16_555_GREEN_MASK
+                                       : FI16_565_GREEN_MASK;
+    const unsigned blue = depth != 16 ? FI_RGBA_BLUE_MASK
+                          : fiveBits  ? FI16_555_BLUE_MASK
+                                      : FI16_565_BLUE_MASK;
     FIBITMAP* bitmap = FreeImage_ConvertFromRawBitsEx(
         FALSE, page.mGetFullImage(), FIT_BITMAP, int(page.mGetWidth()), int(page.mGetHeight()),
         int(page.mGetRowWidthInBytes()), depth, red, green, blue, FALSE);
@@ -449,8 +455,8 @@ FIBITMAP* engineBMP(tIOInterface& stream, unsigned char*& bits)
     const unsigned char* colors = page.mGetColorData();
     if (palette != nullptr)
     {
-        const unsigned entries = std::min<unsigned>(FreeImage_GetColorsUsed(bitmap),
-                                                    unsigned(page.mGetNumColors()));
+        const unsigned entries =
+            std::min<unsigned>(FreeImage_GetColorsUsed(bitmap), unsigned(page.mGetNumColors()));
         for (unsigned i = 0; colors != nullptr && i < entries; ++i)
             palette[i] = {colors[4 * i], colors[4 * i + 1], colors[4 * i + 2], 0};
     }
@@ -555,6 +561,26 @@ bool tFreeImageLibImage::mReplaceBitmap(FIBITMAP* result)
 
 bool tFreeImageLibImage::mLoadImageFromOpenFile(tIOInterface* stream)
 {
+    return mLoad(stream, 0, nullptr, nullptr);
+}
+
+bool tFreeImageLibImage::mLoadScaledImageFromOpenFile(tIOInterface* stream, uint32_t minimumHeight,
+                                                      uint32_t& statedWidth, uint32_t& statedHeight)
+{
+    statedWidth = statedHeight = 0;
+    if (!mLoad(stream, minimumHeight, &statedWidth, &statedHeight))
+        return false;
+    if (statedHeight == 0)
+    {
+        statedWidth = uint32_t(mGetWidth());
+        statedHeight = uint32_t(mGetHeight());
+    }
+    return true;
+}
+
+bool tFreeImageLibImage::mLoad(tIOInterface* stream, uint32_t minimumHeight, uint32_t* statedWidth,
+                               uint32_t* statedHeight)
+{
     mReset();
     if (stream == nullptr || !stream->mIsOpen())
         return false;
@@ -569,7 +595,9 @@ bool tFreeImageLibImage::mLoadImageFromOpenFile(tIOInterface* stream)
     {
         tBottomUpRows rows;
         unsigned char* bits = nullptr;
-        FIBITMAP* bitmap = gDecodeJPEG(stream, rows) ? rows.mWrap(bits) : nullptr;
+        FIBITMAP* bitmap = gDecodeJPEG(stream, rows, minimumHeight, statedWidth, statedHeight)
+                               ? rows.mWrap(bits)
+                               : nullptr;
         return bitmap != nullptr && mAttach(bitmap, bits);
     }
     // The size the file states is checked before any pixel is allocated:

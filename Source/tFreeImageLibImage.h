@@ -44,6 +44,12 @@ public:
     // width is FreeImage's. False without a bitmap.
     bool mStretchImage(long width, long height, long rowWidth) override;
     bool mLoadImageFromOpenFile(tIOInterface* stream) override;
+    // The same for a picture wanted at least minimumHeight pixels high (a
+    // thumbnail): a JPEG page comes reduced by libjpeg's DCT scaling to the
+    // smallest eighth of its size that is still that high, any other page
+    // whole. The page's own size goes to statedWidth and statedHeight.
+    bool mLoadScaledImageFromOpenFile(tIOInterface* stream, uint32_t minimumHeight,
+                                      uint32_t& statedWidth, uint32_t& statedHeight);
     // Saves the bitmap in the chosen format; the number of bytes the stream
     // grew by, 0 when nothing was written.
     unsigned long mAppendImageToOpenFile(tIOInterface* stream) override;
@@ -72,6 +78,8 @@ public:
     static int fRescaleFilter;
 
 private:
+    bool mLoad(tIOInterface* stream, uint32_t minimumHeight, uint32_t* statedWidth,
+               uint32_t* statedHeight);
     // A bitmap is attached and the pixels are its own.
     bool mIsWrapped();
     // Replaces the attached bitmap by the result of a FreeImage operation,

@@ -7,8 +7,7 @@
 // that a member costs the same wherever it lies. Each in-order read runs five times;
 // the medians and their ratios against targets follow the table.
 
-#include "Files/Archives/tIOUnrar.h"
-#include "Files/Archives/tIOUnzip.h"
+#include "Files/Archives/tests/tBookArchiveReaders.h"
 #include "Files/Archives/tests/tRar4Writer.h"
 #include "Files/Archives/tests/tZipWriter.h"
 #include "Files/tIOUtils.h"
@@ -200,12 +199,7 @@ BENCHMARK(RarReaderInOrder)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repeti
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    for (const char* extension : {"kvd", "zip", "cbz"})
-        tIOUtils::mRegisterFileExtensionsForIOUnarchive(tString(extension), gCreateIOUnzip, false,
-                                                        gCreateIOUnzipInt);
-    for (const char* extension : {"cbr", "rar"})
-        tIOUtils::mRegisterFileExtensionsForIOUnarchive(tString(extension), gCreateIOUnrar, true,
-                                                        nullptr);
+    RegisterBookArchiveReaders();
     // Removed with the archives at the end of main.
     const tTestTempFolder folder;
     if (!MakeArchives(folder))

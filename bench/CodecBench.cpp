@@ -6,6 +6,7 @@
 
 #include "IOInterface/tIOBuffer.h"
 #include "Source/tFreeImageLibImage.h"
+#include "tBenchBareJpeg.h"
 #include "tBenchTimeReporter.h"
 #include "tBenchVerdict.h"
 
@@ -135,25 +136,7 @@ void BareLibjpeg(benchmark::State& state)
 {
     const tBytes& file = jpegPage();
     for (auto _ : state)
-    {
-        jpeg_decompress_struct cinfo;
-        jpeg_error_mgr error;
-        cinfo.err = jpeg_std_error(&error);
-        jpeg_create_decompress(&cinfo);
-        jpeg_mem_src(&cinfo, file.data(), file.size());
-        jpeg_read_header(&cinfo, TRUE);
-        jpeg_start_decompress(&cinfo);
-        const size_t rowBytes = size_t(cinfo.output_width) * cinfo.output_components;
-        std::unique_ptr<unsigned char[]> pixels(new unsigned char[rowBytes * cinfo.output_height]);
-        while (cinfo.output_scanline < cinfo.output_height)
-        {
-            JSAMPROW row = pixels.get() + rowBytes * cinfo.output_scanline;
-            jpeg_read_scanlines(&cinfo, &row, 1);
-        }
-        jpeg_finish_decompress(&cinfo);
-        jpeg_destroy_decompress(&cinfo);
-        benchmark::DoNotOptimize(pixels.get());
-    }
+        gBareLibjpegDecode(file.data(), file.size());
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(file.size()));
 }
 

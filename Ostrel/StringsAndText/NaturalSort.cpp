@@ -3,6 +3,7 @@
 #include "StringsAndText/qUnicode.h"
 #include "StringsAndText/tString.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -353,7 +354,7 @@ tStorage StorageOf(const tString& s)
 }
 
 template <class F>
-bool WithCursor(const tStorage& s, F f)
+auto WithCursor(const tStorage& s, F f)
 {
     switch (s.encoding)
     {
@@ -380,7 +381,80 @@ bool WithCursor(const tStorage& s, F f)
     }
 }
 
+// File-name order of two texts: -1, 0 or 1. A digit against any other
+// character compares by code, which places every digit run alike, since the
+// digits are one block of codes.
+template <class A, class B>
+int FileNameOrder(A a, B b)
+{
+    while (!a.atEnd() && !b.atEnd())
+    {
+        const uint32_t x = a.value();
+        const uint32_t y = b.value();
+        if (!IsDigit(x) || !IsDigit(y))
+        {
+            if (x != y)
+                return x < y ? -1 : 1;
+            a.next();
+            b.next();
+            continue;
+        }
+        while (!a.atEnd() && a.value() == '0')
+            a.next();
+        while (!b.atEnd() && b.value() == '0')
+            b.next();
+        // The significant digits: the longer run is the larger number, else
+        // the first unequal digit decides.
+        A endA = a;
+        B endB = b;
+        size_t digitsA = 0, digitsB = 0;
+        for (; !endA.atEnd() && IsDigit(endA.value()); endA.next())
+            ++digitsA;
+        for (; !endB.atEnd() && IsDigit(endB.value()); endB.next())
+            ++digitsB;
+        if (digitsA != digitsB)
+            return digitsA < digitsB ? -1 : 1;
+        for (; digitsA > 0; --digitsA, a.next(), b.next())
+            if (a.value() != b.value())
+                return a.value() < b.value() ? -1 : 1;
+    }
+    return a.atEnd() ? (b.atEnd() ? 0 : -1) : 1;
+}
+
+// Names of one archive share long beginnings ("Book/Chapter 1/page "). Two
+// byte storages skip their common ASCII beginning (the same codes in either),
+// less any digits it ends in, which belong to a run still to be compared.
+void SkipCommonBeginning(tStorage& x, tStorage& y)
+{
+    const auto isBytes = [](const tStorage& s)
+    { return s.encoding == kStringEncodingChar || s.encoding == kStringEncodingUTF8; };
+    if (!isBytes(x) || !isBytes(y))
+        return;
+    const auto* p = static_cast<const unsigned char*>(x.data);
+    const auto* q = static_cast<const unsigned char*>(y.data);
+    const size_t most = std::min(x.units, y.units);
+    size_t n = 0;
+    while (n < most && p[n] == q[n] && p[n] < 0x80)
+        ++n;
+    while (n > 0 && IsDigit(p[n - 1]))
+        --n;
+    x.data = p + n;
+    x.units -= n;
+    y.data = q + n;
+    y.units -= n;
+}
+
 } // namespace
+
+bool FileNameSortCompare(const tString& a, const tString& b)
+{
+    tStorage x = StorageOf(a);
+    tStorage y = StorageOf(b);
+    SkipCommonBeginning(x, y);
+    const int order = WithCursor(
+        x, [&](auto cx) { return WithCursor(y, [&](auto cy) { return FileNameOrder(cx, cy); }); });
+    return order != 0 ? order < 0 : a < b;
+}
 
 bool NaturalSortCompare(const tString& a, const tString& b)
 {

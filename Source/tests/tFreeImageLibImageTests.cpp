@@ -114,6 +114,39 @@ TEST(tFreeImageLibImage, JPEGPagesDecodeAsTheJPEGCodecDecodesThem)
     EXPECT_EQ(greyPage->mGetBitDepth(), 24u);
 }
 
+TEST(tFreeImageLibImage, ScaledLoadsReduceJPEGPagesOnly)
+{
+    tJPEGImage writer;
+    CodecTest::fill(writer, 600, 900, 24, 5, true);
+    const tBytes jpeg = CodecTest::encode(writer);
+    const tBytes png = pngOf(*pictureOf(600, 900, 24, 5));
+    struct Case
+    {
+        const tBytes* file;
+        unsigned long width, height;
+    };
+    // 3/8 of the JPEG page is the smallest eighth still 256 high.
+    for (const Case& c : {Case{&jpeg, 225, 338}, Case{&png, 600, 900}})
+    {
+        tIOBuffer in(const_cast<unsigned char*>(c.file->data()), c.file->size());
+        ASSERT_TRUE(in.mOpenForRead());
+        tFreeImageLibImage image;
+        uint32_t width = 0, height = 0;
+        ASSERT_TRUE(image.mLoadScaledImageFromOpenFile(&in, 256, width, height));
+        EXPECT_EQ(image.mGetWidth(), c.width);
+        EXPECT_EQ(image.mGetHeight(), c.height);
+        EXPECT_FALSE(image.mGetTopDown());
+        EXPECT_EQ(width, 600u);
+        EXPECT_EQ(height, 900u);
+    }
+    tIOBuffer nothing(nullptr, 0);
+    nothing.mOpenForRead();
+    tFreeImageLibImage image;
+    uint32_t width = 7, height = 7;
+    EXPECT_FALSE(image.mLoadScaledImageFromOpenFile(&nothing, 256, width, height));
+    EXPECT_EQ(width + height, 0u);
+}
+
 TEST(tFreeImageLibImage, PagesTurnedTopDownSaveTheRightWayUp)
 {
     auto picture = pictureOf(6, 5, 24, 8);

@@ -201,12 +201,16 @@ std::string NameAsUTF8(const std::string& raw)
 // 65535), up to a zero byte.
 int ReadCurrentMember(unzFile zip, unz_file_info64& info, std::string& raw)
 {
-    int result = unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0);
+    // Most names fit the first read; a longer one is read again whole.
+    char first[256];
+    int result = unzGetCurrentFileInfo64(zip, &info, first, sizeof first, nullptr, 0, nullptr, 0);
     if (result != UNZ_OK)
         return result;
-    raw.assign(info.size_filename, '\0');
-    if (!raw.empty())
+    if (info.size_filename <= sizeof first)
+        raw.assign(first, info.size_filename);
+    else
     {
+        raw.assign(info.size_filename, '\0');
         result = unzGetCurrentFileInfo64(zip, &info, raw.data(), static_cast<uLong>(raw.size()),
                                          nullptr, 0, nullptr, 0);
         if (result != UNZ_OK)
@@ -299,8 +303,8 @@ bool CopyMemberToFile(tIOUnarchive& member, unsigned long long stated, const tSt
     // a new one gets those of any file the user makes.
     struct stat old;
     if (ok)
-        ::chmod(work.c_str(), ::stat(native.c_str(), &old) == 0 ? old.st_mode & 07777
-                                                                : 0666 & ~ProcessUmask());
+        ::chmod(work.c_str(),
+                ::stat(native.c_str(), &old) == 0 ? old.st_mode & 07777 : 0666 & ~ProcessUmask());
     ok = ok && ::rename(work.c_str(), native.c_str()) == 0;
     if (!ok)
         ::unlink(work.c_str());

@@ -8,6 +8,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include <jerror.h>
 #include <jpeglib.h>
@@ -17,7 +18,8 @@
 // runs between the jump point and the library calls lives in decode() and
 // encode() below: plain structures and the image reached through a reference,
 // no object with a destructor, so a jump leaves nothing behind. Buffers that
-// libjpeg needs come from its own pools and go with the decompressor.
+// libjpeg needs come from its own pools and go with the decompressor; the
+// reading source alone is owned by the caller of decode(), outside the jump.
 
 static_assert(JPEG_LIB_VERSION == 62, "the reader is written for libjpeg's interface 62");
 
@@ -25,6 +27,10 @@ namespace
 {
 
 constexpr size_t kStreamBufferSize = 4096;
+// libjpeg-turbo takes its fast entropy decoder only while a whole MCU's worth
+// of the most a block can take (512 bytes a block) is in the buffer, so reads
+// come in blocks large against that.
+constexpr size_t kSourceBufferSize = 64 * 1024;
 // Progressive files of damaged or hostile make can hold endless scans; real
 // ones have a dozen.
 constexpr int kMaxScans = 1000;
@@ -128,7 +134,7 @@ struct tSourceManager
 {
     jpeg_source_mgr fPublic;
     tIOInterface* fStream;
-    JOCTET fBuffer[kStreamBufferSize];
+    JOCTET fBuffer[kSourceBufferSize];
     uint64_t fBytesRead;
 };
 
@@ -177,7 +183,7 @@ void gInitSource(j_decompress_ptr cinfo)
 boolean gFillInputBuffer(j_decompress_ptr cinfo)
 {
     auto* source = reinterpret_cast<tSourceManager*>(cinfo->src);
-    const uint64_t n = source->fStream->mRead(source->fBuffer, kStreamBufferSize);
+    const uint64_t n = source->fStream->mRead(source->fBuffer, kSourceBufferSize);
     if (n == 0)
     {
         if (source->fBytesRead == 0)
@@ -214,12 +220,11 @@ void gTermSource(j_decompress_ptr)
 {
 }
 
-void gJpegSrc(j_decompress_ptr cinfo, tIOInterface* stream)
+// The source lives outside libjpeg's pools, so that its buffer does not count
+// against the memory a decode may use.
+void gJpegSrc(j_decompress_ptr cinfo, tSourceManager* source, tIOInterface* stream)
 {
-    if (cinfo->src == nullptr)
-        cinfo->src = static_cast<jpeg_source_mgr*>((*cinfo->mem->alloc_small)(
-            reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT, sizeof(tSourceManager)));
-    auto* source = reinterpret_cast<tSourceManager*>(cinfo->src);
+    cinfo->src = &source->fPublic;
     source->fPublic.init_source = gInitSource;
     source->fPublic.fill_input_buffer = gFillInputBuffer;
     source->fPublic.skip_input_data = gSkipInputData;
@@ -304,6 +309,7 @@ struct tDecodeState
     jpeg_decompress_struct fInfo;
     tErrorManager fError;
     tProgressMonitor fProgress;
+    tSourceManager* fSource;
 };
 
 struct tEncodeState
@@ -312,8 +318,18 @@ struct tEncodeState
     tErrorManager fError;
 };
 
-bool decode(tDecodeState& state, tJPEGPictureTarget& target, tIOInterface* stream,
-            uint64_t start)
+// The eighths of the picture a decode delivers: the fewest whose height is
+// still at least minimumHeight, 8 for none or a picture not taller than that.
+unsigned scaleInEighths(JDIMENSION height, uint32_t minimumHeight)
+{
+    for (unsigned eighths = 1; minimumHeight > 0 && eighths < 8; ++eighths)
+        if ((uint64_t(height) * eighths + 7) / 8 >= minimumHeight)
+            return eighths;
+    return 8;
+}
+
+bool decode(tDecodeState& state, tJPEGPictureTarget& target, tIOInterface* stream, uint64_t start,
+            uint32_t minimumHeight, uint32_t* statedWidth, uint32_t* statedHeight)
 {
     jpeg_decompress_struct& cinfo = state.fInfo;
     cinfo.err = jpeg_std_error(&state.fError.fPublic);
@@ -330,8 +346,12 @@ bool decode(tDecodeState& state, tJPEGPictureTarget& target, tIOInterface* strea
     // Work arrays (the coefficients of a progressive file) stay within the
     // bytes the pixel limit allows a picture.
     cinfo.mem->max_memory_to_use = long(gImageBufferLimit());
-    gJpegSrc(&cinfo, stream);
+    gJpegSrc(&cinfo, state.fSource, stream);
     jpeg_read_header(&cinfo, TRUE);
+    if (statedWidth != nullptr)
+        *statedWidth = cinfo.image_width;
+    if (statedHeight != nullptr)
+        *statedHeight = cinfo.image_height;
     // A progressive file with more scans than its size allows is refused
     // before any scan is decoded.
     if (cinfo.progressive_mode)
@@ -350,9 +370,13 @@ bool decode(tDecodeState& state, tJPEGPictureTarget& target, tIOInterface* strea
     cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
     if (gDecodedRowBytes(cinfo.image_width, cinfo.image_height, 24) == 0)
         ERREXIT(&cinfo, JERR_IMAGE_TOO_BIG);
+    cinfo.scale_num = scaleInEighths(cinfo.image_height, minimumHeight);
+    cinfo.scale_denom = 8;
+    jpeg_calc_output_dimensions(&cinfo);
+    const JDIMENSION width = cinfo.output_width, height = cinfo.output_height;
     jpeg_start_decompress(&cinfo);
-    if (cinfo.output_components != (cmyk ? 4 : 3) || cinfo.output_width != cinfo.image_width ||
-        cinfo.output_height != cinfo.image_height)
+    if (cinfo.output_components != (cmyk ? 4 : 3) || cinfo.output_width != width ||
+        cinfo.output_height != height)
         ERREXIT(&cinfo, JERR_CONVERSION_NOTIMPL);
     if (!target.mBeginPicture(cinfo.output_width, cinfo.output_height))
         ERREXIT1(&cinfo, JERR_OUT_OF_MEMORY, 0);
@@ -414,13 +438,17 @@ private:
 
 } // namespace
 
-bool gDecodeJPEG(tIOInterface* stream, tJPEGPictureTarget& target)
+bool gDecodeJPEG(tIOInterface* stream, tJPEGPictureTarget& target, uint32_t minimumHeight,
+                 uint32_t* statedWidth, uint32_t* statedHeight)
 {
     if (stream == nullptr || !stream->mIsOpen())
         return false;
     tDecodeState state;
     std::memset(&state, 0, sizeof state);
-    return decode(state, target, stream, stream->mGetPosition());
+    const auto source = std::make_unique<tSourceManager>();
+    state.fSource = source.get();
+    return decode(state, target, stream, stream->mGetPosition(), minimumHeight, statedWidth,
+                  statedHeight);
 }
 
 namespace

@@ -23,7 +23,12 @@ public:
 // Decodes a JPEG stream from its position into the target; grey and CMYK files
 // come as colour. False for a stream that is no JPEG, a picture over the
 // decoders' limit or refused by the target, or a fatal error of libjpeg.
-bool gDecodeJPEG(tIOInterface* stream, tJPEGPictureTarget& target);
+// With a minimum height the picture comes reduced in the decoder (DCT scaling)
+// by the smallest of the scales 1/8 to 8/8 whose height is still at least that
+// (whole when none is); the size the file states goes to statedWidth and
+// statedHeight when given. The limit applies to the stated size.
+bool gDecodeJPEG(tIOInterface* stream, tJPEGPictureTarget& target, uint32_t minimumHeight = 0,
+                 uint32_t* statedWidth = nullptr, uint32_t* statedHeight = nullptr);
 
 class tJPEGImage : public tImage
 {

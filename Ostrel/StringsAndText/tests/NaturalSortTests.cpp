@@ -31,16 +31,29 @@ std::vector<tString> AllStorages(const std::string& text)
     return out;
 }
 
+// Whether a sorts before b, and whether b sorts before a.
+struct tOrderCase
+{
+    const char* a;
+    const char* b;
+    bool aFirst;
+    bool bFirst;
+};
+
+template <size_t N>
+void ExpectOrders(bool (*compare)(const tString&, const tString&), const tOrderCase (&cases)[N])
+{
+    for (const tOrderCase& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "'" << c.a << "' vs '" << c.b << "'");
+        EXPECT_EQ(compare(S(c.a), S(c.b)), c.aFirst);
+        EXPECT_EQ(compare(S(c.b), S(c.a)), c.bFirst);
+    }
+}
+
 TEST(NaturalSortCompare, EdgeCases)
 {
-    struct Case
-    {
-        const char* a;
-        const char* b;
-        bool aFirst;
-        bool bFirst;
-    };
-    const Case cases[] = {
+    const tOrderCase cases[] = {
         {"Issue 2", "Issue 10", true, false},
         {"x1a", "x1b", true, false},
         {"", "", false, false},
@@ -65,12 +78,7 @@ TEST(NaturalSortCompare, EdgeCases)
         {"-2", "-10", false, true},
         {"0.001", "0.01", true, false},
     };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(testing::Message() << "'" << c.a << "' vs '" << c.b << "'");
-        EXPECT_EQ(NaturalSortCompare(S(c.a), S(c.b)), c.aFirst);
-        EXPECT_EQ(NaturalSortCompare(S(c.b), S(c.a)), c.bFirst);
-    }
+    ExpectOrders(NaturalSortCompare, cases);
 }
 
 // Titles as the library and the store show them.
@@ -146,32 +154,41 @@ const char* const kTitles[] = {
     "\xc9lan 2",
 };
 
-TEST(NaturalSortCompare, IsAStrictWeakOrderingOnTitles)
+// Irreflexive, asymmetric, transitive, and equivalence transitive, over every
+// pair and triple of the texts.
+template <class Compare>
+void ExpectStrictWeakOrdering(Compare compare, const std::vector<const char*>& texts)
 {
-    std::vector<tString> titles;
-    for (const char* t : kTitles)
-        titles.push_back(S(t));
-    const size_t n = titles.size();
+    std::vector<tString> strings;
+    for (const char* t : texts)
+        strings.push_back(S(t));
+    const size_t n = strings.size();
     std::vector<std::vector<char>> less(n, std::vector<char>(n));
     for (size_t i = 0; i < n; ++i)
         for (size_t j = 0; j < n; ++j)
-            less[i][j] = NaturalSortCompare(titles[i], titles[j]);
+            less[i][j] = compare(strings[i], strings[j]);
     auto equivalent = [&](size_t i, size_t j) { return !less[i][j] && !less[j][i]; };
     for (size_t i = 0; i < n; ++i)
     {
-        EXPECT_FALSE(less[i][i]) << kTitles[i];
+        EXPECT_FALSE(less[i][i]) << texts[i];
         for (size_t j = 0; j < n; ++j)
         {
-            EXPECT_FALSE(less[i][j] && less[j][i]) << kTitles[i] << " | " << kTitles[j];
+            EXPECT_FALSE(less[i][j] && less[j][i]) << texts[i] << " | " << texts[j];
             for (size_t k = 0; k < n; ++k)
             {
                 EXPECT_FALSE(less[i][j] && less[j][k] && !less[i][k])
-                    << kTitles[i] << " < " << kTitles[j] << " < " << kTitles[k];
+                    << texts[i] << " < " << texts[j] << " < " << texts[k];
                 EXPECT_FALSE(equivalent(i, j) && equivalent(j, k) && !equivalent(i, k))
-                    << kTitles[i] << " ~ " << kTitles[j] << " ~ " << kTitles[k];
+                    << texts[i] << " ~ " << texts[j] << " ~ " << texts[k];
             }
         }
     }
+}
+
+TEST(NaturalSortCompare, IsAStrictWeakOrderingOnTitles)
+{
+    ExpectStrictWeakOrdering(NaturalSortCompare,
+                             std::vector<const char*>(std::begin(kTitles), std::end(kTitles)));
 }
 
 TEST(NaturalSortCompare, SortsTitlesByTheirNumbers)
@@ -244,6 +261,66 @@ TEST(NaturalSortCompare, SortingManyNamesStaysInBounds)
     }
     std::sort(names.begin(), names.end(), NaturalSortCompare);
     EXPECT_TRUE(std::is_sorted(names.begin(), names.end(), NaturalSortCompare));
+}
+
+TEST(FileNameSortCompare, EdgeCases)
+{
+    const tOrderCase cases[] = {
+        {"page2.jpg", "page10.jpg", true, false}, // digits by value
+        {"a/2.png", "a/10.png", true, false},
+        {"B/1.png", "a/10.png", true, false},     // upper case before lower case
+        {"page02.jpg", "page2.jpg", true, false}, // equal numbers: byte order
+        {"p1.jpg", "p1.jpg", false, false},
+        {"p1a", "p1b", true, false},
+        {"p9", "p9a", true, false},     // a shorter name first
+        {"p0", "p00", true, false},     // zero is zero, then byte order
+        {"p-2", "p-10", true, false},   // no signs: '-' is a character
+        {"v1.5", "v1.10", true, false}, // no decimals: 5 before 10
+        {"1,000", "1000", true, false}, // no separators: ',' before '0'
+        {"p 1", "p1", true, false},     // ' ' before any digit
+        {"p:1", "p1", false, true},     // ':' after every digit
+        {"x12345678901234567890123", "x12345678901234567890124", true, false},
+        {"x99999999999999999999", "x100000000000000000000", true, false},
+        {"x000000000000000000000000001", "x2", true, false},
+        {"", "0", true, false},
+        // A shared beginning that ends inside a number: the whole run counts.
+        {"a/10x.jpg", "a/109.jpg", true, false},
+        {"a/100.jpg", "a/1000.jpg", true, false},
+        {"a/0010.jpg", "a/009.jpg", false, true},
+    };
+    ExpectOrders(FileNameSortCompare, cases);
+}
+
+TEST(FileNameSortCompare, IsAStrictWeakOrderingInEveryStorage)
+{
+    std::vector<const char*> names(std::begin(kTitles), std::end(kTitles));
+    for (const char* name : {"page1.jpg", "page01.jpg", "page10.jpg", "Page2.jpg", "p/1.png",
+                             "p/01.png", "p0/1.png", "p00/1.png", "page1.jpg.bak"})
+        names.push_back(name);
+    ExpectStrictWeakOrdering(FileNameSortCompare, names);
+    for (const char* x : names)
+        for (const char* y : names)
+        {
+            const bool want = FileNameSortCompare(S(x), S(y));
+            for (const tString& a : AllStorages(x))
+                for (const tString& b : AllStorages(y))
+                    ASSERT_EQ(FileNameSortCompare(a, b), want) << "'" << x << "' vs '" << y << "'";
+        }
+}
+
+TEST(FileNameSortCompare, CharactersBeyondLatin1CompareByCode)
+{
+    const unsigned short high[] = {'p', 0x263A, '2', 0};
+    const unsigned short higher[] = {'p', 0x263A, '1', '0', 0};
+    tString a(high, kStringEncodingWide);
+    tString b(higher, kStringEncodingWide);
+    tString b8(higher, kStringEncodingWide);
+    b8.mUTF8Str();
+    EXPECT_TRUE(FileNameSortCompare(a, b));
+    EXPECT_TRUE(FileNameSortCompare(a, b8));
+    EXPECT_FALSE(FileNameSortCompare(b8, a));
+    // U+263A sorts after every Latin-1 character.
+    EXPECT_TRUE(FileNameSortCompare(S("p\xff"), a));
 }
 
 } // namespace

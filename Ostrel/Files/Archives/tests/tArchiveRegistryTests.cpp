@@ -5,6 +5,7 @@
 #include "Files/Archives/tIOUnzip.h"
 #include "Files/tIOUtils.h"
 #include "Files/tests/tFilesTestSupport.h"
+#include "tBookArchiveReaders.h"
 #include "tRar4Writer.h"
 #include "tZipWriter.h"
 
@@ -21,12 +22,7 @@ protected:
     void SetUp() override
     {
         fSaved = tIOUtils::fIOUnarchiveExtensions;
-        for (const char* extension : {"kvd", "zip", "cbz"})
-            tIOUtils::mRegisterFileExtensionsForIOUnarchive(T(extension), gCreateIOUnzip, false,
-                                                            gCreateIOUnzipInt);
-        for (const char* extension : {"cbr", "rar"})
-            tIOUtils::mRegisterFileExtensionsForIOUnarchive(T(extension), gCreateIOUnrar, true,
-                                                            nullptr);
+        RegisterBookArchiveReaders();
     }
     void TearDown() override { tIOUtils::fIOUnarchiveExtensions = fSaved; }
 

@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sys/stat.h>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace
@@ -321,6 +321,9 @@ TEST_F(tIOUnzipTest, LongNamesAreReadWhole)
         ZipMember(Repeat("页", 50) + "/" + Repeat("页", 50) + ".png", "wide"),
         ZipMember(std::string(251, 'f') + ".png", "as long as a file name can be"),
         ZipMember(std::string(65531, 'm') + ".jpg", "longest"),
+        // Either side of the first read's 256 bytes.
+        ZipMember(std::string(252, 'g') + ".jpg", "fills the first read"),
+        ZipMember(std::string(253, 'h') + ".jpg", "a byte beyond it"),
     };
     std::vector<std::string> expected;
     for (const tZipMember& m : members)
@@ -462,8 +465,8 @@ TEST_F(tIOUnzipTest, ExpandedFilesGetTheUsersPermissions)
     const std::string path = mZip("p.zip", {ZipMember("new.txt", "n"), ZipMember("old.txt", "o")});
     const std::string out = fFolder.mPathOf("out");
     fFolder.mWriteFile("out/old.txt", "x");
-    fs::permissions(out + "/old.txt", fs::perms::owner_read | fs::perms::owner_write |
-                                          fs::perms::others_read);
+    fs::permissions(out + "/old.txt",
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
     const tString destination = T(out);
     EXPECT_TRUE(tIOUnzip::mExpandZipFile(T(path), &destination, nullptr));
     ::umask(mask);

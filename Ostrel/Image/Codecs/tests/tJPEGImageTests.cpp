@@ -143,4 +143,59 @@ TEST(tJPEGImage, ShortWritesEndTheWriteAndLeaveThePixels)
         pixels);
 }
 
+// The rows a decode delivers, and the size it was told.
+class tSizeTarget final : public tJPEGPictureTarget
+{
+public:
+    bool mBeginPicture(uint32_t width, uint32_t height) override
+    {
+        fWidth = width;
+        fHeight = height;
+        fRow.assign(size_t(width) * 3, 0);
+        return true;
+    }
+    unsigned char* mRow(uint32_t) override
+    {
+        ++fRows;
+        return fRow.data();
+    }
+
+    uint32_t fWidth = 0, fHeight = 0, fRows = 0;
+    std::vector<unsigned char> fRow;
+};
+
+TEST(tJPEGImage, DecodesReducedToTheSmallestEighthThatIsHighEnough)
+{
+    struct Case
+    {
+        uint32_t width, height, minimumHeight, wantWidth, wantHeight;
+    };
+    const Case cases[] = {
+        {600, 900, 256, 225, 338},                           // 3/8: 337.5 rounds up
+        {400, 2048, 256, 50, 256},                           // 1/8 exactly
+        {512, 1024, 256, 128, 256},                          // 2/8
+        {300, 300, 256, 263, 263},                           // 7/8
+        {200, 256, 256, 200, 256},                           // not taller than asked: whole
+        {40, 30, 256, 40, 30},      {600, 900, 0, 600, 900}, // no minimum: whole
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message()
+                     << c.width << " x " << c.height << " for " << c.minimumHeight);
+        tJPEGImage picture;
+        CodecTest::fill(picture, c.width, c.height, 24, 4, true);
+        tBytes file = CodecTest::encode(picture);
+        tIOBuffer in(file.data(), file.size());
+        ASSERT_TRUE(in.mOpenForRead());
+        tSizeTarget target;
+        uint32_t statedWidth = 0, statedHeight = 0;
+        ASSERT_TRUE(gDecodeJPEG(&in, target, c.minimumHeight, &statedWidth, &statedHeight));
+        EXPECT_EQ(target.fWidth, c.wantWidth);
+        EXPECT_EQ(target.fHeight, c.wantHeight);
+        EXPECT_EQ(target.fRows, c.wantHeight);
+        EXPECT_EQ(statedWidth, c.width);
+        EXPECT_EQ(statedHeight, c.height);
+    }
+}
+
 } // namespace

@@ -1,0 +1,10 @@
+# Books, chapters and pages from archives, with the per-book user data.
+list(APPEND AppComicBook_SOURCES
+  eChapterLoadStatus.h eImageType.h ePageFormatType.h tBookMarkData.h
+  tComicBook.h tComicBook.cpp tComicBookUserData.cpp qUserDataBlocks.h
+  tComicBookChapter.h tComicBookChapter.cpp
+  tCompressedFileComicChapter.h tCompressedFileComicChapter.cpp
+  tComicBookPage.h tComicBookPage.cpp)
+list(APPEND AppComicBook_DEPS
+  AppFreeImage AppSpine OstrelDatabase OstrelFiles OstrelIOInterface OstrelImage
+  OstrelMathAndNumbers OstrelMemoryAndData OstrelStringsAndText OstrelBasicEngine)

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "Image/tImage.h"
+#include "MathAndNumbers/point2D.h"
+#include "MathAndNumbers/rect2D.h"
+#include "MemoryAndData/tAutoPtr.h"
+#include "Source/ComicBook/eImageType.h"
+#include "Source/ComicBook/ePageFormatType.h"
+#include "StringsAndText/tString.h"
+
+#include <cstdint>
+#include <vector>
+
+class tHotSpot;
+class tIFFParser;
+class tIOInterface;
+
+// One page of a chapter: its image bytes exactly as the archive holds them
+// (decoded on demand), a thumbnail, its layout format, its hot spots and the
+// reader's marks. Made empty ahead of loading, or by the user-data reader for
+// the marks of a chapter not open yet; the bytes go when the chapter is left,
+// the thumbnail and the marks stay.
+class tComicBookPage
+{
+public:
+    // Far above any comic page: a member stating more is not read.
+    static constexpr uint64_t kMaxImageBytes = 128ull << 20;
+    static constexpr unsigned long kThumbnailHeight = 256;
+    // A page far wider than high would otherwise ask a stretch of millions
+    // of pixels for an icon.
+    static constexpr unsigned long kMaxThumbnailWidth = 1024;
+
+    explicit tComicBookPage(unsigned long index);
+    virtual ~tComicBookPage();
+
+    tComicBookPage(const tComicBookPage&) = delete;
+    tComicBookPage& operator=(const tComicBookPage&) = delete;
+
+    // Keeps type, format and side, frees earlier bytes, then reads the open
+    // stream to its end in blocks: a member may state far more than it holds.
+    // False (no bytes) when the stream is not open for reading, states nothing
+    // or more than kMaxImageBytes, or ends before its stated size.
+    bool mLoadMainImage(tIOInterface* stream, eImageType type, ePageFormatType format,
+                        unsigned long side);
+    // With a stream: its picture decoded, as it is, becomes the thumbnail.
+    // Without: the page's own bytes, decoded at reduced scale where the format
+    // allows, stretched to width 256 × width / height (truncated, 1 to 1024)
+    // by 256. False and no thumbnail when nothing decodes.
+    bool mLoadThumbnail(tIOInterface* stream, eImageType type);
+    // The page decoded anew from its bytes, rows top-down; empty without bytes
+    // or when they do not decode.
+    tAutoPtr<tImage> mGetImage() const;
+
+    // The panels + 1: panel 0 is the whole page.
+    unsigned long mGetNumPanels() const;
+    // Panel 0: (0, 0, width, height) of the decoded page, false when it does
+    // not decode. Panel n: panel n - 1 of the panel list.
+    bool mGetPanelRect(unsigned long panel, rect2D<long>& rect) const;
+    // Panel 0: the four corners of the decoded page, clockwise from (0, 0).
+    bool mGetPanelPolygonPoints(unsigned long panel,
+                                std::vector<point2D<unsigned long>>& points) const;
+
+    // Frees the image bytes.
+    void mDoneReading();
+
+    // The page's user-data block (its index, then READ, BMRK and BMKN), a new
+    // parser the caller deletes; null when the page is neither read nor
+    // bookmarked, or its index does not fit the block's 16 bits.
+    tIFFParser* mGetUserData() const;
+    // Applies a page block (not taken over); null does nothing.
+    void mLoadUserData(const tIFFParser* block);
+
+    unsigned long mGetIndex() const { return fIndex; }
+    const tString& mGetName() const { return fName; }
+    void mSetName(const tString& name) { fName = name; }
+    // Owned by the page (shared with whoever copied the pointer).
+    tImage* mGetThumbnail() const { return fThumbnail.mGetPtr(); }
+    uint64_t mGetImageSize() const { return fImageSize; }
+    const unsigned char* mGetImageBytes() const { return fImageBytes; }
+    eImageType mGetImageType() const { return fImageType; }
+    ePageFormatType mGetFormat() const { return fFormat; }
+    // 0 left, 1 right: the side of a two-page spread the page belongs on.
+    unsigned long mGetSide() const { return fSide; }
+
+    bool mIsRead() const { return fRead; }
+    void mSetRead(bool read) { fRead = read; }
+    bool mIsBookmarked() const { return fBookmarked; }
+    void mSetBookmarked(bool on) { fBookmarked = on; }
+    const tString& mGetBookmarkName() const { return fBookmarkName; }
+    void mSetBookmarkName(const tString& name) { fBookmarkName = name; }
+    const tString& mGetBookmarkNote() const { return fBookmarkNote; }
+    void mSetBookmarkNote(const tString& note) { fBookmarkNote = note; }
+
+private:
+    tAutoPtr<tImage> fThumbnail;
+    std::vector<tHotSpot*> fPanels;
+    std::vector<tHotSpot*> fOtherHotSpots;
+    std::vector<tHotSpot*> fPanelTexts;
+    tString fName;
+    unsigned long fIndex;
+    uint64_t fImageSize = 0;
+    unsigned char* fImageBytes = nullptr;
+    eImageType fImageType = kImageNotAnImage;
+    bool fBookmarked = false;
+    tString fBookmarkNote;
+    tString fBookmarkName;
+    ePageFormatType fFormat = kPageFormatNormal;
+    unsigned long fSide = 0;
+    bool fRead = false;
+};

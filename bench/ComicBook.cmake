@@ -1,0 +1,5 @@
+# Page thumbnails and opening books for reading, against bare libjpeg-turbo and
+# minizip.
+find_package(JPEG REQUIRED)
+ostrel_benchmark(ComicBookBench SOURCES ${CMAKE_CURRENT_LIST_DIR}/ComicBookBench.cpp
+                 DEPS AppComicBook OstrelArchives OstrelImageCodecs JPEG::JPEG)

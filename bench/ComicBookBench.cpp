@@ -1,0 +1,258 @@
+// The book model's two costs that a reader feels. The thumbnail of a
+// 2000 x 3000 JPEG page made from its bytes in memory (reduced in the decoder,
+// then stretched to 256 high) against a bare full decode of the page by
+// libjpeg-turbo, for a clean drawn page and a grainy one, with libjpeg-turbo's
+// own decode to an eighth beside them. And opening a generated CBZ of 300 pages
+// for reading (the book, its user data, the member list sorted into pages)
+// against minizip listing the members' names. Medians of five runs, processor
+// time; the ratios and their targets follow the table.
+
+#include "Files/Archives/tests/tBookArchiveReaders.h"
+#include "Files/Archives/tests/tZipWriter.h"
+#include "IOInterface/tIOBuffer.h"
+#include "IOInterface/tests/tTestTempFolder.h"
+#include "Image/Codecs/tJPEGImage.h"
+#include "Source/ComicBook/tChapterLoadManager.h"
+#include "Source/ComicBook/tComicBook.h"
+#include "Source/ComicBook/tComicBookChapter.h"
+#include "Source/ComicBook/tComicBookPage.h"
+#include "tBenchBareJpeg.h"
+#include "tBenchTimeReporter.h"
+#include "tBenchVerdict.h"
+
+#include <benchmark/benchmark.h>
+#include <minizip/unzip.h>
+
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+constexpr unsigned kWidth = 2000, kHeight = 3000;
+constexpr int kPages = 300;
+using tBytes = std::vector<unsigned char>;
+
+std::string gBook;
+
+// A drawn page at 2000 x 3000: six panels in ink borders on paper, each a sky
+// of gradients, a flat figure in an ink outline and hatched ground. Grain, as
+// a scan adds it, is noise of up to that many levels on every pixel.
+tBytes JpegPage(unsigned grain)
+{
+    tJPEGImage picture(nullptr, kWidth, kHeight, 24);
+    const unsigned long rowBytes = picture.mGetRowWidthInBytes();
+    std::unique_ptr<unsigned char[]> pixels(new unsigned char[rowBytes * kHeight]);
+    std::mt19937 random(3);
+    constexpr int kGutter = 40, kColumns = 2, kRows = 3, kInk = 20;
+    constexpr int kPanelWidth = (int(kWidth) - kGutter * (kColumns + 1)) / kColumns;
+    constexpr int kPanelHeight = (int(kHeight) - kGutter * (kRows + 1)) / kRows;
+    for (int y = 0; y < int(kHeight); ++y)
+        for (int x = 0; x < int(kWidth); ++x)
+        {
+            int c[3] = {250, 248, 240};
+            const int column = (x - kGutter) / (kPanelWidth + kGutter);
+            const int row = (y - kGutter) / (kPanelHeight + kGutter);
+            const int px = x - kGutter - column * (kPanelWidth + kGutter);
+            const int py = y - kGutter - row * (kPanelHeight + kGutter);
+            if (x >= kGutter && y >= kGutter && column < kColumns && row < kRows &&
+                px < kPanelWidth && py < kPanelHeight)
+            {
+                const int k = row * kColumns + column;
+                const int cx = kPanelWidth / 2 + (k % 3 - 1) * 150, cy = kPanelHeight * 3 / 5;
+                const int d2 = (px - cx) * (px - cx) + (py - cy) * (py - cy);
+                const bool ground = py > kPanelHeight * 4 / 5;
+                if (px < 6 || py < 6 || px >= kPanelWidth - 6 || py >= kPanelHeight - 6 ||
+                    (d2 < 300 * 300 && d2 > 294 * 294) || (ground && (px + py) % 14 < 2))
+                    c[0] = c[1] = c[2] = kInk;
+                else if (d2 < 300 * 300)
+                    c[0] = 230, c[1] = 180 + (k * 11) % 50, c[2] = 140;
+                else if (ground)
+                    c[0] = 120, c[1] = 100, c[2] = 70;
+                else
+                {
+                    c[0] = 60 + (k * 37) % 120 + py * 60 / kPanelHeight;
+                    c[1] = 90 + (k * 53) % 100 + py * 40 / kPanelHeight;
+                    c[2] = 200 - (k * 29) % 80 - py * 50 / kPanelHeight;
+                }
+            }
+            const int noise = grain > 0 ? int(random() % grain) : 0;
+            unsigned char* p = pixels.get() + y * rowBytes + 3 * x;
+            for (int i = 0; i < 3; ++i)
+                p[i] = static_cast<unsigned char>(std::min(c[i] + noise, 255));
+        }
+    picture.mSetFullImage(pixels.get());
+    picture.mSetTopDown(true);
+    picture.mSetQuality(90);
+    tIOBuffer out(nullptr, 0, DefaultRefillIOBufferForWritingCallback);
+    out.mOpenForWrite();
+    picture.mAppendImageToOpenFile(&out);
+    out.mClose();
+    picture.mSetFullImage(nullptr);
+    unsigned long length = 0;
+    std::unique_ptr<unsigned char[]> file(out.mGetBuffer(&length));
+    return file ? tBytes(file.get(), file.get() + length) : tBytes();
+}
+
+// The clean page (0) and a grainy scan of it (1).
+constexpr unsigned kGrain[] = {0, 8};
+
+const tBytes& Page(int64_t kind)
+{
+    static const tBytes pages[] = {JpegPage(kGrain[0]), JpegPage(kGrain[1])};
+    return pages[kind];
+}
+
+void PageThumbnail(benchmark::State& state)
+{
+    tBytes bytes = Page(state.range(0));
+    tIOBuffer in(bytes.data(), bytes.size());
+    in.mOpenForRead();
+    tComicBookPage page(0);
+    if (!page.mLoadMainImage(&in, kImageSupported, kPageFormatNormal, 0))
+        state.SkipWithError("the page did not take its bytes");
+    for (auto _ : state)
+    {
+        if (!page.mLoadThumbnail(nullptr, kImageSupported) ||
+            page.mGetThumbnail()->mGetHeight() != 256 || page.mGetThumbnail()->mGetWidth() != 170)
+            state.SkipWithError("no 170 x 256 thumbnail");
+        benchmark::DoNotOptimize(page.mGetThumbnail());
+    }
+}
+
+// libjpeg-turbo on the page in memory, to full size or to an eighth.
+void BareDecode(benchmark::State& state, unsigned scale)
+{
+    const tBytes& file = Page(state.range(0));
+    for (auto _ : state)
+        gBareLibjpegDecode(file.data(), file.size(), scale);
+}
+
+void BareFullDecode(benchmark::State& state)
+{
+    BareDecode(state, 8);
+}
+
+void BareEighthDecode(benchmark::State& state)
+{
+    BareDecode(state, 1);
+}
+
+bool MakeBook(const tTestTempFolder& folder)
+{
+    if (!folder.mIsValid())
+        return false;
+    gBook = folder.mPathOf("Three Hundred Pages.cbz");
+    std::vector<tZipMember> members;
+    std::mt19937 random(7);
+    for (int i = 0; i < kPages; ++i)
+    {
+        // Names as scanners write them, not zero-padded, in archive order of
+        // their own; small members, since only the listing counts here.
+        char name[64];
+        std::snprintf(name, sizeof name, "Three Hundred Pages/page %d.jpg",
+                      (i * 7919) % kPages + 1);
+        tBytes data(2048);
+        for (unsigned char& b : data)
+            b = static_cast<unsigned char>(random());
+        members.push_back(ZipMember(name, data, 0));
+    }
+    return WriteZip(gBook, members);
+}
+
+void OpenForReading(benchmark::State& state)
+{
+    const tString path(gBook.c_str());
+    tChapterLoadManager manager(nullptr, nullptr, nullptr, 0);
+    for (auto _ : state)
+    {
+        eChapterLoadStatus status = kNothingOpenedYet;
+        std::unique_ptr<tComicBook> book(tComicBook::mOpenComicBook(path, status));
+        if (book == nullptr || book->mOpenForReading(&manager) != kChapterLoadSuccess ||
+            book->mGetCurrentChapter()->mGetNumberOfPages() != unsigned(kPages))
+            state.SkipWithError("the book did not open");
+        benchmark::DoNotOptimize(book.get());
+    }
+}
+
+void BareMinizipListing(benchmark::State& state)
+{
+    char name[512];
+    for (auto _ : state)
+    {
+        unzFile zip = unzOpen64(gBook.c_str());
+        int count = 0;
+        for (int r = unzGoToFirstFile(zip); r == UNZ_OK; r = unzGoToNextFile(zip))
+        {
+            unz_file_info64 info;
+            if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) ==
+                UNZ_OK)
+                ++count;
+        }
+        unzClose(zip);
+        benchmark::DoNotOptimize(name);
+        if (count != kPages)
+            state.SkipWithError("short listing");
+    }
+}
+
+BENCHMARK(PageThumbnail)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1)->Repetitions(5);
+BENCHMARK(BareFullDecode)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1)->Repetitions(5);
+BENCHMARK(BareEighthDecode)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1)->Repetitions(5);
+BENCHMARK(OpenForReading)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(BareMinizipListing)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RegisterBookArchiveReaders();
+    // Removed with the book at the end of main.
+    const tTestTempFolder folder;
+    if (!MakeBook(folder) || Page(0).empty() || Page(1).empty())
+    {
+        std::fprintf(stderr, "could not make the test book\n");
+        return 1;
+    }
+    tTimeReporter reporter(tTimeReporter::kProcessorTime);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    const auto ratio = [&](const char* ours, const char* bare)
+    { return tBenchVerdict::mRatio(reporter.seconds(ours), reporter.seconds(bare)); };
+    tBenchVerdict verdict;
+    std::printf("\nMedians of 5 runs, processor time\n");
+    for (int kind = 0; kind < 2; ++kind)
+    {
+        const std::string arg = "/" + std::to_string(kind);
+        const std::string page = kind == 0 ? "the clean page" : "the grainy page";
+        std::printf("%s: %zu bytes of JPEG, grain %u\n", kind == 0 ? "Clean page" : "Grainy page",
+                    Page(kind).size(), kGrain[kind]);
+        verdict.mShow(("Thumbnail of " + page).c_str(),
+                      reporter.seconds("PageThumbnail" + arg) * 1e3, "ms");
+        verdict.mShow("Bare libjpeg-turbo full decode",
+                      reporter.seconds("BareFullDecode" + arg) * 1e3, "ms");
+        verdict.mShow("Bare libjpeg-turbo decode to an eighth",
+                      reporter.seconds("BareEighthDecode" + arg) * 1e3, "ms");
+    }
+    verdict.mShow("Opening a 300-page CBZ for reading", reporter.seconds("OpenForReading") * 1e6,
+                  "us");
+    verdict.mShow("Bare minizip listing of it", reporter.seconds("BareMinizipListing") * 1e6, "us");
+    // The target is judged on the clean page, the grainy page is shown. The
+    // bare eighths are the floor of any decode through libjpeg-turbo: a
+    // reduced decode still reads every coefficient from the entropy-coded data.
+    verdict.mAtMost("Thumbnail / full decode, clean page",
+                    ratio("PageThumbnail/0", "BareFullDecode/0"), 0.5);
+    verdict.mShow("Bare eighth / full decode, clean page",
+                  ratio("BareEighthDecode/0", "BareFullDecode/0"), "");
+    verdict.mShow("Thumbnail / full decode, grainy page",
+                  ratio("PageThumbnail/1", "BareFullDecode/1"), "");
+    verdict.mShow("Bare eighth / full decode, grainy page",
+                  ratio("BareEighthDecode/1", "BareFullDecode/1"), "");
+    verdict.mAtMost("Opening for reading / bare listing",
+                    ratio("OpenForReading", "BareMinizipListing"), 1.5);
+    return verdict.mFinish();
+}

@@ -1,0 +1,3 @@
+ostrel_fuzz_target(tComicBookUserDataFuzz
+  SOURCES tComicBookUserDataFuzz.cpp
+  DEPS AppComicBook)
