@@ -69,7 +69,12 @@ function(ostrel_test name)
   endif()
   cmake_parse_arguments(ARG "" "LABEL" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest GTest::gtest_main)
+  # The C++ runtime right after GoogleTest: in C++20 every object of the tree
+  # carries its own weak copies of std::string's members, and the linker would
+  # otherwise satisfy GoogleTest's references from whichever library comes next,
+  # pulling in members (and their dependencies) the program never uses.
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest GTest::gtest_main
+                        stdc++)
   target_compile_definitions(${name} PRIVATE
     OSTREL_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
     OSTREL_SHARED_FIXTURES_DIR="${OSTREL_SHARED_FIXTURES_DIR}")
