@@ -4,6 +4,7 @@
 #include "Application/OstrelController.h"
 #include "Application/qApplicationShell.h"
 #include "Application/qMain.h"
+#include "Application/tEventManager.h"
 #include "Graphics/OpenGL/OstrelMain.h"
 #include "Platform/tHeadlessPlatformBackend.h"
 #include "support/tEngineStandIns.h"
@@ -150,16 +151,56 @@ TEST_F(ViewOnHeadless, HidingFromFullScreenComesBackOnActivation)
     EXPECT_FALSE(gFullScreenOnActivate);
 }
 
-TEST_F(ViewOnHeadless, TheSplashKeepsTheMainWindowHiddenUntilDismissed)
+// A 2 x 1 picture as a 24-bit BMP file.
+std::vector<unsigned char> SplashBytes()
 {
-    fBackend.mSetMainWindowVisible(true);
-    unsigned char image[] = {1, 2, 3};
-    SetSplashWindowImage(image, sizeof(image));
+    std::vector<unsigned char> bmp = {'B', 'M', 62, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0,
+                                      0,   40,  0,  0, 0, 2, 0, 0, 0, 1, 0,  0, 0,
+                                      1,   0,   24, 0, 0, 0, 0, 0, 8, 0, 0,  0};
+    bmp.resize(54, 0);
+    for (unsigned char b : {0, 0, 255, 255, 0, 0, 0, 0})
+        bmp.push_back(b);
+    return bmp;
+}
+
+TEST_F(ViewOnHeadless, TheSplashShowsInTheMainWindowUntilDismissed)
+{
+    std::vector<unsigned char> image = SplashBytes();
+    SetSplashWindowImage(image.data(), image.size());
     EXPECT_TRUE(fBackend.mIsSplashShown());
-    EXPECT_FALSE(fBackend.mIsMainWindowVisible());
+    EXPECT_EQ(fBackend.mGetSplashWidth(), 2);
+    EXPECT_EQ(fBackend.mGetSplashHeight(), 1);
+    EXPECT_TRUE(fBackend.mIsMainWindowVisible());
     DismissSplashWindow();
     EXPECT_FALSE(fBackend.mIsSplashShown());
     EXPECT_TRUE(fBackend.mIsMainWindowVisible());
+}
+
+TEST_F(ViewOnHeadless, BytesThatAreNoImageShowNoSplashAndLeaveTheWindowAsItWas)
+{
+    unsigned char junk[] = {1, 2, 3};
+    SetSplashWindowImage(junk, sizeof(junk));
+    EXPECT_FALSE(fBackend.mIsSplashShown());
+    EXPECT_FALSE(fBackend.mIsMainWindowVisible());
+    DismissSplashWindow();
+    EXPECT_FALSE(fBackend.mIsMainWindowVisible());
+}
+
+TEST_F(ViewOnHeadless, InputIsNotConvertedWhileTheSplashShows)
+{
+    qMainInitialize({tString("program")});
+    tPlatformEvent key;
+    key.fKind = tPlatformEvent::kKey;
+    key.fType = kKeyEventDown;
+    key.fValue = 'A';
+    std::vector<unsigned char> image = SplashBytes();
+    SetSplashWindowImage(image.data(), image.size());
+    OstrelApplication::mShared().mSendEvent(key);
+    EXPECT_EQ(gEventManager->mScanEventsBegin(), nullptr);
+    DismissSplashWindow();
+    OstrelApplication::mShared().mSendEvent(key);
+    EXPECT_NE(gEventManager->mScanEventsBegin(), nullptr);
+    qMainShutdown();
 }
 
 TEST_F(ViewOnHeadless, WindowPositionsUseABottomLeftOrigin)
