@@ -1,5 +1,6 @@
 #include "Platform/tSDLPlatformBackend.h"
 
+#include "Platform/qKeepModulesLoaded.h"
 #include "Platform/qSDLEventTranslation.h"
 #include "SystemInterface/MicroClock.h"
 
@@ -200,6 +201,8 @@ bool tSDLPlatformBackend::mCreateMainWindow(int width, int height, const char* t
         return false;
     }
     SDL_GL_MakeCurrent(fWindow, fContext);
+    // The driver is loaded now; it stays until the process ends.
+    qKeepModulesLoaded();
     // Presenting never waits for the display: the tick keeps its own pace.
     SDL_GL_SetSwapInterval(0);
     fWindowID = SDL_GetWindowID(fWindow);
