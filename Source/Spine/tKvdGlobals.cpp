@@ -148,6 +148,9 @@ bool tKvdGlobals::mMakeUserDataFolder()
 
 void tKvdGlobals::mLoadIPAddresses()
 {
+    // The settings name the whole lists.
+    for (std::vector<tString>& addresses : fServerAddresses)
+        addresses.clear();
     tPreferences* settings = gSettings;
     const tString users =
         settings != nullptr ? settings->mGetPrefsString(tString("KvdUsrWebSvr"), kDefaultUsrWebSvr)

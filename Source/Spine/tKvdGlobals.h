@@ -42,7 +42,8 @@ public:
     bool mUserDataFolderWasMade() const { return fUserDataFolderMade; }
 
     // Server addresses and request URLs. Any server value but the asset
-    // delivery server means the user web server.
+    // delivery server means the user web server. The first fills both lists
+    // from the settings, the second adds a '|'-separated list to one.
     void mLoadIPAddresses();
     void mLoadIPAddresses(eKVDServers server, const tString& list, const tString& defaultAddress);
     tString mPickIPAddress(eKVDServers server);
