@@ -33,3 +33,17 @@ endforeach()
 
 add_custom_target(ComicReaderAppFolder ALL DEPENDS ${app_folder_outputs})
 add_dependencies(ComicReader ComicReaderAppFolder)
+
+# The program run on an X server of the test's own, its screen looked at.
+if(OSTREL_TESTS)
+  ostrel_test(ComicReaderTests SOURCES tests/tComicReaderProgramTests.cpp
+              DEPS OstrelImageCodecs OstrelFiles LABEL program)
+  set(screenshots "${CMAKE_BINARY_DIR}/Testing/Temporary")
+  file(MAKE_DIRECTORY "${screenshots}")
+  target_compile_definitions(ComicReaderTests PRIVATE
+    COMIC_READER_APP_FOLDER="${COMIC_READER_APP_FOLDER}"
+    COMIC_READER_PROGRAM="$<TARGET_FILE:ComicReader>"
+    XVFB_SCREEN_TO_PNG="$<TARGET_FILE:XvfbScreenToPNG>"
+    SCREENSHOT_FOLDER="${screenshots}")
+  add_dependencies(ComicReaderTests ComicReader XvfbScreenToPNG)
+endif()
