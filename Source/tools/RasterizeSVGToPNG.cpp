@@ -6,7 +6,6 @@
 #include "Files/FileSystem.h"
 #include "Files/tIOUtils.h"
 #include "Graphics/qSVGRasterizer.h"
-#include "IOInterface/tIOInterface.h"
 #include "Image/Codecs/tPNGImage.h"
 #include "Image/tImage.h"
 #include "StringsAndText/tString.h"
@@ -51,20 +50,9 @@ int main(int argc, char** argv)
     }
     const tString target = Neutral(argv[2]);
     tIOUtils::mMakeSureDirectoriesExist(target);
-    tIOInterface* stream = tIOUtils::mOpenFileForWrite(target);
-    if (stream == nullptr)
+    if (!tPNGImage::mWriteFile(picture.get(), target))
     {
         std::fprintf(stderr, "RasterizeSVGToPNG: cannot write %s\n", argv[2]);
-        return 1;
-    }
-    tPNGImage png;
-    png.mSetImage(picture.get(), false);
-    bool written = png.mAppendImageToOpenFile(stream) > 0;
-    written = stream->mClose() && written;
-    tIOUtils::mDeleteIOInterface(stream);
-    if (!written)
-    {
-        std::fprintf(stderr, "RasterizeSVGToPNG: writing %s failed\n", argv[2]);
         return 1;
     }
     return 0;

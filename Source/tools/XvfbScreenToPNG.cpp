@@ -4,7 +4,6 @@
 //   XvfbScreenToPNG FOLDER/Xvfb_screen0 OUT.png
 
 #include "Files/tIOUtils.h"
-#include "IOInterface/tIOInterface.h"
 #include "Image/Codecs/tBMPImage.h"
 #include "Image/Codecs/tPNGImage.h"
 #include "StringsAndText/tString.h"
@@ -137,16 +136,10 @@ int main(int argc, char** argv)
     }
     tBMPImage image(bgra.data(), width, height, 32);
     image.mSetTopDown(true);
-    tIOInterface* stream = tIOUtils::mOpenFileForWrite(Neutral(argv[2]));
-    if (stream == nullptr)
+    if (!tPNGImage::mWriteFile(&image, Neutral(argv[2])))
     {
         std::fprintf(stderr, "XvfbScreenToPNG: cannot write %s\n", argv[2]);
         return 1;
     }
-    tPNGImage png;
-    png.mSetImage(&image, false);
-    bool written = png.mAppendImageToOpenFile(stream) > 0;
-    written = stream->mClose() && written;
-    tIOUtils::mDeleteIOInterface(stream);
-    return written ? 0 : 1;
+    return 0;
 }

@@ -7,6 +7,7 @@
 #include "Application/tEventManager.h"
 #include "Graphics/OpenGL/OstrelMain.h"
 #include "Platform/tHeadlessPlatformBackend.h"
+#include "Platform/tests/support/qTinyBMP.h"
 #include "support/tEngineStandIns.h"
 
 #include <gtest/gtest.h>
@@ -151,21 +152,9 @@ TEST_F(ViewOnHeadless, HidingFromFullScreenComesBackOnActivation)
     EXPECT_FALSE(gFullScreenOnActivate);
 }
 
-// A 2 x 1 picture as a 24-bit BMP file.
-std::vector<unsigned char> SplashBytes()
-{
-    std::vector<unsigned char> bmp = {'B', 'M', 62, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0,
-                                      0,   40,  0,  0, 0, 2, 0, 0, 0, 1, 0,  0, 0,
-                                      1,   0,   24, 0, 0, 0, 0, 0, 8, 0, 0,  0};
-    bmp.resize(54, 0);
-    for (unsigned char b : {0, 0, 255, 255, 0, 0, 0, 0})
-        bmp.push_back(b);
-    return bmp;
-}
-
 TEST_F(ViewOnHeadless, TheSplashShowsInTheMainWindowUntilDismissed)
 {
-    std::vector<unsigned char> image = SplashBytes();
+    std::vector<unsigned char> image = gTwoPixelBMP();
     SetSplashWindowImage(image.data(), image.size());
     EXPECT_TRUE(fBackend.mIsSplashShown());
     EXPECT_EQ(fBackend.mGetSplashWidth(), 2);
@@ -193,7 +182,7 @@ TEST_F(ViewOnHeadless, InputIsNotConvertedWhileTheSplashShows)
     key.fKind = tPlatformEvent::kKey;
     key.fType = kKeyEventDown;
     key.fValue = 'A';
-    std::vector<unsigned char> image = SplashBytes();
+    std::vector<unsigned char> image = gTwoPixelBMP();
     SetSplashWindowImage(image.data(), image.size());
     OstrelApplication::mShared().mSendEvent(key);
     EXPECT_EQ(gEventManager->mScanEventsBegin(), nullptr);

@@ -1,5 +1,6 @@
 #include "Platform/tSDLPlatformBackend.h"
 #include "Platform/tests/support/qPinOpenGLDriver.h"
+#include "Platform/tests/support/qTinyBMP.h"
 
 #include <gtest/gtest.h>
 
@@ -126,13 +127,7 @@ TEST_F(SDLPlatformBackend, SplashRefusesBytesThatAreNoImage)
 
 TEST_F(SDLPlatformBackend, TheSplashShowsInTheMainWindowOverEveryFrameUntilDismissed)
 {
-    // A 2 x 1 picture as a 24-bit BMP file.
-    std::vector<unsigned char> bmp = {'B', 'M', 62, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0,
-                                      0,   40,  0,  0, 0, 2, 0, 0, 0, 1, 0,  0, 0,
-                                      1,   0,   24, 0, 0, 0, 0, 0, 8, 0, 0,  0};
-    bmp.resize(54, 0);
-    for (unsigned char b : {0, 0, 255, 255, 0, 0, 0, 0})
-        bmp.push_back(b);
+    std::vector<unsigned char> bmp = gTwoPixelBMP();
     int width = 0, height = 0;
     ASSERT_TRUE(tSDLPlatformBackend::mMeasureImage(bmp.data(), bmp.size(), width, height));
     EXPECT_EQ(width, 2);

@@ -3,7 +3,6 @@
 // Files the spine's tests make: UTF-16 settings and string tables, PNG pictures.
 
 #include "Files/tIOUtils.h"
-#include "IOInterface/tIOInterface.h"
 #include "Image/Codecs/tBMPImage.h"
 #include "Image/Codecs/tPNGImage.h"
 #include "StringsAndText/tString.h"
@@ -46,13 +45,5 @@ inline bool gWritePNG(const std::string& path, unsigned width, unsigned height, 
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     tBMPImage image(bgra.data(), width, height, 32);
     image.mSetTopDown(true);
-    tIOInterface* stream = tIOUtils::mOpenFileForWrite(tString(path.c_str()));
-    if (stream == nullptr)
-        return false;
-    tPNGImage png;
-    png.mSetImage(&image, false);
-    bool written = png.mAppendImageToOpenFile(stream) > 0;
-    written = stream->mClose() && written;
-    tIOUtils::mDeleteIOInterface(stream);
-    return written;
+    return tPNGImage::mWriteFile(&image, tString(path.c_str()));
 }
