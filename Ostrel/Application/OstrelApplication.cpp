@@ -25,6 +25,9 @@ void OstrelApplication::mSendEvent(const tPlatformEvent& event)
 {
     if (!fConvertEvents.load() || gEventManager == nullptr)
         return;
+    // The splash covers the window: what is under it cannot be used yet.
+    if (tPlatformBackend* backend = qGetPlatformBackend(); backend && backend->mIsSplashShown())
+        return;
     switch (event.fKind)
     {
     case tPlatformEvent::kKey:

@@ -7,9 +7,10 @@
 struct tPlatformEvent;
 
 // The application object: turns platform input into the engine's events while
-// its convert-events flag is on (file dialogs switch it off), remembers the
-// content size the view last announced and turns every announcement into a
-// screen-resized event, and restores captured full screen on reactivation.
+// its convert-events flag is on (file dialogs switch it off) and no splash
+// covers the window, remembers the content size the view last announced and
+// turns every announcement into a screen-resized event, and restores captured
+// full screen on reactivation.
 class OstrelApplication
 {
 public:

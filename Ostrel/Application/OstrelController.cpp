@@ -11,6 +11,7 @@
 #include "Platform/tPlatformEvent.h"
 
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <pthread.h>
@@ -21,6 +22,13 @@ namespace
 
 // The thread that runs static initialisation is the main thread.
 const pthread_t gMainThread = pthread_self();
+
+volatile std::sig_atomic_t gQuitSignalled = 0;
+
+void RaiseQuitFlag(int)
+{
+    gQuitSignalled = 1;
+}
 
 // The folder that holds the program: the working folder of the engine.
 std::string ProgramFolder(const char* programPath)
@@ -123,6 +131,11 @@ void OstrelController::mRun()
 void OstrelController::mGameLoopCallback()
 {
     mRunHandedOverWork();
+    if (gQuitSignalled != 0)
+    {
+        gQuitSignalled = 0;
+        mWindowShouldClose();
+    }
     PostModifierKeyChanges();
     const bool goesOn = qMainLoop();
     ++fTicks;
@@ -138,11 +151,29 @@ void OstrelController::mGameLoopCallback()
 
 void OstrelController::mShowMainWindowAfterFirstTick()
 {
-    // The first tick ran the application's start-up; a splash it shows keeps
-    // the main window hidden until it is dismissed.
+    // The first tick ran the application's start-up. One that ended by asking
+    // to exit (a tool mode, a start-up error) never shows the window.
+    if (gGameLoopManager != nullptr && gGameLoopManager->mGetState() == kGameLoopShutDown)
+        return;
     tPlatformBackend* backend = qGetPlatformBackend();
-    if (backend != nullptr && backend->mHasMainWindow() && !backend->mIsSplashShown())
+    if (backend != nullptr && backend->mHasMainWindow())
         backend->mSetMainWindowVisible(true);
+}
+
+void OstrelController::mInstallQuitSignalHandlers()
+{
+    struct sigaction action;
+    memset(&action, 0, sizeof(action));
+    action.sa_handler = RaiseQuitFlag;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+bool OstrelController::mQuitSignalPending()
+{
+    return gQuitSignalled != 0;
 }
 
 void OstrelController::mDispatch(const tPlatformEvent& event)
@@ -317,4 +348,5 @@ void OstrelController::mReset()
     fTicks = 0;
     fOpenWithFilesList.clear();
     fDroppedFiles.clear();
+    gQuitSignalled = 0;
 }

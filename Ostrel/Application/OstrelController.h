@@ -53,6 +53,12 @@ public:
     // The user resized the main window.
     void mWindowDidResize(int width, int height);
 
+    // SIGTERM and SIGINT end the program as closing the window does: the
+    // handler only raises a flag, which the next tick turns into the request.
+    static void mInstallQuitSignalHandlers();
+    // Whether a quit signal arrived and was not yet taken (any thread).
+    static bool mQuitSignalPending();
+
     void mSetView(tShellView* view) { fView = view; }
     tShellView* mGetView() const { return fView; }
 

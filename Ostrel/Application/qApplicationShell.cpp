@@ -57,7 +57,11 @@ void SetSplashWindowImage(void* bytes, unsigned long length)
     tPlatformBackend* backend = qGetPlatformBackend();
     if (backend == nullptr)
         return;
-    if (backend->mShowSplashImage(bytes, length))
+    // Shown first, so that the splash lands in a mapped window.
+    const bool wasVisible = backend->mIsMainWindowVisible();
+    if (backend->mHasMainWindow())
+        backend->mSetMainWindowVisible(true);
+    if (!backend->mShowSplashImage(bytes, length) && !wasVisible)
         backend->mSetMainWindowVisible(false);
 }
 
@@ -66,8 +70,9 @@ void DismissSplashWindow()
     tPlatformBackend* backend = qGetPlatformBackend();
     if (backend == nullptr)
         return;
+    const bool wasShown = backend->mIsSplashShown();
     backend->mDismissSplash();
-    if (backend->mHasMainWindow())
+    if (wasShown && backend->mHasMainWindow())
     {
         backend->mSetMainWindowVisible(true);
         backend->mRaiseMainWindow();

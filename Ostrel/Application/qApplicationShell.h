@@ -12,8 +12,9 @@
 
 void SetHandleCocoaMenuItemCallbackFunction(void (*callback)(int tag));
 
-// Shows the encoded image (PNG, JPEG, ...) in a borderless window centred on
-// the screen; the main window stays hidden until DismissSplashWindow.
+// Shows the encoded image (PNG, JPEG, ...) in the main window, which becomes
+// visible: centred on black, scaled down to fit, over everything drawn until
+// DismissSplashWindow. Meanwhile keys and the mouse reach nothing.
 void SetSplashWindowImage(void* bytes, unsigned long length);
 void DismissSplashWindow();
 

@@ -4,6 +4,8 @@
 #include "BasicEngine/qdelete.h"
 #include "Graphics/tSurfacePlatformImplementation.h"
 
+tSurfaceManager* gSurfaceManager = nullptr;
+
 tSurfaceManager::~tSurfaceManager()
 {
     qdelete(fImplementation);

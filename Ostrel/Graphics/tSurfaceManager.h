@@ -20,6 +20,10 @@ public:
     {
         fImplementation = implementation;
     }
+    tSurfacePlatformImplementation* mGetSurfacePlatformImplementation() const
+    {
+        return fImplementation;
+    }
 
     bool mUpdateSurface(tEventManager* events);
     bool mPresentedLastUpdate() const { return fPresentedLastUpdate; }
@@ -47,3 +51,6 @@ private:
     tSurfacePlatformImplementation* fImplementation = nullptr;
     bool fPresentedLastUpdate = false;
 };
+
+// The application's surface manager; null when there is none.
+extern tSurfaceManager* gSurfaceManager;

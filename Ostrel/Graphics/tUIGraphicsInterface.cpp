@@ -11,6 +11,8 @@
 
 #include <algorithm>
 
+tUIGraphicsInterface* gGraphics = nullptr;
+
 tUIGraphicsInterface::tUIGraphicsInterface() : fFontManager(new tFreeTypeFontManager(96, 96))
 {
 }

@@ -122,3 +122,6 @@ protected:
     bool fClearEnabled = true;
     uint32_t fClearColor = 0xFF000000u;
 };
+
+// The application's graphics interface; null when there is none.
+extern tUIGraphicsInterface* gGraphics;

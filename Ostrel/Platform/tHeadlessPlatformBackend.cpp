@@ -1,5 +1,6 @@
 #include "Platform/tHeadlessPlatformBackend.h"
 
+#include "Platform/tSDLPlatformBackend.h"
 #include "SystemInterface/tScopedLock.h"
 
 #include <algorithm>
@@ -228,10 +229,15 @@ bool tHeadlessPlatformBackend::mLeaveFullScreen()
 
 bool tHeadlessPlatformBackend::mShowSplashImage(const void* bytes, unsigned long length)
 {
-    if (bytes == nullptr || length == 0)
+    // The bytes must decode, as for the real window.
+    int width = 0, height = 0;
+    if (!tSDLPlatformBackend::mMeasureImage(bytes, length, width, height))
         return false;
     fSplashShown = true;
     fSplashLength = length;
+    fSplashWidth = width;
+    fSplashHeight = height;
+    ++fSplashCount;
     return true;
 }
 

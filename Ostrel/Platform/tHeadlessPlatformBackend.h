@@ -10,8 +10,9 @@
 // A platform without a window system, for tests. Its clock stands still until a
 // wait moves it: mWaitForEvents advances it to the next scripted event or by the
 // whole timeout, so a run of the engine's loop takes no real time and gives the
-// same ticks every time. The window, the displays, the clipboard and the alerts
-// are plain state that tests set and read.
+// same ticks every time. The window, the displays, the clipboard, the splash
+// and the alerts are plain state that tests set and read (a splash must still
+// decode).
 class tHeadlessPlatformBackend : public tPlatformBackend
 {
 public:
@@ -47,7 +48,11 @@ public:
     bool mIsMinimized() const { return fMinimized; }
     bool mAcceptsFileDrops() const { return fAcceptFiles; }
     bool mAcceptsTextDrops() const { return fAcceptText; }
+    // The last splash shown: its byte count and decoded size; how many were shown.
     unsigned long mGetSplashLength() const { return fSplashLength; }
+    int mGetSplashWidth() const { return fSplashWidth; }
+    int mGetSplashHeight() const { return fSplashHeight; }
+    int mGetSplashCount() const { return fSplashCount; }
 
     double mMilliseconds() override;
     void mWaitForEvents(double timeoutMs, std::vector<tPlatformEvent>& events) override;
@@ -128,6 +133,9 @@ private:
 
     bool fSplashShown = false;
     unsigned long fSplashLength = 0;
+    int fSplashWidth = 0;
+    int fSplashHeight = 0;
+    int fSplashCount = 0;
 
     bool fHasClipboard = false;
     std::string fClipboard;

@@ -70,8 +70,9 @@ public:
     virtual bool mEnterDesktopFullScreen() = 0;
     virtual bool mLeaveFullScreen() = 0;
 
-    // A borderless window centred on display 0 showing the encoded image (PNG,
-    // JPEG, BMP, ...); false when the bytes do not decode.
+    // The encoded image (PNG, JPEG, BMP, ...) drawn in the main window, centred
+    // on black and scaled down to fit, over every frame until dismissed; false
+    // when the bytes do not decode.
     virtual bool mShowSplashImage(const void* bytes, unsigned long length) = 0;
     virtual void mDismissSplash() = 0;
     virtual bool mIsSplashShown() = 0;

@@ -1,10 +1,13 @@
 #include "Platform/tSDLPlatformBackend.h"
 
+#include "Platform/qKeepModulesLoaded.h"
 #include "Platform/qSDLEventTranslation.h"
 #include "SystemInterface/MicroClock.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_opengl.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -26,6 +29,16 @@ tPlatformDisplayMode ToPlatformMode(const SDL_DisplayMode& mode)
 bool RightAltIsAltGr()
 {
     return SDL_GetKeyFromScancode(SDL_SCANCODE_RALT) != SDLK_RALT;
+}
+
+SDL_Surface* DecodeImage(const void* bytes, unsigned long length)
+{
+    if (bytes == nullptr || length == 0 || length > 0x7FFFFFFF)
+        return nullptr;
+    SDL_RWops* source = SDL_RWFromConstMem(bytes, static_cast<int>(length));
+    if (source == nullptr)
+        return nullptr;
+    return IMG_Load_RW(source, 1);
 }
 
 } // namespace
@@ -65,10 +78,13 @@ double tSDLPlatformBackend::mMilliseconds()
 void tSDLPlatformBackend::mCollect(const void* sdlEvent, std::vector<tPlatformEvent>& events)
 {
     const SDL_Event& event = *static_cast<const SDL_Event*>(sdlEvent);
-    if (event.type == SDL_WINDOWEVENT && fSplashWindow != nullptr &&
-        event.window.windowID == SDL_GetWindowID(fSplashWindow) &&
-        event.window.event == SDL_WINDOWEVENT_EXPOSED)
-        mDrawSplash();
+    // Nothing else may draw while the splash shows: the window keeps it up.
+    if (event.type == SDL_WINDOWEVENT && fSplashImage != nullptr &&
+        event.window.windowID == fWindowID &&
+        (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+         event.window.event == SDL_WINDOWEVENT_SHOWN ||
+         event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+        mPresentSplash();
 
     // Input read in one batch may span modifier changes: SDL's current state is
     // that of the batch's end, while each key event carries the state of its
@@ -185,6 +201,8 @@ bool tSDLPlatformBackend::mCreateMainWindow(int width, int height, const char* t
         return false;
     }
     SDL_GL_MakeCurrent(fWindow, fContext);
+    // The driver is loaded now; it stays until the process ends.
+    qKeepModulesLoaded();
     // Presenting never waits for the display: the tick keeps its own pace.
     SDL_GL_SetSwapInterval(0);
     fWindowID = SDL_GetWindowID(fWindow);
@@ -193,6 +211,7 @@ bool tSDLPlatformBackend::mCreateMainWindow(int width, int height, const char* t
 
 void tSDLPlatformBackend::mDestroyMainWindow()
 {
+    mReleaseSplashTexture();
     if (fContext != nullptr)
     {
         SDL_GL_MakeCurrent(fWindow, nullptr);
@@ -278,8 +297,11 @@ void tSDLPlatformBackend::mRaiseMainWindow()
 
 void tSDLPlatformBackend::mSwapBuffers()
 {
-    if (fWindow != nullptr && fContext != nullptr)
-        SDL_GL_SwapWindow(fWindow);
+    if (fWindow == nullptr || fContext == nullptr)
+        return;
+    if (fSplashImage != nullptr)
+        mDrawSplash();
+    SDL_GL_SwapWindow(fWindow);
 }
 
 int tSDLPlatformBackend::mGetDisplayCount()
@@ -378,51 +400,142 @@ bool tSDLPlatformBackend::mLeaveFullScreen()
     return SDL_SetWindowFullscreen(fWindow, 0) == 0;
 }
 
-bool tSDLPlatformBackend::mShowSplashImage(const void* bytes, unsigned long length)
+bool tSDLPlatformBackend::mMeasureImage(const void* bytes, unsigned long length, int& width,
+                                        int& height)
 {
-    if (!fVideoReady || bytes == nullptr || length == 0 || length > 0x7FFFFFFF)
-        return false;
-    SDL_RWops* source = SDL_RWFromConstMem(bytes, static_cast<int>(length));
-    if (source == nullptr)
-        return false;
-    SDL_Surface* image = IMG_Load_RW(source, 1);
+    SDL_Surface* image = DecodeImage(bytes, length);
     if (image == nullptr)
         return false;
-    mDismissSplash();
-    const int display = fWindow != nullptr ? std::max(SDL_GetWindowDisplayIndex(fWindow), 0) : 0;
-    fSplashWindow = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED_DISPLAY(display),
-                                     SDL_WINDOWPOS_CENTERED_DISPLAY(display), image->w, image->h,
-                                     SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP |
-                                         SDL_WINDOW_SKIP_TASKBAR);
-    if (fSplashWindow == nullptr)
+    width = image->w;
+    height = image->h;
+    SDL_FreeSurface(image);
+    return true;
+}
+
+bool tSDLPlatformBackend::mShowSplashImage(const void* bytes, unsigned long length)
+{
+    if (!fVideoReady)
+        return false;
+    SDL_Surface* image = DecodeImage(bytes, length);
+    if (image == nullptr)
+        return false;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(image, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(image);
+    if (rgba == nullptr || rgba->w <= 0 || rgba->h <= 0)
     {
-        SDL_FreeSurface(image);
+        SDL_FreeSurface(rgba);
         return false;
     }
-    fSplashImage = image;
-    mDrawSplash();
+    mDismissSplash();
+    fSplashImage = rgba;
+    mPresentSplash();
     return true;
 }
 
 void tSDLPlatformBackend::mDrawSplash()
 {
-    if (fSplashWindow == nullptr || fSplashImage == nullptr)
+    if (fSplashImage == nullptr || fContext == nullptr)
         return;
-    SDL_Surface* target = SDL_GetWindowSurface(fSplashWindow);
-    if (target == nullptr)
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(fWindow, &width, &height);
+    if (width <= 0 || height <= 0)
         return;
-    SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
-    SDL_BlitSurface(fSplashImage, nullptr, target, nullptr);
-    SDL_UpdateWindowSurface(fSplashWindow);
+
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glMatrixMode(GL_TEXTURE);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0, width, height, 0, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+
+    if (fSplashTexture == 0)
+    {
+        GLuint texture = 0;
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, fSplashImage->pitch / 4);
+        glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+        glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, fSplashImage->w, fSplashImage->h, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, fSplashImage->pixels);
+        fSplashTexture = texture;
+    }
+    glBindTexture(GL_TEXTURE_2D, fSplashTexture);
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(1, 1, 1, 1);
+
+    // Never enlarged; an image larger than the window shrinks to fit it whole.
+    const double scale =
+        std::min({1.0, double(width) / fSplashImage->w, double(height) / fSplashImage->h});
+    const double shownWidth = std::floor(fSplashImage->w * scale + 0.5);
+    const double shownHeight = std::floor(fSplashImage->h * scale + 0.5);
+    const double left = std::floor((width - shownWidth) / 2);
+    const double top = std::floor((height - shownHeight) / 2);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex2d(left, top);
+    glTexCoord2f(1, 0);
+    glVertex2d(left + shownWidth, top);
+    glTexCoord2f(1, 1);
+    glVertex2d(left + shownWidth, top + shownHeight);
+    glTexCoord2f(0, 1);
+    glVertex2d(left, top + shownHeight);
+    glEnd();
+
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_TEXTURE);
+    glPopMatrix();
+    glPopClientAttrib();
+    glPopAttrib();
+}
+
+void tSDLPlatformBackend::mPresentSplash()
+{
+    if (fWindow == nullptr || fContext == nullptr || fSplashImage == nullptr)
+        return;
+    mDrawSplash();
+    SDL_GL_SwapWindow(fWindow);
+}
+
+void tSDLPlatformBackend::mReleaseSplashTexture()
+{
+    if (fSplashTexture != 0 && fContext != nullptr)
+    {
+        GLuint texture = fSplashTexture;
+        glDeleteTextures(1, &texture);
+    }
+    fSplashTexture = 0;
 }
 
 void tSDLPlatformBackend::mDismissSplash()
 {
-    if (fSplashWindow != nullptr)
-        SDL_DestroyWindow(fSplashWindow);
+    mReleaseSplashTexture();
     if (fSplashImage != nullptr)
         SDL_FreeSurface(fSplashImage);
-    fSplashWindow = nullptr;
     fSplashImage = nullptr;
 }
 

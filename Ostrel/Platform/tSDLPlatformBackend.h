@@ -9,8 +9,9 @@ struct SDL_Surface;
 
 // The platform on SDL2: one resizable window with an OpenGL 2.1 compatibility
 // context (the renderer draws with the fixed-function pipeline), waiting on
-// SDL's event queue between ticks, SDL's clipboard and message boxes, and a
-// borderless splash window drawn in software.
+// SDL's event queue between ticks, SDL's clipboard and message boxes. The
+// splash image is drawn into the main window itself, over every frame presented
+// while it shows.
 class tSDLPlatformBackend : public tPlatformBackend
 {
 public:
@@ -32,6 +33,10 @@ public:
     // up); on the main thread.
     static void mShowStandaloneMessageBox(const std::string& title, const std::string& message);
     bool mPushFileDrop(const std::vector<std::string>& paths);
+
+    // The size of an encoded image (PNG, JPEG, BMP, ...); false when the bytes
+    // do not decode. Needs no display.
+    static bool mMeasureImage(const void* bytes, unsigned long length, int& width, int& height);
 
     double mMilliseconds() override;
     void mWaitForEvents(double timeoutMs, std::vector<tPlatformEvent>& events) override;
@@ -67,7 +72,7 @@ public:
 
     bool mShowSplashImage(const void* bytes, unsigned long length) override;
     void mDismissSplash() override;
-    bool mIsSplashShown() override { return fSplashWindow != nullptr; }
+    bool mIsSplashShown() override { return fSplashImage != nullptr; }
 
     bool mHasClipboardText() override;
     bool mGetClipboardText(std::string& text) override;
@@ -79,7 +84,12 @@ public:
 
 private:
     void mCollect(const void* sdlEvent, std::vector<tPlatformEvent>& events);
+    // Black, with the splash image centred on it, scaled down when it does not
+    // fit; the renderer's state is kept as it was.
     void mDrawSplash();
+    // The splash drawn and presented on its own (shown, exposed, resized).
+    void mPresentSplash();
+    void mReleaseSplashTexture();
 
     bool fVideoReady = false;
     uint32_t fWakeEvent = 0;
@@ -87,6 +97,6 @@ private:
     SDL_Window* fWindow = nullptr;
     void* fContext = nullptr;
     uint32_t fWindowID = 0;
-    SDL_Window* fSplashWindow = nullptr;
-    SDL_Surface* fSplashImage = nullptr;
+    SDL_Surface* fSplashImage = nullptr; // RGBA bytes in memory order
+    unsigned fSplashTexture = 0;
 };

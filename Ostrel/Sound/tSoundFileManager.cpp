@@ -2,6 +2,12 @@
 
 tSoundFileManager::~tSoundFileManager() = default;
 
+bool tSoundFileManager::mInitialize(const tString& deviceName)
+{
+    fDeviceName = deviceName;
+    return false;
+}
+
 tSoundData* tSoundFileManager::mPlaySound(const tString&, bool, bool, tFinishedCallback, void*)
 {
     return nullptr;

@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <csignal>
 #include <thread>
 
 namespace
@@ -171,6 +172,56 @@ TEST_F(EngineRun, QuitRequestsAndTheCloseBoxBecomeTheShutDownPhase)
         fBackend.mPostEvent(Platform(kind), 35);
         mRun();
         EXPECT_EQ(phases, (std::vector<int>{0, 1, 2, 1, 2})) << kind;
+    }
+}
+
+TEST_F(EngineRun, AQuitSignalBecomesTheShutDownPhaseAtTheNextTick)
+{
+    for (int signal : {SIGTERM, SIGINT})
+    {
+        tEngineStandIns::mGet().mReset();
+        OstrelController::mShared().mReset();
+        fBackend.mSetClock(0);
+        OstrelController::mInstallQuitSignalHandlers();
+        std::vector<int> phases;
+        auto* loop = mStartWith({1});
+        loop->fPhaseLog = &phases;
+        loop->fOnCall = [&](tGameLoopParams* params)
+        {
+            if (params->fCurrentState == 2)
+                params->fNextState = 3;
+            else if (phases.size() == 2)
+            {
+                // The handler only raises the flag; this tick goes on.
+                std::raise(signal);
+                EXPECT_TRUE(OstrelController::mQuitSignalPending());
+            }
+        };
+        mRun();
+        std::signal(SIGTERM, SIG_DFL);
+        std::signal(SIGINT, SIG_DFL);
+        EXPECT_EQ(phases, (std::vector<int>{0, 1, 2})) << signal;
+        EXPECT_FALSE(OstrelController::mQuitSignalPending());
+    }
+}
+
+TEST_F(EngineRun, TheWindowShowsAfterTheFirstTickUnlessThatTickAskedToExit)
+{
+    struct tCase
+    {
+        std::vector<int> fAnswers;
+        bool fShown;
+    };
+    const tCase cases[] = {{{1, 3}, true}, {{2, 3}, false}, {{0, 1, 3}, true}};
+    for (const tCase& c : cases)
+    {
+        tEngineStandIns::mGet().mReset();
+        OstrelController::mShared().mReset();
+        ASSERT_TRUE(fBackend.mCreateMainWindow(320, 240, "test"));
+        mStartWith(c.fAnswers);
+        mRun();
+        EXPECT_EQ(fBackend.mIsMainWindowVisible(), c.fShown) << c.fAnswers[0];
+        fBackend.mDestroyMainWindow();
     }
 }
 

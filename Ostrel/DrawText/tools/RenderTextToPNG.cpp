@@ -136,17 +136,7 @@ bool WritePNG(const char* path, tBMPImage& image)
     if (!tIOUtils::mNativeToNeutralFileName(tString(reinterpret_cast<const unsigned char*>(path)),
                                             neutral))
         return false;
-    tIOInterface* stream = tIOUtils::mOpenFileForWrite(neutral);
-    if (!stream)
-        return false;
-    tPNGImage png;
-    png.mSetImage(&image, false);
-    bool ok = png.mAppendImageToOpenFile(stream) > 0;
-    ok = stream->mClose() && ok;
-    tIOUtils::mDeleteIOInterface(stream);
-    if (!ok)
-        tIOUtils::mDeleteFileFromDisk(neutral);
-    return ok;
+    return tPNGImage::mWriteFile(&image, neutral);
 }
 
 } // namespace

@@ -4,8 +4,10 @@
 #include "Application/OstrelController.h"
 #include "Application/qApplicationShell.h"
 #include "Application/qMain.h"
+#include "Application/tEventManager.h"
 #include "Graphics/OpenGL/OstrelMain.h"
 #include "Platform/tHeadlessPlatformBackend.h"
+#include "Platform/tests/support/qTinyBMP.h"
 #include "support/tEngineStandIns.h"
 
 #include <gtest/gtest.h>
@@ -150,16 +152,44 @@ TEST_F(ViewOnHeadless, HidingFromFullScreenComesBackOnActivation)
     EXPECT_FALSE(gFullScreenOnActivate);
 }
 
-TEST_F(ViewOnHeadless, TheSplashKeepsTheMainWindowHiddenUntilDismissed)
+TEST_F(ViewOnHeadless, TheSplashShowsInTheMainWindowUntilDismissed)
 {
-    fBackend.mSetMainWindowVisible(true);
-    unsigned char image[] = {1, 2, 3};
-    SetSplashWindowImage(image, sizeof(image));
+    std::vector<unsigned char> image = gTwoPixelBMP();
+    SetSplashWindowImage(image.data(), image.size());
     EXPECT_TRUE(fBackend.mIsSplashShown());
-    EXPECT_FALSE(fBackend.mIsMainWindowVisible());
+    EXPECT_EQ(fBackend.mGetSplashWidth(), 2);
+    EXPECT_EQ(fBackend.mGetSplashHeight(), 1);
+    EXPECT_TRUE(fBackend.mIsMainWindowVisible());
     DismissSplashWindow();
     EXPECT_FALSE(fBackend.mIsSplashShown());
     EXPECT_TRUE(fBackend.mIsMainWindowVisible());
+}
+
+TEST_F(ViewOnHeadless, BytesThatAreNoImageShowNoSplashAndLeaveTheWindowAsItWas)
+{
+    unsigned char junk[] = {1, 2, 3};
+    SetSplashWindowImage(junk, sizeof(junk));
+    EXPECT_FALSE(fBackend.mIsSplashShown());
+    EXPECT_FALSE(fBackend.mIsMainWindowVisible());
+    DismissSplashWindow();
+    EXPECT_FALSE(fBackend.mIsMainWindowVisible());
+}
+
+TEST_F(ViewOnHeadless, InputIsNotConvertedWhileTheSplashShows)
+{
+    qMainInitialize({tString("program")});
+    tPlatformEvent key;
+    key.fKind = tPlatformEvent::kKey;
+    key.fType = kKeyEventDown;
+    key.fValue = 'A';
+    std::vector<unsigned char> image = gTwoPixelBMP();
+    SetSplashWindowImage(image.data(), image.size());
+    OstrelApplication::mShared().mSendEvent(key);
+    EXPECT_EQ(gEventManager->mScanEventsBegin(), nullptr);
+    DismissSplashWindow();
+    OstrelApplication::mShared().mSendEvent(key);
+    EXPECT_NE(gEventManager->mScanEventsBegin(), nullptr);
+    qMainShutdown();
 }
 
 TEST_F(ViewOnHeadless, WindowPositionsUseABottomLeftOrigin)

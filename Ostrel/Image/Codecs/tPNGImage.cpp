@@ -1,5 +1,6 @@
 #include "Image/Codecs/tPNGImage.h"
 
+#include "Files/tIOUtils.h"
 #include "IOInterface/tIOFS.h"
 #include "Image/Codecs/CodecSupport.h"
 #include "Image/ImageBuffers.h"
@@ -166,8 +167,8 @@ bool tPNGImage::mLoadImageFromOpenFile(tIOInterface* stream)
 
 bool tPNGImage::mDecode()
 {
-    fPng = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, gSilentPngError,
-                                  gSilentPngWarning);
+    fPng =
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, gSilentPngError, gSilentPngWarning);
     if (fPng == nullptr)
         return false;
     fInfo = png_create_info_struct(fPng);
@@ -242,6 +243,21 @@ bool tPNGImage::mDecode()
 unsigned long tPNGImage::mAppendImageToOpenFile(tIOInterface* stream)
 {
     return mAppendImageToOpenFile(stream, 9);
+}
+
+bool tPNGImage::mWriteFile(tImageBase* image, const tString& path)
+{
+    tIOInterface* stream = image != nullptr ? tIOUtils::mOpenFileForWrite(path) : nullptr;
+    if (stream == nullptr)
+        return false;
+    tPNGImage png;
+    png.mSetImage(image, false);
+    bool written = png.mAppendImageToOpenFile(stream) > 0;
+    written = stream->mClose() && written;
+    tIOUtils::mDeleteIOInterface(stream);
+    if (!written)
+        tIOUtils::mDeleteFileFromDisk(path);
+    return written;
 }
 
 unsigned long tPNGImage::mAppendImageToOpenFile(tIOInterface* stream, long compressionLevel)

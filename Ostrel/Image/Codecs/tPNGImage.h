@@ -33,6 +33,10 @@ public:
     // Compression level 0 to 9; the bytes written, 0 on failure.
     virtual unsigned long mAppendImageToOpenFile(tIOInterface* stream, long compressionLevel);
 
+    // The picture as a PNG file at the (neutral) path, compression level 9;
+    // false, and no file left, when it cannot be written.
+    static bool mWriteFile(tImageBase* image, const tString& path);
+
     // Whether the writer writes Adam7-interlaced files.
     void mSetInterlace(bool interlace) { fInterlace = interlace; }
     bool mGetInterlace() const { return fInterlace; }

@@ -1,4 +1,6 @@
 #include "Platform/tSDLPlatformBackend.h"
+#include "Platform/tests/support/qPinOpenGLDriver.h"
+#include "Platform/tests/support/qTinyBMP.h"
 
 #include <gtest/gtest.h>
 
@@ -119,6 +121,30 @@ TEST_F(SDLPlatformBackend, SplashRefusesBytesThatAreNoImage)
     const char junk[] = "not an image";
     EXPECT_FALSE(fBackend->mShowSplashImage(junk, sizeof(junk)));
     EXPECT_FALSE(fBackend->mIsSplashShown());
+    int width = 0, height = 0;
+    EXPECT_FALSE(tSDLPlatformBackend::mMeasureImage(junk, sizeof(junk), width, height));
+}
+
+TEST_F(SDLPlatformBackend, TheSplashShowsInTheMainWindowOverEveryFrameUntilDismissed)
+{
+    std::vector<unsigned char> bmp = gTwoPixelBMP();
+    int width = 0, height = 0;
+    ASSERT_TRUE(tSDLPlatformBackend::mMeasureImage(bmp.data(), bmp.size(), width, height));
+    EXPECT_EQ(width, 2);
+    EXPECT_EQ(height, 1);
+
+    ASSERT_TRUE(fBackend->mCreateMainWindow(320, 240, "test"));
+    gPinOpenGLDriver();
+    fBackend->mSetMainWindowVisible(true);
+    ASSERT_TRUE(fBackend->mShowSplashImage(bmp.data(), bmp.size()));
+    EXPECT_TRUE(fBackend->mIsSplashShown());
+    fBackend->mSwapBuffers();
+    std::vector<tPlatformEvent> events;
+    fBackend->mWaitForEvents(20, events);
+    fBackend->mDismissSplash();
+    EXPECT_FALSE(fBackend->mIsSplashShown());
+    fBackend->mSwapBuffers();
+    fBackend->mDestroyMainWindow();
 }
 
 } // namespace

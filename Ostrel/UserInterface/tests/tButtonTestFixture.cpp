@@ -10,7 +10,7 @@
 namespace
 {
 
-std::unique_ptr<tDrawCallGraphics> gGraphics;
+std::unique_ptr<tDrawCallGraphics> gKitGraphics;
 std::unique_ptr<tRecordingSoundFileManager> gSounds;
 std::unique_ptr<tUIManager> gManager;
 std::string gButtonPath;
@@ -124,16 +124,16 @@ long tDrawCallGraphics::mGetStringWidth(const tString& text, const tFont& font, 
 
 void tButtonTestEnvironment::SetUp()
 {
-    gGraphics = std::make_unique<tDrawCallGraphics>();
+    gKitGraphics = std::make_unique<tDrawCallGraphics>();
     gSounds = std::make_unique<tRecordingSoundFileManager>();
-    gManager = std::make_unique<tUIManager>(gGraphics.get(), nullptr, gSounds.get());
+    gManager = std::make_unique<tUIManager>(gKitGraphics.get(), nullptr, gSounds.get());
     // Default images the class tables load when the library builds them:
     // button 64 x 32, check box 64 x 48, radio button 48 x 32.
     gButtonPath = Resolved(kDefaultButtonImagePath);
-    gGraphics->mSetBitmapSize(tString(gButtonPath.c_str()), 64, 32);
-    gGraphics->mSetBitmapSize(tString(Resolved(kDefaultCheckBoxImagePath).c_str()), 64, 48);
-    gGraphics->mSetBitmapSize(tString(Resolved(kDefaultRadioButtonImagePath).c_str()), 48, 32);
-    gGraphics->mSetBitmapSize(tString("test-bitmap"), 1, 1);
+    gKitGraphics->mSetBitmapSize(tString(gButtonPath.c_str()), 64, 32);
+    gKitGraphics->mSetBitmapSize(tString(Resolved(kDefaultCheckBoxImagePath).c_str()), 64, 48);
+    gKitGraphics->mSetBitmapSize(tString(Resolved(kDefaultRadioButtonImagePath).c_str()), 48, 32);
+    gKitGraphics->mSetBitmapSize(tString("test-bitmap"), 1, 1);
     tUIManager::mCreateAndAddDefaultUIControlLibrary();
 }
 
@@ -143,12 +143,12 @@ void tButtonTestEnvironment::TearDown()
     tUIManager::mReleaseUIControlLibraries();
     gManager.reset();
     gSounds.reset();
-    gGraphics.reset();
+    gKitGraphics.reset();
 }
 
 tDrawCallGraphics& tButtonTestEnvironment::mGraphics()
 {
-    return *gGraphics;
+    return *gKitGraphics;
 }
 
 tRecordingSoundFileManager& tButtonTestEnvironment::mSounds()
@@ -159,8 +159,8 @@ tRecordingSoundFileManager& tButtonTestEnvironment::mSounds()
 tUIBitmapData* tButtonTestEnvironment::mBitmap(unsigned long width, unsigned long height)
 {
     const std::string path = "test-bitmap-" + std::to_string(width) + "x" + std::to_string(height);
-    gGraphics->mSetBitmapSize(tString(path.c_str()), width, height);
-    return gGraphics->mLoadBitmap(tString(path.c_str()), false);
+    gKitGraphics->mSetBitmapSize(tString(path.c_str()), width, height);
+    return gKitGraphics->mLoadBitmap(tString(path.c_str()), false);
 }
 
 std::string tButtonTestEnvironment::mDefaultButtonPath()

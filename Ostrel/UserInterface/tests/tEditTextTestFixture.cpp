@@ -12,7 +12,7 @@
 namespace
 {
 
-std::unique_ptr<tEditTextGraphics> gGraphics;
+std::unique_ptr<tEditTextGraphics> gKitGraphics;
 std::unique_ptr<tUIManager> gManager;
 
 [[maybe_unused]] ::testing::Environment* const gEnvironment =
@@ -132,8 +132,8 @@ bool tMemoryClipboard::mSetAsciiContent(tString& text)
 
 void tEditTextEnvironment::SetUp()
 {
-    gGraphics = std::make_unique<tEditTextGraphics>();
-    gManager = std::make_unique<tUIManager>(gGraphics.get(), nullptr, nullptr);
+    gKitGraphics = std::make_unique<tEditTextGraphics>();
+    gManager = std::make_unique<tUIManager>(gKitGraphics.get(), nullptr, nullptr);
     tUIManager::mCreateAndAddDefaultUIControlLibrary();
 }
 
@@ -142,12 +142,12 @@ void tEditTextEnvironment::TearDown()
     tUIManager::mSetScreen(nullptr, 0, 0);
     tUIManager::mReleaseUIControlLibraries();
     gManager.reset();
-    gGraphics.reset();
+    gKitGraphics.reset();
 }
 
 tEditTextGraphics& tEditTextEnvironment::mGraphics()
 {
-    return *gGraphics;
+    return *gKitGraphics;
 }
 
 // Test
@@ -175,8 +175,8 @@ void tEditTextTest::TearDown()
     tSystemClipboard::fClipboard = fPreviousClipboard;
 }
 
-tEditText* tEditTextTest::mAddField(long left, long top, unsigned long width,
-                                    unsigned long height, bool focus)
+tEditText* tEditTextTest::mAddField(long left, long top, unsigned long width, unsigned long height,
+                                    bool focus)
 {
     auto* edit = new tEditText();
     edit->mSetLeft(left);
@@ -228,8 +228,7 @@ bool tEditTextTest::mType(uint32_t character)
     return handled;
 }
 
-std::pair<bool, bool> tEditTextTest::mTypeKey(uint32_t code, uint32_t character,
-                                              uint32_t modifiers)
+std::pair<bool, bool> tEditTextTest::mTypeKey(uint32_t code, uint32_t character, uint32_t modifiers)
 {
     tKeyEvent* down = fInput.mKeyDown(code, modifiers);
     down->fCharacterComesAsText = true;
@@ -240,8 +239,7 @@ std::pair<bool, bool> tEditTextTest::mTypeKey(uint32_t code, uint32_t character,
     return handled;
 }
 
-bool tEditTextTest::mMouse(int32_t type, int32_t x, int32_t y, int32_t buttons,
-                           uint32_t modifiers)
+bool tEditTextTest::mMouse(int32_t type, int32_t x, int32_t y, int32_t buttons, uint32_t modifiers)
 {
     tMouseEvent* event = fInput.mMouse(type, x, y, buttons, modifiers);
     tUIManager::mProcessEvents(&fInput.mGetEventManager());

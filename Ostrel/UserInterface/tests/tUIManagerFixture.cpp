@@ -7,7 +7,7 @@
 namespace
 {
 
-std::unique_ptr<tUITestGraphicsInterface> gGraphics;
+std::unique_ptr<tUITestGraphicsInterface> gKitGraphics;
 std::unique_ptr<tUIManager> gManager;
 
 // Registered while the test program starts; its SetUp runs before any test.
@@ -18,15 +18,15 @@ std::unique_ptr<tUIManager> gManager;
 
 void tUITestEnvironment::SetUp()
 {
-    gGraphics = std::make_unique<tUITestGraphicsInterface>();
-    gManager = std::make_unique<tUIManager>(gGraphics.get(), nullptr, nullptr);
+    gKitGraphics = std::make_unique<tUITestGraphicsInterface>();
+    gManager = std::make_unique<tUIManager>(gKitGraphics.get(), nullptr, nullptr);
     tUIManager::mSetUIManager(gManager.get());
 }
 
 void tUITestEnvironment::TearDown()
 {
     gManager.reset();
-    gGraphics.reset();
+    gKitGraphics.reset();
 }
 
 tUIManager* tUITestEnvironment::mGetManager()
@@ -36,7 +36,7 @@ tUIManager* tUITestEnvironment::mGetManager()
 
 tUITestGraphicsInterface* tUITestEnvironment::mGetGraphics()
 {
-    return gGraphics.get();
+    return gKitGraphics.get();
 }
 
 void tUIManagerTest::SetUp()

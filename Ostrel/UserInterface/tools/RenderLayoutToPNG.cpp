@@ -19,7 +19,6 @@
 #include "Graphics/OpenGL/OstrelOpenGLView.h"
 #include "Graphics/OpenGL/tOpenGLGraphicsInterface.h"
 #include "Graphics/tPrimitiveGroup.h"
-#include "IOInterface/tIOInterface.h"
 #include "Image/Codecs/tBMPImage.h"
 #include "Image/Codecs/tPNGImage.h"
 #include "Platform/tSDLPlatformBackend.h"
@@ -29,9 +28,7 @@
 
 #include <GL/gl.h>
 #include <dirent.h>
-#include <dlfcn.h>
 #include <filesystem>
-#include <link.h>
 #include <strings.h>
 
 #include <cstdio>
@@ -102,24 +99,6 @@ long LoadFonts(tFontManagerBase* manager, const std::string& folder)
     return loaded;
 }
 
-// The driver keeps memory from its globals until the process ends; unloaded
-// with the window it would look leaked. Keeps every module it pulled in loaded.
-void PinOpenGLDriver()
-{
-    std::vector<std::string> names;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void* data)
-        {
-            const std::string name = info->dlpi_name != nullptr ? info->dlpi_name : "";
-            if (!name.empty())
-                static_cast<std::vector<std::string>*>(data)->push_back(name);
-            return 0;
-        },
-        &names);
-    for (const std::string& name : names)
-        dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-}
-
 // Keeps the frame as top-down BGRA rows before it is shown.
 class tCapturingGraphics : public tOpenGLGraphicsInterface
 {
@@ -162,17 +141,7 @@ bool WritePNG(const char* path, std::vector<unsigned char>& bgra, int width, int
         return false;
     tBMPImage image(bgra.data(), unsigned(width), unsigned(height), 32);
     image.mSetTopDown(true);
-    tIOInterface* stream = tIOUtils::mOpenFileForWrite(neutral);
-    if (!stream)
-        return false;
-    tPNGImage png;
-    png.mSetImage(&image, false);
-    bool ok = png.mAppendImageToOpenFile(stream) > 0;
-    ok = stream->mClose() && ok;
-    tIOUtils::mDeleteIOInterface(stream);
-    if (!ok)
-        tIOUtils::mDeleteFileFromDisk(neutral);
-    return ok;
+    return tPNGImage::mWriteFile(&image, neutral);
 }
 
 void PrintLog(const tUIXmlSerializer& serializer)
@@ -245,7 +214,6 @@ int main(int argc, char** argv)
             return 1;
         }
         backend.mSetMainWindowVisible(true);
-        PinOpenGLDriver();
         tCapturingGraphics graphics(width, height);
         tPrimitiveGroup::fCurrentClipRect = tUIRect();
         if (LoadFonts(graphics.mGetFontManager(), fonts) == 0)

@@ -1,0 +1,49 @@
+# The program: main hands over to the engine, whose start hook makes the main
+# game loop. Its application folder is built beside it, so that the binary
+# finds its settings, skins and resources in its own folder.
+ostrel_executable(ComicReader SOURCES main.cpp ProgramHooks.cpp DEPS AppSpine)
+
+set(COMIC_READER_APP_FOLDER "${CMAKE_CURRENT_BINARY_DIR}")
+set(app_folder_source "${CMAKE_CURRENT_SOURCE_DIR}/AppFolder")
+file(GLOB_RECURSE app_folder_files CONFIGURE_DEPENDS RELATIVE "${app_folder_source}"
+     "${app_folder_source}/*")
+list(FILTER app_folder_files EXCLUDE REGEX "(^|/)\\.gitattributes$")
+set(app_folder_outputs)
+foreach(file IN LISTS app_folder_files)
+  add_custom_command(OUTPUT "${COMIC_READER_APP_FOLDER}/${file}"
+    COMMAND ${CMAKE_COMMAND} -E copy "${app_folder_source}/${file}"
+            "${COMIC_READER_APP_FOLDER}/${file}"
+    DEPENDS "${app_folder_source}/${file}" VERBATIM)
+  list(APPEND app_folder_outputs "${COMIC_READER_APP_FOLDER}/${file}")
+endforeach()
+# No archives ship yet; the folder is where they go.
+file(MAKE_DIRECTORY "${COMIC_READER_APP_FOLDER}/Resources")
+
+# Artwork drawn from its SVG sources. The rasteriser's libraries keep caches
+# for the life of the process, which the leak checker would count.
+set(art_source "${CMAKE_CURRENT_SOURCE_DIR}/Art")
+foreach(picture StartupSplashImage)
+  set(output "${COMIC_READER_APP_FOLDER}/Assets/${picture}.png")
+  add_custom_command(OUTPUT "${output}"
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
+            $<TARGET_FILE:RasterizeSVGToPNG> "${art_source}/${picture}.svg" "${output}"
+    DEPENDS RasterizeSVGToPNG "${art_source}/${picture}.svg" VERBATIM)
+  list(APPEND app_folder_outputs "${output}")
+endforeach()
+
+add_custom_target(ComicReaderAppFolder ALL DEPENDS ${app_folder_outputs})
+add_dependencies(ComicReader ComicReaderAppFolder)
+
+# The program run on an X server of the test's own, its screen looked at.
+if(OSTREL_TESTS)
+  ostrel_test(ComicReaderTests SOURCES tests/tComicReaderProgramTests.cpp
+              DEPS OstrelImageCodecs OstrelFiles LABEL program)
+  set(screenshots "${CMAKE_BINARY_DIR}/Testing/Temporary")
+  file(MAKE_DIRECTORY "${screenshots}")
+  target_compile_definitions(ComicReaderTests PRIVATE
+    COMIC_READER_APP_FOLDER="${COMIC_READER_APP_FOLDER}"
+    COMIC_READER_PROGRAM="$<TARGET_FILE:ComicReader>"
+    XVFB_SCREEN_TO_PNG="$<TARGET_FILE:XvfbScreenToPNG>"
+    SCREENSHOT_FOLDER="${screenshots}")
+  add_dependencies(ComicReaderTests ComicReader XvfbScreenToPNG)
+endif()

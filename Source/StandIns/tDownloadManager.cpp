@@ -1,0 +1,7 @@
+#include "Source/StandIns/tDownloadManager.h"
+
+tDownloadManager::tDownloadManager(tCompletedCallback completed) : fCompleted(completed)
+{
+}
+
+tDownloadManager::~tDownloadManager() = default;

@@ -1,0 +1,5 @@
+#include "Source/StandIns/tKVDAccount.h"
+
+tKVDAccount::tKVDAccount() = default;
+
+tKVDAccount::~tKVDAccount() = default;

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "StringsAndText/tString.h"
+
+// Stand-in for a title record: the attribute texts and the wish-list flag; no
+// database row and no cover.
+class tTitleData
+{
+public:
+    enum eTitleAttribute : int
+    {
+        Comic_Title = 0,
+        ISSUE_Num,
+        Cover_Name,
+        PUBLISHER,
+        GENRE,
+        ARTIST,
+        WRITER,
+        PUBLICATION_FORMAT,
+        PUBLICATION_FREQUENCY,
+        PRICE,
+        SOLICIT_TEXT,
+        LOCAL_PATH,
+        Rating,
+        RELEASE_DATE,
+        ASSOCIATION,
+        ASSOCIATION_ICONS,
+        BOOK_PAGEVALE_ID,
+        kTitleAttributeCount
+    };
+
+    tTitleData();
+    virtual ~tTitleData();
+
+    // Empty for an attribute outside the table.
+    const tString& mGetData(eTitleAttribute attribute) const;
+    void mSetData(eTitleAttribute attribute, const tString& text);
+    void mCopyTitleData(const tTitleData* other);
+    void mLoadCoverImage(bool) {}
+
+    void mSetIsInWishlist(bool inWishlist) { fInWishlist = inWishlist; }
+    bool mIsInWishlist() const { return fInWishlist; }
+
+private:
+    tString fData[kTitleAttributeCount];
+    bool fInWishlist = false;
+};
