@@ -19,3 +19,24 @@ function(ostrel_copy_fonts folder)
     file(COPY "${OSTREL_FONT_SOURCE_DIR}/${font}" DESTINATION "${folder}")
   endforeach()
 endfunction()
+
+# The application's UI font family: Debian's Roboto (fonts-roboto-unhinted),
+# the ten files of weights 100, 300, 500, 700 and 900, each upright and italic.
+#
+#   ostrel_copy_ui_fonts(<folder>)  copies them into <folder> at configure time.
+set(OSTREL_UI_FONT_SOURCE_DIR "/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF" CACHE PATH
+    "Folder of the Roboto fonts")
+set(OSTREL_UI_FONT_FILES
+  Roboto-Thin.ttf Roboto-ThinItalic.ttf Roboto-Light.ttf Roboto-LightItalic.ttf
+  Roboto-Medium.ttf Roboto-MediumItalic.ttf Roboto-Bold.ttf Roboto-BoldItalic.ttf
+  Roboto-Black.ttf Roboto-BlackItalic.ttf)
+
+function(ostrel_copy_ui_fonts folder)
+  foreach(font IN LISTS OSTREL_UI_FONT_FILES)
+    if(NOT EXISTS "${OSTREL_UI_FONT_SOURCE_DIR}/${font}")
+      message(FATAL_ERROR
+        "${OSTREL_UI_FONT_SOURCE_DIR}/${font} is missing (package fonts-roboto-unhinted)")
+    endif()
+    file(COPY "${OSTREL_UI_FONT_SOURCE_DIR}/${font}" DESTINATION "${folder}")
+  endforeach()
+endfunction()

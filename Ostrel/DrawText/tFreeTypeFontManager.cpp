@@ -68,6 +68,20 @@ tString FamilyKey(const char* family)
     return tString(family, kStringEncodingChar);
 }
 
+// A face's place in CSS's weight matching, lower first. For plain text (400):
+// 400, then 500, then lighter ones downwards, then heavier ones upwards. For
+// bold (700): 700 and heavier upwards, then lighter ones downwards.
+long WeightRank(long weight, bool bold)
+{
+    if (bold)
+        return weight >= 700 ? weight - 700 : 100000 + (700 - weight);
+    if (weight == 400)
+        return 0;
+    if (weight == 500)
+        return 1;
+    return weight < 400 ? 10 + (400 - weight) : 100000 + weight;
+}
+
 // n / d for n < 65536 and 1 <= d <= 255 by a reciprocal: ceil(2^32 / d) errs by
 // less than d, which n · d < 2^32 keeps below one unit of the quotient.
 uint32_t DivideBelow65536(uint32_t n, uint32_t d)
@@ -346,13 +360,33 @@ tFaceInfo* tFreeTypeFontManager::mFindFont(const tTextAttributes& attributes)
     if (attributes.mStyle().mIsEmpty())
     {
         const uint32_t weight = attributes.mWeight();
+        if (weight != 0)
+        {
+            for (auto it = range.first; it != range.second; ++it)
+            {
+                const tFaceInfo& f = *it->second;
+                if (f.fBold == bold && f.fItalic == italic && f.fWeight == weight)
+                    return it->second;
+            }
+            return nullptr;
+        }
+        // A family of many weights: the face nearest 400 (plain) or 700 (bold)
+        // in CSS's order, not whichever weight was loaded first.
+        tFaceInfo* best = nullptr;
+        long bestRank = 0;
         for (auto it = range.first; it != range.second; ++it)
         {
             const tFaceInfo& f = *it->second;
-            if (f.fBold == bold && f.fItalic == italic && (weight == 0 || f.fWeight == weight))
-                return it->second;
+            if (f.fItalic != italic)
+                continue;
+            const long rank = WeightRank(f.fWeight != 0 ? f.fWeight : (f.fBold ? 700 : 400), bold);
+            if (best == nullptr || rank < bestRank)
+            {
+                best = it->second;
+                bestRank = rank;
+            }
         }
-        return nullptr;
+        return best;
     }
     const tFaceInfo* reference = nullptr;
     for (auto it = range.first; it != range.second; ++it)

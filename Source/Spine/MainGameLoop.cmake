@@ -1,7 +1,12 @@
-# The main game loop: its phases, the start-up, the developer tools, and the
-# shell's entry points the start-up registers.
+# The main game loop: its phases, the start-up, the developer tools, the first
+# frame's UI and the screens; the screen base class, the shell, the renderer
+# whose swaps the frame trace hears of.
 list(APPEND AppSpine_SOURCES
   tMainGameLoop.h tMainGameLoop.cpp tMainGameLoopStartup.cpp tMainGameLoopTools.cpp
-  tUIShell.h tUIShell.cpp)
+  tMainGameLoopUI.cpp tMainGameLoopScreens.cpp
+  tKvdScreen.h tKvdScreen.cpp
+  tUIShell.h tUIShell.cpp
+  tKvdGraphicsInterface.h tKvdGraphicsInterface.cpp
+  tFrameTrace.h tFrameTrace.cpp)
 list(APPEND AppSpine_DEPS OstrelApplication OstrelArchives OstrelSound OstrelXMLData AppFreeImage
      AppStandIns)

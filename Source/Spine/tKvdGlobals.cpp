@@ -10,6 +10,7 @@
 #include "Graphics/tSurfaceManager.h"
 #include "Graphics/tUIGraphicsInterface.h"
 #include "IOInterface/Web/tIOCurlWebFile.h"
+#include "Source/Spine/tKvdGraphicsInterface.h"
 #include "Source/Spine/tMainGameLoop.h"
 #include "Source/Spine/tUIShell.h"
 #include "Source/StandIns/tComicBookLibrary.h"
@@ -30,9 +31,11 @@
 
 #include <tinyxml.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <set>
+#include <string>
 #include <unistd.h>
 
 // Constructed in this order, before main.
@@ -542,6 +545,7 @@ void tKvdGlobals::mLoadUITheme(const tString& file)
         return;
     tUIXmlSerializer serializer;
     serializer.mLoadThemeFromFile(file, *fUITheme);
+    gPrintLayoutLog(serializer);
 }
 
 void tKvdGlobals::mClearUITheme()
@@ -584,8 +588,19 @@ void gInitializeSurface(unsigned long, unsigned long, unsigned long width, unsig
     gSurfaceManager = new tSurfaceManager;
     gSurfaceManager->mSetSurfacePlatformImplementation(surface);
     tDropTarget::mRegisterDraggedType(kDraggedFilenames, tUIShell::mHandleFilenamesDrop, surface);
-    gGraphics = new tOpenGLGraphicsInterface;
+    gGraphics = new tKvdGraphicsInterface;
     gGraphics->mSetClearColorBufferColor(0, 0, 0);
+}
+
+void gPrintLayoutLog(const tUIXmlSerializer& serializer)
+{
+    for (const tString& line : serializer.mGetErrorLog())
+    {
+        const unsigned char* text = line.mUTF8Str();
+        const std::string printed = text != nullptr ? reinterpret_cast<const char*>(text) : "";
+        std::fprintf(stderr, "%s%s", printed.c_str(),
+                     !printed.empty() && printed.back() == '\n' ? "" : "\n");
+    }
 }
 
 // XML sibling search

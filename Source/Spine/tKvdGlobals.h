@@ -13,6 +13,7 @@ class tComicBookLibrary;
 class tKVDAccount;
 class tTitleData;
 class tUITheme;
+class tUIXmlSerializer;
 
 // The application's process-wide state, reached through gKvdGlobals. Built
 // before main by a static initialiser.
@@ -149,6 +150,9 @@ extern int32_t gScreenHeight;
 // window of the size; the position arguments are not used.
 void gInitializeSurface(unsigned long x, unsigned long y, unsigned long width,
                         unsigned long height);
+
+// The layout loader's error log, a line each, to standard error.
+void gPrintLayoutLog(const tUIXmlSerializer& serializer);
 
 // The first of element and its following siblings with the name; with exact
 // false the element names are lower-cased first, so a lower-case name matches

@@ -10,11 +10,23 @@
 #include "Graphics/tSurfaceManager.h"
 #include "Graphics/tUIGraphicsInterface.h"
 #include "Sound/tSoundFileManager.h"
+#include "Application/tKeyEvent.h"
+#include "Application/tScreenResizedEvent.h"
+#include "Source/Spine/tKvdGlobals.h"
 #include "Source/Spine/tKvdLoadingScreen.h"
+#include "Source/Spine/tKvdScreen.h"
+#include "Source/Spine/tUIShell.h"
+#include "Source/StandIns/tCheckoutWindow.h"
 #include "Source/StandIns/tDownloadManager.h"
+#include "Source/StandIns/tKVDAccount.h"
+#include "Source/StandIns/tKvdLogin.h"
+#include "Source/StandIns/tStoreScreen.h"
 #include "SystemInterface/Settings/tPreferences.h"
+#include "UserInterface/tModal.h"
 #include "UserInterface/tModalManager.h"
+#include "UserInterface/tUIControl.h"
 #include "UserInterface/tUIKeyEventArgs.h"
+#include "UserInterface/tUIManager.h"
 
 #include <ctime>
 
@@ -23,6 +35,7 @@ tPreferences* gUserPrefs = nullptr;
 tSoundFileManager* gSoundFileManager = nullptr;
 tModalManager* gModalManager = nullptr;
 tDownloadManager* gDownloadManager = nullptr;
+tUIManager* gUIManager = nullptr;
 
 tMainGameLoop* tMainGameLoop::fMainGameLoop = nullptr;
 
@@ -47,6 +60,7 @@ tMainGameLoop::~tMainGameLoop()
         fMainGameLoop = nullptr;
     delete fLoadingScreen;
     fLoadingScreen = nullptr;
+    fPreloadedTextures.clear();
     fFrameEvents.clear();
 }
 
@@ -117,19 +131,49 @@ void tMainGameLoop::mRunFrame(tGameLoopParams* params)
              event = gEventManager->mScanEventsNext())
             if (!event->fHandled)
                 fFrameEvents.push_back(event);
-        for (tEventBase* event : fFrameEvents)
-            if (event->fEventType == kEventTypeOther &&
-                static_cast<tOtherEvent*>(event)->fType == kOtherEventQuit)
-                params->fNextState = kGameLoopShutDown;
     }
+    if (gUIManager != nullptr && gEventManager != nullptr)
+        tUIManager::mProcessEvents(gEventManager);
+    mHandleFrameEvents(params);
 
+    if (gModalManager != nullptr)
+        gModalManager->mUpdate(fElapsedTime);
+    if (gDownloadManager != nullptr)
+        gDownloadManager->mUpdate(frameTime);
+
+    const bool surfaceReady =
+        gSurfaceManager != nullptr && gSurfaceManager->mUpdateSurface(gEventManager);
     if (!fStartTimeSet)
     {
         fStartTime = frameTime;
         fStartTimeSet = true;
     }
+    if (surfaceReady)
+    {
+        if (gUIManager == nullptr)
+        {
+            mInitUI();
+            fStartTime = frameTime;
+        }
+        if (gUIManager != nullptr)
+        {
+            tUIManager::mUpdate(frameTime);
+            tUIManager::mRender(false, false);
+        }
+    }
+    if (gSoundFileManager != nullptr)
+        gSoundFileManager->mUpdateSounds();
+
     if (fLoadingScreen != nullptr)
         mLoadingPasses(frameTime);
+    mPollLogin();
+    if (fShell != nullptr)
+    {
+        fShell->mProcessGameLoop(params);
+        if (tKvdScreen* screen = mGetExistingScreen(fCurrentScreenId))
+            screen->mProcessGameLoop(params);
+    }
+    mShowPendingConnectionError();
 
     for (tEventBase* event : fFrameEvents)
         event->fHandled = true;
@@ -141,6 +185,111 @@ void tMainGameLoop::mRunFrame(tGameLoopParams* params)
         params->fNextState = kGameLoopShutDown;
 }
 
+void tMainGameLoop::mHandleFrameEvents(tGameLoopParams* params)
+{
+    for (tEventBase* event : fFrameEvents)
+        switch (event->fEventType)
+        {
+        case kEventTypeOther:
+        {
+            const auto* other = static_cast<tOtherEvent*>(event);
+            if (other->fType == kOtherEventQuit)
+                params->fNextState = kGameLoopShutDown;
+            else if (other->fType == 4)
+            {
+                event->fHandled = true;
+                if (!mDisplayQuitAppDialog())
+                    fQuitConfirmed = true;
+            }
+            break;
+        }
+        case kEventTypeScreenResized:
+        {
+            const auto* resized = static_cast<tScreenResizedEvent*>(event);
+            gScreenWidth = static_cast<int32_t>(resized->fWidth);
+            gScreenHeight = static_cast<int32_t>(resized->fHeight);
+            event->fHandled = true;
+            break;
+        }
+        case kEventTypeKey:
+        {
+            auto* key = static_cast<tKeyEvent*>(event);
+            if (event->fHandled)
+                break;
+            if (key->fType == kKeyEventDown && key->fTranslation == kKeyTranslationEngine)
+            {
+                event->fHandled = mHandleHotKeyCombination(key);
+                if (!event->fHandled && key->fValue == kEngineKeyEscape)
+                {
+                    event->fHandled = true;
+                    mApplyEscapeRules();
+                }
+                break;
+            }
+            // A key-up or a typed character dismisses the start-up splash dialog.
+            if (gModalManager != nullptr)
+                if (tModal* modal = gModalManager->mGetActiveModal())
+                    if (tUIControl* base = modal->mGetBaseControl())
+                        if (base->mFindControlByName(kSplashDialogBaseControlName) != nullptr)
+                            modal->mSetIsDone(true);
+            break;
+        }
+        default:
+            break;
+        }
+}
+
+// Escape closes the top-most thing open, else goes back one screen.
+void tMainGameLoop::mApplyEscapeRules()
+{
+    if (fLoginRequested && fLogin != nullptr)
+    {
+        fLogin->mCloseAllDialogs();
+        fLoginRequested = false;
+        if (fCurrentScreenId != kStoreScreen)
+            return;
+    }
+    else
+    {
+        if (fShell != nullptr && fShell->mOptionsWindowIsVisible())
+        {
+            fShell->mOptionsWindowVisible(false);
+            return;
+        }
+        if (fShell != nullptr && fShell->mGetCheckoutWindow() != nullptr &&
+            fShell->mGetCheckoutWindow()->mIsVisible())
+        {
+            fShell->mHideCheckoutWindow();
+            return;
+        }
+        if (gModalManager != nullptr && gModalManager->mHasActiveModal())
+        {
+            gModalManager->mGetActiveModal()->mSetIsDone(true);
+            return;
+        }
+    }
+    if (fShell == nullptr)
+        return;
+    switch (fCurrentScreenId)
+    {
+    case kStoreScreen:
+        if (tStoreScreen::fInstance == nullptr || tStoreScreen::fInstance->mCloseVisibleWindow())
+            return;
+        mChangeScreens(fPreviousScreenId > kReaderScreen ? kStartupScreen : fPreviousScreenId);
+        return;
+    case kReaderScreen:
+        mChangeScreens(kLibraryScreen);
+        return;
+    case kLibraryScreen:
+        mChangeScreens(kStartupScreen);
+        return;
+    default:
+        if (!mDisplayQuitAppDialog())
+            fQuitConfirmed = true;
+        return;
+    }
+}
+
 void tMainGameLoop::mLoadingPasses(double frameTime)
 {
     if (!fSplashTimeRead)
@@ -150,13 +299,60 @@ void tMainGameLoop::mLoadingPasses(double frameTime)
             fStartupSplashVisibleTime =
                 gSettings->mGetPrefsDouble(tString("StartupSplashVisibleTime"), 7.0);
     }
+    const bool startScreenExisted = fScreens[kStartupScreen] != nullptr;
+    if (fStartedLoadingUI == 0)
+    {
+        mLoadScreenUI();
+        fStartedLoadingUI = 1;
+    }
+    if (startScreenExisted && fStartedLoadingUI == 1)
+    {
+        if (fCurrentScreenId == kStartupScreen)
+            fScreens[kStartupScreen]->mOnAttachToUI();
+        fStartedLoadingUI = 2;
+    }
     if (frameTime >= fStartTime + fStartupSplashVisibleTime)
         fLoadingScreen->mClose();
-    if (!fLoadingScreen->mIsRunning())
+    if (fStartedLoadingUI == 2 && !fLoadingScreen->mIsRunning())
     {
         delete fLoadingScreen;
         fLoadingScreen = nullptr;
     }
+}
+
+void tMainGameLoop::mPollLogin()
+{
+    if (fLoggedIn || fLogin == nullptr || !fLoginRequested)
+        return;
+    fLogin->mDisplayLoginDialog(false);
+    fLoggedIn = fLogin->mIsLoginDone();
+    if (!fLoggedIn)
+        return;
+    if (gUserPrefs != nullptr)
+        if (tKVDAccount* account = gKvdGlobals.mGetAccount())
+            gUserPrefs->mSetPrefsString(tString("LastValidUsername"), account->mGetUserName());
+    // The password stays out of every file: there is no credential store here
+    // yet, so it is not remembered.
+    fLogin->mCloseAllDialogs();
+    fLoginRequested = false;
+    if (gKvdGlobals.fShowCheckoutAfterLogin && fShell != nullptr)
+    {
+        if (tCheckoutWindow* checkout = fShell->mGetCheckoutWindow())
+            checkout->mShowWindow(true);
+        gKvdGlobals.fShowCheckoutAfterLogin = false;
+    }
+}
+
+void tMainGameLoop::mShowPendingConnectionError()
+{
+    unsigned long code = 0;
+    tString shortMsg;
+    tString longMsg;
+    gGetErrorConnectionMsg(code, shortMsg, longMsg);
+    if (code == 0 && shortMsg.mIsEmpty() && longMsg.mIsEmpty())
+        return;
+    mShowConnectionErrorDialog(code, shortMsg, longMsg);
+    gSetErrorConnectionMsg(0, tString(), tString());
 }
 
 // Phase 2
@@ -165,6 +361,7 @@ void tMainGameLoop::mShutDown(tGameLoopParams* params)
 {
     delete fLoadingScreen;
     fLoadingScreen = nullptr;
+    mTakeDownUI();
 
     delete gFindFile;
     gFindFile = nullptr;
@@ -172,6 +369,15 @@ void tMainGameLoop::mShutDown(tGameLoopParams* params)
     gModalManager = nullptr;
     delete gDownloadManager;
     gDownloadManager = nullptr;
+    mReleasePreloadedTextures();
+    gKvdGlobals.mClearLibrary();
+    gKvdGlobals.mClearUITheme();
+    if (gUIManager != nullptr)
+    {
+        tUIManager::mReleaseUIControlLibraries();
+        delete gUIManager;
+        gUIManager = nullptr;
+    }
 
     delete gSoundFileManager;
     gSoundFileManager = nullptr;
@@ -182,4 +388,22 @@ void tMainGameLoop::mShutDown(tGameLoopParams* params)
 
     tIOUtils::mClearAllZipsToSearch();
     params->fNextState = kGameLoopFinished;
+}
+
+// The screens, the shell and the log-in, in the order they go.
+void tMainGameLoop::mTakeDownUI()
+{
+    if (tKvdScreen* screen = mGetExistingScreen(fCurrentScreenId))
+        screen->mOnDetachFromUI();
+    for (tKvdScreen*& screen : fScreens)
+    {
+        delete screen;
+        screen = nullptr;
+    }
+    gKvdGlobals.mRemoveAllTitlesFromCart();
+    gKvdGlobals.mRemoveAllTitlesFromWishlist();
+    delete fShell;
+    fShell = nullptr;
+    delete fLogin;
+    fLogin = nullptr;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Application/tGameLoopBase.h"
+#include "Graphics/tUIBitmapData.h"
+#include "MemoryAndData/tAutoPtr.h"
 #include "StringsAndText/tString.h"
 
 #include <cstdint>
@@ -10,13 +12,17 @@ class tDownloadManager;
 class tEventBase;
 class tGameLoopParams;
 class tKvdLoadingScreen;
+class tKvdLogin;
+class tKvdScreen;
 class tModalManager;
 class tPreferences;
 struct tScreenResolution;
 class tSoundFileManager;
 class tUIKeyEventArgs;
 class tUIMouseEventArgs;
+class tUIManager;
 class tUIShell;
+struct tKeyEvent;
 
 // Made by the start-up and deleted at shut-down. The settings are the
 // application folder's and never written; the preferences are the user's.
@@ -25,6 +31,8 @@ extern tPreferences* gUserPrefs;
 extern tSoundFileManager* gSoundFileManager;
 extern tModalManager* gModalManager;
 extern tDownloadManager* gDownloadManager;
+// Made by the first frame that has a surface.
+extern tUIManager* gUIManager;
 
 // The application's one game loop: phase 0 starts the application, phase 1
 // runs a frame, phase 2 shuts down.
@@ -37,6 +45,32 @@ public:
     tMainGameLoop& operator=(const tMainGameLoop&) = delete;
 
     void mProcessGameLoop(tGameLoopParams* params) override;
+
+    // Screen ids. As a switch request kOpenComic opens a comic through the
+    // file dialog; as the current id it means no screen yet.
+    enum eScreens : int
+    {
+        kStartupScreen = 0,
+        kLibraryScreen = 1,
+        kStoreScreen = 2,
+        kReaderScreen = 3,
+        kOpenComic = 4,
+        kScreenCount = 4,
+    };
+
+    // The screens come from here: fCreate makes the screen of an id (0-3),
+    // not yet built, or null for none; fLoadComicBook loads a book into the
+    // reader screen it made. The program installs the one that knows the
+    // screens; tests install theirs.
+    struct tScreenFactory
+    {
+        tKvdScreen* (*fCreate)(tMainGameLoop* loop, long id) = nullptr;
+        void (*fLoadComicBook)(tKvdScreen* reader, const tString& path) = nullptr;
+    };
+    static void mSetScreenFactory(const tScreenFactory& factory);
+    // Adds the application's control library after the default one.
+    using tControlLibraryHook = void (*)();
+    static void mSetControlLibraryHook(tControlLibraryHook hook);
 
     // The one loop, for callbacks that come without an object.
     static tMainGameLoop* fMainGameLoop;
@@ -72,6 +106,44 @@ public:
     // from 0 and "Resources/D" from 1, each series up to its first gap.
     static std::vector<tString> mFindResourceArchives(const tString& folder);
 
+    // Screens: switching, creation on first use, opening a comic.
+    bool mChangeScreens(long id);
+    tKvdScreen* mGetScreen(long id);
+    // The screen of an id as it is, created or not; null for other ids.
+    tKvdScreen* mGetExistingScreen(long id) const;
+    void mOpenComicInReader(const tString& path);
+
+    // The family of the UI font, the engine's default font from the first frame.
+    static const char* const kUIFontFamily;
+
+    // The UI, made by the first frame with a surface.
+    void mInitUI();
+    void mLoadScreenUI();
+    void mPreloadSomeTextures();
+    void mReleasePreloadedTextures();
+    void mShowConnectionErrorDialog(unsigned long code, const tString& shortMsg,
+                                    const tString& longMsg);
+    // The launch file as the reader opens it: a store chapter archive ".kvd"
+    // becomes its book index ".kvdi" when that exists, else nothing.
+    static tString mLaunchFileToOpen(const tString& argument);
+
+    // Commands, hot keys, help, quitting and the log-in: these come with the
+    // reader's and the store's commands; until then they do nothing.
+    void mOpenFileForReading();
+    bool mHandleHotKeyCombination(tKeyEvent* event);
+    bool mDisplayQuitAppDialog();
+    static bool mOpenHelpFile();
+    void mCreateLoginScreen();
+    void mDismissLoginScreen();
+
+    tUIShell* mGetShell() const { return fShell; }
+    const std::vector<tAutoPtr<tUIBitmapData>>& mGetPreloadedTextures() const
+    {
+        return fPreloadedTextures;
+    }
+    double mGetLastFrameTime() const { return fLastFrameTime; }
+    bool mIsLoggedIn() const { return fLoggedIn; }
+    bool mIsLoginRequested() const { return fLoginRequested; }
     bool mGetQuitConfirmed() const { return fQuitConfirmed; }
     void mSetQuitConfirmed(bool confirmed) { fQuitConfirmed = confirmed; }
     tKvdLoadingScreen* mGetLoadingScreen() const { return fLoadingScreen; }
@@ -89,18 +161,26 @@ private:
     void mRegisterArchiveHandlers();
     void mOpenLoadingScreen();
     void mLoadingPasses(double frameTime);
+    void mHandleFrameEvents(tGameLoopParams* params);
+    void mApplyEscapeRules();
+    void mPollLogin();
+    void mShowPendingConnectionError();
+    void mTakeDownUI();
     void mRunAssetPackaging();
     void mWriteChecksumManifest();
 
     double fLastFrameTime = 0;
     double fElapsedTime = 0;
     tUIShell* fShell = nullptr;
+    tKvdScreen* fScreens[kScreenCount] = {};
+    tKvdLogin* fLogin = nullptr;
     int32_t fCurrentScreenId = 4;
     int32_t fPreviousScreenId = 0;
     bool fQuitConfirmed = false;
     bool fLoggedIn = false;
     bool fLoginRequested = false;
     tKvdLoadingScreen* fLoadingScreen = nullptr;
+    std::vector<tAutoPtr<tUIBitmapData>> fPreloadedTextures;
     std::vector<tEventBase*> fFrameEvents;
 
     // Kept across frames.
@@ -108,5 +188,7 @@ private:
     bool fStartTimeSet = false;
     double fStartupSplashVisibleTime = 7.0;
     bool fSplashTimeRead = false;
+    // 0 before the shell is loaded, 1 after, 2 once the start-up passes are done.
+    uint8_t fStartedLoadingUI = 0;
     const tString kSplashDialogBaseControlName{"StartupSplash"};
 };

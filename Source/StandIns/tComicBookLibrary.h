@@ -14,6 +14,10 @@ public:
     void mLoadLibrary() {}
     void mVerifyLocalCopies() {}
     void mLoadSupportedFiles() {}
+    // Dropped paths (a std::vector<tString>*) would be imported, and the new
+    // files written to the library table.
+    void mImportFoldersAndFiles(void*) {}
+    void mExportSupportedFilesData() {}
 
     const tString& mGetRootFolder() const { return fRootFolder; }
 

@@ -638,3 +638,73 @@ TEST_F(tFreeTypeFontManagerTest, LongTextMeasuresAndWraps)
 }
 
 } // namespace
+
+// A family of five weights loaded lightest first, as the application loads its
+// UI font: plain text takes the weight nearest 400 and bold the one nearest
+// 700, in CSS's order; a style name still picks its face.
+TEST_F(tFreeTypeFontManagerTest, AFamilyOfManyWeightsGivesTheNearestToPlainOrBold)
+{
+    const std::string folder = OSTREL_TEST_UI_FONTS_DIR;
+    for (const char* file :
+         {"Roboto-Thin.ttf", "Roboto-ThinItalic.ttf", "Roboto-Light.ttf", "Roboto-LightItalic.ttf",
+          "Roboto-Medium.ttf", "Roboto-MediumItalic.ttf", "Roboto-Bold.ttf",
+          "Roboto-BoldItalic.ttf", "Roboto-Black.ttf", "Roboto-BlackItalic.ttf"})
+        ASSERT_TRUE(fManager->mLoadFont(tString((folder + "/" + file).c_str()), false)) << file;
+    ASSERT_TRUE(fManager->mGetAvailableFonts().count(tString("Roboto")));
+
+    const struct
+    {
+        bool bold, italic;
+        const char* style;
+        const char* face;
+    } cases[] = {
+        {false, false, "", "Medium"},       {true, false, "", "Bold"},
+        {false, true, "", "Medium Italic"}, {true, true, "", "Bold Italic"},
+        {false, false, "Light", "Light"},   {false, false, "Thin", "Thin"},
+        {true, false, "Light", "Medium"},
+    };
+    for (const auto& c : cases)
+    {
+        tTextString run = Text("Hamburg", 20, "Roboto");
+        run.mBold(c.bold);
+        run.mItalic(c.italic);
+        if (*c.style != 0)
+            run.mStyle(c.style);
+        tFaceInfo* face = fManager->mFindFont(run);
+        ASSERT_NE(face, nullptr) << c.style << c.bold << c.italic;
+        EXPECT_STREQ(face->fFace->style_name, c.face) << c.style << c.bold << c.italic;
+    }
+
+    // What plain, bold and "Light" text draws is that face's ink alone.
+    const struct
+    {
+        const char* file;
+        bool bold;
+        const char* style;
+    } drawn[] = {{"Roboto-Medium.ttf", false, ""},
+                 {"Roboto-Bold.ttf", true, ""},
+                 {"Roboto-Light.ttf", false, "Light"}};
+    for (const auto& d : drawn)
+    {
+        ASSERT_TRUE(
+            fManager->mLoadFontAs(tString((folder + "/" + d.file).c_str()), tString("One"), false));
+        tTextString family = Text("Hamburgefonstiv", 24, "Roboto");
+        family.mBold(d.bold);
+        if (*d.style != 0)
+            family.mStyle(d.style);
+        const tDrawing asked = Draw(Doc(family));
+        const tDrawing alone = Draw(Doc(Text("Hamburgefonstiv", 24, "One")));
+        EXPECT_GT(alone.InkCount(), 0) << d.file;
+        EXPECT_EQ(asked.fPixels, alone.fPixels) << d.file;
+        fManager->mUnloadFont(tString("One"), false);
+    }
+
+    // A family with one upright face gives it to bold text too.
+    ASSERT_TRUE(fManager->mLoadFontAs(tString(FontPath(kFontFiles[0]).c_str()), tString("Plain"),
+                                      false));
+    tTextString bold = Text("H", 20, "Plain");
+    bold.mBold(true);
+    tFaceInfo* face = fManager->mFindFont(bold);
+    ASSERT_NE(face, nullptr);
+    EXPECT_STREQ(face->fFace->style_name, "Regular");
+}

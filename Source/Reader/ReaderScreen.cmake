@@ -1,0 +1,3 @@
+# The reader screen.
+list(APPEND AppReader_SOURCES tReaderScreen.h tReaderScreen.cpp)
+list(APPEND AppReader_DEPS AppSpine)

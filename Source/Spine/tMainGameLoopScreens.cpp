@@ -1,0 +1,132 @@
+// Screens: the factory that makes them, switching, and opening a comic.
+
+#include "Source/Spine/tKvdScreen.h"
+#include "Source/Spine/tMainGameLoop.h"
+#include "Source/Spine/tUIShell.h"
+#include "Source/StandIns/tDownloadManager.h"
+#include "Source/StandIns/tKvdLogin.h"
+
+namespace
+{
+tMainGameLoop::tScreenFactory gScreenFactory;
+} // namespace
+
+void tMainGameLoop::mSetScreenFactory(const tScreenFactory& factory)
+{
+    gScreenFactory = factory;
+}
+
+tKvdScreen* tMainGameLoop::mGetExistingScreen(long id) const
+{
+    return id >= 0 && id < kScreenCount ? fScreens[id] : nullptr;
+}
+
+tKvdScreen* tMainGameLoop::mGetScreen(long id)
+{
+    if (id < 0 || id >= kScreenCount)
+        return nullptr;
+    if (fScreens[id] == nullptr && gScreenFactory.fCreate != nullptr)
+        if (tKvdScreen* screen = gScreenFactory.fCreate(this, id))
+        {
+            // Kept before it is built, so that what it builds finds it.
+            fScreens[id] = screen;
+            screen->mCreate();
+        }
+    return fScreens[id];
+}
+
+bool tMainGameLoop::mChangeScreens(long id)
+{
+    if (id == fCurrentScreenId)
+        return true;
+    if (!fLoggedIn && id != kStoreScreen)
+    {
+        if (fLogin != nullptr)
+            fLogin->mCloseAllDialogs();
+        fLoginRequested = false;
+    }
+    fPreviousScreenId =
+        fCurrentScreenId >= 0 && fCurrentScreenId < kScreenCount ? fCurrentScreenId : 0;
+    switch (id)
+    {
+    case kStartupScreen:
+    case kReaderScreen:
+        mGetScreen(id);
+        break;
+    case kLibraryScreen:
+        mGetScreen(id);
+        // The library's downloads tab needs the store's state.
+        if (fScreens[kStoreScreen] == nullptr && mGetScreen(kStoreScreen) != nullptr &&
+            gDownloadManager != nullptr)
+            gDownloadManager->mLoadDownloadsListFromDatabase();
+        break;
+    case kStoreScreen:
+        mGetScreen(id);
+        if (!fLoggedIn)
+            mCreateLoginScreen();
+        break;
+    case kOpenComic:
+        mOpenFileForReading();
+        return false;
+    default:
+        return false;
+    }
+    tKvdScreen* target = mGetExistingScreen(id);
+    if (target == nullptr)
+        return false;
+    if (tKvdScreen* current = mGetExistingScreen(fCurrentScreenId))
+        current->mOnDetachFromUI();
+    fCurrentScreenId = static_cast<int32_t>(id);
+    target->mOnAttachToUI();
+    if (fShell != nullptr)
+        fShell->mSelectShellButtonByScreen(id);
+    return true;
+}
+
+void tMainGameLoop::mOpenComicInReader(const tString& path)
+{
+    tKvdScreen* reader = mGetScreen(kReaderScreen);
+    if (reader == nullptr || path.mIsEmpty())
+        return;
+    if (gScreenFactory.fLoadComicBook != nullptr)
+        gScreenFactory.fLoadComicBook(reader, path);
+    if (tKvdScreen* current = mGetExistingScreen(fCurrentScreenId))
+        if (current != reader)
+            current->mOnDetachFromUI();
+    fCurrentScreenId = kReaderScreen;
+    reader->mOnAttachToUI();
+    if (fShell != nullptr)
+        fShell->mSelectShellButtonByScreen(kReaderScreen);
+}
+
+// Commands of the reader and the store, still to come.
+
+void tMainGameLoop::mOpenFileForReading()
+{
+}
+
+bool tMainGameLoop::mHandleHotKeyCombination(tKeyEvent*)
+{
+    return false;
+}
+
+bool tMainGameLoop::mDisplayQuitAppDialog()
+{
+    return false;
+}
+
+bool tMainGameLoop::mOpenHelpFile()
+{
+    return false;
+}
+
+void tMainGameLoop::mCreateLoginScreen()
+{
+}
+
+void tMainGameLoop::mDismissLoginScreen()
+{
+    if (fLogin != nullptr)
+        fLogin->mCloseAllDialogs();
+    fLoginRequested = false;
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+class tUIControl;
+
+// Stand-in for the cart and wish-list window; none is made yet.
+class tCheckoutWindow
+{
+public:
+    explicit tCheckoutWindow(tUIControl*) {}
+    virtual ~tCheckoutWindow() = default;
+
+    void mCreate() {}
+    bool mIsVisible() const { return false; }
+    void mShowWindow(bool) {}
+    void mUpdate(double) {}
+};

@@ -1,0 +1,3 @@
+#include "Source/StandIns/tStoreScreen.h"
+
+tStoreScreen* tStoreScreen::fInstance = nullptr;
