@@ -32,6 +32,23 @@ foreach(picture StartupSplashImage)
   list(APPEND app_folder_outputs "${output}")
 endforeach()
 
+# The skins' pictures, drawn into the same places of the application folder.
+file(GLOB_RECURSE skin_art CONFIGURE_DEPENDS RELATIVE "${art_source}" "${art_source}/Skins/*.svg")
+foreach(picture IN LISTS skin_art)
+  string(REGEX REPLACE "\\.svg$" ".png" png "${picture}")
+  set(output "${COMIC_READER_APP_FOLDER}/${png}")
+  get_filename_component(output_folder "${output}" DIRECTORY)
+  add_custom_command(OUTPUT "${output}"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${output_folder}"
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
+            $<TARGET_FILE:RasterizeSVGToPNG> "${art_source}/${picture}" "${output}"
+    DEPENDS RasterizeSVGToPNG "${art_source}/${picture}" VERBATIM)
+  list(APPEND app_folder_outputs "${output}")
+endforeach()
+
+# The UI font family.
+ostrel_copy_ui_fonts("${COMIC_READER_APP_FOLDER}/Assets/Fonts")
+
 add_custom_target(ComicReaderAppFolder ALL DEPENDS ${app_folder_outputs})
 add_dependencies(ComicReader ComicReaderAppFolder)
 

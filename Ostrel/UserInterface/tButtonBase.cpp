@@ -480,6 +480,10 @@ bool tButtonBase::mLoadUnhandledSerializeContent(const tString& text)
     label->mSetVerticalTextAlignment(kVertTextAlignmentMiddle);
     label->mSetAutoSizeModes(kAutoSizeModeFitContent, kAutoSizeModeFitContent);
     label->mSetPadding(tUIThickness(9, 0, 9, 0));
+    // The layout panels place a child by its own alignment: the caption takes
+    // the button's content alignments, centred unless the button says otherwise.
+    label->mSetHorizontalAlignment(mGetHorizontalContentAlignment());
+    label->mSetVerticalAlignment(mGetVerticalContentAlignment());
     label->mSetTrimText(trim);
     label->mSetSkin(mGetSkin());
     tFont font;
