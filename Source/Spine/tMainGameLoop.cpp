@@ -12,6 +12,7 @@
 #include "Sound/tSoundFileManager.h"
 #include "Application/tKeyEvent.h"
 #include "Application/tScreenResizedEvent.h"
+#include "Source/Spine/tFrameTrace.h"
 #include "Source/Spine/tKvdGlobals.h"
 #include "Source/Spine/tKvdLoadingScreen.h"
 #include "Source/Spine/tKvdScreen.h"
@@ -157,6 +158,12 @@ void tMainGameLoop::mRunFrame(tGameLoopParams* params)
         }
         if (gUIManager != nullptr)
         {
+            if (!fShellShownMarked && fShell != nullptr && fShell->mGetShellScreen() != nullptr &&
+                (fLoadingScreen == nullptr || !fLoadingScreen->mIsRunning()))
+            {
+                fShellShownMarked = true;
+                tFrameTrace::mMark("shell");
+            }
             tUIManager::mUpdate(frameTime);
             tUIManager::mRender(false, false);
         }
@@ -374,6 +381,9 @@ void tMainGameLoop::mShutDown(tGameLoopParams* params)
     gKvdGlobals.mClearUITheme();
     if (gUIManager != nullptr)
     {
+        // The shell layout's pictures go back to the texture cache while the
+        // context lives.
+        tUIManager::mSetScreen(nullptr, 0, 0);
         tUIManager::mReleaseUIControlLibraries();
         delete gUIManager;
         gUIManager = nullptr;

@@ -190,5 +190,6 @@ private:
     bool fSplashTimeRead = false;
     // 0 before the shell is loaded, 1 after, 2 once the start-up passes are done.
     uint8_t fStartedLoadingUI = 0;
+    bool fShellShownMarked = false;
     const tString kSplashDialogBaseControlName{"StartupSplash"};
 };
