@@ -62,6 +62,7 @@ if(OSTREL_TESTS)
     COMIC_READER_APP_FOLDER="${COMIC_READER_APP_FOLDER}"
     COMIC_READER_PROGRAM="$<TARGET_FILE:ComicReader>"
     XVFB_SCREEN_TO_PNG="$<TARGET_FILE:XvfbScreenToPNG>"
+    RENDER_LAYOUT_TO_PNG="$<TARGET_FILE:RenderLayoutToPNG>"
     SCREENSHOT_FOLDER="${screenshots}")
-  add_dependencies(ComicReaderTests ComicReader XvfbScreenToPNG)
+  add_dependencies(ComicReaderTests ComicReader XvfbScreenToPNG RenderLayoutToPNG)
 endif()

@@ -1,7 +1,8 @@
 // The program itself, run from a copy of its application folder on an X
-// server of the test's own: its window shows the splash picture, and a
-// termination signal ends it as closing the window does, with its
-// preferences written.
+// server of the test's own: its window shows the splash picture, then the
+// shell with the reader's button selected, and a termination signal ends it as
+// closing the window does, with its preferences written. The skin's layouts
+// drawn by the layout renderer are kept as pictures to look at.
 
 #include "Files/tIOUtils.h"
 #include "IOInterface/tIOInterface.h"
@@ -172,6 +173,35 @@ std::string ReadUTF16(const std::string& path)
     return text;
 }
 
+// A copy of the application folder with the program, and a settings file
+// that keeps the splash up for the given seconds.
+std::string CopyApplicationFolder(tTestTempFolder& folder, const char* splashSeconds)
+{
+    const std::string app = folder.mPathOf("PageVale");
+    std::filesystem::create_directories(app);
+    for (const char* part : {"Assets", "Data", "Resources", "Skins", "Settings.ini"})
+        std::filesystem::copy(std::string(COMIC_READER_APP_FOLDER) + "/" + part, app + "/" + part,
+                              std::filesystem::copy_options::recursive);
+    std::filesystem::copy(COMIC_READER_PROGRAM, app + "/ComicReader");
+    std::ofstream settings(app + "/Settings2.ini", std::ios::binary);
+    const std::string line = std::string("StartupSplashVisibleTime=") + splashSeconds + "\r\n";
+    settings << '\xFF' << '\xFE';
+    for (char c : line)
+        settings << c << '\0';
+    return app;
+}
+
+const unsigned char* Pixel(tPNGImage& image, long x, long y)
+{
+    return image.mGetFullImage() + y * image.mGetRowWidthInBytes() + x * image.mGetBytesPerPixel();
+}
+
+// The selected tab's accent bar: blue well above red and green, bright.
+bool IsAccent(const unsigned char* bgr)
+{
+    return bgr[0] > 200 && bgr[0] > bgr[2] + 20 && bgr[0] > bgr[1] + 40;
+}
+
 } // namespace
 
 TEST(ComicReaderProgram, ShowsTheSplashInItsWindowAndATerminationSignalEndsItCleanly)
@@ -182,20 +212,8 @@ TEST(ComicReaderProgram, ShowsTheSplashInItsWindowAndATerminationSignalEndsItCle
     if (server.mDisplay().empty())
         GTEST_SKIP() << "no X virtual frame buffer";
 
-    // A copy of the application folder, the splash kept up for the test.
-    const std::string app = folder.mPathOf("PageVale");
-    std::filesystem::create_directories(app);
-    for (const char* part : {"Assets", "Data", "Resources", "Skins", "Settings.ini"})
-        std::filesystem::copy(std::string(COMIC_READER_APP_FOLDER) + "/" + part, app + "/" + part,
-                              std::filesystem::copy_options::recursive);
-    std::filesystem::copy(COMIC_READER_PROGRAM, app + "/ComicReader");
-    {
-        std::ofstream settings(app + "/Settings2.ini", std::ios::binary);
-        const std::string line = "StartupSplashVisibleTime=600.000000\r\n";
-        settings << '\xFF' << '\xFE';
-        for (char c : line)
-            settings << c << '\0';
-    }
+    // The splash kept up for the test.
+    const std::string app = CopyApplicationFolder(folder, "600.000000");
     const std::string config = folder.mPathOf("config");
     std::filesystem::create_directories(config);
 
@@ -236,4 +254,139 @@ TEST(ComicReaderProgram, ShowsTheSplashInItsWindowAndATerminationSignalEndsItCle
     const std::string prefs = config + "/PageVale/UserPrefs.ini";
     ASSERT_TRUE(std::filesystem::exists(prefs));
     EXPECT_NE(ReadUTF16(prefs).find("RepositionWindow=0"), std::string::npos);
+}
+
+// With no splash time the shell comes at once; until the start screen exists
+// the application opens on the reader, whose button shows its focused cell:
+// the accent bar under the fourth tab of the top bar, and under no other.
+TEST(ComicReaderProgram, ShowsTheShellWithTheReaderButtonSelectedOnceTheSplashIsGone)
+{
+    tTestTempFolder folder;
+    std::filesystem::create_directories(folder.mPathOf("screen"));
+    tXvfb server(folder.mPathOf("screen"));
+    if (server.mDisplay().empty())
+        GTEST_SKIP() << "no X virtual frame buffer";
+    const std::string app = CopyApplicationFolder(folder, "0.000000");
+    const std::string config = folder.mPathOf("config");
+    std::filesystem::create_directories(config);
+    const pid_t program =
+        Spawn({app + "/ComicReader"}, {"DISPLAY=" + server.mDisplay(), "XDG_CONFIG_HOME=" + config,
+                                       "XDG_DOCUMENTS_DIR=" + folder.mPathOf("documents")});
+    ASSERT_GT(program, 0);
+
+    const std::string shot = folder.mPathOf("screen.png");
+    std::vector<long> accentColumns;
+    const auto end = tClock::now() + std::chrono::seconds(90);
+    std::unique_ptr<tPNGImage> screen;
+    while (accentColumns.empty() && tClock::now() < end)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        const pid_t tool = Spawn({XVFB_SCREEN_TO_PNG, server.mScreenFile(), shot}, {});
+        if (tool <= 0 || WaitFor(tool, std::chrono::seconds(30)) != 0)
+            continue;
+        screen = LoadPNG(shot);
+        if (screen == nullptr || screen->mGetHeight() < 60)
+            continue;
+        // The bar lies in the top bar's lower rows.
+        for (long x = 0; x < long(screen->mGetWidth()); ++x)
+            for (long y = 40; y < 56; ++y)
+                if (IsAccent(Pixel(*screen, x, y)))
+                {
+                    accentColumns.push_back(x);
+                    break;
+                }
+    }
+    std::error_code ignored;
+    std::filesystem::copy_file(shot, std::string(SCREENSHOT_FOLDER) + "/ComicReaderShell.png",
+                               std::filesystem::copy_options::overwrite_existing, ignored);
+    ASSERT_FALSE(accentColumns.empty());
+    // One bar of about the tab's width, under the fourth 122-pixel tab that
+    // follows the mark and the name.
+    const long first = accentColumns.front();
+    const long last = accentColumns.back();
+    EXPECT_GE(last - first, 80);
+    EXPECT_LE(last - first, 110);
+    EXPECT_EQ(long(accentColumns.size()), last - first + 1);
+    EXPECT_GT(first, 500);
+    EXPECT_LT(last, 680);
+    // The centre area below is the midnight background.
+    const unsigned char* centre = Pixel(*screen, 640, 500);
+    EXPECT_LT(int(centre[0]) + centre[1] + centre[2], 3 * 40);
+
+    ASSERT_EQ(kill(program, SIGTERM), 0);
+    const int status = WaitFor(program, std::chrono::seconds(60));
+    if (status < 0)
+    {
+        kill(program, SIGKILL);
+        WaitFor(program, std::chrono::seconds(10));
+    }
+    EXPECT_EQ(status, 0);
+}
+
+// The shell and the three dialog layouts of the skin through the layout
+// renderer, the dialogs with what the application puts in them: a two-line
+// message with its buttons, and the busy dots.
+TEST(ComicReaderSkin, TheShellAndTheDialogLayoutsRenderWithTheirTheme)
+{
+    if (getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "no display";
+    tTestTempFolder folder;
+    const std::string skin = std::string(COMIC_READER_APP_FOLDER) + "/Skins/Midnight";
+    const std::string fonts = std::string(COMIC_READER_APP_FOLDER) + "/Assets/Fonts";
+    auto read = [](const std::string& path)
+    {
+        std::ifstream file(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    };
+    auto replace = [](std::string text, const std::string& from, const std::string& to)
+    {
+        for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
+        return text;
+    };
+    const std::string message =
+        "<RichText Name=\"Message\" Left=\"52\" Top=\"6\" Width=\"340\">A download is still running. "
+        "If you quit now, it will continue the next time you start PageVale.</RichText>";
+    const struct
+    {
+        const char* fName;
+        std::string fLayout;
+    } layouts[] = {
+        {"Shell", read(skin + "/UIShellScreen.xml")},
+        {"ModalDialog",
+         replace(replace(replace(read(skin + "/UIXML/ModalDialog.xml"),
+                                 "<RichText Name=\"Message\" Left=\"52\" Top=\"6\"/>", message),
+                         " Visibility=\"Hidden\"", ""),
+                 "</Button.Font>", "</Button.Font>Quit")},
+        {"ErrorDialog",
+         replace(replace(replace(read(skin + "/UIXML/ErrorDialog.xml"),
+                                 "<RichText Name=\"Message\" Left=\"52\" Top=\"6\"/>", message),
+                         "Name=\"Button0\" Left=\"296\" Top=\"96\" Visibility=\"Hidden\"",
+                         "Name=\"Button0\" Left=\"296\" Top=\"96\""),
+                 "Color=\"#FFFFFF\"/></Button.Font>", "Color=\"#FFFFFF\"/></Button.Font>OK")},
+        {"BusyModal", replace(read(skin + "/UIXML/BusyModal.xml"), "Skin=\"BusyDots\"/>",
+                              "Skin=\"BusyDots\">..</RichText>")},
+    };
+    for (const auto& layout : layouts)
+    {
+        // Beside the skin's own files, so that its pictures and theme are found.
+        const std::string copy = skin + "/UIXML/Rendered" + layout.fName + ".xml";
+        {
+            std::ofstream file(copy, std::ios::binary);
+            file << layout.fLayout;
+        }
+        const std::string png = std::string(SCREENSHOT_FOLDER) + "/Skin" + layout.fName + ".png";
+        std::filesystem::remove(png);
+        const pid_t tool = Spawn({RENDER_LAYOUT_TO_PNG, "--size", "1024x640", "--assets", skin,
+                                  "--fonts", fonts, png, copy},
+                                 {"ASAN_OPTIONS=detect_leaks=0"});
+        ASSERT_GT(tool, 0);
+        EXPECT_EQ(WaitFor(tool, std::chrono::seconds(60)), 0) << layout.fName;
+        std::filesystem::remove(copy);
+        std::unique_ptr<tPNGImage> picture = LoadPNG(png);
+        ASSERT_NE(picture, nullptr) << layout.fName;
+        // Dark all round: the midnight window, or the veil over it.
+        const unsigned char* corner = Pixel(*picture, 2, 630);
+        EXPECT_LT(int(corner[0]) + corner[1] + corner[2], 3 * 40) << layout.fName;
+    }
 }
