@@ -60,7 +60,11 @@ void tUIShell::mCreate()
     tUIScreen* screen = serializer.mLoadFromFile(tString(kShellLayoutFile));
     gPrintLayoutLog(serializer);
     if (screen == nullptr)
+    {
+        if (serializer.mGetErrorLog().empty())
+            std::fprintf(stderr, "ComicReader: cannot load the layout %s\n", kShellLayoutFile);
         return;
+    }
     fShellScreen = screen;
     tUIManager::mSetScreen(screen, static_cast<unsigned long>(gScreenWidth),
                            static_cast<unsigned long>(gScreenHeight));

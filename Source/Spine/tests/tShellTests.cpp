@@ -1,0 +1,525 @@
+// Screens, the shell and the frame on the headless platform: the main game
+// loop runs its phases tick by tick over the UI kit's recording renderer, with
+// screens from a fixture factory and a fixture shell layout.
+
+#include "tStartUpFixture.h"
+
+#include "Application/tEventManager.h"
+#include "Application/tKeyEvent.h"
+#include "Application/tScreenResizedEvent.h"
+#include "Files/FileSystem.h"
+#include "Source/Spine/tKvdLoadingScreen.h"
+#include "Source/Spine/tKvdScreen.h"
+#include "Source/Spine/tUIShell.h"
+#include "Source/StandIns/tOptionsWindow.h"
+#include "UserInterface/tButton.h"
+#include "UserInterface/tButtonBase.h"
+#include "UserInterface/tDirectLayout.h"
+#include "UserInterface/tModalManager.h"
+#include "Source/Spine/tSplashDialog.h"
+#include "UserInterface/tUIManager.h"
+#include "UserInterface/tUINotifyEventArgs.h"
+#include "UserInterface/tUIScreen.h"
+#include "UserInterface/tests/support/tUITestGraphicsInterface.h"
+
+#include <map>
+
+namespace
+{
+
+struct tScreenLog
+{
+    std::map<long, int> fCreated, fAttached, fDetached, fClicks;
+    std::vector<std::string> fLoaded;
+    bool fMakes[4] = {true, true, true, true};
+};
+tScreenLog gLog;
+
+// A screen with a button in its centre area.
+class tFixtureScreen : public tKvdScreen
+{
+public:
+    tFixtureScreen(tMainGameLoop* loop, long id) : tKvdScreen(loop), fId(id) {}
+    void mCreate() override
+    {
+        ++gLog.fCreated[fId];
+        auto* centre = new tDirectLayout;
+        auto* button = new tButton;
+        button->mSetName(tString("ScreenButton"));
+        centre->mAddControl(button);
+        mAttachToUIShell(kShellAreaCenter, centre);
+    }
+    void mProcessGameLoop(tGameLoopParams*) override {}
+    void mFinishAttachingToUI() override { ++gLog.fAttached[fId]; }
+    void mWillDetachFromUI() override { ++gLog.fDetached[fId]; }
+    void mButtonEventHandler(void*, tUINotifyEventArgs*) override { ++gLog.fClicks[fId]; }
+    long fId;
+};
+
+tKvdScreen* MakeScreen(tMainGameLoop* loop, long id)
+{
+    return id >= 0 && id < 4 && gLog.fMakes[id] ? new tFixtureScreen(loop, id) : nullptr;
+}
+
+void LoadBook(tKvdScreen*, const tString& path)
+{
+    gLog.fLoaded.push_back(gStr(path));
+}
+
+const char* const kShellLayout = R"(<?xml version="1.0" encoding="UTF-8"?>
+<UserInterface>
+  <DirectLayout Name="Root" Width="FillParent" Height="FillParent">
+    <DockLayout Name="UIShell" Width="FillParent" Height="FillParent">
+      <DockLayout Name="Shell_Top" DockLayout.Dock="Top" Width="FillParent" Height="40">
+        <Button Name="HomeButton"/><Button Name="LibraryButton"/><Button Name="StoreButton"/>
+        <Button Name="ReaderButton"/><Button Name="HelpButton"/><Button Name="OptionsButton"/>
+        <Button Name="WishlistButton"/><Button Name="CheckoutButton"/>
+        <DirectLayout Name="Shell_TopRight"/><DirectLayout Name="Shell_TopCenter"/>
+      </DockLayout>
+      <DockLayout Name="Shell_Bottom" DockLayout.Dock="Bottom" Width="FillParent" Height="30"/>
+      <DirectLayout Name="Shell_Center" Width="FillParent" Height="FillParent"/>
+    </DockLayout>
+  </DirectLayout>
+</UserInterface>
+)";
+
+const char* const kDialogLayout = R"(<?xml version="1.0" encoding="UTF-8"?>
+<UserInterface>
+  <DirectLayout Name="ForceField" Width="FillParent" Height="FillParent">
+    <DirectLayout Name="Dialog" Width="300" Height="100">
+      <RichText Name="Message"/>
+      <Button Name="Button0" Visibility="Hidden"/>
+      <Button Name="Button1" Visibility="Hidden"/>
+      <Button Name="Button2" Visibility="Hidden"/>
+    </DirectLayout>
+  </DirectLayout>
+</UserInterface>
+)";
+
+} // namespace
+
+class tShellTest : public tStartUpTest
+{
+protected:
+    void SetUp() override
+    {
+        tStartUpTest::SetUp();
+        gLog = tScreenLog();
+        tMainGameLoop::tScreenFactory factory;
+        factory.fCreate = MakeScreen;
+        factory.fLoadComicBook = LoadBook;
+        tMainGameLoop::mSetScreenFactory(factory);
+        tOptionsWindow::fStartScreen = 3;
+        mWriteApplicationFolder();
+        mWrite("Skins/Midnight/UIShellScreen.xml", kShellLayout);
+        mWrite("Skins/Midnight/UIXML/ModalDialog.xml", kDialogLayout);
+        mWrite("Skins/Midnight/UIXML/Theme.xml", "<Theme/>");
+    }
+    void TearDown() override
+    {
+        tStartUpTest::TearDown();
+        tMainGameLoop::mSetScreenFactory(tMainGameLoop::tScreenFactory());
+        tOptionsWindow::fStartScreen = 3;
+    }
+
+    // Phase 0, then the recording renderer in place of the OpenGL one, then
+    // the first frame, which makes the UI and loads the shell.
+    void mStartUI(const std::vector<std::string>& arguments = {}, double seconds = 0)
+    {
+        mStart(arguments);
+        delete gGraphics;
+        gGraphics = new tUITestGraphicsInterface(1024, 768);
+        mTick(seconds);
+    }
+    tMainGameLoop& mLoop() { return *tMainGameLoop::fMainGameLoop; }
+    tUIShell& mShell() { return *mLoop().mGetShell(); }
+    void mPostKey(uint32_t value, eKeyEventTypes type, int translation = kKeyTranslationEngine)
+    {
+        auto* key = new tKeyEvent;
+        key->fType = type;
+        key->fTranslation = translation;
+        key->fValue = value;
+        gEventManager->mAddMessage(key);
+    }
+    void mClick(const char* name)
+    {
+        auto* button = dynamic_cast<tButtonBase*>(tUIManager::mFindControlByName(tString(name)));
+        ASSERT_NE(button, nullptr) << name;
+        tUINotifyEventArgs args(button, eKeyModifiers(0));
+        button->mOnClick(&args);
+    }
+    long mForcedColumn(const char* name)
+    {
+        auto* button = dynamic_cast<tButtonBase*>(tUIManager::mFindControlByName(tString(name)));
+        return button != nullptr ? button->mGetForcedCellColumn() : -100;
+    }
+};
+
+TEST_F(tShellTest, TheFirstFrameMakesTheUIAndOpensTheStartScreenWithItsButtonSelected)
+{
+    mStartUI();
+    ASSERT_NE(gUIManager, nullptr);
+    ASSERT_NE(mLoop().mGetShell(), nullptr);
+    EXPECT_EQ(tUIManager::mGetScreen(), mShell().mGetShellScreen());
+    EXPECT_EQ(mLoop().mGetCurrentScreenId(), 3);
+    EXPECT_EQ(mLoop().mGetPreviousScreenId(), 0);
+    EXPECT_EQ(gLog.fCreated[3], 1);
+    EXPECT_EQ(gLog.fAttached[3], 1);
+    EXPECT_EQ(gLog.fDetached[3], 0);
+    EXPECT_EQ(mShell().mGetSelectedScreenId(), 3);
+    EXPECT_EQ(mForcedColumn("ReaderButton"), 3);
+    EXPECT_EQ(mForcedColumn("HomeButton"), -1);
+    // The screen's centre control sits in the shell's centre, which has the focus.
+    tUIControl* centre = tUIManager::mFindControlByName(tString("Shell_Center"));
+    ASSERT_NE(centre, nullptr);
+    EXPECT_NE(centre->mFindControlByName(tString("ScreenButton")), nullptr);
+    EXPECT_EQ(tUIManager::mGetControlWithFocus(), centre);
+    // The Mac layout of the fixture manifest looks up the wish-list and cart buttons.
+    EXPECT_NE(mShell().mGetShellButton(tUIShell::kCheckoutButton), nullptr);
+    EXPECT_EQ(mShell().mGetShellButton(tUIShell::kFeaturedTitlesButton), nullptr);
+}
+
+TEST_F(tShellTest, SwitchingScreens)
+{
+    mStartUI();
+    // To the current screen: true, nothing detached or attached.
+    EXPECT_TRUE(mLoop().mChangeScreens(3));
+    EXPECT_EQ(gLog.fAttached[3], 1);
+    EXPECT_EQ(gLog.fDetached[3], 0);
+    // The library for the first time makes the store too.
+    EXPECT_TRUE(mLoop().mChangeScreens(1));
+    EXPECT_EQ(gLog.fCreated[1], 1);
+    EXPECT_EQ(gLog.fCreated[2], 1);
+    EXPECT_EQ(gLog.fDetached[3], 1);
+    EXPECT_EQ(mLoop().mGetPreviousScreenId(), 3);
+    EXPECT_EQ(mShell().mGetSelectedScreenId(), 1);
+    EXPECT_EQ(mForcedColumn("LibraryButton"), 3);
+    EXPECT_EQ(mForcedColumn("ReaderButton"), -1);
+    // The store comes from the library made before.
+    EXPECT_TRUE(mLoop().mChangeScreens(2));
+    EXPECT_EQ(gLog.fCreated[2], 1);
+    EXPECT_EQ(gLog.fAttached[2], 1);
+    // A request to open a comic, and an id past the screens: refused, after the
+    // previous id has moved on.
+    EXPECT_FALSE(mLoop().mChangeScreens(4));
+    EXPECT_FALSE(mLoop().mChangeScreens(7));
+    EXPECT_EQ(mLoop().mGetCurrentScreenId(), 2);
+    EXPECT_EQ(mLoop().mGetPreviousScreenId(), 2);
+    // A screen the factory cannot make: refused at once, the current one stays.
+    gLog.fMakes[0] = false;
+    EXPECT_FALSE(mLoop().mChangeScreens(0));
+    EXPECT_EQ(mLoop().mGetCurrentScreenId(), 2);
+    EXPECT_EQ(gLog.fDetached[2], 0);
+}
+
+TEST_F(tShellTest, AScreenWiredAgainClicksItsHandlerOnce)
+{
+    mStartUI();
+    ASSERT_TRUE(mLoop().mChangeScreens(1));
+    ASSERT_TRUE(mLoop().mChangeScreens(3));
+    ASSERT_TRUE(mLoop().mChangeScreens(1));
+    ASSERT_TRUE(mLoop().mChangeScreens(3));
+    mClick("ScreenButton");
+    EXPECT_EQ(gLog.fClicks[3], 1);
+    EXPECT_EQ(gLog.fAttached[3], 3);
+}
+
+TEST_F(tShellTest, OpeningAComicInTheReader)
+{
+    tOptionsWindow::fStartScreen = 1;
+    mStartUI();
+    ASSERT_EQ(mLoop().mGetCurrentScreenId(), 1);
+    // No path: the reader is made and stays hidden.
+    mLoop().mOpenComicInReader(tString());
+    EXPECT_EQ(gLog.fCreated[3], 1);
+    EXPECT_EQ(mLoop().mGetCurrentScreenId(), 1);
+    EXPECT_TRUE(gLog.fLoaded.empty());
+    mLoop().mOpenComicInReader(tString("/books/One.cbz"));
+    EXPECT_EQ(gLog.fLoaded, std::vector<std::string>{"/books/One.cbz"});
+    EXPECT_EQ(mLoop().mGetCurrentScreenId(), 3);
+    EXPECT_EQ(mLoop().mGetPreviousScreenId(), 0);
+    EXPECT_EQ(mShell().mGetSelectedScreenId(), 3);
+    EXPECT_EQ(mForcedColumn("ReaderButton"), 3);
+}
+
+TEST_F(tShellTest, ShellButtons)
+{
+    tOptionsWindow::fStartScreen = 0;
+    mStartUI();
+    ASSERT_EQ(mLoop().mGetCurrentScreenId(), 0);
+    const struct
+    {
+        const char* fButton;
+        long fScreenAfter;
+        long fSelectedAfter;
+        bool fHandled;
+    } presses[] = {
+        // Home on the start screen: nothing changes, and the press counts.
+        {"HomeButton", 0, 0, true},
+        {"StoreButton", 2, 2, true},
+        // The store again: not handled, nothing changes.
+        {"StoreButton", 2, 2, false},
+        {"ReaderButton", 3, 3, true},
+        // The reader again asks for a comic to open, which is not a switch.
+        {"ReaderButton", 3, 3, false},
+        // No options window, help file or checkout window yet.
+        {"OptionsButton", 3, 3, false},
+        {"HelpButton", 3, 3, false},
+        {"CheckoutButton", 3, 3, false},
+        {"LibraryButton", 1, 1, true},
+    };
+    for (const auto& press : presses)
+    {
+        const unsigned long value = tUIShell::mGetButtonValue(tString(press.fButton));
+        EXPECT_EQ(mShell().mHandleShellButtons(value), press.fHandled) << press.fButton;
+        EXPECT_EQ(mLoop().mGetCurrentScreenId(), press.fScreenAfter) << press.fButton;
+        EXPECT_EQ(mShell().mGetSelectedScreenId(), press.fSelectedAfter) << press.fButton;
+    }
+    // A click takes the look only when the press was handled: Options never.
+    mClick("OptionsButton");
+    EXPECT_EQ(mForcedColumn("OptionsButton"), -1);
+    mClick("HomeButton");
+    EXPECT_EQ(mForcedColumn("HomeButton"), 3);
+    EXPECT_EQ(mForcedColumn("LibraryButton"), -1);
+    EXPECT_EQ(tUIShell::mGetButtonValue(tString("FeaturedTitlesButton")), 6u);
+    EXPECT_EQ(tUIShell::mGetButtonValue(tString("ScreenButton")), 9u);
+    EXPECT_FALSE(mShell().mIsAnyWindowVisible());
+}
+
+TEST_F(tShellTest, EscapeGoesBackOneScreenAndQuitsFromTheStart)
+{
+    tOptionsWindow::fStartScreen = 3;
+    mStartUI();
+    const struct
+    {
+        long fFrom;
+        long fTo;
+    } steps[] = {{3, 1}, {1, 0}};
+    for (const auto& step : steps)
+    {
+        ASSERT_EQ(mLoop().mGetCurrentScreenId(), step.fFrom);
+        mPostKey(kEngineKeyEscape, kKeyEventDown);
+        mTick();
+        EXPECT_EQ(mLoop().mGetCurrentScreenId(), step.fTo);
+        EXPECT_FALSE(mLoop().mGetQuitConfirmed());
+    }
+    // An active dialog takes the Escape first.
+    gModalManager->mAddToQueue(new tSplashDialog(tUIManager::mGetScreen()->mGetControlAt(0),
+                                                 tString("res://UIXML/ModalDialog.xml"), 60));
+    ASSERT_TRUE(gModalManager->mHasActiveModal());
+    mPostKey(kEngineKeyEscape, kKeyEventDown);
+    mTick();
+    mTick();
+    EXPECT_FALSE(gModalManager->mHasActiveModal());
+    EXPECT_EQ(mLoop().mGetCurrentScreenId(), 0);
+    // On the start screen, with no quit dialog yet, Escape quits.
+    mPostKey(kEngineKeyEscape, kKeyEventDown);
+    mTick();
+    EXPECT_TRUE(mLoop().mGetQuitConfirmed());
+    EXPECT_EQ(mState(), kGameLoopShutDown);
+}
+
+TEST_F(tShellTest, AnyKeyUpClosesTheSplashDialogButAKeyDownDoesNot)
+{
+    mWrite("Skins/Midnight/UIXML/Splash.xml",
+           "<UserInterface><DirectLayout Name=\"ForceField\"><DirectLayout Name=\"StartupSplash\"/>"
+           "</DirectLayout></UserInterface>");
+    mStartUI();
+    gModalManager->mAddToQueue(new tSplashDialog(tUIManager::mGetScreen()->mGetControlAt(0),
+                                                 tString("res://UIXML/Splash.xml"), 60));
+    ASSERT_TRUE(gModalManager->mHasActiveModal());
+    mPostKey('A', kKeyEventDown);
+    mTick();
+    mTick();
+    EXPECT_TRUE(gModalManager->mHasActiveModal());
+    mPostKey('A', kKeyEventUp);
+    mTick();
+    mTick();
+    EXPECT_FALSE(gModalManager->mHasActiveModal());
+}
+
+TEST_F(tShellTest, AResizeReachesTheScreenSizeBeforeAndAfterTheUI)
+{
+    mStart();
+    for (uint32_t width : {900u, 1100u})
+    {
+        auto* resized = new tScreenResizedEvent;
+        resized->fWidth = width;
+        resized->fHeight = width / 2;
+        gEventManager->mAddMessage(resized);
+        if (gUIManager == nullptr)
+        {
+            delete gGraphics;
+            gGraphics = new tUITestGraphicsInterface(1024, 768);
+        }
+        mTick();
+        EXPECT_EQ(gScreenWidth, int32_t(width));
+        EXPECT_EQ(gScreenHeight, int32_t(width / 2));
+    }
+    EXPECT_EQ(tUIManager::mGetScreenWidth(), 1100u);
+}
+
+TEST_F(tShellTest, AStartScreenOutsideTheScreensLeavesTheShellEmptyAndEscapeQuits)
+{
+    tOptionsWindow::fStartScreen = -1;
+    mStartUI();
+    ASSERT_NE(mLoop().mGetShell(), nullptr);
+    EXPECT_EQ(mLoop().mGetCurrentScreenId(), 4);
+    EXPECT_EQ(mShell().mGetSelectedScreenId(), -1);
+    EXPECT_TRUE(gLog.fCreated.empty());
+    mPostKey(kEngineKeyEscape, kKeyEventDown);
+    mTick();
+    EXPECT_TRUE(mLoop().mGetQuitConfirmed());
+}
+
+TEST_F(tShellTest, TexturesArePreloadedFromTheFirstKeyOnUntilAnEmptyOne)
+{
+    const struct
+    {
+        std::vector<std::string> fSettings;
+        size_t fLoaded;
+    } cases[] = {
+        {{"PL0001=res://One.png", "PL0002=res://Two.png", "PL0004=res://Four.png"}, 2},
+        {{"PL0001=", "PL0002=res://Two.png"}, 0},
+        {{"PL0001=res://Missing.png", "PL0002=res://Two.png"}, 1},
+    };
+    for (const auto& c : cases)
+    {
+        mWrite("Settings.ini", gUTF16File(c.fSettings));
+        mStart();
+        delete gGraphics;
+        auto* graphics = new tUITestGraphicsInterface(1024, 768);
+        for (const char* name : {"One.png", "Two.png", "Four.png"})
+        {
+            tString path;
+            FS_JoinPaths(tString(mPath("Assets").c_str()), tString(name), path);
+            mWrite(std::string("Assets/") + name, "x");
+            graphics->mSetBitmapSize(path, 4, 4);
+        }
+        gGraphics = graphics;
+        mTick();
+        EXPECT_EQ(mLoop().mGetPreloadedTextures().size(), c.fLoaded) << c.fSettings[0];
+        mFinish();
+        for (tPreferences** store : {&gSettings, &gUserPrefs})
+        {
+            gPreferencesManager.mCloseWithoutSavingPrefs(*store);
+            *store = nullptr;
+        }
+    }
+}
+
+TEST_F(tShellTest, AConnectionErrorIsShownOnceWithTheUnknownTextWhenBothAreEmpty)
+{
+    mWrite("Data/Strings.txt", gUTF16File({"Dialog_OKButton=OK", "Error_ConnUnknown=No connection"}));
+    mStartUI();
+    gSetErrorConnectionMsg(7, tString(), tString());
+    mTick();
+    ASSERT_TRUE(gModalManager->mHasActiveModal());
+    unsigned long code = 1;
+    tString shortMsg, longMsg;
+    gGetErrorConnectionMsg(code, shortMsg, longMsg);
+    EXPECT_EQ(code, 0u);
+    tUIControl* base = gModalManager->mGetActiveModal()->mGetBaseControl();
+    ASSERT_NE(base, nullptr);
+    tUIControl* message = base->mFindControlByName(tString("Message"));
+    ASSERT_NE(message, nullptr);
+    // Once: the next frames queue nothing more.
+    gModalManager->mGetActiveModal()->mSetIsDone(true);
+    mTick();
+    mTick();
+    EXPECT_FALSE(gModalManager->mHasActiveModal());
+}
+
+TEST_F(tShellTest, TheLoadingScreenClosesOnTimeAndIsKeptUntilAStartScreenExists)
+{
+    mWrite("Settings.ini", gUTF16File({"StartupSplashVisibleTime=2.0"}));
+    mStartUI({}, 10);
+    ASSERT_NE(mLoop().mGetLoadingScreen(), nullptr);
+    EXPECT_TRUE(mLoop().mGetLoadingScreen()->mIsRunning());
+    mTick(11);
+    EXPECT_TRUE(mLoop().mGetLoadingScreen()->mIsRunning());
+    mTick(12.1);
+    // Closed on time, but kept: the reader came first, no start screen yet.
+    ASSERT_NE(mLoop().mGetLoadingScreen(), nullptr);
+    EXPECT_FALSE(mLoop().mGetLoadingScreen()->mIsRunning());
+    mTick(13);
+    EXPECT_NE(mLoop().mGetLoadingScreen(), nullptr);
+    ASSERT_TRUE(mLoop().mChangeScreens(0));
+    mTick(14);
+    mTick(15);
+    EXPECT_EQ(mLoop().mGetLoadingScreen(), nullptr);
+}
+
+TEST(MainGameLoopLaunchFile, AChapterArchiveOpensItsBookIndex)
+{
+    tTestTempFolder folder;
+    const std::string book = folder.mPathOf("Book");
+    std::filesystem::create_directories(book);
+    FILE* index = fopen((book + "/Book.kvdi").c_str(), "wb");
+    ASSERT_NE(index, nullptr);
+    fclose(index);
+    const struct
+    {
+        std::string fArgument;
+        std::string fOpened;
+    } cases[] = {
+        {book + "/Book.kvd", book + "/Book.kvdi"},
+        {book + "/Other.kvd", ""},
+        {book + "/Book.kvdi", book + "/Book.kvdi"},
+        {"/comics/Plain.cbz", "/comics/Plain.cbz"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(gStr(tMainGameLoop::mLaunchFileToOpen(tString(c.fArgument.c_str()))), c.fOpened)
+            << c.fArgument;
+}
+
+TEST_F(tShellTest, ALaunchFileOpensTheReaderWhateverTheStartScreen)
+{
+    tOptionsWindow::fStartScreen = 0;
+    mStartUI({"/comics/Plain.cbz"});
+    EXPECT_EQ(gLog.fLoaded, std::vector<std::string>{"/comics/Plain.cbz"});
+    EXPECT_EQ(mLoop().mGetCurrentScreenId(), 3);
+    EXPECT_EQ(gLog.fCreated[0], 0);
+    EXPECT_EQ(mShell().mGetSelectedScreenId(), 3);
+}
+
+TEST_F(tShellTest, BrokenShellLayoutsGiveAnEmptyWindowAndTheLoadersLines)
+{
+    const struct
+    {
+        const char* fCase;
+        const char* fLayout; // null: no file
+        const char* fTheme;
+        const char* fLogged;
+    } cases[] = {
+        {"no shell layout", nullptr, "<Theme/>", "UIShellScreen.xml"},
+        {"no UIShell", "<UserInterface><DirectLayout Name=\"Other\"/></UserInterface>", "<Theme/>",
+         ""},
+        {"an unknown tag", "<UserInterface><Nonsense/></UserInterface>", "<Theme/>", "Nonsense"},
+        {"a broken theme", nullptr, "<Theme><Skin Type=\"Button\"><Colour>1</Colour></Skin></Theme>",
+         "Colour"},
+    };
+    for (const auto& c : cases)
+    {
+        std::filesystem::remove(mPath("Skins/Midnight/UIShellScreen.xml"));
+        if (c.fLayout != nullptr)
+            mWrite("Skins/Midnight/UIShellScreen.xml", c.fLayout);
+        mWrite("Skins/Midnight/UIXML/Theme.xml", c.fTheme);
+        testing::internal::CaptureStderr();
+        mStartUI();
+        mTick();
+        const std::string logged = testing::internal::GetCapturedStderr();
+        EXPECT_NE(logged.find(c.fLogged), std::string::npos) << c.fCase << ": " << logged;
+        ASSERT_NE(mLoop().mGetShell(), nullptr) << c.fCase;
+        // The reader exists, but with no shell containers there is nowhere to show it.
+        EXPECT_EQ(tUIManager::mFindControlByName(tString("ScreenButton")), nullptr) << c.fCase;
+        EXPECT_FALSE(mShell().mHandleShellButtons(tUIShell::kOptionsButton)) << c.fCase;
+        mFinish();
+        for (tPreferences** store : {&gSettings, &gUserPrefs})
+        {
+            gPreferencesManager.mCloseWithoutSavingPrefs(*store);
+            *store = nullptr;
+        }
+    }
+}
