@@ -3,15 +3,15 @@
 #include "Application/qMain.h"
 #include "Application/tEventManager.h"
 #include "Application/tGameLoopParams.h"
+#include "Application/tKeyEvent.h"
 #include "Application/tOtherEvent.h"
+#include "Application/tScreenResizedEvent.h"
 #include "Files/FileSystem.h"
 #include "Files/tFindFile.h"
 #include "Files/tIOUtils.h"
 #include "Graphics/tSurfaceManager.h"
 #include "Graphics/tUIGraphicsInterface.h"
 #include "Sound/tSoundFileManager.h"
-#include "Application/tKeyEvent.h"
-#include "Application/tScreenResizedEvent.h"
 #include "Source/Spine/tFrameTrace.h"
 #include "Source/Spine/tKvdGlobals.h"
 #include "Source/Spine/tKvdLoadingScreen.h"
@@ -306,7 +306,8 @@ void tMainGameLoop::mLoadingPasses(double frameTime)
             fStartupSplashVisibleTime =
                 gSettings->mGetPrefsDouble(tString("StartupSplashVisibleTime"), 7.0);
     }
-    const bool startScreenExisted = fScreens[kStartupScreen] != nullptr;
+    // The loading screen waits for the start screen, when one can come.
+    const bool startScreenExisted = fScreens[kStartupScreen] != nullptr || !mCanMakeScreens();
     if (fStartedLoadingUI == 0)
     {
         mLoadScreenUI();

@@ -68,6 +68,8 @@ public:
         void (*fLoadComicBook)(tKvdScreen* reader, const tString& path) = nullptr;
     };
     static void mSetScreenFactory(const tScreenFactory& factory);
+    // Whether a factory is installed: without one no screen ever comes.
+    static bool mCanMakeScreens();
     // Adds the application's control library after the default one.
     using tControlLibraryHook = void (*)();
     static void mSetControlLibraryHook(tControlLibraryHook hook);

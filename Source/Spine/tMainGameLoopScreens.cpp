@@ -16,6 +16,11 @@ void tMainGameLoop::mSetScreenFactory(const tScreenFactory& factory)
     gScreenFactory = factory;
 }
 
+bool tMainGameLoop::mCanMakeScreens()
+{
+    return gScreenFactory.fCreate != nullptr;
+}
+
 tKvdScreen* tMainGameLoop::mGetExistingScreen(long id) const
 {
     return id >= 0 && id < kScreenCount ? fScreens[id] : nullptr;

@@ -209,8 +209,9 @@ void tMainGameLoop::mLoadScreenUI()
 void tMainGameLoop::mShowConnectionErrorDialog(unsigned long, const tString& shortMsg,
                                                const tString& longMsg)
 {
-    const tString message =
-        !longMsg.mIsEmpty() ? longMsg : !shortMsg.mIsEmpty() ? shortMsg : Text("Error_ConnUnknown");
+    const tString message = !longMsg.mIsEmpty()    ? longMsg
+                            : !shortMsg.mIsEmpty() ? shortMsg
+                                                   : Text("Error_ConnUnknown");
     tUIScreen* screen = tUIManager::mGetScreen();
     if (gModalManager == nullptr || screen == nullptr || screen->mGetControlCount() == 0)
         return;

@@ -24,7 +24,7 @@ namespace
 
 // In the order of their values.
 const char* const kShellButtonNames[] = {
-    "HomeButton",    "LibraryButton",         "StoreButton",    "ReaderButton",  "HelpButton",
+    "HomeButton",    "LibraryButton",        "StoreButton",    "ReaderButton",  "HelpButton",
     "OptionsButton", "FeaturedTitlesButton", "WishlistButton", "CheckoutButton"};
 
 bool ModalActive()
@@ -74,7 +74,8 @@ void tUIShell::mCreate()
     const unsigned long last = gKvdGlobals.mIsMacLayout() ? kCheckoutButton : kOptionsButton;
     for (unsigned long value = kHomeButton; value <= last; ++value)
         if (value != kFeaturedTitlesButton)
-            fShellButtons[value] = tUIManager::mFindControlByName(tString(kShellButtonNames[value]));
+            fShellButtons[value] =
+                tUIManager::mFindControlByName(tString(kShellButtonNames[value]));
     if (fShellButtons[kHomeButton] != nullptr)
         mSetFocusToShellButton(fShellButtons[kHomeButton]);
 
@@ -149,8 +150,8 @@ bool tUIShell::mHandleShellButtons(unsigned long value)
         break;
     case kReaderButton:
         if (fMainGameLoop != nullptr)
-            result = fMainGameLoop->mChangeScreens(same ? long(tMainGameLoop::kOpenComic)
-                                                        : long(value));
+            result =
+                fMainGameLoop->mChangeScreens(same ? long(tMainGameLoop::kOpenComic) : long(value));
         break;
     case kHelpButton:
         result = tMainGameLoop::mOpenHelpFile();
@@ -290,10 +291,9 @@ bool tUIShell::mGoToFeaturedTitles()
     mHideCheckoutWindow();
     if (ModalActive() || fFeaturedTitlesWindow == nullptr)
         return false;
-    fFeaturedTitlesWindow->mSetVisibility(fFeaturedTitlesWindow->mGetVisibility() ==
-                                                  kVisibilityVisible
-                                              ? kVisibilityCollapsed
-                                              : kVisibilityVisible);
+    fFeaturedTitlesWindow->mSetVisibility(
+        fFeaturedTitlesWindow->mGetVisibility() == kVisibilityVisible ? kVisibilityCollapsed
+                                                                      : kVisibilityVisible);
     return true;
 }
 

@@ -336,16 +336,19 @@ TEST(ComicReaderSkin, TheShellAndTheDialogLayoutsRenderWithTheirTheme)
     auto read = [](const std::string& path)
     {
         std::ifstream file(path, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        return std::string((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
     };
     auto replace = [](std::string text, const std::string& from, const std::string& to)
     {
-        for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        for (size_t at = text.find(from); at != std::string::npos;
+             at = text.find(from, at + to.size()))
             text.replace(at, from.size(), to);
         return text;
     };
     const std::string message =
-        "<RichText Name=\"Message\" Left=\"52\" Top=\"6\" Width=\"340\">A download is still running. "
+        "<RichText Name=\"Message\" Left=\"52\" Top=\"6\" Width=\"340\">A download is still "
+        "running. "
         "If you quit now, it will continue the next time you start PageVale.</RichText>";
     const struct
     {

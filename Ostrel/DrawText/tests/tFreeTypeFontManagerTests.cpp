@@ -700,8 +700,8 @@ TEST_F(tFreeTypeFontManagerTest, AFamilyOfManyWeightsGivesTheNearestToPlainOrBol
     }
 
     // A family with one upright face gives it to bold text too.
-    ASSERT_TRUE(fManager->mLoadFontAs(tString(FontPath(kFontFiles[0]).c_str()), tString("Plain"),
-                                      false));
+    ASSERT_TRUE(
+        fManager->mLoadFontAs(tString(FontPath(kFontFiles[0]).c_str()), tString("Plain"), false));
     tTextString bold = Text("H", 20, "Plain");
     bold.mBold(true);
     tFaceInfo* face = fManager->mFindFont(bold);

@@ -10,13 +10,13 @@
 #include "Files/FileSystem.h"
 #include "Source/Spine/tKvdLoadingScreen.h"
 #include "Source/Spine/tKvdScreen.h"
+#include "Source/Spine/tSplashDialog.h"
 #include "Source/Spine/tUIShell.h"
 #include "Source/StandIns/tOptionsWindow.h"
 #include "UserInterface/tButton.h"
 #include "UserInterface/tButtonBase.h"
 #include "UserInterface/tDirectLayout.h"
 #include "UserInterface/tModalManager.h"
-#include "Source/Spine/tSplashDialog.h"
 #include "UserInterface/tUIManager.h"
 #include "UserInterface/tUINotifyEventArgs.h"
 #include "UserInterface/tUIScreen.h"
@@ -410,7 +410,8 @@ TEST_F(tShellTest, TexturesArePreloadedFromTheFirstKeyOnUntilAnEmptyOne)
 
 TEST_F(tShellTest, AConnectionErrorIsShownOnceWithTheUnknownTextWhenBothAreEmpty)
 {
-    mWrite("Data/Strings.txt", gUTF16File({"Dialog_OKButton=OK", "Error_ConnUnknown=No connection"}));
+    mWrite("Data/Strings.txt",
+           gUTF16File({"Dialog_OKButton=OK", "Error_ConnUnknown=No connection"}));
     mStartUI();
     gSetErrorConnectionMsg(7, tString(), tString());
     mTick();
@@ -497,8 +498,8 @@ TEST_F(tShellTest, BrokenShellLayoutsGiveAnEmptyWindowAndTheLoadersLines)
         {"no UIShell", "<UserInterface><DirectLayout Name=\"Other\"/></UserInterface>", "<Theme/>",
          ""},
         {"an unknown tag", "<UserInterface><Nonsense/></UserInterface>", "<Theme/>", "Nonsense"},
-        {"a broken theme", nullptr, "<Theme><Skin Type=\"Button\"><Colour>1</Colour></Skin></Theme>",
-         "Colour"},
+        {"a broken theme", nullptr,
+         "<Theme><Skin Type=\"Button\"><Colour>1</Colour></Skin></Theme>", "Colour"},
     };
     for (const auto& c : cases)
     {
