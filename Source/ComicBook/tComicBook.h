@@ -42,9 +42,10 @@ class tComicBook
 {
 public:
     // By the path's lower-cased extension: "cbz", "zip", "cbr" and "rar" make
-    // a book of one archive chapter (nothing is read yet); "kvdi" (a store
-    // book) gives status 18 until store books come; any other null with status
-    // 0. The caller owns the book.
+    // a book of one archive chapter (nothing is read yet); "kvdi" a store book
+    // (tFolderComicBook), which reads its index now: status 18 (and null)
+    // when it has no usable one; any other null with status 0. The caller
+    // owns the book.
     static tComicBook* mOpenComicBook(const tString& path, eChapterLoadStatus& status);
 
     // A picture decoded from the stream, owned by the caller; null when the
