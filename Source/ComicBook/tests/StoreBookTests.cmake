@@ -1,0 +1,11 @@
+# Store books written by the tests' book writer: the index files, the hot
+# spots of their pages, the books and chapters, and damaged indexes.
+ostrel_test(AppStoreBookTests
+  SOURCES
+    ${PROJECT_SOURCE_DIR}/Ostrel/Application/tests/support/tEngineStandIns.cpp
+    ${PROJECT_SOURCE_DIR}/Ostrel/Application/tests/support/tUIManagerStandIns.cpp
+    tests/support/tStoreBookWriter.h
+    tests/support/tMemoryFileObject.h
+    tests/tKVDIndexTests.cpp
+  DEPS AppComicBook OstrelArchives OstrelImageCodecs
+  LABEL app)
