@@ -7,5 +7,7 @@ ostrel_test(AppStoreBookTests
     tests/support/tStoreBookWriter.h
     tests/support/tMemoryFileObject.h
     tests/tKVDIndexTests.cpp
+    tests/tHotSpotTests.cpp
+    tests/tFolderComicBookTests.cpp
   DEPS AppComicBook OstrelArchives OstrelImageCodecs
   LABEL app)
