@@ -9,5 +9,6 @@ ostrel_test(AppStoreBookTests
     tests/tKVDIndexTests.cpp
     tests/tHotSpotTests.cpp
     tests/tFolderComicBookTests.cpp
+    tests/tStoreBookDamageTests.cpp
   DEPS AppComicBook OstrelArchives OstrelImageCodecs
   LABEL app)
