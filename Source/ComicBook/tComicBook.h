@@ -24,10 +24,10 @@ class tIOInterface;
 // The user-data file lives in the user-data folder under the book's base
 // name: for an archive book followed by "-" and the CRC-32 of its absolute
 // path (eight lower-case hex digits), so books of one base name in two folders
-// keep apart. It is a tagged-chunk file, 4-character tags and 4-byte
-// big-endian lengths at every level; the reader walks each level, so the order
-// of blocks does not matter, and skips blocks of the wrong size (a file that
-// does not end with a whole block is damaged and read not at all):
+// keep apart; for a store book followed by its store id (tFolderComicBook). It is a tagged-chunk
+// file, 4-character tags and 4-byte big-endian lengths at every level; the reader walks each level,
+// so the order of blocks does not matter, and skips blocks of the wrong size (a file that does not
+// end with a whole block is damaged and read not at all):
 //
 //   UDVR  1 byte: format version 1 (a missing or other version: file ignored)
 //   CLOC  2 + 2 bytes: current chapter and page index

@@ -1,7 +1,5 @@
 #include "Source/ComicBook/tKVDBookECIndex.h"
 
-#include "Files/tFSFileSystemObject.h"
-
 tKVDBookECIndex::tKVDBookECIndex(tFSFileSystemObject* file) : tKVDIndex(file)
 {
 }
@@ -10,8 +8,7 @@ tKVDBookECIndex::~tKVDBookECIndex() = default;
 
 tKVDBookECIndex* tKVDBookECIndex::mGetIndexFile(const tString& path, eChapterLoadStatus&)
 {
-    const std::unique_ptr<tFSFileSystemObject> file = mExistingFile(path);
-    return file != nullptr ? new tKVDBookECIndex(file.get()) : nullptr;
+    return mReadFileAt<tKVDBookECIndex>(path);
 }
 
 tImage* tKVDBookECIndex::mGetThumbnailImage()

@@ -1,7 +1,5 @@
 #include "Source/ComicBook/tKVDChapterECIndex.h"
 
-#include "Files/tFSFileSystemObject.h"
-
 tKVDChapterECIndex::tKVDChapterECIndex(tFSFileSystemObject* file) : tKVDIndex(file)
 {
 }
@@ -10,8 +8,7 @@ tKVDChapterECIndex::~tKVDChapterECIndex() = default;
 
 tKVDChapterECIndex* tKVDChapterECIndex::mGetIndexFile(const tString& path, eChapterLoadStatus&)
 {
-    const std::unique_ptr<tFSFileSystemObject> file = mExistingFile(path);
-    return file != nullptr ? new tKVDChapterECIndex(file.get()) : nullptr;
+    return mReadFileAt<tKVDChapterECIndex>(path);
 }
 
 tImage* tKVDChapterECIndex::mGetThumbnailImage()

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "Files/tFSFileSystemObject.h"
 #include "Source/ComicBook/tKVDIndexBase.h"
 
 #include <vector>
 
-class tFSFileSystemObject;
 class tImage;
 class tIOInterface;
 
@@ -55,6 +55,14 @@ protected:
     // The file object of an existing file at the path; null when no file is
     // there (a folder, or an empty path).
     static std::unique_ptr<tFSFileSystemObject> mExistingFile(const tString& path);
+    // An index of the kind read from the file at the path, whatever its
+    // status; null when no file is there.
+    template <class tIndex>
+    static tIndex* mReadFileAt(const tString& path)
+    {
+        const std::unique_ptr<tFSFileSystemObject> file = mExistingFile(path);
+        return file != nullptr ? new tIndex(file.get()) : nullptr;
+    }
     // The payload of the level's block at offset.
     static const unsigned char* mPayloadOf(const tIFFParser& level, unsigned long offset);
     // The first image block of the tag in the level, decoded; null without one

@@ -410,40 +410,17 @@ TEST_F(tStoreBookTest, PagesBeyondTheListsTakeTheDefaults)
         std::optional<size_t> blocksUpTo;
         std::vector<ePageFormatType> pageFormats;
         std::vector<unsigned long> pageSides;
-        std::vector<std::string> names;
+        std::string names;
     };
     const auto N = kPageFormatNormal, S = kPageFormatSingle, H = kPageFormatSpreadHalf;
+    // Names: one character a page, the page's own or its number.
     for (const Case& c : {
-             Case{"both lists",
-                  "1000",
-                  "RLRL",
-                  {},
-                  {S, N, N, N},
-                  {1, 0, 1, 0},
-                  {"a", "b", "c", "d"}},
-             Case{"formats, no sides",
-                  "1222",
-                  {},
-                  {},
-                  {S, N, N, N},
-                  {1, 0, 1, 0},
-                  {"a", "b", "c", "d"}},
-             Case{"neither", {}, {}, {}, {S, N, N, N}, {1, 0, 1, 0}, {"a", "b", "c", "d"}},
-             Case{"short lists", "2", "LL", {}, {H, N, N, N}, {0, 0, 1, 0}, {"a", "b", "c", "d"}},
-             Case{"long lists",
-                  "222222",
-                  "LLLLLL",
-                  {},
-                  {H, H, H, H},
-                  {0, 0, 0, 0},
-                  {"a", "b", "c", "d"}},
-             Case{"a short page data block",
-                  "0000",
-                  "LLLL",
-                  2,
-                  {N, N, N, N},
-                  {0, 0, 0, 0},
-                  {"a", "b", "3", "4"}},
+             Case{"both lists", "1000", "RLRL", {}, {S, N, N, N}, {1, 0, 1, 0}, "abcd"},
+             Case{"formats, no sides", "1222", {}, {}, {S, N, N, N}, {1, 0, 1, 0}, "abcd"},
+             Case{"neither", {}, {}, {}, {S, N, N, N}, {1, 0, 1, 0}, "abcd"},
+             Case{"short lists", "2", "LL", {}, {H, N, N, N}, {0, 0, 1, 0}, "abcd"},
+             Case{"long lists", "222222", "LLLLLL", {}, {H, H, H, H}, {0, 0, 0, 0}, "abcd"},
+             Case{"a short page data block", "0000", "LLLL", 2, {N, N, N, N}, {0, 0, 0, 0}, "ab34"},
          })
     {
         SCOPED_TRACE(c.what);
@@ -458,13 +435,13 @@ TEST_F(tStoreBookTest, PagesBeyondTheListsTakeTheDefaults)
         ASSERT_EQ(chapter.mOpenForReading(nullptr), kChapterLoadSuccess);
         std::vector<ePageFormatType> formats;
         std::vector<unsigned long> sides;
-        std::vector<std::string> names;
+        std::string names;
         for (unsigned long i = 0; i < 4; ++i)
         {
             ASSERT_EQ(chapter.mLoadPage(i), kChapterLoadSuccess);
             formats.push_back(chapter.mGetPage(i)->mGetFormat());
             sides.push_back(chapter.mGetPage(i)->mGetSide());
-            names.push_back(U(chapter.mGetPage(i)->mGetName()));
+            names += U(chapter.mGetPage(i)->mGetName());
             EXPECT_EQ(chapter.mGetNumPanels(i), i < c.blocksUpTo.value_or(4) ? 2u : 1u);
         }
         EXPECT_EQ(formats, c.pageFormats);
@@ -490,6 +467,29 @@ TEST_F(tStoreBookTest, APageLoadedAgainKeepsTheHotSpotsOfItsBlockOnce)
         EXPECT_EQ(chapter.mGetPage(1)->mGetPanelTexts().size(), 1u);
         EXPECT_EQ(chapter.mGetPage(1)->mGetOtherHotSpots().size(), 1u);
         chapter.mDoneReading();
+    }
+}
+
+TEST_F(tStoreBookTest, PanelReadingWantsPanelsOnEveryPageOrOnlySome)
+{
+    struct Case
+    {
+        std::vector<bool> panels; // by page
+        bool supported;
+    };
+    for (const Case& c : {Case{{true, true}, true}, Case{{true, false}, true},
+                          Case{{false, true, false}, true}, Case{{false, false}, false}})
+    {
+        SCOPED_TRACE(testing::PrintToString(c.panels));
+        tBookData book = SmallBook();
+        book.fChapters = {StoreBook::PlainChapter("c1.kvd", unsigned(c.panels.size()))};
+        for (size_t i = 0; i < c.panels.size(); ++i)
+            if (!c.panels[i])
+                book.fChapters[0].fPages[i].fHotSpots.clear();
+        std::unique_ptr<tComicBook> opened = mOpen(mWrite(book), kChapterLoadSuccess);
+        ASSERT_NE(opened, nullptr);
+        LoadAllPages(*opened);
+        EXPECT_EQ(opened->mSupportsPanels(), c.supported);
     }
 }
 
