@@ -136,8 +136,8 @@ TEST(tKVDIndexTest, NameListsAreEntriesOfTheirLengthByte)
 {
     auto payload = [](unsigned char width, const std::string& entries)
     {
-        tBytes bytes{width};
-        bytes.insert(bytes.end(), entries.begin(), entries.end());
+        tBytes bytes(entries.size() + 1, width);
+        std::copy(entries.begin(), entries.end(), bytes.begin() + 1);
         return bytes;
     };
     struct Case
