@@ -4,7 +4,8 @@ list(APPEND AppComicBook_SOURCES
   tComicBook.h tComicBook.cpp tComicBookUserData.cpp qUserDataBlocks.h
   tComicBookChapter.h tComicBookChapter.cpp
   tCompressedFileComicChapter.h tCompressedFileComicChapter.cpp
-  tComicBookPage.h tComicBookPage.cpp)
+  tComicBookPage.h tComicBookPage.cpp qReadStatedBytes.h qReadStatedBytes.cpp
+  qBlockText.h qBlockText.cpp)
 list(APPEND AppComicBook_DEPS
   AppFreeImage AppSpine OstrelDatabase OstrelFiles OstrelIOInterface OstrelImage
   OstrelMathAndNumbers OstrelMemoryAndData OstrelStringsAndText OstrelBasicEngine)

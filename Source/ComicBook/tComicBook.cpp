@@ -8,6 +8,7 @@
 #include "Source/ComicBook/tChapterLoadManager.h"
 #include "Source/ComicBook/tComicBookChapter.h"
 #include "Source/ComicBook/tCompressedFileComicChapter.h"
+#include "Source/ComicBook/tFolderComicBook.h"
 #include "Source/Spine/tKvdGlobals.h"
 #include "Source/tFreeImageLibImage.h"
 
@@ -19,9 +20,12 @@ tComicBook* tComicBook::mOpenComicBook(const tString& path, eChapterLoadStatus& 
     tString extension;
     FS_GetExtension(path, extension);
     extension.mAllAsciiLower();
-    // Store books come with their index reader; until then none is usable.
     if (tString::mStrCmp(extension, "kvdi") == 0)
     {
+        tComicBook* book = new tFolderComicBook(path);
+        if (book->mIsValid())
+            return book;
+        delete book;
         status = kStoreBookUnusable;
         return nullptr;
     }

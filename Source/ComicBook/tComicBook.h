@@ -24,10 +24,10 @@ class tIOInterface;
 // The user-data file lives in the user-data folder under the book's base
 // name: for an archive book followed by "-" and the CRC-32 of its absolute
 // path (eight lower-case hex digits), so books of one base name in two folders
-// keep apart. It is a tagged-chunk file, 4-character tags and 4-byte
-// big-endian lengths at every level; the reader walks each level, so the order
-// of blocks does not matter, and skips blocks of the wrong size (a file that
-// does not end with a whole block is damaged and read not at all):
+// keep apart; for a store book followed by its store id (tFolderComicBook). It is a tagged-chunk
+// file, 4-character tags and 4-byte big-endian lengths at every level; the reader walks each level,
+// so the order of blocks does not matter, and skips blocks of the wrong size (a file that does not
+// end with a whole block is damaged and read not at all):
 //
 //   UDVR  1 byte: format version 1 (a missing or other version: file ignored)
 //   CLOC  2 + 2 bytes: current chapter and page index
@@ -42,9 +42,10 @@ class tComicBook
 {
 public:
     // By the path's lower-cased extension: "cbz", "zip", "cbr" and "rar" make
-    // a book of one archive chapter (nothing is read yet); "kvdi" (a store
-    // book) gives status 18 until store books come; any other null with status
-    // 0. The caller owns the book.
+    // a book of one archive chapter (nothing is read yet); "kvdi" a store book
+    // (tFolderComicBook), which reads its index now: status 18 (and null)
+    // when it has no usable one; any other null with status 0. The caller
+    // owns the book.
     static tComicBook* mOpenComicBook(const tString& path, eChapterLoadStatus& status);
 
     // A picture decoded from the stream, owned by the caller; null when the

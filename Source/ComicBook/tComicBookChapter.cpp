@@ -7,6 +7,7 @@
 #include "Source/ComicBook/tComicBook.h"
 #include "Source/ComicBook/tComicBookPage.h"
 #include "Source/ComicBook/tCompressedFileComicChapter.h"
+#include "Source/ComicBook/tKVDFileComicChapter.h"
 
 #include <algorithm>
 
@@ -47,6 +48,8 @@ tComicBookChapter* tComicBookChapter::mChapterFactory(const tString& path,
     for (const char* archive : {"cbz", "zip", "cbr", "rar"})
         if (tString::mStrCmp(extension, archive) == 0)
             return new tCompressedFileComicChapter(path, chapterIndex);
+    if (tString::mStrCmp(extension, "kvd") == 0)
+        return new tKVDFileComicChapter(path, chapterIndex);
     status = kChapterUnknownKind;
     return nullptr;
 }
@@ -189,13 +192,24 @@ eImageType tComicBookChapter::mDetermineImageType(const tString& name, long) con
 
 bool tComicBookChapter::mAddNewPage(unsigned long page, tIOInterface* stream, eImageType type)
 {
-    while (fPages.size() <= page)
-        fPages.push_back(new tComicBookPage(static_cast<unsigned long>(fPages.size())));
-    if (stream == nullptr)
-        return false;
-    tComicBookPage* target = fPages[page];
+    mMakePagesUpTo(page);
     const ePageFormatType format = page == 0 ? kPageFormatSingle : kPageFormatNormal;
     const unsigned long side = page >= 2 && page % 2 == 0 ? 1 : 0;
+    return mReadPageBytes(page, stream, type, format, side);
+}
+
+void tComicBookChapter::mMakePagesUpTo(unsigned long page)
+{
+    while (fPages.size() <= page)
+        fPages.push_back(new tComicBookPage(static_cast<unsigned long>(fPages.size())));
+}
+
+bool tComicBookChapter::mReadPageBytes(unsigned long page, tIOInterface* stream, eImageType type,
+                                       ePageFormatType format, unsigned long side)
+{
+    tComicBookPage* target = mPageAt(page);
+    if (stream == nullptr || target == nullptr)
+        return false;
     if (!target->mLoadMainImage(stream, type, format, side))
         return false;
     // Bytes read again (the loader may give them back and read them later)

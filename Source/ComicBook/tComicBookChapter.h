@@ -5,6 +5,7 @@
 #include "MemoryAndData/tAutoPtr.h"
 #include "Source/ComicBook/eChapterLoadStatus.h"
 #include "Source/ComicBook/eImageType.h"
+#include "Source/ComicBook/ePageFormatType.h"
 #include "Source/ComicBook/tBookMarkData.h"
 #include "StringsAndText/tString.h"
 
@@ -32,9 +33,9 @@ public:
     static std::vector<tString> fExtensions;
 
     // By the path's lower-cased extension: "cbz", "zip", "cbr" and "rar" make
-    // an archive chapter. A path that is no file gives status 7, any other
-    // kind 1 (store chapters, "kvd", come with the store books); the status is
-    // not touched on success. The caller owns the chapter.
+    // an archive chapter, "kvd" a store chapter. A path that is no file gives
+    // status 7, any other kind 1; the status is not touched on success. The
+    // caller owns the chapter.
     static tComicBookChapter* mChapterFactory(const tString& path, unsigned long chapterIndex,
                                               eChapterLoadStatus& status);
 
@@ -116,6 +117,13 @@ public:
 protected:
     // The page object, or null past the end of the list.
     tComicBookPage* mPageAt(unsigned long page) const;
+    // Appends empty page objects until page page exists.
+    void mMakePagesUpTo(unsigned long page);
+    // Reads the stream's bytes into the existing page page with the format and
+    // side and, unless it has one, makes its thumbnail; true when the page now
+    // holds bytes (false without a stream).
+    bool mReadPageBytes(unsigned long page, tIOInterface* stream, eImageType type,
+                        ePageFormatType format, unsigned long side);
 
     bool fOpen = false;
     tString fPath;

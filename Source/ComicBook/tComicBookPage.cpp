@@ -2,6 +2,8 @@
 
 #include "Database/tIFFParser.h"
 #include "IOInterface/tIOBuffer.h"
+#include "Source/ComicBook/qBlockText.h"
+#include "Source/ComicBook/qReadStatedBytes.h"
 #include "Source/ComicBook/qUserDataBlocks.h"
 #include "Source/ComicBook/tComicBook.h"
 #include "Source/ComicBook/tHotSpot.h"
@@ -15,21 +17,7 @@
 namespace
 {
 
-// The first block a member's bytes go into before its stated size is trusted.
-constexpr uint64_t kFirstReadBlock = 4ull << 20;
 constexpr unsigned long kLargestIndex = 0xFFFF;
-
-// The text of a UTF-8 block found at offset.
-tString TextOfBlock(const tIFFParser& block, const char* tag, unsigned long offset,
-                    unsigned long length)
-{
-    std::vector<unsigned char> bytes(length);
-    unsigned long got = 0;
-    tString text;
-    if (length > 0 && block.mGetBlock(tag, offset, length, &got, bytes.data()) == 0)
-        text.mSetString(bytes.data(), long(got), kStringEncodingUTF8);
-    return text;
-}
 
 void DeleteAll(std::vector<tHotSpot*>& spots)
 {
@@ -48,9 +36,7 @@ tComicBookPage::tComicBookPage(unsigned long index) : fIndex(index)
 tComicBookPage::~tComicBookPage()
 {
     mDoneReading();
-    DeleteAll(fPanels);
-    DeleteAll(fOtherHotSpots);
-    DeleteAll(fPanelTexts);
+    mDeleteHotSpots();
 }
 
 bool tComicBookPage::mLoadMainImage(tIOInterface* stream, eImageType type, ePageFormatType format,
@@ -60,34 +46,9 @@ bool tComicBookPage::mLoadMainImage(tIOInterface* stream, eImageType type, ePage
     fFormat = format;
     fSide = side;
     mDoneReading();
-    if (stream == nullptr || !stream->mIsOpenForRead())
-        return false;
-    const uint64_t stated = stream->mGetSize();
-    if (stated == 0 || stated > kMaxImageBytes)
-        return false;
-    // The block grows as the bytes come, so a member that states far more
-    // than it holds costs only what it holds.
-    uint64_t capacity = std::min(stated, kFirstReadBlock);
-    std::unique_ptr<unsigned char[]> bytes(new (std::nothrow) unsigned char[capacity]);
     uint64_t got = 0;
-    while (bytes != nullptr && got < stated)
-    {
-        if (got == capacity)
-        {
-            const uint64_t larger = std::min(stated, 2 * capacity);
-            std::unique_ptr<unsigned char[]> grown(new (std::nothrow) unsigned char[larger]);
-            if (grown != nullptr)
-                std::memcpy(grown.get(), bytes.get(), got);
-            bytes = std::move(grown);
-            capacity = larger;
-            continue;
-        }
-        const uint64_t n = stream->mRead(bytes.get() + got, capacity - got);
-        if (n == 0)
-            break;
-        got += n;
-    }
-    if (bytes == nullptr || got != stated)
+    std::unique_ptr<unsigned char[]> bytes = qReadStatedBytes(stream, kMaxImageBytes, got);
+    if (bytes == nullptr)
         return false;
     fImageBytes = bytes.release();
     fImageSize = got;
@@ -173,6 +134,55 @@ bool tComicBookPage::mGetPanelPolygonPoints(unsigned long panel,
     return true;
 }
 
+tHotSpot* tComicBookPage::mGetHotSpot(long x, long y) const
+{
+    for (tHotSpot* spot : fOtherHotSpots)
+    {
+        rect2D<long> rect;
+        if (spot->mGetPanelRect(rect) && x >= rect.left && x <= rect.right && y >= rect.top &&
+            y <= rect.bottom)
+            return spot;
+    }
+    return nullptr;
+}
+
+void tComicBookPage::mProcessPageInfo(tIFFParser* pageBlock)
+{
+    const std::unique_ptr<tIFFParser> block(pageBlock);
+    if (block == nullptr)
+        return;
+    const unsigned long width = block->mGetTagWidth();
+    std::vector<char> tag(width + 1);
+    unsigned long length = 0, offset = 0;
+    for (int result = block->mStartParse(tag.data(), &length); result == 0;
+         result = block->mGetNextBlockInfo(tag.data(), &length, &offset))
+    {
+        if (std::strcmp(tag.data(), "PNM") == 0)
+        {
+            fName = qBlockText(*block, "PNM", offset, length);
+            continue;
+        }
+        tIFFParser spotBlock(width, block->mGetLengthWidth(), 256);
+        if (block->mGetNestedBlock(tag.data(), offset, spotBlock, true, false) != 0)
+            continue;
+        tHotSpot* spot = tHotSpot::mHotSpotFactory(tag.data(), spotBlock);
+        if (spot == nullptr)
+            continue;
+        const long type = spot->mGetType();
+        (type == tHotSpot::kPanel       ? fPanels
+         : type == tHotSpot::kPanelText ? fPanelTexts
+                                        : fOtherHotSpots)
+            .push_back(spot);
+    }
+}
+
+void tComicBookPage::mDeleteHotSpots()
+{
+    DeleteAll(fPanels);
+    DeleteAll(fOtherHotSpots);
+    DeleteAll(fPanelTexts);
+}
+
 void tComicBookPage::mDoneReading()
 {
     delete[] fImageBytes;
@@ -215,12 +225,12 @@ void tComicBookPage::mLoadUserData(const tIFFParser* block)
                       else if (qIsTag(tag, "BMRK") && !haveNote)
                       {
                           haveNote = true;
-                          note = TextOfBlock(*block, tag, offset, length);
+                          note = qBlockText(*block, tag, offset, length);
                       }
                       else if (qIsTag(tag, "BMKN") && !haveName)
                       {
                           haveName = true;
-                          name = TextOfBlock(*block, tag, offset, length);
+                          name = qBlockText(*block, tag, offset, length);
                       }
                   });
     // A name without its note is no bookmark.

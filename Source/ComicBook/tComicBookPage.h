@@ -60,6 +60,20 @@ public:
     bool mGetPanelPolygonPoints(unsigned long panel,
                                 std::vector<point2D<unsigned long>>& points) const;
 
+    // The first commentary or link (never a panel or panel text) whose
+    // rectangle holds the point, edges included; null when none does.
+    tHotSpot* mGetHotSpot(long x, long y) const;
+    // Takes the page's block of a chapter index over and deletes it: PNM names
+    // the page; every other block is offered to the hot-spot factory and what
+    // it makes joins the list of its kind, in block order. Null does nothing.
+    void mProcessPageInfo(tIFFParser* pageBlock);
+    // Deletes the hot spots of all three lists.
+    void mDeleteHotSpots();
+    const std::vector<tHotSpot*>& mGetPanels() const { return fPanels; }
+    const std::vector<tHotSpot*>& mGetPanelTexts() const { return fPanelTexts; }
+    // Commentaries and links.
+    const std::vector<tHotSpot*>& mGetOtherHotSpots() const { return fOtherHotSpots; }
+
     // Frees the image bytes.
     void mDoneReading();
 

@@ -28,6 +28,6 @@ public:
     // 7 without an archive, 9 when the member cannot be opened or read whole.
     long mLoadPage(unsigned long page) override;
 
-private:
+protected:
     std::unique_ptr<tIOUnarchive> fArchive;
 };

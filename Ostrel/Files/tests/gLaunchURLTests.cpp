@@ -1,47 +1,20 @@
-#include "Files/tIOUtils.h"
-#include "tFilesTestSupport.h"
+#include "tLaunchRecorder.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
-#include <sys/stat.h>
-#include <thread>
 
 namespace
 {
 
-// Points the launcher at a script that writes its argument count and arguments.
 class gLaunchURLTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        fRecord = fFolder.mPathOf("args.txt");
-        fScript = fFolder.mPathOf("opener.sh");
-        fFolder.mWriteFile("opener.sh", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" + fRecord +
-                                            ".part' && mv '" + fRecord + ".part' '" + fRecord +
-                                            "'\n");
-        ::chmod(fScript.c_str(), 0755);
-        fSaved = gLaunchURLProgram;
-        gLaunchURLProgram = fScript.c_str();
-    }
-    void TearDown() override { gLaunchURLProgram = fSaved; }
+    std::string mHandedOver() { return fRecorder.mHandedOver(); }
 
-    // What the opener was handed, once it has run.
-    std::string mHandedOver()
-    {
-        for (int i = 0; i < 500 && !std::filesystem::exists(fRecord); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        const tStreamBytes bytes = tTestTempFolder::mReadPath(fRecord);
-        std::filesystem::remove(fRecord);
-        return std::string(bytes.begin(), bytes.end());
-    }
-
-    tTestTempFolder fFolder;
-    std::string fRecord;
-    std::string fScript;
-    const char* fSaved = nullptr;
+    tLaunchRecorder fRecorder;
+    tTestTempFolder& fFolder = fRecorder.mFolder();
+    const std::string& fRecord = fRecorder.mRecordPath();
 };
 
 TEST_F(gLaunchURLTest, WebAddressesGoOverAsOneArgument)

@@ -91,7 +91,7 @@ TEST_F(tComicBookTest, TheChapterFactoryWantsAFileOfAKnownKind)
     for (const Case& c :
          {Case{"missing.cbz", false, kChapterFileNotFound},
           Case{"folder.cbz", false, kChapterFileNotFound},
-          Case{"a.pdf", false, kChapterUnknownKind}, Case{"a.kvd", false, kChapterUnknownKind},
+          Case{"a.pdf", false, kChapterUnknownKind}, Case{"a.kvd", true, kNothingOpenedYet},
           Case{"a.CBR", true, kNothingOpenedYet}})
     {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,6 @@
+#include "Source/ComicBook/tTargetedHotSpot.h"
+
+tTargetedHotSpot::tTargetedHotSpot(const tString& target, tIFFParser& block)
+    : tHotSpot(block), fTarget(target)
+{
+}
