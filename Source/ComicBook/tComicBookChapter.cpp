@@ -2,6 +2,7 @@
 
 #include "Database/tIFFParser.h"
 #include "Files/FileSystem.h"
+#include "IOInterface/tIOUnarchive.h"
 #include "Image/tImage.h"
 #include "Source/ComicBook/qUserDataBlocks.h"
 #include "Source/ComicBook/tComicBook.h"
@@ -61,7 +62,9 @@ tComicBookChapter::~tComicBookChapter()
 {
     for (tComicBookPage* page : fPages)
         delete page;
-    delete fThumbnail;
+    delete fThumbnail.load();
+    for (tImage* replaced : fReplacedThumbnails)
+        delete replaced;
 }
 
 long tComicBookChapter::mOpenForReading(tChapterLoadManager*)
@@ -93,6 +96,7 @@ void tComicBookChapter::mDoneReading()
     const size_t count = std::min<size_t>(fPageCount, fPages.size());
     for (size_t i = 0; i < count; ++i)
         fPages[i]->mDoneReading();
+    mCloseBackReader();
 }
 
 tComicBookPage* tComicBookChapter::mPageAt(unsigned long page) const
@@ -190,7 +194,10 @@ eImageType tComicBookChapter::mDetermineImageType(const tString& name, long) con
 bool tComicBookChapter::mAddNewPage(unsigned long page, tIOInterface* stream, eImageType type)
 {
     while (fPages.size() <= page)
+    {
         fPages.push_back(new tComicBookPage(static_cast<unsigned long>(fPages.size())));
+        fPages.back()->mSetOwner(this);
+    }
     if (stream == nullptr)
         return false;
     tComicBookPage* target = fPages[page];
@@ -298,10 +305,14 @@ tImage* tComicBookChapter::mGetPageThumbnail(unsigned long page) const
 
 void tComicBookChapter::mSetChapterThumbnail(tImage* thumbnail)
 {
-    if (thumbnail == fThumbnail)
+    const std::lock_guard<std::mutex> lock(fThumbnailLock);
+    tImage* const before = fThumbnail.exchange(thumbnail);
+    if (before == thumbnail)
         return;
-    delete fThumbnail;
-    fThumbnail = thumbnail;
+    // One set again leaves the kept ones, so it is deleted once.
+    std::erase(fReplacedThumbnails, thumbnail);
+    if (before != nullptr)
+        fReplacedThumbnails.push_back(before);
 }
 
 unsigned long tComicBookChapter::mGetMemberPlace(unsigned long page) const

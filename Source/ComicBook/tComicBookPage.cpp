@@ -4,6 +4,7 @@
 #include "IOInterface/tIOBuffer.h"
 #include "Source/ComicBook/qUserDataBlocks.h"
 #include "Source/ComicBook/tComicBook.h"
+#include "Source/ComicBook/tComicBookChapter.h"
 #include "Source/ComicBook/tHotSpot.h"
 #include "Source/tFreeImageLibImage.h"
 
@@ -29,6 +30,44 @@ tString TextOfBlock(const tIFFParser& block, const char* tag, unsigned long offs
     if (length > 0 && block.mGetBlock(tag, offset, length, &got, bytes.data()) == 0)
         text.mSetString(bytes.data(), long(got), kStringEncodingUTF8);
     return text;
+}
+
+// Reads the open stream to its end in blocks: a member may state far more than
+// it holds, so the block grows as the bytes come and costs only what it holds.
+// False (nothing kept) when the stream is not open for reading, states nothing
+// or more than kMaxImageBytes, or ends before its stated size.
+bool ReadWholeStream(tIOInterface* stream, std::shared_ptr<unsigned char[]>& out, uint64_t& size)
+{
+    if (stream == nullptr || !stream->mIsOpenForRead())
+        return false;
+    const uint64_t stated = stream->mGetSize();
+    if (stated == 0 || stated > tComicBookPage::kMaxImageBytes)
+        return false;
+    uint64_t capacity = std::min(stated, kFirstReadBlock);
+    std::unique_ptr<unsigned char[]> bytes(new (std::nothrow) unsigned char[capacity]);
+    uint64_t got = 0;
+    while (bytes != nullptr && got < stated)
+    {
+        if (got == capacity)
+        {
+            const uint64_t larger = std::min(stated, 2 * capacity);
+            std::unique_ptr<unsigned char[]> grown(new (std::nothrow) unsigned char[larger]);
+            if (grown != nullptr)
+                std::memcpy(grown.get(), bytes.get(), got);
+            bytes = std::move(grown);
+            capacity = larger;
+            continue;
+        }
+        const uint64_t n = stream->mRead(bytes.get() + got, capacity - got);
+        if (n == 0)
+            break;
+        got += n;
+    }
+    if (bytes == nullptr || got != stated)
+        return false;
+    out.reset(bytes.release());
+    size = got;
+    return true;
 }
 
 void DeleteAll(std::vector<tHotSpot*>& spots)
@@ -60,37 +99,13 @@ bool tComicBookPage::mLoadMainImage(tIOInterface* stream, eImageType type, ePage
     fFormat = format;
     fSide = side;
     mDoneReading();
-    if (stream == nullptr || !stream->mIsOpenForRead())
+    std::shared_ptr<unsigned char[]> bytes;
+    uint64_t size = 0;
+    if (!ReadWholeStream(stream, bytes, size))
         return false;
-    const uint64_t stated = stream->mGetSize();
-    if (stated == 0 || stated > kMaxImageBytes)
-        return false;
-    // The block grows as the bytes come, so a member that states far more
-    // than it holds costs only what it holds.
-    uint64_t capacity = std::min(stated, kFirstReadBlock);
-    std::unique_ptr<unsigned char[]> bytes(new (std::nothrow) unsigned char[capacity]);
-    uint64_t got = 0;
-    while (bytes != nullptr && got < stated)
-    {
-        if (got == capacity)
-        {
-            const uint64_t larger = std::min(stated, 2 * capacity);
-            std::unique_ptr<unsigned char[]> grown(new (std::nothrow) unsigned char[larger]);
-            if (grown != nullptr)
-                std::memcpy(grown.get(), bytes.get(), got);
-            bytes = std::move(grown);
-            capacity = larger;
-            continue;
-        }
-        const uint64_t n = stream->mRead(bytes.get() + got, capacity - got);
-        if (n == 0)
-            break;
-        got += n;
-    }
-    if (bytes == nullptr || got != stated)
-        return false;
-    fImageBytes = bytes.release();
-    fImageSize = got;
+    const std::lock_guard<std::mutex> lock(fBytesLock);
+    fImageBytes = std::move(bytes);
+    fImageSize = fKnownImageSize = size;
     return true;
 }
 
@@ -102,9 +117,16 @@ bool tComicBookPage::mLoadThumbnail(tIOInterface* stream, eImageType type)
         return fThumbnail.mGetPtr() != nullptr;
     }
     fThumbnail.mSet(nullptr);
-    if (fImageBytes == nullptr || fImageSize == 0)
+    std::shared_ptr<unsigned char[]> bytes;
+    uint64_t size = 0;
+    {
+        const std::lock_guard<std::mutex> lock(fBytesLock);
+        bytes = fImageBytes;
+        size = fImageSize;
+    }
+    if (bytes == nullptr || size == 0)
         return false;
-    tIOBuffer buffer(fImageBytes, static_cast<unsigned long>(fImageSize));
+    tIOBuffer buffer(bytes.get(), static_cast<unsigned long>(size));
     auto image = std::make_unique<tFreeImageLibImage>();
     uint32_t width = 0, height = 0;
     if (!buffer.mOpenForRead() ||
@@ -129,18 +151,34 @@ bool tComicBookPage::mLoadThumbnail(tIOInterface* stream, eImageType type)
 tAutoPtr<tImage> tComicBookPage::mGetImage() const
 {
     tAutoPtr<tImage> result;
-    if (fImageBytes == nullptr || fImageSize == 0)
-        return result;
-    // A stream opened for reading never writes into its block.
-    tIOBuffer buffer(fImageBytes, static_cast<unsigned long>(fImageSize));
-    buffer.mOpenForRead();
-    tImage* image = tComicBook::mLoadImage(&buffer, fImageType);
-    if (image != nullptr && !image->mConvertImageToTopDown())
+    // Counted from the start, so that bytes read back are not given back
+    // again before this decode holds them.
+    std::unique_lock<std::mutex> lock(fBytesLock);
+    ++fDecodes;
+    if (fImageBytes == nullptr && fBytesGivenBack && fOwner != nullptr)
     {
-        delete image;
-        image = nullptr;
+        lock.unlock();
+        fOwner->mReadImageBytesBack(fIndex);
+        lock.lock();
     }
-    result.mSet(image);
+    const std::shared_ptr<unsigned char[]> bytes = fImageBytes;
+    const uint64_t size = fImageSize;
+    lock.unlock();
+    if (bytes != nullptr && size > 0)
+    {
+        // A stream opened for reading never writes into its block.
+        tIOBuffer buffer(bytes.get(), static_cast<unsigned long>(size));
+        buffer.mOpenForRead();
+        tImage* image = tComicBook::mLoadImage(&buffer, fImageType);
+        if (image != nullptr && !image->mConvertImageToTopDown())
+        {
+            delete image;
+            image = nullptr;
+        }
+        result.mSet(image);
+    }
+    lock.lock();
+    --fDecodes;
     return result;
 }
 
@@ -175,9 +213,71 @@ bool tComicBookPage::mGetPanelPolygonPoints(unsigned long panel,
 
 void tComicBookPage::mDoneReading()
 {
-    delete[] fImageBytes;
-    fImageBytes = nullptr;
+    const std::lock_guard<std::mutex> lock(fBytesLock);
+    fImageBytes.reset();
     fImageSize = 0;
+    fBytesGivenBack = false;
+}
+
+bool tComicBookPage::mGiveBackBytes()
+{
+    const std::lock_guard<std::mutex> lock(fBytesLock);
+    if (fImageBytes == nullptr || fDecodes > 0)
+        return false;
+    fImageBytes.reset();
+    fImageSize = 0;
+    fBytesGivenBack = true;
+    return true;
+}
+
+bool tComicBookPage::mHasGivenBackBytes() const
+{
+    const std::lock_guard<std::mutex> lock(fBytesLock);
+    return fBytesGivenBack;
+}
+
+bool tComicBookPage::mReadBytesBack(tIOInterface* stream)
+{
+    {
+        const std::lock_guard<std::mutex> lock(fBytesLock);
+        if (!fBytesGivenBack)
+            return fImageBytes != nullptr;
+    }
+    std::shared_ptr<unsigned char[]> bytes;
+    uint64_t size = 0;
+    const bool read = ReadWholeStream(stream, bytes, size);
+    const std::lock_guard<std::mutex> lock(fBytesLock);
+    // Left meanwhile (the chapter closed) or already read again: as it stands.
+    if (!fBytesGivenBack || !read)
+        return fImageBytes != nullptr;
+    fImageBytes = std::move(bytes);
+    fImageSize = fKnownImageSize = size;
+    fBytesGivenBack = false;
+    return true;
+}
+
+bool tComicBookPage::mBytesInUse() const
+{
+    const std::lock_guard<std::mutex> lock(fBytesLock);
+    return fDecodes > 0;
+}
+
+uint64_t tComicBookPage::mGetKnownImageSize() const
+{
+    const std::lock_guard<std::mutex> lock(fBytesLock);
+    return fKnownImageSize;
+}
+
+uint64_t tComicBookPage::mGetImageSize() const
+{
+    const std::lock_guard<std::mutex> lock(fBytesLock);
+    return fImageSize;
+}
+
+const unsigned char* tComicBookPage::mGetImageBytes() const
+{
+    const std::lock_guard<std::mutex> lock(fBytesLock);
+    return fImageBytes.get();
 }
 
 tIFFParser* tComicBookPage::mGetUserData() const
