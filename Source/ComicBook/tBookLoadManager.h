@@ -30,7 +30,9 @@ public:
     tComicBook* mGetBook() const { return fBook; }
     bool mIsIconThreadRunning() const { return fIconThreadRunning; }
 
-private:
+protected:
     tComicBook* fBook = nullptr;
+
+private:
     std::atomic<bool> fIconThreadRunning = false;
 };

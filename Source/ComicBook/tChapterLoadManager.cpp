@@ -205,18 +205,15 @@ void tChapterLoadManager::mRunLoad()
             const long focus =
                 fPageDisplay != nullptr ? fPageDisplay->mGetFocusPage(fStartPage) : fStartPage;
             chapter->mSetBudgetFocus(focus);
-            // Room first, so the held bytes never pass the budget by a page.
-            chapter->mKeepImageBytesWithinBudget(largest);
-            if (chapter->mLoadPage(page) == kChapterLoadSuccess)
+            if (chapter->mLoadPageWithinBudget(page, largest) == kChapterLoadSuccess)
             {
                 if (const tComicBookPage* loaded = chapter->mGetPage(page))
-                    largest = std::max(largest, loaded->mGetImageSize());
+                    largest = std::max(largest, loaded->mGetKnownImageSize());
                 mMarkAsReadyForUI(long(page));
             }
             else
                 mMarkAsFailed(long(page));
             tried[page] = 1;
-            chapter->mKeepImageBytesWithinBudget();
         }
         chapter->mCountPagesMade();
     }

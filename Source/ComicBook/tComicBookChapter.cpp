@@ -203,6 +203,8 @@ bool tComicBookChapter::mAddNewPage(unsigned long page, tIOInterface* stream, eI
     tComicBookPage* target = fPages[page];
     const ePageFormatType format = page == 0 ? kPageFormatSingle : kPageFormatNormal;
     const unsigned long side = page >= 2 && page % 2 == 0 ? 1 : 0;
+    if (static_cast<long>(page) == fPageReadWithoutBytes)
+        return target->mLoadGivingBack(stream, type, format, side);
     if (!target->mLoadMainImage(stream, type, format, side))
         return false;
     // Bytes read again (the loader may give them back and read them later)

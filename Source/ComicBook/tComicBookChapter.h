@@ -121,8 +121,14 @@ public:
     uint64_t mGetHeldImageBytes() const;
     // Gives back the bytes of the pages farthest from the focus, never focus
     // ± kBytesKeptAroundFocus nor pages a decode reads, until the held bytes
-    // and reserve fit the budget.
-    void mKeepImageBytesWithinBudget(uint64_t reserve = 0);
+    // fit the budget.
+    void mKeepImageBytesWithinBudget();
+    // mLoadPage, within the budget: first pages farther from the focus than
+    // page give their bytes back to make room for expected more (never focus
+    // ± kBytesKeptAroundFocus, nor pages a decode reads); when the pages as
+    // near or nearer leave no room, the page is read for its thumbnail and
+    // keeps no bytes. The status of mLoadPage.
+    long mLoadPageWithinBudget(unsigned long page, uint64_t expected);
     // Reads the bytes a page gave back again, through an archive reader of the
     // chapter's own (the loader's never moves). A chapter read forwards only
     // takes back, in the same pass and in archive order, the pages nearest the
@@ -155,6 +161,9 @@ protected:
     // order.
     std::vector<unsigned long> mPagesToTakeBack(unsigned long page) const;
     void mCloseBackReader();
+    // With the budget's lock: gives back pages farther from the focus than
+    // distance (ULONG_MAX: any beyond the kept ones) until room more fits.
+    void mGiveBackFartherThan(unsigned long distance, uint64_t room);
 
     bool fOpen = false;
     tString fPath;
@@ -175,6 +184,8 @@ private:
     std::mutex fThumbnailLock;
     std::vector<tImage*> fReplacedThumbnails;
     std::atomic<long> fBudgetFocus = 0;
+    // The page mLoadPageWithinBudget reads without keeping its bytes, or -1.
+    long fPageReadWithoutBytes = -1;
     // One give-back decision at a time, and one read back at a time.
     mutable std::mutex fBudgetLock;
     std::mutex fBackReadLock;

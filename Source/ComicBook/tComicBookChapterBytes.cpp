@@ -7,6 +7,7 @@
 #include "Source/ComicBook/tComicBookPage.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 std::atomic<uint64_t> tComicBookChapter::fImageByteBudget = 48ull << 20;
@@ -29,18 +30,27 @@ uint64_t tComicBookChapter::mGetHeldImageBytes() const
     return held;
 }
 
-void tComicBookChapter::mKeepImageBytesWithinBudget(uint64_t reserve)
+void tComicBookChapter::mKeepImageBytesWithinBudget()
 {
     const std::lock_guard<std::mutex> lock(fBudgetLock);
+    mGiveBackFartherThan(ULONG_MAX, 0);
+}
+
+void tComicBookChapter::mGiveBackFartherThan(unsigned long distance, uint64_t room)
+{
     const uint64_t budget = fImageByteBudget;
     const long focus = fBudgetFocus;
     uint64_t held = mGetHeldImageBytes();
-    if (held + reserve <= budget)
+    if (held + room <= budget)
         return;
     std::vector<unsigned long> far;
     for (unsigned long i = 0; i < fPages.size(); ++i)
-        if (DistanceOf(i, focus) > kBytesKeptAroundFocus && fPages[i]->mGetImageSize() > 0)
+    {
+        const unsigned long away = DistanceOf(i, focus);
+        if (away > kBytesKeptAroundFocus && (distance == ULONG_MAX || away > distance) &&
+            fPages[i]->mGetImageSize() > 0)
             far.push_back(i);
+    }
     // Farthest first; of two as far, the later page first.
     std::sort(far.begin(), far.end(),
               [&](unsigned long a, unsigned long b)
@@ -50,12 +60,33 @@ void tComicBookChapter::mKeepImageBytesWithinBudget(uint64_t reserve)
               });
     for (unsigned long i : far)
     {
-        if (held + reserve <= budget)
+        if (held + room <= budget)
             break;
         const uint64_t size = fPages[i]->mGetImageSize();
         if (fPages[i]->mGiveBackBytes())
             held -= size;
     }
+}
+
+long tComicBookChapter::mLoadPageWithinBudget(unsigned long page, uint64_t expected)
+{
+    {
+        const std::lock_guard<std::mutex> lock(fBudgetLock);
+        const long focus = fBudgetFocus;
+        const unsigned long distance = DistanceOf(page, focus);
+        uint64_t nearer = 0;
+        for (unsigned long i = 0; i < fPages.size(); ++i)
+            if (i != page && DistanceOf(i, focus) <= distance)
+                nearer += fPages[i]->mGetImageSize();
+        if (distance > kBytesKeptAroundFocus && nearer + expected > fImageByteBudget)
+            fPageReadWithoutBytes = long(page);
+        else
+            mGiveBackFartherThan(distance, expected);
+    }
+    const long status = mLoadPage(page);
+    fPageReadWithoutBytes = -1;
+    mKeepImageBytesWithinBudget();
+    return status;
 }
 
 std::vector<unsigned long> tComicBookChapter::mPagesToTakeBack(unsigned long page) const

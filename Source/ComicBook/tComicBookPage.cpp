@@ -116,7 +116,6 @@ bool tComicBookPage::mLoadThumbnail(tIOInterface* stream, eImageType type)
         fThumbnail.mSet(tComicBook::mLoadImage(stream, type));
         return fThumbnail.mGetPtr() != nullptr;
     }
-    fThumbnail.mSet(nullptr);
     std::shared_ptr<unsigned char[]> bytes;
     uint64_t size = 0;
     {
@@ -124,9 +123,15 @@ bool tComicBookPage::mLoadThumbnail(tIOInterface* stream, eImageType type)
         bytes = fImageBytes;
         size = fImageSize;
     }
+    return mMakeThumbnailFrom(bytes.get(), size);
+}
+
+bool tComicBookPage::mMakeThumbnailFrom(const unsigned char* bytes, uint64_t size)
+{
+    fThumbnail.mSet(nullptr);
     if (bytes == nullptr || size == 0)
         return false;
-    tIOBuffer buffer(bytes.get(), static_cast<unsigned long>(size));
+    tIOBuffer buffer(const_cast<unsigned char*>(bytes), static_cast<unsigned long>(size));
     auto image = std::make_unique<tFreeImageLibImage>();
     uint32_t width = 0, height = 0;
     if (!buffer.mOpenForRead() ||
@@ -145,6 +150,25 @@ bool tComicBookPage::mLoadThumbnail(tIOInterface* stream, eImageType type)
     if (!image->mConvertImageToTopDown())
         return false;
     fThumbnail.mSet(image.release());
+    return true;
+}
+
+bool tComicBookPage::mLoadGivingBack(tIOInterface* stream, eImageType type, ePageFormatType format,
+                                     unsigned long side)
+{
+    fImageType = type;
+    fFormat = format;
+    fSide = side;
+    mDoneReading();
+    std::shared_ptr<unsigned char[]> bytes;
+    uint64_t size = 0;
+    if (!ReadWholeStream(stream, bytes, size))
+        return false;
+    if (fThumbnail.mGetPtr() == nullptr)
+        mMakeThumbnailFrom(bytes.get(), size);
+    const std::lock_guard<std::mutex> lock(fBytesLock);
+    fKnownImageSize = size;
+    fBytesGivenBack = true;
     return true;
 }
 

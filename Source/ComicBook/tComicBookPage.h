@@ -55,6 +55,11 @@ public:
     // allows, stretched to width 256 × width / height (truncated, 1 to 1024)
     // by 256. False and no thumbnail when nothing decodes.
     bool mLoadThumbnail(tIOInterface* stream, eImageType type);
+    // As mLoadMainImage, then mLoadThumbnail unless the page has a thumbnail,
+    // but the bytes are not kept: the page is left as one that gave its bytes
+    // back. True when the stream was read whole.
+    bool mLoadGivingBack(tIOInterface* stream, eImageType type, ePageFormatType format,
+                         unsigned long side);
     // The page decoded anew from its bytes, rows top-down; empty without bytes
     // or when they do not decode. Bytes given back are read again first.
     tAutoPtr<tImage> mGetImage() const;
@@ -117,6 +122,8 @@ public:
     void mSetBookmarkNote(const tString& note) { fBookmarkNote = note; }
 
 private:
+    bool mMakeThumbnailFrom(const unsigned char* bytes, uint64_t size);
+
     tAutoPtr<tImage> fThumbnail;
     std::vector<tHotSpot*> fPanels;
     std::vector<tHotSpot*> fOtherHotSpots;
