@@ -206,17 +206,15 @@ bool tPageDisplay::mMakeRoomFor(unsigned long index, bool force)
         return false;
     }
     fIdleAtPage = -1;
-    mReleaseFartherThan(index, expected);
+    mReleaseFartherThan(index,
+                        mHeldDecodedBytes() - DecodedBytes(pageImages[index].mGetPtr()) + expected);
     return true;
 }
 
-void tPageDisplay::mReleaseFartherThan(unsigned long index, uint64_t extra)
+void tPageDisplay::mReleaseFartherThan(unsigned long index, uint64_t held)
 {
     const uint64_t budget = fDecodedByteBudget;
-    uint64_t held = mHeldDecodedBytes();
-    if (index < pageImages.size())
-        held -= DecodedBytes(pageImages[index].mGetPtr());
-    if (held + extra <= budget)
+    if (held <= budget)
         return;
     const long current = currentPage;
     const unsigned long distance = Distance(index, current);
@@ -232,7 +230,7 @@ void tPageDisplay::mReleaseFartherThan(unsigned long index, uint64_t extra)
               });
     for (unsigned long i : farther)
     {
-        if (held + extra <= budget)
+        if (held <= budget)
             break;
         held -= DecodedBytes(pageImages[i].mGetPtr());
         pageImages[i].mSet(nullptr);
@@ -259,7 +257,7 @@ void tPageDisplay::mCachePage(unsigned long index)
             fDecodedSizes[index] = size;
             fLargestDecoded = std::max(fLargestDecoded, size);
         }
-        mReleaseFartherThan(index, 0);
+        mReleaseFartherThan(index, mHeldDecodedBytes());
     }
     // The count is shared with the array's entry: changed under the mutex.
     image.mSet(nullptr);

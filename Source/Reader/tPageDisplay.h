@@ -101,8 +101,8 @@ private:
     // for the current page and, with force, for a request).
     bool mMakeRoomFor(unsigned long index, bool force);
     // Releases the images of pages farther from current than index, farthest
-    // first, while those held and extra pass the budget.
-    void mReleaseFartherThan(unsigned long index, uint64_t extra);
+    // first, while held (less what they free) passes the budget.
+    void mReleaseFartherThan(unsigned long index, uint64_t held);
     uint64_t mHeldDecodedBytes() const;
     // Waits until page is cached: true with the mutex held, false (mutex let
     // go) when it does not come.

@@ -85,10 +85,12 @@ TEST_F(tBookLoadTest, ABookLoadsAndItsPagesReachTheDisplay)
 {
     ASSERT_TRUE(WriteComic(mPath("seven.cbz"), PngMembers({"a.png", "b.png", "c.png", "d.png",
                                                            "e.png", "f.png", "g.png"})));
+    // The manager goes first: its threads use the book.
+    std::unique_ptr<tComicBook> book;
     tRecordingReceiver receiver;
     tBookLoadManager manager(nullptr, &receiver, nullptr);
     eChapterLoadStatus status = kNothingOpenedYet;
-    std::unique_ptr<tComicBook> book(manager.mOpenBookForReading(T(mPath("seven.cbz")), status));
+    book.reset(manager.mOpenBookForReading(T(mPath("seven.cbz")), status));
     ASSERT_NE(book, nullptr);
     manager.mStartChapterLoad();
     // As the reader does each frame until the status is 0.
