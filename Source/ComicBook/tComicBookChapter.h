@@ -162,7 +162,8 @@ protected:
     std::vector<unsigned long> mPagesToTakeBack(unsigned long page) const;
     void mCloseBackReader();
     // With the budget's lock: gives back pages farther from the focus than
-    // distance (ULONG_MAX: any beyond the kept ones) until room more fits.
+    // distance (ULONG_MAX: any beyond the kept ones) until room more fits
+    // beside the bytes held and those reads under way will bring.
     void mGiveBackFartherThan(unsigned long distance, uint64_t room);
 
     bool fOpen = false;
@@ -186,6 +187,8 @@ private:
     std::atomic<long> fBudgetFocus = 0;
     // The page mLoadPageWithinBudget reads without keeping its bytes, or -1.
     long fPageReadWithoutBytes = -1;
+    // The bytes reads under way will bring, under the budget's lock.
+    uint64_t fBytesComing = 0;
     // One give-back decision at a time, and one read back at a time.
     mutable std::mutex fBudgetLock;
     std::mutex fBackReadLock;

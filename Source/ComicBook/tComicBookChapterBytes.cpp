@@ -40,7 +40,7 @@ void tComicBookChapter::mGiveBackFartherThan(unsigned long distance, uint64_t ro
 {
     const uint64_t budget = fImageByteBudget;
     const long focus = fBudgetFocus;
-    uint64_t held = mGetHeldImageBytes();
+    uint64_t held = mGetHeldImageBytes() + fBytesComing;
     if (held + room <= budget)
         return;
     std::vector<unsigned long> far;
@@ -70,21 +70,30 @@ void tComicBookChapter::mGiveBackFartherThan(unsigned long distance, uint64_t ro
 
 long tComicBookChapter::mLoadPageWithinBudget(unsigned long page, uint64_t expected)
 {
+    uint64_t coming = 0;
     {
         const std::lock_guard<std::mutex> lock(fBudgetLock);
         const long focus = fBudgetFocus;
         const unsigned long distance = DistanceOf(page, focus);
-        uint64_t nearer = 0;
+        uint64_t nearer = fBytesComing;
         for (unsigned long i = 0; i < fPages.size(); ++i)
             if (i != page && DistanceOf(i, focus) <= distance)
                 nearer += fPages[i]->mGetImageSize();
         if (distance > kBytesKeptAroundFocus && nearer + expected > fImageByteBudget)
             fPageReadWithoutBytes = long(page);
         else
+        {
             mGiveBackFartherThan(distance, expected);
+            coming = expected;
+            fBytesComing += coming;
+        }
     }
     const long status = mLoadPage(page);
     fPageReadWithoutBytes = -1;
+    {
+        const std::lock_guard<std::mutex> lock(fBudgetLock);
+        fBytesComing -= coming;
+    }
     mKeepImageBytesWithinBudget();
     return status;
 }
@@ -135,6 +144,15 @@ bool tComicBookChapter::mReadImageBytesBack(unsigned long page)
             return false;
         const std::vector<unsigned long> wanted =
             mReadsForwardOnly() ? mPagesToTakeBack(page) : std::vector<unsigned long>{page};
+        // Room first: pages farther than this one give their bytes back.
+        uint64_t coming = 0;
+        for (unsigned long i : wanted)
+            coming += fPages[i]->mGetKnownImageSize();
+        {
+            const std::lock_guard<std::mutex> budget(fBudgetLock);
+            mGiveBackFartherThan(DistanceOf(page, fBudgetFocus), coming);
+            fBytesComing += coming;
+        }
         for (unsigned long i : wanted)
         {
             fBackReader->mSetFileName(fMemberNames[i]);
@@ -142,6 +160,8 @@ bool tComicBookChapter::mReadImageBytesBack(unsigned long page)
                 fPages[i]->mReadBytesBack(fBackReader.get());
             fBackReader->mClose();
         }
+        const std::lock_guard<std::mutex> budget(fBudgetLock);
+        fBytesComing -= coming;
     }
     mKeepImageBytesWithinBudget();
     return target->mGetImageSize() > 0;

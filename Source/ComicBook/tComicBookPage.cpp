@@ -95,10 +95,14 @@ tComicBookPage::~tComicBookPage()
 bool tComicBookPage::mLoadMainImage(tIOInterface* stream, eImageType type, ePageFormatType format,
                                     unsigned long side)
 {
-    fImageType = type;
-    fFormat = format;
-    fSide = side;
     mDoneReading();
+    {
+        // A decode of the bytes before may still read the type.
+        const std::lock_guard<std::mutex> lock(fBytesLock);
+        fImageType = type;
+        fFormat = format;
+        fSide = side;
+    }
     std::shared_ptr<unsigned char[]> bytes;
     uint64_t size = 0;
     if (!ReadWholeStream(stream, bytes, size))
@@ -156,10 +160,14 @@ bool tComicBookPage::mMakeThumbnailFrom(const unsigned char* bytes, uint64_t siz
 bool tComicBookPage::mLoadGivingBack(tIOInterface* stream, eImageType type, ePageFormatType format,
                                      unsigned long side)
 {
-    fImageType = type;
-    fFormat = format;
-    fSide = side;
     mDoneReading();
+    {
+        // A decode of the bytes before may still read the type.
+        const std::lock_guard<std::mutex> lock(fBytesLock);
+        fImageType = type;
+        fFormat = format;
+        fSide = side;
+    }
     std::shared_ptr<unsigned char[]> bytes;
     uint64_t size = 0;
     if (!ReadWholeStream(stream, bytes, size))
@@ -187,13 +195,14 @@ tAutoPtr<tImage> tComicBookPage::mGetImage() const
     }
     const std::shared_ptr<unsigned char[]> bytes = fImageBytes;
     const uint64_t size = fImageSize;
+    const eImageType type = fImageType;
     lock.unlock();
     if (bytes != nullptr && size > 0)
     {
         // A stream opened for reading never writes into its block.
         tIOBuffer buffer(bytes.get(), static_cast<unsigned long>(size));
         buffer.mOpenForRead();
-        tImage* image = tComicBook::mLoadImage(&buffer, fImageType);
+        tImage* image = tComicBook::mLoadImage(&buffer, type);
         if (image != nullptr && !image->mConvertImageToTopDown())
         {
             delete image;

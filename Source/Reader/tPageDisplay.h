@@ -90,7 +90,8 @@ public:
 
 protected:
     // The decoded page for the cache: the page's own decode, its bytes read
-    // back first when it gave them back.
+    // back first when it gave them back. Runs on the caching thread: a class
+    // that overrides it stops the thread in its own destructor.
     virtual tAutoPtr<tImage> mDecodePage(tComicBookPage& page);
 
 private:

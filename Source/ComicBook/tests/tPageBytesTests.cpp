@@ -4,7 +4,9 @@
 #include "Source/ComicBook/tCompressedFileComicChapter.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace
 {
@@ -52,12 +54,14 @@ TEST(tPageBytes, GivenBackBytesAreReadAgainAndNothingElseChanges)
     EXPECT_EQ(page.mGetImageSize(), 0u);
 }
 
-// An archive reader that writes down the members it opens, over the real one.
+// An archive reader that writes down the members it opens, over the real one,
+// and calls closed as each is closed.
 class tRecordingReader : public tIOUnarchive
 {
 public:
-    tRecordingReader(tIOUnarchive* inner, std::vector<std::string>& opened)
-        : fInner(inner), fOpened(opened)
+    tRecordingReader(tIOUnarchive* inner, std::vector<std::string>& opened,
+                     std::function<void()> closed)
+        : fInner(inner), fOpened(opened), fClosed(std::move(closed))
     {
     }
     bool mOpenForRead() override
@@ -67,7 +71,11 @@ public:
         return fInner->mOpenForRead();
     }
     bool mExists() const override { return fInner->mExists(); }
-    bool mClose() override { return fInner->mClose(); }
+    bool mClose() override
+    {
+        fClosed();
+        return fInner->mClose();
+    }
     unsigned long long mRead(void* dst, unsigned long long count) override
     {
         return fInner->mRead(dst, count);
@@ -90,9 +98,11 @@ public:
 private:
     std::unique_ptr<tIOUnarchive> fInner;
     std::vector<std::string>& fOpened;
+    std::function<void()> fClosed;
 };
 
-// An archive chapter whose bytes are read back through a recording reader.
+// An archive chapter whose bytes are read back through a recording reader,
+// with the most bytes its pages held as a member read back was closed.
 class tRecordingChapter : public tCompressedFileComicChapter
 {
 public:
@@ -100,9 +110,13 @@ public:
     tIOUnarchive* mOpenBackReader() override
     {
         tIOUnarchive* reader = tComicBookChapter::mOpenBackReader();
-        return reader != nullptr ? new tRecordingReader(reader, fOpened) : nullptr;
+        if (reader == nullptr)
+            return nullptr;
+        return new tRecordingReader(
+            reader, fOpened, [this] { fMostHeld = std::max(fMostHeld, mGetHeldImageBytes()); });
     }
     std::vector<std::string> fOpened;
+    uint64_t fMostHeld = 0;
 };
 
 class tRecordingBook : public tComicBook
@@ -177,7 +191,8 @@ TEST_F(tPageBytesTest, AFarPageReadsItsBytesBackWhenDecoded)
     EXPECT_EQ(far->mGetThumbnail(), thumbnail);
     EXPECT_EQ(far->mGetNumPanels(), panels);
     EXPECT_EQ(U(far->mGetName()), "26");
-    // What the read added is paid for by the pages farthest from 25.
+    // What the read adds is paid for first, by the pages farthest from 25.
+    EXPECT_LE(chapter.fMostHeld, tComicBookChapter::fImageByteBudget);
     EXPECT_LE(chapter.mGetHeldImageBytes(), tComicBookChapter::fImageByteBudget);
     EXPECT_TRUE(chapter.mGetPage(0)->mHasGivenBackBytes());
     // Panel 0 reads the bytes back the same way.
@@ -218,6 +233,7 @@ TEST_F(tPageBytesTest, ARarChapterLoadsAndReadsBackInArchiveOrder)
         places.push_back(static_cast<unsigned long>(
             std::find(archived.begin(), archived.end(), name) - archived.begin()));
     EXPECT_TRUE(std::is_sorted(places.begin(), places.end())) << testing::PrintToString(places);
+    EXPECT_LE(chapter.fMostHeld, tComicBookChapter::fImageByteBudget);
     for (unsigned long page = 0; page <= 5; ++page)
         EXPECT_GT(chapter.mGetPage(page)->mGetImageSize(), 0u) << page;
     EXPECT_LE(chapter.mGetHeldImageBytes(), tComicBookChapter::fImageByteBudget);

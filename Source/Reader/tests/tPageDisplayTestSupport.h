@@ -24,6 +24,9 @@ using namespace ComicTest;
 class tRecordingDisplay : public tPageDisplay
 {
 public:
+    // The thread decodes through this class and its gate: it ends first.
+    ~tRecordingDisplay() override { mWaitForCacheThread(); }
+
     // The pages decoded, in order, with the page objects they came from.
     std::vector<unsigned long> mDecoded()
     {
