@@ -92,8 +92,9 @@ tComicBookPage::~tComicBookPage()
     DeleteAll(fPanelTexts);
 }
 
-bool tComicBookPage::mLoadMainImage(tIOInterface* stream, eImageType type, ePageFormatType format,
-                                    unsigned long side)
+bool tComicBookPage::mReadAfresh(tIOInterface* stream, eImageType type, ePageFormatType format,
+                                 unsigned long side, std::shared_ptr<unsigned char[]>& bytes,
+                                 uint64_t& size)
 {
     mDoneReading();
     {
@@ -103,9 +104,15 @@ bool tComicBookPage::mLoadMainImage(tIOInterface* stream, eImageType type, ePage
         fFormat = format;
         fSide = side;
     }
+    return ReadWholeStream(stream, bytes, size);
+}
+
+bool tComicBookPage::mLoadMainImage(tIOInterface* stream, eImageType type, ePageFormatType format,
+                                    unsigned long side)
+{
     std::shared_ptr<unsigned char[]> bytes;
     uint64_t size = 0;
-    if (!ReadWholeStream(stream, bytes, size))
+    if (!mReadAfresh(stream, type, format, side, bytes, size))
         return false;
     const std::lock_guard<std::mutex> lock(fBytesLock);
     fImageBytes = std::move(bytes);
@@ -160,17 +167,9 @@ bool tComicBookPage::mMakeThumbnailFrom(const unsigned char* bytes, uint64_t siz
 bool tComicBookPage::mLoadGivingBack(tIOInterface* stream, eImageType type, ePageFormatType format,
                                      unsigned long side)
 {
-    mDoneReading();
-    {
-        // A decode of the bytes before may still read the type.
-        const std::lock_guard<std::mutex> lock(fBytesLock);
-        fImageType = type;
-        fFormat = format;
-        fSide = side;
-    }
     std::shared_ptr<unsigned char[]> bytes;
     uint64_t size = 0;
-    if (!ReadWholeStream(stream, bytes, size))
+    if (!mReadAfresh(stream, type, format, side, bytes, size))
         return false;
     if (fThumbnail.mGetPtr() == nullptr)
         mMakeThumbnailFrom(bytes.get(), size);

@@ -122,6 +122,10 @@ public:
     void mSetBookmarkNote(const tString& note) { fBookmarkNote = note; }
 
 private:
+    // Drops what the page holds, takes the type, format and side, and reads
+    // the stream's whole content into bytes.
+    bool mReadAfresh(tIOInterface* stream, eImageType type, ePageFormatType format,
+                     unsigned long side, std::shared_ptr<unsigned char[]>& bytes, uint64_t& size);
     bool mMakeThumbnailFrom(const unsigned char* bytes, uint64_t size);
 
     tAutoPtr<tImage> fThumbnail;

@@ -274,20 +274,8 @@ tAutoPtr<tImage> tPageDisplay::mDecodePage(tComicBookPage& page)
 bool tPageDisplay::mWaitForPage(unsigned long page)
 {
     mutex.mLock();
-    if (page >= pages.size())
+    for (bool first = true;; first = false)
     {
-        mutex.mUnlock();
-        return false;
-    }
-    if (pageCached[page])
-        return true;
-    requestedPage = long(page);
-    tChapterLoadManager::fWaitingOnPage = long(page);
-    mutex.mUnlock();
-    for (;;)
-    {
-        std::this_thread::sleep_for(kWaitPoll);
-        mutex.mLock();
         if (page >= pages.size())
         {
             mutex.mUnlock();
@@ -295,9 +283,14 @@ bool tPageDisplay::mWaitForPage(unsigned long page)
         }
         if (pageCached[page])
             return true;
+        if (first)
+        {
+            requestedPage = long(page);
+            tChapterLoadManager::fWaitingOnPage = long(page);
+        }
         // Nothing would ever cache it: no thread, or no page object to come.
-        if (!cachingThreadRunning ||
-            (pages[page] == nullptr && !tChapterLoadManager::mMayStillDeliver(long(page))))
+        else if (!cachingThreadRunning ||
+                 (pages[page] == nullptr && !tChapterLoadManager::mMayStillDeliver(long(page))))
         {
             if (requestedPage == long(page))
                 requestedPage = -1;
@@ -305,8 +298,10 @@ bool tPageDisplay::mWaitForPage(unsigned long page)
             return false;
         }
         mutex.mUnlock();
-        if (pageNotCachedCallback != nullptr)
+        if (!first && pageNotCachedCallback != nullptr)
             pageNotCachedCallback(pageNotCachedUserData);
+        std::this_thread::sleep_for(kWaitPoll);
+        mutex.mLock();
     }
 }
 

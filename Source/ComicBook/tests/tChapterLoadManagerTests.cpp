@@ -12,6 +12,14 @@ using namespace ComicTest;
 
 using tOrder = std::vector<unsigned long>;
 
+// A chapter of pages pages started at start, and the order they load in.
+struct tOrderCase
+{
+    unsigned long pages;
+    long start;
+    tOrder order;
+};
+
 // The 40-page chapter started at page 20: 20 ± 0..14, then the first and last
 // pages alternately as far as they are not loaded yet.
 tOrder FortyFromTwenty()
@@ -30,13 +38,7 @@ tOrder FortyFromTwenty()
 
 TEST(tChapterLoadOrder, CentresOnTheStartPageThenTheEndsThenTheRest)
 {
-    struct Case
-    {
-        unsigned long pages;
-        long start;
-        tOrder order;
-    };
-    const Case cases[] = {
+    const tOrderCase cases[] = {
         {5, 2, {2, 3, 1, 4, 0}},
         {40, 20, FortyFromTwenty()},
         {1, 0, {0}},
@@ -56,7 +58,7 @@ TEST(tChapterLoadOrder, CentresOnTheStartPageThenTheEndsThenTheRest)
              return order;
          }()},
     };
-    for (const Case& c : cases)
+    for (const tOrderCase& c : cases)
         EXPECT_EQ(tChapterLoadManager::mMakeLoadOrder(c.pages, c.start), c.order)
             << c.pages << " pages from " << c.start;
 }
@@ -102,13 +104,7 @@ protected:
 
 TEST_F(tChapterLoadTest, TheThreadLoadsFromTheStartPageItIsGiven)
 {
-    struct Case
-    {
-        unsigned long pages;
-        long start;
-        tOrder order;
-    };
-    const Case cases[] = {
+    const tOrderCase cases[] = {
         {5, 2, {2, 3, 1, 4, 0}},
         // -1 goes back to the previous chapter's end: the last page.
         {5, -1, {4, 3, 2, 1, 0}},
@@ -116,7 +112,7 @@ TEST_F(tChapterLoadTest, TheThreadLoadsFromTheStartPageItIsGiven)
         {5, 200, {4, 3, 2, 1, 0}},
         {1, -1, {0}},
     };
-    for (const Case& c : cases)
+    for (const tOrderCase& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.pages << " pages from " << c.start);
         mOpen(c.pages, c.start);

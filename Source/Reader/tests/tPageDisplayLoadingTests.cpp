@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 #include <thread>
 
 namespace
@@ -17,6 +18,26 @@ void HandOverNextPage(void* manager)
 {
     static_cast<tChapterLoadManager*>(manager)->mTryToAddNextPage();
 }
+
+// A book opened for reading into a display, its load started. The book
+// outlives the display that decodes its pages, and the display the manager
+// whose thread hands them in.
+struct tBookInDisplay
+{
+    explicit tBookInDisplay(const std::string& path) : manager(nullptr, &display, nullptr)
+    {
+        display.pageNotCachedCallback = HandOverNextPage;
+        display.pageNotCachedUserData = &manager;
+        eChapterLoadStatus status = kNothingOpenedYet;
+        book.reset(manager.mOpenBookForReading(T(path), status));
+        if (book != nullptr)
+            manager.mStartChapterLoad();
+    }
+
+    std::unique_ptr<tComicBook> book;
+    tPageDisplay display;
+    tBookLoadManager manager;
+};
 
 class tPageDisplayLoadingTest : public tPageDisplayTest
 {
@@ -51,17 +72,10 @@ TEST_F(tPageDisplayLoadingTest, ABookLoadsIntoTheDisplayAndItsPagesDecode)
         members.push_back(ZipMember("p" + std::to_string(i) + ".png", PngPage(40, 60, i + 1), 0));
     members[3].fStatedSize = members[3].fData.size() + 100;
     ASSERT_TRUE(WriteZip(mPath("eight.cbz"), members));
-    // The book outlives the display that decodes its pages, and the display
-    // the manager whose thread hands them in.
-    std::unique_ptr<tComicBook> book;
-    tPageDisplay display;
-    tBookLoadManager manager(nullptr, &display, nullptr);
-    display.pageNotCachedCallback = HandOverNextPage;
-    display.pageNotCachedUserData = &manager;
-    eChapterLoadStatus status = kNothingOpenedYet;
-    book.reset(manager.mOpenBookForReading(T(mPath("eight.cbz")), status));
-    ASSERT_NE(book, nullptr);
-    manager.mStartChapterLoad();
+    tBookInDisplay reading(mPath("eight.cbz"));
+    ASSERT_NE(reading.book, nullptr);
+    tPageDisplay& display = reading.display;
+    tBookLoadManager& manager = reading.manager;
     mHandOverUntilDone(manager);
     EXPECT_EQ(tChapterLoadManager::mLoadStatus(), kChapterLoadSuccess);
     display.layoutValid = true;
@@ -118,17 +132,12 @@ TEST_F(tPageDisplayLoadingTest, AGivenBackPageIsReadBackWhenTheCurrentPageNearsI
         members.push_back(ZipMember("p" + std::to_string(i) + ".png", picture, 0));
     ASSERT_TRUE(WriteZip(mPath("thirty.cbz"), members));
     tComicBookChapter::fImageByteBudget = picture.size() * 10;
-    std::unique_ptr<tComicBook> book;
-    tPageDisplay display;
-    tBookLoadManager manager(nullptr, &display, nullptr);
-    display.pageNotCachedCallback = HandOverNextPage;
-    display.pageNotCachedUserData = &manager;
-    eChapterLoadStatus status = kNothingOpenedYet;
-    book.reset(manager.mOpenBookForReading(T(mPath("thirty.cbz")), status));
-    ASSERT_NE(book, nullptr);
-    manager.mStartChapterLoad();
+    tBookInDisplay reading(mPath("thirty.cbz"));
+    ASSERT_NE(reading.book, nullptr);
+    tPageDisplay& display = reading.display;
+    tBookLoadManager& manager = reading.manager;
     mHandOverUntilDone(manager);
-    tComicBookChapter& chapter = *book->mGetCurrentChapter();
+    tComicBookChapter& chapter = *reading.book->mGetCurrentChapter();
     // Before any layout the bytes stay nearest the start page.
     tComicBookPage* far = chapter.mGetPage(25);
     ASSERT_TRUE(far->mHasGivenBackBytes());
