@@ -17,6 +17,7 @@
 #include "Source/ComicBook/tComicBookChapter.h"
 #include "Source/ComicBook/tComicBookPage.h"
 #include "tBenchBareJpeg.h"
+#include "tBenchDrawnPage.h"
 #include "tBenchTimeReporter.h"
 #include "tBenchVerdict.h"
 
@@ -32,77 +33,17 @@
 namespace
 {
 
-constexpr unsigned kWidth = 2000, kHeight = 3000;
 constexpr int kPages = 300;
 using tBytes = std::vector<unsigned char>;
 
 std::string gBook;
-
-// A drawn page at 2000 x 3000: six panels in ink borders on paper, each a sky
-// of gradients, a flat figure in an ink outline and hatched ground. Grain, as
-// a scan adds it, is noise of up to that many levels on every pixel.
-tBytes JpegPage(unsigned grain)
-{
-    tJPEGImage picture(nullptr, kWidth, kHeight, 24);
-    const unsigned long rowBytes = picture.mGetRowWidthInBytes();
-    std::unique_ptr<unsigned char[]> pixels(new unsigned char[rowBytes * kHeight]);
-    std::mt19937 random(3);
-    constexpr int kGutter = 40, kColumns = 2, kRows = 3, kInk = 20;
-    constexpr int kPanelWidth = (int(kWidth) - kGutter * (kColumns + 1)) / kColumns;
-    constexpr int kPanelHeight = (int(kHeight) - kGutter * (kRows + 1)) / kRows;
-    for (int y = 0; y < int(kHeight); ++y)
-        for (int x = 0; x < int(kWidth); ++x)
-        {
-            int c[3] = {250, 248, 240};
-            const int column = (x - kGutter) / (kPanelWidth + kGutter);
-            const int row = (y - kGutter) / (kPanelHeight + kGutter);
-            const int px = x - kGutter - column * (kPanelWidth + kGutter);
-            const int py = y - kGutter - row * (kPanelHeight + kGutter);
-            if (x >= kGutter && y >= kGutter && column < kColumns && row < kRows &&
-                px < kPanelWidth && py < kPanelHeight)
-            {
-                const int k = row * kColumns + column;
-                const int cx = kPanelWidth / 2 + (k % 3 - 1) * 150, cy = kPanelHeight * 3 / 5;
-                const int d2 = (px - cx) * (px - cx) + (py - cy) * (py - cy);
-                const bool ground = py > kPanelHeight * 4 / 5;
-                if (px < 6 || py < 6 || px >= kPanelWidth - 6 || py >= kPanelHeight - 6 ||
-                    (d2 < 300 * 300 && d2 > 294 * 294) || (ground && (px + py) % 14 < 2))
-                    c[0] = c[1] = c[2] = kInk;
-                else if (d2 < 300 * 300)
-                    c[0] = 230, c[1] = 180 + (k * 11) % 50, c[2] = 140;
-                else if (ground)
-                    c[0] = 120, c[1] = 100, c[2] = 70;
-                else
-                {
-                    c[0] = 60 + (k * 37) % 120 + py * 60 / kPanelHeight;
-                    c[1] = 90 + (k * 53) % 100 + py * 40 / kPanelHeight;
-                    c[2] = 200 - (k * 29) % 80 - py * 50 / kPanelHeight;
-                }
-            }
-            const int noise = grain > 0 ? int(random() % grain) : 0;
-            unsigned char* p = pixels.get() + y * rowBytes + 3 * x;
-            for (int i = 0; i < 3; ++i)
-                p[i] = static_cast<unsigned char>(std::min(c[i] + noise, 255));
-        }
-    picture.mSetFullImage(pixels.get());
-    picture.mSetTopDown(true);
-    picture.mSetQuality(90);
-    tIOBuffer out(nullptr, 0, DefaultRefillIOBufferForWritingCallback);
-    out.mOpenForWrite();
-    picture.mAppendImageToOpenFile(&out);
-    out.mClose();
-    picture.mSetFullImage(nullptr);
-    unsigned long length = 0;
-    std::unique_ptr<unsigned char[]> file(out.mGetBuffer(&length));
-    return file ? tBytes(file.get(), file.get() + length) : tBytes();
-}
 
 // The clean page (0) and a grainy scan of it (1).
 constexpr unsigned kGrain[] = {0, 8};
 
 const tBytes& Page(int64_t kind)
 {
-    static const tBytes pages[] = {JpegPage(kGrain[0]), JpegPage(kGrain[1])};
+    static const tBytes pages[] = {gDrawnPageJpeg(kGrain[0]), gDrawnPageJpeg(kGrain[1])};
     return pages[kind];
 }
 

@@ -94,6 +94,10 @@ public:
     // Run by mOpenForReading after the user-data path has the base name and
     // before ".dat" and the user data: appends the archive book's path key.
     virtual long mPreload();
+    // Run on the chapter-icon thread while the first chapter loads: a store
+    // book reads its chapters' thumbnails from their indexes here (through
+    // mSetChapterThumbnail); an archive book has none to read.
+    virtual void mLoadChapterThumbnails() {}
 
     // Applies a user-data file's bytes (see above); the defaults stay for
     // whatever the bytes do not give.

@@ -2,6 +2,7 @@
 
 #include "Database/tIFFParser.h"
 #include "Files/FileSystem.h"
+#include "IOInterface/tIOUnarchive.h"
 #include "Image/tImage.h"
 #include "Source/ComicBook/qUserDataBlocks.h"
 #include "Source/ComicBook/tComicBook.h"
@@ -64,7 +65,9 @@ tComicBookChapter::~tComicBookChapter()
 {
     for (tComicBookPage* page : fPages)
         delete page;
-    delete fThumbnail;
+    delete fThumbnail.load();
+    for (tImage* replaced : fReplacedThumbnails)
+        delete replaced;
 }
 
 long tComicBookChapter::mOpenForReading(tChapterLoadManager*)
@@ -96,6 +99,7 @@ void tComicBookChapter::mDoneReading()
     const size_t count = std::min<size_t>(fPageCount, fPages.size());
     for (size_t i = 0; i < count; ++i)
         fPages[i]->mDoneReading();
+    mCloseBackReader();
 }
 
 tComicBookPage* tComicBookChapter::mPageAt(unsigned long page) const
@@ -201,7 +205,10 @@ bool tComicBookChapter::mAddNewPage(unsigned long page, tIOInterface* stream, eI
 void tComicBookChapter::mMakePagesUpTo(unsigned long page)
 {
     while (fPages.size() <= page)
+    {
         fPages.push_back(new tComicBookPage(static_cast<unsigned long>(fPages.size())));
+        fPages.back()->mSetOwner(this);
+    }
 }
 
 bool tComicBookChapter::mReadPageBytes(unsigned long page, tIOInterface* stream, eImageType type,
@@ -210,6 +217,8 @@ bool tComicBookChapter::mReadPageBytes(unsigned long page, tIOInterface* stream,
     tComicBookPage* target = mPageAt(page);
     if (stream == nullptr || target == nullptr)
         return false;
+    if (static_cast<long>(page) == fPageReadWithoutBytes)
+        return target->mLoadGivingBack(stream, type, format, side);
     if (!target->mLoadMainImage(stream, type, format, side))
         return false;
     // Bytes read again (the loader may give them back and read them later)
@@ -312,10 +321,14 @@ tImage* tComicBookChapter::mGetPageThumbnail(unsigned long page) const
 
 void tComicBookChapter::mSetChapterThumbnail(tImage* thumbnail)
 {
-    if (thumbnail == fThumbnail)
+    const std::lock_guard<std::mutex> lock(fThumbnailLock);
+    tImage* const before = fThumbnail.exchange(thumbnail);
+    if (before == thumbnail)
         return;
-    delete fThumbnail;
-    fThumbnail = thumbnail;
+    // One set again leaves the kept ones, so it is deleted once.
+    std::erase(fReplacedThumbnails, thumbnail);
+    if (before != nullptr)
+        fReplacedThumbnails.push_back(before);
 }
 
 unsigned long tComicBookChapter::mGetMemberPlace(unsigned long page) const

@@ -9,7 +9,10 @@
 #include "Source/ComicBook/tBookMarkData.h"
 #include "StringsAndText/tString.h"
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class tChapterLoadManager;
@@ -17,6 +20,7 @@ class tComicBookPage;
 class tIFFParser;
 class tImage;
 class tIOInterface;
+class tIOUnarchive;
 
 // One readable sequence of page images taken from one file. Opening lists the
 // image members (page i is member name i); the pages are then read one by one
@@ -24,8 +28,11 @@ class tIOInterface;
 // chapter frees the bytes; the pages keep their thumbnails and marks, and
 // pages may exist before the chapter is opened (made by the user-data reader).
 //
-// A chapter has no lock: its loader works on it while the main thread reads
-// only pages the loader has handed over.
+// A chapter has no lock over its pages: its loader works on it while the main
+// thread reads only pages the loader has handed over. What several threads do
+// touch has locks of its own: the page bytes, which the pages keep within a
+// budget (given back far from the reader, read again near it), and the
+// chapter thumbnail, which the chapter-icon thread may swap.
 class tComicBookChapter
 {
 public:
@@ -99,8 +106,39 @@ public:
     tAutoPtr<tImage> mGetPageImage(unsigned long page) const;
     // Owned by the page; null without one.
     tImage* mGetPageThumbnail(unsigned long page) const;
-    // Takes the thumbnail over, deleting the one before.
+    // Takes the thumbnail over. The one before stays until the chapter is
+    // deleted, as the main thread may still draw it.
     void mSetChapterThumbnail(tImage* thumbnail);
+
+    // The encoded bytes a chapter's pages hold at most (settable for tests).
+    static std::atomic<uint64_t> fImageByteBudget;
+    // Pages this near the focus keep their bytes whatever the budget.
+    static constexpr unsigned long kBytesKeptAroundFocus = 4;
+
+    // The page the reader is on, or will start on: the budget keeps the
+    // pages nearest it.
+    void mSetBudgetFocus(long page) { fBudgetFocus = page; }
+    long mGetBudgetFocus() const { return fBudgetFocus; }
+    uint64_t mGetHeldImageBytes() const;
+    // Gives back the bytes of the pages farthest from the focus, never focus
+    // ± kBytesKeptAroundFocus nor pages a decode reads, until the held bytes
+    // fit the budget.
+    void mKeepImageBytesWithinBudget();
+    // mLoadPage, within the budget: first pages farther from the focus than
+    // page give their bytes back to make room for expected more (never focus
+    // ± kBytesKeptAroundFocus, nor pages a decode reads); when the pages as
+    // near or nearer leave no room, the page is read for its thumbnail and
+    // keeps no bytes. The status of mLoadPage.
+    long mLoadPageWithinBudget(unsigned long page, uint64_t expected);
+    // Reads the bytes a page gave back again, through an archive reader of the
+    // chapter's own (the loader's never moves). A chapter read forwards only
+    // takes back, in the same pass and in archive order, the pages nearest the
+    // focus that the budget holds. True when the page holds bytes.
+    virtual bool mReadImageBytesBack(unsigned long page);
+    // The archive is read forwards only (RAR): pages load in archive order.
+    virtual bool mReadsForwardOnly() const { return false; }
+    // The page list's length becomes the page count (the loader, when done).
+    void mCountPagesMade() { fPageCount = static_cast<unsigned long>(fPages.size()); }
 
     bool mIsOpen() const { return fOpen; }
     bool mIsRead() const { return fRead; }
@@ -124,10 +162,22 @@ protected:
     // holds bytes (false without a stream).
     bool mReadPageBytes(unsigned long page, tIOInterface* stream, eImageType type,
                         ePageFormatType format, unsigned long side);
+    // The reader through which bytes are read back, owned by the caller; null
+    // when the archive does not open.
+    virtual tIOUnarchive* mOpenBackReader();
+    // Pages whose bytes a forwards-only read back takes with page, in archive
+    // order.
+    std::vector<unsigned long> mPagesToTakeBack(unsigned long page) const;
+    void mCloseBackReader();
+    // With the budget's lock: gives back pages farther from the focus than
+    // distance (ULONG_MAX: any beyond the kept ones) until room more fits
+    // beside the bytes held and those reads under way will bring.
+    void mGiveBackFartherThan(unsigned long distance, uint64_t room);
 
     bool fOpen = false;
     tString fPath;
-    unsigned long fPageCount = 0;
+    // The loader sets it while the main thread reads it.
+    std::atomic<unsigned long> fPageCount = 0;
     std::vector<tComicBookPage*> fPages;
     std::unique_ptr<tIFFParser> fUserData;
     bool fRead = false;
@@ -136,5 +186,19 @@ protected:
     std::vector<unsigned long> fMemberPlaces;
     unsigned long fChapterIndex;
     tString fTitle;
-    tImage* fThumbnail = nullptr;
+    // Read without the lock; swapped under it.
+    std::atomic<tImage*> fThumbnail = nullptr;
+
+private:
+    std::mutex fThumbnailLock;
+    std::vector<tImage*> fReplacedThumbnails;
+    std::atomic<long> fBudgetFocus = 0;
+    // The page mLoadPageWithinBudget reads without keeping its bytes, or -1.
+    long fPageReadWithoutBytes = -1;
+    // The bytes reads under way will bring, under the budget's lock.
+    uint64_t fBytesComing = 0;
+    // One give-back decision at a time, and one read back at a time.
+    mutable std::mutex fBudgetLock;
+    std::mutex fBackReadLock;
+    std::unique_ptr<tIOUnarchive> fBackReader;
 };

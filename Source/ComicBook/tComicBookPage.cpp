@@ -6,6 +6,7 @@
 #include "Source/ComicBook/qReadStatedBytes.h"
 #include "Source/ComicBook/qUserDataBlocks.h"
 #include "Source/ComicBook/tComicBook.h"
+#include "Source/ComicBook/tComicBookChapter.h"
 #include "Source/ComicBook/tHotSpot.h"
 #include "Source/tFreeImageLibImage.h"
 
@@ -18,6 +19,20 @@ namespace
 {
 
 constexpr unsigned long kLargestIndex = 0xFFFF;
+
+// Reads the open stream to its end in blocks (a member may state far more than
+// it holds). False (nothing kept) when the stream is not open for reading,
+// states nothing or more than kMaxImageBytes, or ends before its stated size.
+bool ReadWholeStream(tIOInterface* stream, std::shared_ptr<unsigned char[]>& out, uint64_t& size)
+{
+    uint64_t got = 0;
+    std::unique_ptr<unsigned char[]> bytes = qReadStatedBytes(stream, tComicBookPage::kMaxImageBytes, got);
+    if (bytes == nullptr)
+        return false;
+    out.reset(bytes.release());
+    size = got;
+    return true;
+}
 
 void DeleteAll(std::vector<tHotSpot*>& spots)
 {
@@ -39,19 +54,31 @@ tComicBookPage::~tComicBookPage()
     mDeleteHotSpots();
 }
 
+bool tComicBookPage::mReadAfresh(tIOInterface* stream, eImageType type, ePageFormatType format,
+                                 unsigned long side, std::shared_ptr<unsigned char[]>& bytes,
+                                 uint64_t& size)
+{
+    mDoneReading();
+    {
+        // A decode of the bytes before may still read the type.
+        const std::lock_guard<std::mutex> lock(fBytesLock);
+        fImageType = type;
+        fFormat = format;
+        fSide = side;
+    }
+    return ReadWholeStream(stream, bytes, size);
+}
+
 bool tComicBookPage::mLoadMainImage(tIOInterface* stream, eImageType type, ePageFormatType format,
                                     unsigned long side)
 {
-    fImageType = type;
-    fFormat = format;
-    fSide = side;
-    mDoneReading();
-    uint64_t got = 0;
-    std::unique_ptr<unsigned char[]> bytes = qReadStatedBytes(stream, kMaxImageBytes, got);
-    if (bytes == nullptr)
+    std::shared_ptr<unsigned char[]> bytes;
+    uint64_t size = 0;
+    if (!mReadAfresh(stream, type, format, side, bytes, size))
         return false;
-    fImageBytes = bytes.release();
-    fImageSize = got;
+    const std::lock_guard<std::mutex> lock(fBytesLock);
+    fImageBytes = std::move(bytes);
+    fImageSize = fKnownImageSize = size;
     return true;
 }
 
@@ -62,10 +89,22 @@ bool tComicBookPage::mLoadThumbnail(tIOInterface* stream, eImageType type)
         fThumbnail.mSet(tComicBook::mLoadImage(stream, type));
         return fThumbnail.mGetPtr() != nullptr;
     }
+    std::shared_ptr<unsigned char[]> bytes;
+    uint64_t size = 0;
+    {
+        const std::lock_guard<std::mutex> lock(fBytesLock);
+        bytes = fImageBytes;
+        size = fImageSize;
+    }
+    return mMakeThumbnailFrom(bytes.get(), size);
+}
+
+bool tComicBookPage::mMakeThumbnailFrom(const unsigned char* bytes, uint64_t size)
+{
     fThumbnail.mSet(nullptr);
-    if (fImageBytes == nullptr || fImageSize == 0)
+    if (bytes == nullptr || size == 0)
         return false;
-    tIOBuffer buffer(fImageBytes, static_cast<unsigned long>(fImageSize));
+    tIOBuffer buffer(const_cast<unsigned char*>(bytes), static_cast<unsigned long>(size));
     auto image = std::make_unique<tFreeImageLibImage>();
     uint32_t width = 0, height = 0;
     if (!buffer.mOpenForRead() ||
@@ -87,21 +126,53 @@ bool tComicBookPage::mLoadThumbnail(tIOInterface* stream, eImageType type)
     return true;
 }
 
+bool tComicBookPage::mLoadGivingBack(tIOInterface* stream, eImageType type, ePageFormatType format,
+                                     unsigned long side)
+{
+    std::shared_ptr<unsigned char[]> bytes;
+    uint64_t size = 0;
+    if (!mReadAfresh(stream, type, format, side, bytes, size))
+        return false;
+    if (fThumbnail.mGetPtr() == nullptr)
+        mMakeThumbnailFrom(bytes.get(), size);
+    const std::lock_guard<std::mutex> lock(fBytesLock);
+    fKnownImageSize = size;
+    fBytesGivenBack = true;
+    return true;
+}
+
 tAutoPtr<tImage> tComicBookPage::mGetImage() const
 {
     tAutoPtr<tImage> result;
-    if (fImageBytes == nullptr || fImageSize == 0)
-        return result;
-    // A stream opened for reading never writes into its block.
-    tIOBuffer buffer(fImageBytes, static_cast<unsigned long>(fImageSize));
-    buffer.mOpenForRead();
-    tImage* image = tComicBook::mLoadImage(&buffer, fImageType);
-    if (image != nullptr && !image->mConvertImageToTopDown())
+    // Counted from the start, so that bytes read back are not given back
+    // again before this decode holds them.
+    std::unique_lock<std::mutex> lock(fBytesLock);
+    ++fDecodes;
+    if (fImageBytes == nullptr && fBytesGivenBack && fOwner != nullptr)
     {
-        delete image;
-        image = nullptr;
+        lock.unlock();
+        fOwner->mReadImageBytesBack(fIndex);
+        lock.lock();
     }
-    result.mSet(image);
+    const std::shared_ptr<unsigned char[]> bytes = fImageBytes;
+    const uint64_t size = fImageSize;
+    const eImageType type = fImageType;
+    lock.unlock();
+    if (bytes != nullptr && size > 0)
+    {
+        // A stream opened for reading never writes into its block.
+        tIOBuffer buffer(bytes.get(), static_cast<unsigned long>(size));
+        buffer.mOpenForRead();
+        tImage* image = tComicBook::mLoadImage(&buffer, type);
+        if (image != nullptr && !image->mConvertImageToTopDown())
+        {
+            delete image;
+            image = nullptr;
+        }
+        result.mSet(image);
+    }
+    lock.lock();
+    --fDecodes;
     return result;
 }
 
@@ -185,9 +256,71 @@ void tComicBookPage::mDeleteHotSpots()
 
 void tComicBookPage::mDoneReading()
 {
-    delete[] fImageBytes;
-    fImageBytes = nullptr;
+    const std::lock_guard<std::mutex> lock(fBytesLock);
+    fImageBytes.reset();
     fImageSize = 0;
+    fBytesGivenBack = false;
+}
+
+bool tComicBookPage::mGiveBackBytes()
+{
+    const std::lock_guard<std::mutex> lock(fBytesLock);
+    if (fImageBytes == nullptr || fDecodes > 0)
+        return false;
+    fImageBytes.reset();
+    fImageSize = 0;
+    fBytesGivenBack = true;
+    return true;
+}
+
+bool tComicBookPage::mHasGivenBackBytes() const
+{
+    const std::lock_guard<std::mutex> lock(fBytesLock);
+    return fBytesGivenBack;
+}
+
+bool tComicBookPage::mReadBytesBack(tIOInterface* stream)
+{
+    {
+        const std::lock_guard<std::mutex> lock(fBytesLock);
+        if (!fBytesGivenBack)
+            return fImageBytes != nullptr;
+    }
+    std::shared_ptr<unsigned char[]> bytes;
+    uint64_t size = 0;
+    const bool read = ReadWholeStream(stream, bytes, size);
+    const std::lock_guard<std::mutex> lock(fBytesLock);
+    // Left meanwhile (the chapter closed) or already read again: as it stands.
+    if (!fBytesGivenBack || !read)
+        return fImageBytes != nullptr;
+    fImageBytes = std::move(bytes);
+    fImageSize = fKnownImageSize = size;
+    fBytesGivenBack = false;
+    return true;
+}
+
+bool tComicBookPage::mBytesInUse() const
+{
+    const std::lock_guard<std::mutex> lock(fBytesLock);
+    return fDecodes > 0;
+}
+
+uint64_t tComicBookPage::mGetKnownImageSize() const
+{
+    const std::lock_guard<std::mutex> lock(fBytesLock);
+    return fKnownImageSize;
+}
+
+uint64_t tComicBookPage::mGetImageSize() const
+{
+    const std::lock_guard<std::mutex> lock(fBytesLock);
+    return fImageSize;
+}
+
+const unsigned char* tComicBookPage::mGetImageBytes() const
+{
+    const std::lock_guard<std::mutex> lock(fBytesLock);
+    return fImageBytes.get();
 }
 
 tIFFParser* tComicBookPage::mGetUserData() const

@@ -9,8 +9,11 @@
 #include "StringsAndText/tString.h"
 
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <vector>
 
+class tComicBookChapter;
 class tHotSpot;
 class tIFFParser;
 class tIOInterface;
@@ -20,6 +23,11 @@ class tIOInterface;
 // reader's marks. Made empty ahead of loading, or by the user-data reader for
 // the marks of a chapter not open yet; the bytes go when the chapter is left,
 // the thumbnail and the marks stay.
+//
+// The bytes are the one part of a page that several threads touch: the
+// loader gives them back to keep within the chapter's budget while the page
+// cache decodes them, so they sit behind a lock of their own. A page that gave
+// its bytes back reads them again through its chapter when next decoded.
 class tComicBookPage
 {
 public:
@@ -47,8 +55,13 @@ public:
     // allows, stretched to width 256 × width / height (truncated, 1 to 1024)
     // by 256. False and no thumbnail when nothing decodes.
     bool mLoadThumbnail(tIOInterface* stream, eImageType type);
+    // As mLoadMainImage, then mLoadThumbnail unless the page has a thumbnail,
+    // but the bytes are not kept: the page is left as one that gave its bytes
+    // back. True when the stream was read whole.
+    bool mLoadGivingBack(tIOInterface* stream, eImageType type, ePageFormatType format,
+                         unsigned long side);
     // The page decoded anew from its bytes, rows top-down; empty without bytes
-    // or when they do not decode.
+    // or when they do not decode. Bytes given back are read again first.
     tAutoPtr<tImage> mGetImage() const;
 
     // The panels + 1: panel 0 is the whole page.
@@ -77,6 +90,22 @@ public:
     // Frees the image bytes.
     void mDoneReading();
 
+    // The chapter that reads the page's bytes again once they were given back.
+    void mSetOwner(tComicBookChapter* chapter) { fOwner = chapter; }
+    tComicBookChapter* mGetOwner() const { return fOwner; }
+    // Frees the bytes so that they can be read again later; false (bytes kept)
+    // when none are held or a decode reads them.
+    bool mGiveBackBytes();
+    bool mHasGivenBackBytes() const;
+    // The open stream read to its end as the bytes given back; type, format,
+    // thumbnail, name and hot spots stay as they are. True when the page holds
+    // bytes (also when it already did).
+    bool mReadBytesBack(tIOInterface* stream);
+    // A decode is reading the bytes, or waits to.
+    bool mBytesInUse() const;
+    // The size of the bytes last held, kept once they are given back.
+    uint64_t mGetKnownImageSize() const;
+
     // The page's user-data block (its index, then READ, BMRK and BMKN), a new
     // parser the caller deletes; null when the page is neither read nor
     // bookmarked, or its index does not fit the block's 16 bits.
@@ -89,8 +118,9 @@ public:
     void mSetName(const tString& name) { fName = name; }
     // Owned by the page (shared with whoever copied the pointer).
     tImage* mGetThumbnail() const { return fThumbnail.mGetPtr(); }
-    uint64_t mGetImageSize() const { return fImageSize; }
-    const unsigned char* mGetImageBytes() const { return fImageBytes; }
+    uint64_t mGetImageSize() const;
+    // Valid while no other thread gives the bytes back.
+    const unsigned char* mGetImageBytes() const;
     eImageType mGetImageType() const { return fImageType; }
     ePageFormatType mGetFormat() const { return fFormat; }
     // 0 left, 1 right: the side of a two-page spread the page belongs on.
@@ -106,14 +136,27 @@ public:
     void mSetBookmarkNote(const tString& note) { fBookmarkNote = note; }
 
 private:
+    // Drops what the page holds, takes the type, format and side, and reads
+    // the stream's whole content into bytes.
+    bool mReadAfresh(tIOInterface* stream, eImageType type, ePageFormatType format,
+                     unsigned long side, std::shared_ptr<unsigned char[]>& bytes, uint64_t& size);
+    bool mMakeThumbnailFrom(const unsigned char* bytes, uint64_t size);
+
     tAutoPtr<tImage> fThumbnail;
     std::vector<tHotSpot*> fPanels;
     std::vector<tHotSpot*> fOtherHotSpots;
     std::vector<tHotSpot*> fPanelTexts;
     tString fName;
     unsigned long fIndex;
+    // Guards the bytes, their sizes and state; decodes share the block, so
+    // freeing it never pulls it from under one.
+    mutable std::mutex fBytesLock;
+    std::shared_ptr<unsigned char[]> fImageBytes;
     uint64_t fImageSize = 0;
-    unsigned char* fImageBytes = nullptr;
+    uint64_t fKnownImageSize = 0;
+    bool fBytesGivenBack = false;
+    mutable int fDecodes = 0;
+    tComicBookChapter* fOwner = nullptr;
     eImageType fImageType = kImageNotAnImage;
     bool fBookmarked = false;
     tString fBookmarkNote;

@@ -33,7 +33,16 @@ void tCompressedFileComicChapter::mDoneReading()
 
 tImage* tCompressedFileComicChapter::mGetChapterThumbnail()
 {
-    return fThumbnail != nullptr ? fThumbnail : mGetPageThumbnail(0);
+    tImage* const own = fThumbnail;
+    return own != nullptr ? own : mGetPageThumbnail(0);
+}
+
+bool tCompressedFileComicChapter::mReadsForwardOnly() const
+{
+    tString extension;
+    FS_GetExtension(fPath, extension);
+    extension.mAllAsciiLower();
+    return tString::mStrCmp(extension, "cbr") == 0 || tString::mStrCmp(extension, "rar") == 0;
 }
 
 long tCompressedFileComicChapter::mGetFilenames(const tString&,

@@ -22,6 +22,8 @@ public:
     void mDoneReading() override;
     // The thumbnail set for the chapter, else that of page 0.
     tImage* mGetChapterThumbnail() override;
+    // A RAR archive (".cbr", ".rar").
+    bool mReadsForwardOnly() const override;
     // 7 without an archive, 9 when it cannot be listed, 13 without image members.
     long mGetFilenames(const tString& path, const std::vector<tString>& extensions,
                        std::vector<tString>& names) override;

@@ -45,6 +45,8 @@ public:
     long mPreload() override;
     // Gives the chapters their thumbnails from the index's CDT blocks.
     virtual void mLoadChapterInfoFromIndex();
+    // The chapter-icon thread's work: the thumbnails from the index.
+    void mLoadChapterThumbnails() override { mLoadChapterInfoFromIndex(); }
 
     const tString& mGetBookFolder() const { return fBookFolder; }
     const tKVDBookIndex* mGetBookIndex() const { return fBookIndex.get(); }

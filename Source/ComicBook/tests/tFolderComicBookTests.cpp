@@ -1,8 +1,10 @@
 #include "Source/ComicBook/tests/support/tStoreBookWriter.h"
 #include "tComicBookTestSupport.h"
+#include "tLoadingTestSupport.h"
 
 #include "Files/FileSystem.h"
 #include "Files/tIOUtils.h"
+#include "Source/ComicBook/tBookLoadManager.h"
 #include "Source/ComicBook/tFolderComicBook.h"
 #include "Source/ComicBook/tHotSpot.h"
 #include "Source/ComicBook/tKVDFileComicChapter.h"
@@ -150,6 +152,24 @@ TEST_F(tStoreBookTest, TheSampleBookOpensWithItsChaptersPagesAndHotSpots)
     static_cast<tFolderComicBook&>(*book).mLoadChapterInfoFromIndex();
     ASSERT_NE(book->mGetChapterThumbnail(2), nullptr);
     EXPECT_EQ(book->mGetChapterThumbnail(2)->mGetHeight(), 8u);
+    EXPECT_EQ(book->mGetChapterThumbnail(0)->mGetHeight(), 7u);
+    EXPECT_EQ(book->mGetChapterThumbnail(1), nullptr);
+}
+
+TEST_F(tStoreBookTest, TheChapterIconThreadReadsTheThumbnailsFromTheBookIndex)
+{
+    tBookData sample = StoreBook::SampleBook();
+    sample.fChapterThumbnails = {{0, PngPage(5, 7)}, {2, PngPage(5, 8)}};
+    const std::string index = mWrite(sample);
+    tBookLoadManager manager(nullptr, nullptr, nullptr);
+    eChapterLoadStatus status = kNothingOpenedYet;
+    std::unique_ptr<tComicBook> book(manager.mOpenBookForReading(T(index), status));
+    ASSERT_NE(book, nullptr);
+    manager.mStartChapterLoad();
+    WaitUntil([&] { return !manager.mIsIconThreadRunning() && !manager.mIsLoadThreadRunning(); });
+    ASSERT_NE(book->mGetChapterThumbnail(2), nullptr);
+    EXPECT_EQ(book->mGetChapterThumbnail(2)->mGetHeight(), 8u);
+    ASSERT_NE(book->mGetChapterThumbnail(0), nullptr);
     EXPECT_EQ(book->mGetChapterThumbnail(0)->mGetHeight(), 7u);
     EXPECT_EQ(book->mGetChapterThumbnail(1), nullptr);
 }

@@ -1,0 +1,382 @@
+#include "Source/Reader/tPageDisplay.h"
+
+#include "Graphics/tUIBitmapData.h"
+#include "Graphics/tUIGraphicsInterface.h"
+#include "Image/tImage.h"
+#include "Source/ComicBook/tChapterLoadManager.h"
+#include "Source/ComicBook/tComicBookChapter.h"
+#include "Source/ComicBook/tComicBookPage.h"
+#include "SystemInterface/qThread.h"
+#include "UserInterface/tUIManager.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+std::atomic<uint64_t> tPageDisplay::fDecodedByteBudget = 96ull << 20;
+
+namespace
+{
+
+constexpr auto kCachePause = std::chrono::microseconds(5000);
+constexpr auto kWaitPoll = std::chrono::milliseconds(1);
+// Around the current page, then the first pages.
+constexpr long kCachedAroundCurrent = 4;
+constexpr long kFirstPagesCached = 3;
+
+uint64_t DecodedBytes(tImage* image)
+{
+    if (image == nullptr)
+        return 0;
+    uint64_t bytes = uint64_t(image->mGetRowWidthInBytes()) * image->mGetHeight();
+    if (image->mHasAlphaMask())
+        bytes += uint64_t(image->mGetAlphaMaskRowWidthInBytes()) * image->mGetHeight();
+    return bytes;
+}
+
+unsigned long Distance(unsigned long page, long current)
+{
+    return static_cast<unsigned long>(std::labs(static_cast<long>(page) - current));
+}
+
+} // namespace
+
+tPageDisplay::tPageDisplay() = default;
+
+tPageDisplay::~tPageDisplay()
+{
+    mWaitForCacheThread();
+    while (fLiveThreads > 0)
+        std::this_thread::sleep_for(kWaitPoll);
+    for (auto texture = pageTextures.rbegin(); texture != pageTextures.rend(); ++texture)
+        delete *texture;
+    pageTextures.clear();
+}
+
+void tPageDisplay::mGetDefaultRendererName(tString& name) const
+{
+    name = tString("DefaultPageDisplay");
+}
+
+void tPageDisplay::mAddPage(tComicBookPage* page, unsigned long index)
+{
+    if (page == nullptr)
+        return;
+    mutex.mLock();
+    const long chapterPages = tChapterLoadManager::fMaxPages;
+    while (index >= pages.size() || long(pages.size()) < chapterPages)
+    {
+        pageTextures.push_back(nullptr);
+        pageImages.emplace_back();
+        pageCached.push_back(false);
+        pages.push_back(nullptr);
+        fDecodedSizes.push_back(0);
+    }
+    if (pages[index] != page)
+    {
+        delete pageTextures[index];
+        pageTextures[index] = nullptr;
+        pageCached[index] = false;
+        // The old page's image stays until the new one is decoded.
+        pages[index] = page;
+        if (!cachingThreadRunning)
+        {
+            cachingThreadRunning = true;
+            ++fLiveThreads;
+            if (!qCreateThread(BeginPageDisplayCachingThread, this, nullptr))
+            {
+                cachingThreadRunning = false;
+                --fLiveThreads;
+            }
+        }
+    }
+    mutex.mUnlock();
+}
+
+void tPageDisplay::mWaitForCacheThread()
+{
+    mutex.mLock();
+    while (cachingThreadRunning)
+    {
+        stopCaching = true;
+        mutex.mUnlock();
+        std::this_thread::sleep_for(kWaitPoll);
+        mutex.mLock();
+    }
+    mutex.mUnlock();
+}
+
+long tPageDisplay::mGetFocusPage(long startPage) const
+{
+    return layoutValid ? long(currentPage) : startPage;
+}
+
+void* tPageDisplay::BeginPageDisplayCachingThread(void* display)
+{
+    tPageDisplay* self = static_cast<tPageDisplay*>(display);
+    self->mCachePages();
+    // The last touch of the display: its destructor may run from here on.
+    --self->fLiveThreads;
+    return nullptr;
+}
+
+void tPageDisplay::mCachePages()
+{
+    mutex.mLock();
+    cachingThreadRunning = true;
+    while (!stopCaching)
+    {
+        const long request = requestedPage;
+        if (request >= 0 && static_cast<unsigned long>(request) < pages.size())
+        {
+            // A request is served alone, once its page is there to decode.
+            const unsigned long index = static_cast<unsigned long>(request);
+            if (pages[index] != nullptr && !tChapterLoadManager::mCurrentlyLoading(request))
+            {
+                if (!pageCached[index] && mMakeRoomFor(index, true))
+                    mCachePage(index);
+                if (requestedPage == request)
+                    requestedPage = -1;
+            }
+        }
+        else
+        {
+            const long candidate = mNextCandidate();
+            if (candidate >= 0 && mMakeRoomFor(static_cast<unsigned long>(candidate), false))
+                mCachePage(static_cast<unsigned long>(candidate));
+        }
+        mutex.mUnlock();
+        std::this_thread::sleep_for(kCachePause);
+        mutex.mLock();
+    }
+    stopCaching = false;
+    requestedPage = -1;
+    cachingThreadRunning = false;
+    mutex.mUnlock();
+}
+
+long tPageDisplay::mNextCandidate()
+{
+    const long n = static_cast<long>(pages.size());
+    const long current = currentPage;
+    const auto worth = [&](long page)
+    {
+        return page >= 0 && page < n && !pageCached[static_cast<size_t>(page)] &&
+               pages[static_cast<size_t>(page)] != nullptr &&
+               !tChapterLoadManager::mCurrentlyLoading(page);
+    };
+    for (long i = 0; i <= kCachedAroundCurrent; ++i)
+    {
+        if (worth(current - i))
+            return current - i;
+        if (worth(current + i))
+            return current + i;
+    }
+    for (long page = 0; page < kFirstPagesCached; ++page)
+        if (worth(page))
+            return page;
+    return -1;
+}
+
+uint64_t tPageDisplay::mHeldDecodedBytes() const
+{
+    uint64_t held = 0;
+    for (const tAutoPtr<tImage>& image : pageImages)
+        held += DecodedBytes(image.mGetPtr());
+    return held;
+}
+
+bool tPageDisplay::mMakeRoomFor(unsigned long index, bool force)
+{
+    const long current = currentPage;
+    const bool always = force || static_cast<long>(index) == current;
+    if (!always && fIdleAtPage == current)
+        return false;
+    const uint64_t budget = fDecodedByteBudget;
+    const uint64_t expected = fDecodedSizes[index] > 0 ? fDecodedSizes[index] : fLargestDecoded;
+    const unsigned long distance = Distance(index, current);
+    uint64_t nearer = 0;
+    for (unsigned long i = 0; i < pageImages.size(); ++i)
+        if (i != index && Distance(i, current) <= distance)
+            nearer += DecodedBytes(pageImages[i].mGetPtr());
+    if (!always && nearer + expected > budget)
+    {
+        fIdleAtPage = current;
+        return false;
+    }
+    fIdleAtPage = -1;
+    mReleaseFartherThan(index,
+                        mHeldDecodedBytes() - DecodedBytes(pageImages[index].mGetPtr()) + expected);
+    return true;
+}
+
+void tPageDisplay::mReleaseFartherThan(unsigned long index, uint64_t held)
+{
+    const uint64_t budget = fDecodedByteBudget;
+    if (held <= budget)
+        return;
+    const long current = currentPage;
+    const unsigned long distance = Distance(index, current);
+    std::vector<unsigned long> farther;
+    for (unsigned long i = 0; i < pageImages.size(); ++i)
+        if (Distance(i, current) > distance && pageImages[i])
+            farther.push_back(i);
+    std::sort(farther.begin(), farther.end(),
+              [&](unsigned long a, unsigned long b)
+              {
+                  const unsigned long da = Distance(a, current), db = Distance(b, current);
+                  return da != db ? da > db : a > b;
+              });
+    for (unsigned long i : farther)
+    {
+        if (held <= budget)
+            break;
+        held -= DecodedBytes(pageImages[i].mGetPtr());
+        pageImages[i].mSet(nullptr);
+        pageCached[i] = false;
+    }
+}
+
+void tPageDisplay::mCachePage(unsigned long index)
+{
+    tComicBookPage* const page = index < pages.size() ? pages[index] : nullptr;
+    if (page == nullptr)
+        return;
+    mutex.mUnlock();
+    tAutoPtr<tImage> image = mDecodePage(*page);
+    mutex.mLock();
+    // Replaced or cleared meanwhile: what was decoded is not this page's.
+    if (index < pages.size() && pages[index] == page)
+    {
+        pageImages[index] = image;
+        pageCached[index] = true;
+        const uint64_t size = DecodedBytes(image.mGetPtr());
+        if (size > 0)
+        {
+            fDecodedSizes[index] = size;
+            fLargestDecoded = std::max(fLargestDecoded, size);
+        }
+        mReleaseFartherThan(index, mHeldDecodedBytes());
+    }
+    // The count is shared with the array's entry: changed under the mutex.
+    image.mSet(nullptr);
+}
+
+tAutoPtr<tImage> tPageDisplay::mDecodePage(tComicBookPage& page)
+{
+    // Bytes read back are kept nearest the page on screen.
+    if (tComicBookChapter* chapter = page.mGetOwner(); chapter != nullptr && layoutValid)
+        chapter->mSetBudgetFocus(currentPage);
+    return page.mGetImage();
+}
+
+bool tPageDisplay::mWaitForPage(unsigned long page)
+{
+    mutex.mLock();
+    for (bool first = true;; first = false)
+    {
+        if (page >= pages.size())
+        {
+            mutex.mUnlock();
+            return false;
+        }
+        if (pageCached[page])
+            return true;
+        if (first)
+        {
+            requestedPage = long(page);
+            tChapterLoadManager::fWaitingOnPage = long(page);
+        }
+        // Nothing would ever cache it: no thread, or no page object to come.
+        else if (!cachingThreadRunning ||
+                 (pages[page] == nullptr && !tChapterLoadManager::mMayStillDeliver(long(page))))
+        {
+            if (requestedPage == long(page))
+                requestedPage = -1;
+            mutex.mUnlock();
+            return false;
+        }
+        mutex.mUnlock();
+        if (!first && pageNotCachedCallback != nullptr)
+            pageNotCachedCallback(pageNotCachedUserData);
+        std::this_thread::sleep_for(kWaitPoll);
+        mutex.mLock();
+    }
+}
+
+tUIBitmapData* tPageDisplay::mGetPageBitmapData(unsigned long page, float scale)
+{
+    if (!mWaitForPage(page))
+        return nullptr;
+    tImage* const source = pageImages[page].mGetPtr();
+    unsigned long width = 0, height = 0;
+    if (source != nullptr)
+    {
+        width = static_cast<unsigned long>(double(source->mGetWidth()) * scale + 0.5);
+        height = static_cast<unsigned long>(double(source->mGetHeight()) * scale + 0.5);
+    }
+    tUIBitmapData* const held = pageTextures[page];
+    if (held != nullptr && held->mGetWidth() == width && held->mGetHeight() == height)
+    {
+        mutex.mUnlock();
+        return held;
+    }
+    // The pixels are copied under the mutex (the caching thread may replace
+    // the image) and resampled without it.
+    tImage scaled;
+    if (source != nullptr && width > 0 && height > 0)
+        scaled.mSetImage(source, true);
+    mutex.mUnlock();
+    bool made = scaled.mGetFullImage() != nullptr;
+    if (made && (scaled.mGetWidth() != width || scaled.mGetHeight() != height))
+        made = scaled.mStretchImage(long(width), long(height), 0);
+    // Nothing to draw makes no texture.
+    tUIGraphicsInterface* graphics = tUIManager::mGetGraphicsInterface();
+    tUIBitmapData* texture =
+        made && graphics != nullptr ? graphics->mCreateTexture(&scaled, true) : nullptr;
+    mutex.mLock();
+    if (page < pageTextures.size())
+    {
+        delete pageTextures[page];
+        pageTextures[page] = texture;
+    }
+    else
+    {
+        delete texture;
+        texture = nullptr;
+    }
+    mutex.mUnlock();
+    return texture;
+}
+
+bool tPageDisplay::mGetPageBitmapDimensions(unsigned long page, unsigned long& width,
+                                            unsigned long& height)
+{
+    if (!mWaitForPage(page))
+        return false;
+    tImage* const image = pageImages[page].mGetPtr();
+    if (image != nullptr)
+    {
+        width = image->mGetWidth();
+        height = image->mGetHeight();
+    }
+    mutex.mUnlock();
+    return image != nullptr;
+}
+
+void tPageDisplay::mClearAllImages()
+{
+    mWaitForCacheThread();
+    mutex.mLock();
+    for (tUIBitmapData* texture : pageTextures)
+        delete texture;
+    pageTextures.clear();
+    pageImages.clear();
+    pageCached.clear();
+    pages.clear();
+    fDecodedSizes.clear();
+    fIdleAtPage = -1;
+    requestedPage = -1;
+    mutex.mUnlock();
+}

@@ -1,0 +1,147 @@
+#pragma once
+
+// The page display on the UI kit's manager and recording graphics interface:
+// a display whose decodes make blank pictures of sizes the test gives and
+// write down their order (waiting at a gate when asked), pages made without a
+// chapter, and the loader's published state set as a load would leave it.
+
+#include "Image/Codecs/tests/CodecTestSupport.h"
+#include "Source/ComicBook/tests/tLoadingTestSupport.h"
+#include "Source/Reader/tPageDisplay.h"
+#include "UserInterface/tests/tUIManagerFixture.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+namespace ReaderTest
+{
+
+using namespace ComicTest;
+
+class tRecordingDisplay : public tPageDisplay
+{
+public:
+    // The thread decodes through this class and its gate: it ends first.
+    ~tRecordingDisplay() override { mWaitForCacheThread(); }
+
+    // The pages decoded, in order, with the page objects they came from.
+    std::vector<unsigned long> mDecoded()
+    {
+        const std::lock_guard<std::mutex> lock(fLock);
+        std::vector<unsigned long> indexes;
+        for (const auto& [page, index] : fDecodes)
+            indexes.push_back(index);
+        return indexes;
+    }
+    std::vector<std::pair<tComicBookPage*, unsigned long>> mDecodes()
+    {
+        const std::lock_guard<std::mutex> lock(fLock);
+        return fDecodes;
+    }
+    bool mIsCached(unsigned long page)
+    {
+        mutex.mLock();
+        const bool cached = page < pageCached.size() && pageCached[page];
+        mutex.mUnlock();
+        return cached;
+    }
+    std::vector<unsigned long> mCachedPages()
+    {
+        std::vector<unsigned long> cached;
+        mutex.mLock();
+        for (unsigned long i = 0; i < pageCached.size(); ++i)
+            if (pageCached[i])
+                cached.push_back(i);
+        mutex.mUnlock();
+        return cached;
+    }
+
+    // Width and height of each page's picture; 0 by 0 decodes to nothing.
+    std::map<unsigned long, std::pair<uint32_t, uint32_t>> fSizes;
+    std::pair<uint32_t, uint32_t> fSize = {10, 10};
+    tGate fGate;
+
+protected:
+    tAutoPtr<tImage> mDecodePage(tComicBookPage& page) override
+    {
+        const unsigned long index = page.mGetIndex();
+        {
+            const std::lock_guard<std::mutex> lock(fLock);
+            fDecodes.push_back({&page, index});
+        }
+        fGate.mPass();
+        const auto found = fSizes.find(index);
+        const auto [width, height] = found != fSizes.end() ? found->second : fSize;
+        tAutoPtr<tImage> image;
+        if (width > 0 && height > 0)
+        {
+            tImage* picture = new tImage();
+            CodecTest::fill(*picture, width, height, 24, unsigned(index) + 1, true);
+            image.mSet(picture);
+        }
+        return image;
+    }
+
+private:
+    std::mutex fLock;
+    std::vector<std::pair<tComicBookPage*, unsigned long>> fDecodes;
+};
+
+// A test on the kit's manager that leaves the loader's statics and the
+// budgets as it found them.
+class tPageDisplayTest : public tUIManagerTest
+{
+protected:
+    void TearDown() override
+    {
+        tChapterLoadManager::fIsDoneLoading = true;
+        tChapterLoadManager::fChapterLoadStatus = kChapterLoadSuccess;
+        tChapterLoadManager::fStopLoadingComic = false;
+        tChapterLoadManager::fMaxPages = 0;
+        tChapterLoadManager::fWaitingOnPage = -1;
+        tChapterLoadManager::fReadyListMutex.mLock();
+        tChapterLoadManager::fImagesReadyForUI.clear();
+        tChapterLoadManager::fReadyListMutex.mUnlock();
+        tPageDisplay::fDecodedByteBudget = 96ull << 20;
+        tComicBookChapter::fImageByteBudget = 48ull << 20;
+        tUIManagerTest::TearDown();
+    }
+
+    // Pages made without a chapter.
+    void mMakePages(unsigned long count)
+    {
+        for (unsigned long i = 0; i < count; ++i)
+            fPages.push_back(std::make_unique<tComicBookPage>(i));
+    }
+    // As a load that runs: pages not on the ready list are still to come.
+    static void mPublishLoading(unsigned long pages)
+    {
+        tChapterLoadManager::fIsDoneLoading = false;
+        tChapterLoadManager::fChapterLoadStatus = kChapterLoadSuccess;
+        tChapterLoadManager::fMaxPages = long(pages);
+    }
+    // Hands the pages in, none cached before the last is in.
+    static void mDeliver(tPageDisplay& display, std::vector<tComicBookPage*> pages, long current)
+    {
+        display.mutex.mLock();
+        for (tComicBookPage* page : pages)
+            display.mAddPage(page, page->mGetIndex());
+        display.currentPage = current;
+        display.mutex.mUnlock();
+    }
+    std::vector<tComicBookPage*> mAll() const
+    {
+        std::vector<tComicBookPage*> all;
+        for (const auto& page : fPages)
+            all.push_back(page.get());
+        return all;
+    }
+
+    // Destroyed after the display, whose thread decodes them.
+    std::vector<std::unique_ptr<tComicBookPage>> fPages;
+};
+
+} // namespace ReaderTest

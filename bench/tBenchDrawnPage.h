@@ -1,0 +1,74 @@
+#pragma once
+
+// A drawn comic page of 2000 x 3000 as a JPEG file in memory, for the
+// benchmarks of the book model and the page loading.
+
+#include "IOInterface/tIOBuffer.h"
+#include "Image/Codecs/tJPEGImage.h"
+
+#include <algorithm>
+#include <memory>
+#include <random>
+#include <vector>
+
+constexpr unsigned kDrawnPageWidth = 2000, kDrawnPageHeight = 3000;
+
+// A drawn page at 2000 x 3000: six panels in ink borders on paper, each a sky
+// of gradients, a flat figure in an ink outline and hatched ground. Grain, as
+// a scan adds it, is noise of up to that many levels on every pixel.
+inline std::vector<unsigned char> gDrawnPageJpeg(unsigned grain, unsigned seed = 3)
+{
+    tJPEGImage picture(nullptr, kDrawnPageWidth, kDrawnPageHeight, 24);
+    const unsigned long rowBytes = picture.mGetRowWidthInBytes();
+    std::unique_ptr<unsigned char[]> pixels(new unsigned char[rowBytes * kDrawnPageHeight]);
+    std::mt19937 random(seed);
+    constexpr int kGutter = 40, kColumns = 2, kRows = 3, kInk = 20;
+    constexpr int kPanelWidth = (int(kDrawnPageWidth) - kGutter * (kColumns + 1)) / kColumns;
+    constexpr int kPanelHeight = (int(kDrawnPageHeight) - kGutter * (kRows + 1)) / kRows;
+    for (int y = 0; y < int(kDrawnPageHeight); ++y)
+        for (int x = 0; x < int(kDrawnPageWidth); ++x)
+        {
+            int c[3] = {250, 248, 240};
+            const int column = (x - kGutter) / (kPanelWidth + kGutter);
+            const int row = (y - kGutter) / (kPanelHeight + kGutter);
+            const int px = x - kGutter - column * (kPanelWidth + kGutter);
+            const int py = y - kGutter - row * (kPanelHeight + kGutter);
+            if (x >= kGutter && y >= kGutter && column < kColumns && row < kRows &&
+                px < kPanelWidth && py < kPanelHeight)
+            {
+                const int k = row * kColumns + column;
+                const int cx = kPanelWidth / 2 + (k % 3 - 1) * 150, cy = kPanelHeight * 3 / 5;
+                const int d2 = (px - cx) * (px - cx) + (py - cy) * (py - cy);
+                const bool ground = py > kPanelHeight * 4 / 5;
+                if (px < 6 || py < 6 || px >= kPanelWidth - 6 || py >= kPanelHeight - 6 ||
+                    (d2 < 300 * 300 && d2 > 294 * 294) || (ground && (px + py) % 14 < 2))
+                    c[0] = c[1] = c[2] = kInk;
+                else if (d2 < 300 * 300)
+                    c[0] = 230, c[1] = 180 + (k * 11) % 50, c[2] = 140;
+                else if (ground)
+                    c[0] = 120, c[1] = 100, c[2] = 70;
+                else
+                {
+                    c[0] = 60 + (k * 37) % 120 + py * 60 / kPanelHeight;
+                    c[1] = 90 + (k * 53) % 100 + py * 40 / kPanelHeight;
+                    c[2] = 200 - (k * 29) % 80 - py * 50 / kPanelHeight;
+                }
+            }
+            const int noise = grain > 0 ? int(random() % grain) : 0;
+            unsigned char* p = pixels.get() + y * rowBytes + 3 * x;
+            for (int i = 0; i < 3; ++i)
+                p[i] = static_cast<unsigned char>(std::min(c[i] + noise, 255));
+        }
+    picture.mSetFullImage(pixels.get());
+    picture.mSetTopDown(true);
+    picture.mSetQuality(90);
+    tIOBuffer out(nullptr, 0, DefaultRefillIOBufferForWritingCallback);
+    out.mOpenForWrite();
+    picture.mAppendImageToOpenFile(&out);
+    out.mClose();
+    picture.mSetFullImage(nullptr);
+    unsigned long length = 0;
+    std::unique_ptr<unsigned char[]> file(out.mGetBuffer(&length));
+    return file ? std::vector<unsigned char>(file.get(), file.get() + length)
+                : std::vector<unsigned char>();
+}
