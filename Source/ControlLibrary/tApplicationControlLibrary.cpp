@@ -1,5 +1,7 @@
 #include "Source/ControlLibrary/tApplicationControlLibrary.h"
 
+#include "Source/Reader/tPageDisplay.h"
+#include "Source/Reader/tPageDisplayRenderer.h"
 #include "Source/Spine/tColumnListBoxScrollableContainer.h"
 #include "Source/Spine/tCombinedButton.h"
 #include "Source/Spine/tComboBox.h"
@@ -35,7 +37,7 @@ tUIControlLibrary* gAddApplicationControlLibrary()
     auto* library = new tUIControlLibrary();
     // "Button" (the icon button), "IconBar", "ZoomBar": the reader's.
     library->mRegisterObject<tScrollingListBox>();
-    // "PageDisplay": the reader's.
+    library->mRegisterObject<tPageDisplay>();
     library->mRegisterObject<tTickerControl>();
     library->mRegisterObject<tPageNumberButton>();
     library->mRegisterObject<tComboBox>();
@@ -45,7 +47,8 @@ tUIControlLibrary* gAddApplicationControlLibrary()
     tUIManager::mAddControlLibrary(library);
 
     // Renderers: created (so tracked, so released) and named in this order.
-    // "DefaultIconBar", "DefaultIconButton", "DefaultPageDisplay": the reader's.
+    // "DefaultIconBar", "DefaultIconButton": the reader's.
+    tUIManager::mRegisterRenderer(tString("DefaultPageDisplay"), Track<tPageDisplayRenderer>());
     tUIManager::mRegisterRenderer(tString("DefaultPageNumberButton"),
                                   Track<tPageNumberButtonRenderer>());
     tUIManager::mRegisterRenderer(tString("DefaultTickerControl"), Track<tTickerControlRenderer>());

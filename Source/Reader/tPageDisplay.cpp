@@ -42,21 +42,16 @@ unsigned long Distance(unsigned long page, long current)
 
 } // namespace
 
-tPageDisplay::tPageDisplay() = default;
-
 tPageDisplay::~tPageDisplay()
 {
     mWaitForCacheThread();
     while (fLiveThreads > 0)
         std::this_thread::sleep_for(kWaitPoll);
+    for (tDisplayInfo& slot : displaySlots)
+        slot.bitmap = nullptr;
     for (auto texture = pageTextures.rbegin(); texture != pageTextures.rend(); ++texture)
         delete *texture;
     pageTextures.clear();
-}
-
-void tPageDisplay::mGetDefaultRendererName(tString& name) const
-{
-    name = tString("DefaultPageDisplay");
 }
 
 void tPageDisplay::mAddPage(tComicBookPage* page, unsigned long index)
@@ -75,6 +70,7 @@ void tPageDisplay::mAddPage(tComicBookPage* page, unsigned long index)
     }
     if (pages[index] != page)
     {
+        mForgetSlotsShowing(pageTextures[index]);
         delete pageTextures[index];
         pageTextures[index] = nullptr;
         pageCached[index] = false;
@@ -309,13 +305,14 @@ tUIBitmapData* tPageDisplay::mGetPageBitmapData(unsigned long page, float scale)
 {
     if (!mWaitForPage(page))
         return nullptr;
+    return mTextureAtScale(page, scale);
+}
+
+tUIBitmapData* tPageDisplay::mTextureAtScale(unsigned long page, float scale)
+{
     tImage* const source = pageImages[page].mGetPtr();
     unsigned long width = 0, height = 0;
-    if (source != nullptr)
-    {
-        width = static_cast<unsigned long>(double(source->mGetWidth()) * scale + 0.5);
-        height = static_cast<unsigned long>(double(source->mGetHeight()) * scale + 0.5);
-    }
+    mScaledSize(source, scale, width, height);
     tUIBitmapData* const held = pageTextures[page];
     if (held != nullptr && held->mGetWidth() == width && held->mGetHeight() == height)
     {
@@ -338,6 +335,7 @@ tUIBitmapData* tPageDisplay::mGetPageBitmapData(unsigned long page, float scale)
     mutex.mLock();
     if (page < pageTextures.size())
     {
+        mForgetSlotsShowing(pageTextures[page]);
         delete pageTextures[page];
         pageTextures[page] = texture;
     }
@@ -348,6 +346,28 @@ tUIBitmapData* tPageDisplay::mGetPageBitmapData(unsigned long page, float scale)
     }
     mutex.mUnlock();
     return texture;
+}
+
+void tPageDisplay::mScaledSize(const tImage* image, float scale, unsigned long& width,
+                               unsigned long& height)
+{
+    width = height = 0;
+    if (image == nullptr)
+        return;
+    width = static_cast<unsigned long>(double(image->mGetWidth()) * scale + 0.5);
+    height = static_cast<unsigned long>(double(image->mGetHeight()) * scale + 0.5);
+}
+
+void tPageDisplay::mForgetSlotsShowing(const tUIBitmapData* texture)
+{
+    if (texture == nullptr)
+        return;
+    for (tDisplayInfo& slot : displaySlots)
+        if (slot.bitmap == texture)
+        {
+            slot.bitmap = nullptr;
+            mInvalidateRendering();
+        }
 }
 
 bool tPageDisplay::mGetPageBitmapDimensions(unsigned long page, unsigned long& width,
@@ -368,6 +388,8 @@ bool tPageDisplay::mGetPageBitmapDimensions(unsigned long page, unsigned long& w
 void tPageDisplay::mClearAllImages()
 {
     mWaitForCacheThread();
+    for (tDisplayInfo& slot : displaySlots)
+        slot.bitmap = nullptr;
     mutex.mLock();
     for (tUIBitmapData* texture : pageTextures)
         delete texture;
@@ -379,4 +401,9 @@ void tPageDisplay::mClearAllImages()
     fIdleAtPage = -1;
     requestedPage = -1;
     mutex.mUnlock();
+    currentPage = 0;
+    layoutValid = false;
+    transition = 0;
+    mInvalidateRendering();
+    mUpdateRegistration(false);
 }

@@ -1,6 +1,15 @@
 #pragma once
 
+// The reader's page display. The sources are split by concern:
+//   tPageDisplay.cpp            the page arrays and the caching thread
+//   tPageDisplayLayout.cpp      laying out the slots, fit scales, page turns,
+//                               textures ahead of the next turn, hot spots
+//   tPageDisplayProperties.cpp  the property table and the control's hooks
+
+#include "GraphicsUtil/tColor.h"
+#include "MathAndNumbers/rect2D.h"
 #include "MemoryAndData/tAutoPtr.h"
+#include "Source/ComicBook/ePageFormatType.h"
 #include "Source/ComicBook/tPageReceiver.h"
 #include "SystemInterface/tMutex.h"
 #include "UserInterface/tUIControl.h"
@@ -10,10 +19,13 @@
 #include <vector>
 
 class tComicBookPage;
+class tHotSpot;
 class tImage;
 class tUIBitmapData;
 
-// The page view of the reading screen. It keeps, for every page of the open
+// The page view of the reading screen: the current page, or the current pair,
+// centred and fitted, with the neighbouring pages peeking in at the left and
+// right edges, smaller and darker. It keeps, for every page of the open
 // chapter, the page object, its decoded image and a texture at the scale last
 // asked for; the chapter loader hands the pages in one by one. A caching
 // thread of its own decodes the pages around the current one ahead of need,
@@ -29,21 +41,105 @@ class tUIBitmapData;
 // decodes without it, so the interface thread never waits a decode for the
 // lock; a page replaced meanwhile drops the result. Textures are made and
 // deleted on the interface thread only.
+//
+// The six slots, drawn in this order (centre pages last, over the sides):
+//
+//   slot                   normal order              reversed order
+//   0 left side page       current - 1               current + 1
+//   1 right side page      current + 1 (+ 2 pair)    current - 1 (- 2 pair)
+//   2 incoming partner     filled by a running turn
+//   3 next side page       filled by a running turn
+//   4 centre page          current                   current
+//   5 centre partner       current + 1               current - 1
 class tPageDisplay : public tUIControl, public tPageReceiver
 {
 public:
     using tMetaDataParent = tUIControl;
     static constexpr const char* kClassName = "tPageDisplay";
+    static constexpr const char* kTagName = "PageDisplay";
+
     using tPageNotCachedCallback = void (*)(void* user);
+    // The other page of the pair that page belongs to; out of range: none.
+    using tPartnerPageCallback = long (*)(void* user, long page);
+    using tPageChangeFinishedCallback = void (*)(tUIControl* display, void* user);
+
+    enum eDisplayPage : long
+    {
+        kLeftSidePage = 0,
+        kRightSidePage = 1,
+        kIncomingPartnerPage = 2,
+        kNextSidePage = 3,
+        kCenterPage = 4,
+        kCenterPartnerPage = 5,
+    };
+    static constexpr long kDisplaySlots = 6;
+
+    // What one slot draws and where, in control coordinates.
+    struct tDisplayInfo
+    {
+        void mSet(long newTargetX, long newX, long newY, float newScale, tUIBitmapData* newBitmap)
+        {
+            targetX = float(newTargetX);
+            x = float(newX);
+            y = float(newY);
+            scale = newScale;
+            bitmap = newBitmap;
+        }
+        void mSetCurrentColorValue(float r, float g, float b, float a)
+        {
+            red = r;
+            green = g;
+            blue = b;
+            alpha = a;
+        }
+
+        float x = 0.0f;
+        float y = 0.0f;
+        float scale = 1.0f;
+        tUIBitmapData* bitmap = nullptr; // one of pageTextures
+        // The bitmap's size times scale, taken when a turn starts.
+        unsigned long width = 0;
+        unsigned long height = 0;
+        // The tint while a turn runs, 0 to 255.
+        float red = 255.0f;
+        float green = 255.0f;
+        float blue = 255.0f;
+        float alpha = 255.0f;
+        float targetX = 0.0f;
+        float targetScale = 1.0f;
+    };
+
+    // Centre pages are drawn untinted; side pages take SideImageTint.
+    static const tColor kResetTintColor;
+    static const tColor kPageDisplayDefaultTint;
 
     // The decoded images the display holds at most (settable for tests).
     static std::atomic<uint64_t> fDecodedByteBudget;
+
+    // What a running turn has reached in each category of slot, pixels a
+    // second; -1 before the category's first step. Shared by every display.
+    static unsigned long fCurrentIncomingPageSpeed;
+    static unsigned long fCurrentOutgoingPageSpeed;
+    static unsigned long fCurrentCenterPageSpeed;
 
     tPageDisplay();
     // Stops the caching thread, then deletes the textures, last to first.
     ~tPageDisplay() override;
 
+    static tUIMetaData* mStaticGetMetaData();
+    static void mDeclareMetaData(tUIMetaData& table);
+    tUIMetaData* mGetMetaData() const override;
+    void mGetTagNameImpl(tString& out) const override;
     void mGetDefaultRendererName(tString& name) const override;
+    eAutoSizeMode mGetDefaultAutoSizeMode() const override { return kAutoSizeModeFitContent; }
+    // The layout gives the control its size.
+    void mGetContentSize(long& width, long& height) override;
+    void mOnPropertyChanged(const tUIProperty* property) override;
+    // The textures go (the images stay) and the page is laid out again.
+    void mDeviceChanged() override;
+    // A running turn's step; otherwise the textures of the next turn's pages,
+    // one a frame, from the second frame after a layout on.
+    void mOnUpdate(double now) override;
 
     // Takes a loaded page in at index (interface thread); the arrays grow to
     // the chapter's page count. The first page starts the caching thread.
@@ -67,13 +163,63 @@ public:
     tUIBitmapData* mGetPageBitmapData(unsigned long page, float scale);
     // The page's full image size; false when it does not come or has no image.
     bool mGetPageBitmapDimensions(unsigned long page, unsigned long& width, unsigned long& height);
-    // Stops the caching thread and empties the four arrays.
+    // Stops the caching thread, empties the slots and the four arrays and
+    // forgets the layout.
     void mClearAllImages();
 
-    // The current page; the caching thread reads it.
+    // Shows page at once: nothing when it is already laid out, and nothing
+    // (the layout stays) when it is past the end.
+    void mSetCurrentPage(unsigned long page);
+    // A turn, 1 forward or 2 back, ending in mode (1 one page, 2 a pair);
+    // nothing for another direction or while the layout is not valid. For now
+    // the turn ends at once, laid out without animation.
+    void mSetCurrentPage(long turnDirection, ePageFormatType mode);
+    // Flips the order of a pair, keeping the same two pages on screen; the
+    // new current page.
+    long mReverseTwoPageOrder();
+    void mResetCurrentPage();
+
+    // The scale that fits page (with its partner, when it has one) into
+    // maxPageWidth by the actual height; 0 for a page without an image.
+    float mCalculatePageImageScale(long page);
+    static float mCalculateScaleValues(unsigned long width, unsigned long height,
+                                       unsigned long maxWidth, unsigned long maxHeight);
+    // The top-left corner that centres width by height inside the border and
+    // padding.
+    void mCalculateCenterPosition(long width, long height, long& x, long& y) const;
+    float mCalculateCenteredTop(long height) const;
+
+    // The page a slot shows; 0 while the layout is not valid.
+    long mGetPageNumberGivenPosition(eDisplayPage slot) const;
+    // False when the slot shows nothing.
+    bool mGetOnScreenRect(eDisplayPage slot, rect2D<long>& rect) const;
+    // The hot spot of a centre page under point, which is turned from screen
+    // into control coordinates; null when none.
+    tHotSpot* mGetHotSpotAtScreenPoint(tUIPoint& point);
+    long mGetBookmarkLeftPosition() const;
+    long mGetBookmarkTopPosition() const;
+
+    // The page a running turn ends on; the current page when none runs; 0
+    // while the layout is not valid.
+    long mCalculateNewCurrentPage() const;
+    // The page a turn of kind brings in at the far edge; 0 while the layout
+    // is not valid.
+    long mCalculateNextSidePage(long kind) const;
+    // 0 one page to one, 1 one to a pair, 2 a pair to one, 3 a pair to a pair.
+    long mGetPageModeTransition(long mode) const;
+    // Ends a running turn at once; nothing when none runs.
+    void mFinishAnimatingPageTransition();
+
+    // Set by the reading screen: the width the page or pair is fitted into,
+    // and the control's height; the actual size when 0.
+    unsigned long maxPageWidth = 0;
+    unsigned long maxPageHeight = 0;
+    // The current page; the caching thread reads it. In reversed order the
+    // higher-numbered page of a pair.
     std::atomic<long> currentPage = 0;
-    // The slots show currentPage.
-    std::atomic<bool> layoutValid = false;
+    uint32_t visibleSideImagePixels = 100;
+    float sideImageScale = 0.9f;
+    tColor sideImageTint = kPageDisplayDefaultTint;
     // The page the interface thread waits for; -1 none. Under the mutex, as
     // are the arrays and the two thread flags.
     long requestedPage = -1;
@@ -82,11 +228,43 @@ public:
     std::vector<tAutoPtr<tImage>> pageImages;
     std::vector<bool> pageCached;
     std::vector<tComicBookPage*> pages;
+    tDisplayInfo displaySlots[kDisplaySlots];
+    // Pairs and side pages laid out right to left.
+    long reversedOrder = 0;
+    // The page mode a running turn ends in; 0 once one has ended.
+    long targetPageMode = kPageFormatSingle;
+    // The running turn: 0 none, 3 to 6 its kind.
+    long transition = 0;
+    long direction = 0;
+    double lastUpdateTime = 0.0;
+    bool slotMoving[kDisplaySlots] = {};
+    // The slots show currentPage.
+    std::atomic<bool> layoutValid = false;
+    bool twoPageView = false;
+    uint32_t pageMoveSpeed = 700;
+    float scaleChangeSpeed = 1.0f;
+    float colorChangeSpeed = 250.0f;
+    uint32_t sideToCenterOverlap = 0;
+    uint32_t centerToSideOverlap = 0;
+    uint32_t maxIncomingPageSpeed = 0;
+    uint32_t minIncomingPageSpeed = 0;
+    uint32_t maxOutgoingPageSpeed = 0;
+    uint32_t minOutgoingPageSpeed = 0;
+    uint32_t maxCenterPageSpeed = 0;
+    uint32_t minCenterPageSpeed = 0;
+    float incomingSpeedFactor = 0.0f;
+    float outgoingSpeedFactor = 0.0f;
+    float centerSpeedFactor = 0.0f;
     // Called on every poll while the interface thread waits for a page.
     tPageNotCachedCallback pageNotCachedCallback = nullptr;
     void* pageNotCachedUserData = nullptr;
+    tPartnerPageCallback partnerPageCallback = nullptr;
+    void* partnerPageUserData = nullptr;
     bool stopCaching = false;
     bool cachingThreadRunning = false;
+    // Called when a turn ends and after a size change.
+    tPageChangeFinishedCallback pageChangeFinishedCallback = nullptr;
+    void* pageChangeFinishedUserData = nullptr;
 
 protected:
     // The decoded page for the cache: the page's own decode, its bytes read
@@ -108,6 +286,44 @@ private:
     // Waits until page is cached: true with the mutex held, false (mutex let
     // go) when it does not come.
     bool mWaitForPage(unsigned long page);
+    // With the mutex held and page cached: its texture at scale, made when
+    // the one held has another size. Lets the mutex go.
+    tUIBitmapData* mTextureAtScale(unsigned long page, float scale);
+    // The size of a texture of image at scale; 0 by 0 without an image.
+    static void mScaledSize(const tImage* image, float scale, unsigned long& width,
+                            unsigned long& height);
+    // Empties every slot that shows texture, about to be deleted.
+    void mForgetSlotsShowing(const tUIBitmapData* texture);
+
+    // The partner the callback names for page, or -1.
+    long mPartnerOf(long page);
+    long mPageCount();
+    // A slot's page texture at its page's own fit scale, tinted as a side page.
+    void mPlaceSidePage(eDisplayPage slot, long page, long left, long height);
+    // The kind of turn a direction (1 forward, 2 back) makes in this order;
+    // 0 for another direction.
+    long mTurnKind(long turnDirection) const;
+    // Lays out the page a turn of kind ends on, then tells the reader.
+    void mEndTurn(long kind);
+
+    // Textures ahead: the pages the next turn either way brings in, in this
+    // view; for each, whether its texture is there (or none is to be made),
+    // missing while the page is not cached yet, or made now.
+    enum eAhead
+    {
+        kAheadReady,
+        kAheadWaiting,
+        kAheadMade,
+    };
+    std::vector<long> mPagesAhead();
+    eAhead mTextureAhead(long page, bool make);
+    // Registered for updates exactly while a turn runs or a texture ahead is
+    // missing.
+    void mUpdateRegistration(bool aheadMissing);
+
+    void mSizeChangedHandler(void* sender, tUINotifyEventArgs* args);
+    void mLeftButtonDownHandler(void* sender, tUIMouseEventArgs* args);
+    void mLeftButtonUpHandler(void* sender, tUIMouseEventArgs* args);
 
     // Per page: the decoded size once known.
     std::vector<uint64_t> fDecodedSizes;
@@ -116,4 +332,6 @@ private:
     long fIdleAtPage = -1;
     // Caching threads not yet returned; the destructor waits for none.
     std::atomic<int> fLiveThreads = 0;
+    // The frame of a layout makes no texture ahead: a turn's frame only draws.
+    bool fHoldAheadOneFrame = false;
 };

@@ -5,6 +5,8 @@
 #include "tButtonTestFixture.h"
 
 #include "Source/ControlLibrary/tApplicationControlLibrary.h"
+#include "Source/Reader/tPageDisplay.h"
+#include "Source/Reader/tPageDisplayRenderer.h"
 #include "Source/Spine/tColumnListBoxScrollableContainer.h"
 #include "Source/Spine/tCombinedButton.h"
 #include "Source/Spine/tComboBox.h"
@@ -76,6 +78,8 @@ TEST_F(tApplicationLibraryTest, EachTagMakesItsClassWithItsTable)
     const tCase cases[] = {
         {"ScrollingListBox", typeid(tScrollingListBox), tScrollingListBox::mStaticGetMetaData(),
          tListBox::mStaticGetMetaData()},
+        {"PageDisplay", typeid(tPageDisplay), tPageDisplay::mStaticGetMetaData(),
+         tUIControl::mStaticGetMetaData()},
         {"Ticker", typeid(tTickerControl), tTickerControl::mStaticGetMetaData(),
          tUIControl::mStaticGetMetaData()},
         {"PageNumberButton", typeid(tPageNumberButton), tPageNumberButton::mStaticGetMetaData(),
@@ -124,13 +128,9 @@ TEST_F(tApplicationLibraryTest, TagsStandInTheirRegistrationOrder)
         if (tagged.count(*table) != 0)
             classes.push_back(Text((*table)->mGetClassName()));
     const std::vector<std::string> expected = {
-        "tScrollingListBox",
-        "tTickerControl",
-        "tPageNumberButton",
-        "tComboBox",
-        "tColumnListBoxScrollableContainer",
-        "tScrollBox",
-        "tCombinedButton",
+        "tScrollingListBox", "tPageDisplay",    "tTickerControl",
+        "tPageNumberButton", "tComboBox",       "tColumnListBoxScrollableContainer",
+        "tScrollBox",        "tCombinedButton",
     };
     EXPECT_EQ(classes, expected);
 }
@@ -139,7 +139,9 @@ TEST_F(tApplicationLibraryTest, RenderersAreFoundByNameAndShared)
 {
     tUIRenderer* ticker = tUIManager::mGetRendererByName(tString("DefaultTickerControl"));
     tUIRenderer* page = tUIManager::mGetRendererByName(tString("DefaultPageNumberButton"));
+    tUIRenderer* pages = tUIManager::mGetRendererByName(tString("DefaultPageDisplay"));
     EXPECT_NE(dynamic_cast<tTickerControlRenderer*>(ticker), nullptr);
+    EXPECT_NE(dynamic_cast<tPageDisplayRenderer*>(pages), nullptr);
     EXPECT_NE(dynamic_cast<tPageNumberButtonRenderer*>(page), nullptr);
     EXPECT_EQ(dynamic_cast<tTickerControlRenderer*>(page), nullptr);
 
@@ -153,6 +155,8 @@ TEST_F(tApplicationLibraryTest, RenderersAreFoundByNameAndShared)
         {"<Ticker RendererName='DefaultTickerControl'/>", ticker},
         {"<PageNumberButton/>", page},
         {"<Button RendererName='DefaultPageNumberButton'/>", page},
+        {"<PageDisplay Width='40' Height='30'/>", pages},
+        {"<Ticker RendererName='DefaultPageDisplay'/>", pages},
     };
     std::vector<std::unique_ptr<tUIControl>> controls;
     for (const tCase& c : cases)
@@ -168,6 +172,9 @@ TEST_F(tApplicationLibraryTest, RenderersAreFoundByNameAndShared)
     tUIResourceManager* resources = tUIManager::mGetResources();
     ASSERT_NE(resources->mFindResource(page), resources->mEndOfResources());
     ASSERT_NE(resources->mFindResource(ticker), resources->mEndOfResources());
+    ASSERT_NE(resources->mFindResource(pages), resources->mEndOfResources());
+    EXPECT_GT(std::distance(resources->mFindResource(pages), resources->mEndOfResources()),
+              std::distance(resources->mFindResource(page), resources->mEndOfResources()));
     EXPECT_GT(std::distance(resources->mFindResource(page), resources->mEndOfResources()),
               std::distance(resources->mFindResource(ticker), resources->mEndOfResources()));
     for (const std::unique_ptr<tUIControl>& control : controls)
@@ -213,6 +220,9 @@ TEST_F(tApplicationLibraryTest, LayoutsReachTheControlsProperties)
               "<ColumnListBoxScrollableContainer Name='columns' AutoSizeScrollBox='True' "
               "PaddingInsideParent='10'><ColumnListBox/></ColumnListBoxScrollableContainer>"
               "<ComboBox Name='combo' Text='Search'/>"
+              "<PageDisplay Name='pages' VisibleSideImagePixels='40' SideImageScale='0.5' "
+              "SideImageTint='#204060FF' MaxCenterPageSpeed='900' CenterSpeedFactor='1.5' "
+              "BookmarkLeft='-7' FilterMode='Point'/>"
               "</DirectLayout>");
     ASSERT_NE(root, nullptr);
     auto* ticker = dynamic_cast<tTickerControl*>(root->mFindControlByName("ticker"));
@@ -258,6 +268,19 @@ TEST_F(tApplicationLibraryTest, LayoutsReachTheControlsProperties)
     ASSERT_NE(combo, nullptr);
     EXPECT_EQ(Text(combo->mGetEditText()->mGetTextAsString()), "Search");
     EXPECT_FALSE(combo->mGetPopupVisibility());
+
+    // Values over the defaults, in the fields the display works from.
+    auto* pages = dynamic_cast<tPageDisplay*>(root->mFindControlByName("pages"));
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(pages->visibleSideImagePixels, 40u);
+    EXPECT_FLOAT_EQ(pages->sideImageScale, 0.5f);
+    EXPECT_EQ(pages->sideImageTint, tColor(0x20, 0x40, 0x60, 0xFF));
+    EXPECT_EQ(pages->maxCenterPageSpeed, 900u);
+    EXPECT_FLOAT_EQ(pages->centerSpeedFactor, 1.5f);
+    EXPECT_EQ(pages->pageMoveSpeed, 700u);
+    EXPECT_EQ(pages->mGetBookmarkLeftPosition(), -7);
+    EXPECT_EQ(pages->mGetBookmarkTopPosition(), 0);
+    EXPECT_EQ(pages->mGetFilterMode(), kFilterModePoint);
 
     // Laid out and run for a while on the screen.
     tUIControl* layout = root.release();

@@ -1,0 +1,485 @@
+#include "Source/Reader/tPageDisplay.h"
+
+#include "Graphics/tUIBitmapData.h"
+#include "Image/tImage.h"
+#include "Source/ComicBook/tComicBookPage.h"
+#include "UserInterface/tUIManager.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+unsigned long tPageDisplay::fCurrentIncomingPageSpeed = static_cast<unsigned long>(-1);
+unsigned long tPageDisplay::fCurrentOutgoingPageSpeed = static_cast<unsigned long>(-1);
+unsigned long tPageDisplay::fCurrentCenterPageSpeed = static_cast<unsigned long>(-1);
+
+namespace
+{
+
+// Pages 0 to 2, the last three and the eleven centred on the current one
+// keep their images and textures; a chapter of six pages or fewer keeps all.
+constexpr long kKeptAtEachEnd = 3;
+constexpr long kKeptAroundCurrent = 5;
+
+// Where a turn ends and what it brings in at the far edge, by its kind (3 to
+// 6) and the page-mode change m (0 one page to one, 1 one to a pair, 2 a pair
+// to one, 3 a pair to a pair), as steps from the current page:
+//
+//   new current page       next side page
+//   kind  m=0 m=1 m=2 m=3  m=0 m=1 m=2 m=3
+//   3      +1  +1  +2  +2   +2  +3  +3  +4   forward, normal order
+//   4      -1  -2  -1  -2   -2  -3  -2  -3   back, normal order
+//   5      +1  +2  +1  +2   +2  +3  +2  +3   forward, reversed order
+//   6      -1  -1  -2  -2   -2  -3  -3  -4   back, reversed order
+constexpr long kNewCurrentStep[4][4] = {
+    {1, 1, 2, 2}, {-1, -2, -1, -2}, {1, 2, 1, 2}, {-1, -1, -2, -2}};
+constexpr long kNextSideStep[4][4] = {
+    {2, 3, 3, 4}, {-2, -3, -2, -3}, {2, 3, 2, 3}, {-2, -3, -3, -4}};
+
+bool IsTurnKind(long kind)
+{
+    return kind >= 3 && kind <= 6;
+}
+
+long Step(const long (&table)[4][4], long kind, long m)
+{
+    return IsTurnKind(kind) && m >= 0 && m <= 3 ? table[kind - 3][m] : 0;
+}
+
+} // namespace
+
+long tPageDisplay::mPageCount()
+{
+    mutex.mLock();
+    const long n = long(pages.size());
+    mutex.mUnlock();
+    return n;
+}
+
+long tPageDisplay::mPartnerOf(long page)
+{
+    return partnerPageCallback != nullptr ? partnerPageCallback(partnerPageUserData, page) : -1;
+}
+
+float tPageDisplay::mCalculateScaleValues(unsigned long width, unsigned long height,
+                                          unsigned long maxWidth, unsigned long maxHeight)
+{
+    if (width == 0 && height == 0)
+        return 0.0f;
+    if (width == 0 || height == 0)
+        return 1.0f;
+    // In floating point: a page larger than the area fits at a scale below 1.
+    return float(std::min(double(maxWidth) / double(width), double(maxHeight) / double(height)));
+}
+
+float tPageDisplay::mCalculatePageImageScale(long page)
+{
+    unsigned long width = 0, height = 0;
+    if (page >= 0)
+        mGetPageBitmapDimensions(static_cast<unsigned long>(page), width, height);
+    const long partner = mPartnerOf(page);
+    if (partner >= 0 && partner < mPageCount())
+    {
+        unsigned long partnerWidth = 0, partnerHeight = 0;
+        if (mGetPageBitmapDimensions(static_cast<unsigned long>(partner), partnerWidth,
+                                     partnerHeight))
+        {
+            width += partnerWidth;
+            height = std::max(height, partnerHeight);
+        }
+    }
+    return mCalculateScaleValues(width, height, maxPageWidth,
+                                 static_cast<unsigned long>(mGetActualHeight(false)));
+}
+
+void tPageDisplay::mCalculateCenterPosition(long width, long height, long& x, long& y) const
+{
+    const tUIThickness border = mGetBorderThickness();
+    const tUIThickness padding = mGetPadding();
+    const tUISize size = mGetActualSize(false);
+    const double left = double(border.fLeft) + double(padding.fLeft);
+    const double top = double(border.fTop) + double(padding.fTop);
+    const double inner =
+        double(size.fWidth) - left - double(border.fRight) - double(padding.fRight) - double(width);
+    const double innerHeight = double(size.fHeight) - top - double(border.fBottom) -
+                               double(padding.fBottom) - double(height);
+    x = long(int(left + inner * 0.5));
+    y = long(int(top + innerHeight * 0.5));
+}
+
+float tPageDisplay::mCalculateCenteredTop(long height) const
+{
+    const tUIThickness border = mGetBorderThickness();
+    const tUIThickness padding = mGetPadding();
+    const double top = double(border.fTop) + double(padding.fTop);
+    return float(top + (double(mGetActualHeight(false)) - top - double(border.fBottom) -
+                        double(padding.fBottom) - double(height)) *
+                           0.5);
+}
+
+void tPageDisplay::mSetCurrentPage(unsigned long page)
+{
+    if (layoutValid && page == static_cast<unsigned long>(long(currentPage)))
+        return;
+    mutex.mLock();
+    const long n = long(pages.size());
+    if (page >= static_cast<unsigned long>(n))
+    {
+        mutex.mUnlock();
+        return;
+    }
+    const long current = long(page);
+    currentPage = current;
+    layoutValid = true;
+    for (long i = kKeptAtEachEnd; i < n - kKeptAtEachEnd; ++i)
+        if (std::labs(i - current) > kKeptAroundCurrent)
+        {
+            delete pageTextures[size_t(i)];
+            pageTextures[size_t(i)] = nullptr;
+            pageCached[size_t(i)] = false;
+            pageImages[size_t(i)].mSet(nullptr);
+        }
+    mutex.mUnlock();
+
+    for (tDisplayInfo& slot : displaySlots)
+        slot = tDisplayInfo();
+    // The last arranged size: a layout asked for from inside an arrangement
+    // must not arrange again, and a new size lays the page out anew.
+    const tUISize size = mGetActualSize(false);
+    if (maxPageWidth == 0)
+        maxPageWidth = static_cast<unsigned long>(size.fWidth);
+    if (maxPageHeight == 0)
+        maxPageHeight = static_cast<unsigned long>(size.fHeight);
+
+    const float scale = mCalculatePageImageScale(current);
+    long pairWidth = 0, pairHeight = 0;
+    for (long i = 0; i < (twoPageView ? 2 : 1); ++i)
+    {
+        const long shown = reversedOrder != 0 ? current - i : current + i;
+        if (shown < 0)
+            continue;
+        tUIBitmapData* texture = mGetPageBitmapData(static_cast<unsigned long>(shown), scale);
+        if (texture == nullptr)
+            continue;
+        texture->fTintColor = kResetTintColor;
+        tDisplayInfo& slot = displaySlots[kCenterPage + i];
+        slot.bitmap = texture;
+        slot.scale = 1.0f;
+        pairWidth += long(texture->mGetWidth());
+        pairHeight = std::max(pairHeight, long(texture->mGetHeight()));
+    }
+    long centerX = 0, centerY = 0;
+    mCalculateCenterPosition(pairWidth, pairHeight, centerX, centerY);
+    long placed = 0;
+    for (long i = kCenterPage; i <= kCenterPartnerPage; ++i)
+    {
+        tDisplayInfo& slot = displaySlots[i];
+        if (slot.bitmap == nullptr)
+            continue;
+        const long width = long(float(slot.bitmap->mGetWidth()) * slot.scale);
+        const long height = long(float(slot.bitmap->mGetHeight()) * slot.scale);
+        slot.x = slot.targetX = float(centerX + placed);
+        slot.y = mCalculateCenteredTop(height);
+        placed += width;
+    }
+
+    const long step = twoPageView ? 2 : 1;
+    const long left = reversedOrder != 0 ? current + 1 : current - 1;
+    const long right = reversedOrder != 0 ? current - step : current + step;
+    if (left >= 0 && left < n)
+        mPlaceSidePage(kLeftSidePage, left, size.fWidth, size.fHeight);
+    if (right >= 0 && right < n)
+        mPlaceSidePage(kRightSidePage, right, size.fWidth, size.fHeight);
+    mInvalidateRendering();
+
+    fHoldAheadOneFrame = true;
+    bool missing = false;
+    for (long ahead : mPagesAhead())
+        missing = missing || mTextureAhead(ahead, false) != kAheadReady;
+    mUpdateRegistration(missing);
+}
+
+void tPageDisplay::mPlaceSidePage(eDisplayPage slot, long page, long width, long height)
+{
+    tUIBitmapData* texture =
+        mGetPageBitmapData(static_cast<unsigned long>(page), mCalculatePageImageScale(page));
+    if (texture == nullptr)
+        return;
+    texture->fTintColor = sideImageTint;
+    const long shownWidth = long(float(texture->mGetWidth()) * sideImageScale);
+    // Only visibleSideImagePixels of it show at its edge; x in control
+    // coordinates, wherever the control sits in its parent.
+    const long x = slot == kLeftSidePage ? long(visibleSideImagePixels) - shownWidth
+                                         : width - long(visibleSideImagePixels);
+    const long y = long(float(height) - float(texture->mGetHeight()) * sideImageScale) / 2;
+    displaySlots[slot].mSet(x, x, y, sideImageScale, texture);
+}
+
+void tPageDisplay::mResetCurrentPage()
+{
+    layoutValid = false;
+    mSetCurrentPage(static_cast<unsigned long>(long(currentPage)));
+}
+
+long tPageDisplay::mReverseTwoPageOrder()
+{
+    if (!layoutValid)
+        return currentPage;
+    layoutValid = false;
+    reversedOrder = reversedOrder != 0 ? 0 : 1;
+    transition = 0;
+    mutex.mLock();
+    const long n = long(pages.size());
+    if (currentPage < n && partnerPageCallback != nullptr)
+    {
+        // The same pair stays on screen, the other way round.
+        const long partner = partnerPageCallback(partnerPageUserData, currentPage);
+        if (partner >= 0 && partner < n)
+            currentPage = partner;
+    }
+    mutex.mUnlock();
+    mSetCurrentPage(static_cast<unsigned long>(long(currentPage)));
+    return currentPage;
+}
+
+long tPageDisplay::mGetPageNumberGivenPosition(eDisplayPage slot) const
+{
+    if (!layoutValid)
+        return 0;
+    const long current = currentPage;
+    const long sign = reversedOrder != 0 ? -1 : 1;
+    switch (slot)
+    {
+    case kLeftSidePage:
+        return current - sign;
+    case kRightSidePage:
+        return current + sign * (twoPageView ? 2 : 1);
+    case kCenterPartnerPage:
+        return current + sign;
+    default:
+        return current;
+    }
+}
+
+bool tPageDisplay::mGetOnScreenRect(eDisplayPage slot, rect2D<long>& rect) const
+{
+    if (slot < 0 || slot >= kDisplaySlots || displaySlots[slot].bitmap == nullptr)
+        return false;
+    const tDisplayInfo& info = displaySlots[slot];
+    const long x = long(int(info.x)), y = long(int(info.y));
+    rect = rect2D<long>(x, y, x + long(int(float(info.bitmap->mGetWidth()) * info.scale)),
+                        y + long(int(float(info.bitmap->mGetHeight()) * info.scale)));
+    return true;
+}
+
+tHotSpot* tPageDisplay::mGetHotSpotAtScreenPoint(tUIPoint& point)
+{
+    const tUIPoint screen = point;
+    mScreenToClientPoint(screen, point);
+    if (transition != 0 || !layoutValid)
+        return nullptr;
+    const long current = currentPage;
+    const auto pageObject = [this](long page) -> tComicBookPage*
+    {
+        mutex.mLock();
+        tComicBookPage* object =
+            page >= 0 && page < long(pages.size()) ? pages[size_t(page)] : nullptr;
+        mutex.mUnlock();
+        return object;
+    };
+    if (pageObject(current) == nullptr)
+        return nullptr;
+    const long x = point.fX, y = point.fY;
+    const auto holds = [x, y](const rect2D<long>& r)
+    { return r.left <= x && x < r.right && r.top <= y && y < r.bottom; };
+    rect2D<long> rect;
+    long page = -1;
+    if (mGetOnScreenRect(kCenterPage, rect) && holds(rect))
+        page = current;
+    else if (mGetOnScreenRect(kCenterPartnerPage, rect) && holds(rect) &&
+             partnerPageCallback != nullptr)
+        page = mPartnerOf(current);
+    tComicBookPage* const object = pageObject(page);
+    unsigned long width = 0, height = 0;
+    if (object == nullptr ||
+        !mGetPageBitmapDimensions(static_cast<unsigned long>(page), width, height))
+        return nullptr;
+    // The point on the page's full image; the rect holds it, so it is not empty.
+    const double spanX = double(std::max(0L, rect.right - rect.left));
+    const double spanY = double(std::max(0L, rect.bottom - rect.top));
+    const long imageX = long(int(double(width) * double(x - rect.left) / spanX + 0.5));
+    const long imageY = long(int(double(height) * double(y - rect.top) / spanY + 0.5));
+    return object->mGetHotSpot(imageX, imageY);
+}
+
+long tPageDisplay::mTurnKind(long turnDirection) const
+{
+    if (turnDirection == 1)
+        return reversedOrder != 0 ? 5 : 3;
+    if (turnDirection == 2)
+        return reversedOrder != 0 ? 6 : 4;
+    return 0;
+}
+
+long tPageDisplay::mGetPageModeTransition(long mode) const
+{
+    return (twoPageView ? 2 : 0) + (mode != kPageFormatSingle ? 1 : 0);
+}
+
+long tPageDisplay::mCalculateNewCurrentPage() const
+{
+    if (!layoutValid)
+        return 0;
+    if (!IsTurnKind(transition))
+        return currentPage;
+    return currentPage + Step(kNewCurrentStep, transition, mGetPageModeTransition(targetPageMode));
+}
+
+long tPageDisplay::mCalculateNextSidePage(long kind) const
+{
+    if (!layoutValid)
+        return 0;
+    return currentPage + Step(kNextSideStep, kind, mGetPageModeTransition(targetPageMode));
+}
+
+void tPageDisplay::mSetCurrentPage(long turnDirection, ePageFormatType mode)
+{
+    const long kind = mTurnKind(turnDirection);
+    if (kind == 0 || !layoutValid)
+        return;
+    // The turn is not animated yet: it ends at once, as a finished one does.
+    targetPageMode = mode;
+    direction = kind == 3 || kind == 6 ? -1 : 1;
+    mEndTurn(kind);
+}
+
+void tPageDisplay::mFinishAnimatingPageTransition()
+{
+    if (IsTurnKind(transition))
+        mEndTurn(transition);
+}
+
+void tPageDisplay::mEndTurn(long kind)
+{
+    const long page =
+        currentPage + Step(kNewCurrentStep, kind, mGetPageModeTransition(targetPageMode));
+    twoPageView = targetPageMode != kPageFormatSingle;
+    // Before the start: past the end as an unsigned index, so nothing moves.
+    mSetCurrentPage(static_cast<unsigned long>(page));
+    targetPageMode = 0;
+    transition = 0;
+    fCurrentIncomingPageSpeed = static_cast<unsigned long>(-1);
+    fCurrentOutgoingPageSpeed = static_cast<unsigned long>(-1);
+    fCurrentCenterPageSpeed = static_cast<unsigned long>(-1);
+    bool missing = false;
+    for (long ahead : mPagesAhead())
+        missing = missing || mTextureAhead(ahead, false) != kAheadReady;
+    mUpdateRegistration(missing);
+    if (pageChangeFinishedCallback != nullptr)
+        pageChangeFinishedCallback(this, pageChangeFinishedUserData);
+}
+
+std::vector<long> tPageDisplay::mPagesAhead()
+{
+    std::vector<long> ahead;
+    if (!layoutValid)
+        return ahead;
+    const long current = currentPage;
+    const long n = mPageCount();
+    const long m = mGetPageModeTransition(twoPageView ? kPageFormatSpreadHalf : kPageFormatSingle);
+    const auto add = [&](long page)
+    {
+        if (page < 0 || page >= n || std::find(ahead.begin(), ahead.end(), page) != ahead.end())
+            return;
+        // A page on screen keeps the texture it is drawn with.
+        mutex.mLock();
+        const tUIBitmapData* texture = pageTextures[size_t(page)];
+        mutex.mUnlock();
+        for (const tDisplayInfo& slot : displaySlots)
+            if (texture != nullptr && slot.bitmap == texture)
+                return;
+        ahead.push_back(page);
+    };
+    for (long turnDirection : {1L, 2L})
+    {
+        const long kind = mTurnKind(turnDirection);
+        const long next = current + Step(kNewCurrentStep, kind, m);
+        add(next);
+        if (twoPageView)
+            add(reversedOrder != 0 ? next - 1 : next + 1);
+        add(current + Step(kNextSideStep, kind, m));
+    }
+    return ahead;
+}
+
+tPageDisplay::eAhead tPageDisplay::mTextureAhead(long page, bool make)
+{
+    const long partner = mPartnerOf(page);
+    mutex.mLock();
+    const long n = long(pages.size());
+    if (page < 0 || page >= n || !pageCached[size_t(page)] ||
+        (partner >= 0 && partner < n && !pageCached[size_t(partner)]))
+    {
+        mutex.mUnlock();
+        return kAheadWaiting;
+    }
+    // Its own fit scale, as the layout that shows it will ask for.
+    const tImage* image = pageImages[size_t(page)].mGetPtr();
+    unsigned long width = 0, height = 0;
+    if (image != nullptr)
+    {
+        width = image->mGetWidth();
+        height = image->mGetHeight();
+    }
+    if (partner >= 0 && partner < n)
+        if (const tImage* other = pageImages[size_t(partner)].mGetPtr())
+        {
+            width += other->mGetWidth();
+            height = std::max(height, static_cast<unsigned long>(other->mGetHeight()));
+        }
+    const float scale = mCalculateScaleValues(width, height, maxPageWidth,
+                                              static_cast<unsigned long>(mGetActualHeight(false)));
+    unsigned long wantedWidth = 0, wantedHeight = 0;
+    mScaledSize(image, scale, wantedWidth, wantedHeight);
+    const tUIBitmapData* held = pageTextures[size_t(page)];
+    if (wantedWidth == 0 || wantedHeight == 0 ||
+        (held != nullptr && held->mGetWidth() == wantedWidth && held->mGetHeight() == wantedHeight))
+    {
+        mutex.mUnlock();
+        return kAheadReady;
+    }
+    if (!make)
+    {
+        mutex.mUnlock();
+        return kAheadWaiting;
+    }
+    mTextureAtScale(static_cast<unsigned long>(page), scale);
+    return kAheadMade;
+}
+
+void tPageDisplay::mOnUpdate(double now)
+{
+    tUIControl::mOnUpdate(now);
+    if (IsTurnKind(transition))
+        return;
+    if (fHoldAheadOneFrame)
+    {
+        fHoldAheadOneFrame = false;
+        return;
+    }
+    bool made = false, missing = false;
+    for (long page : mPagesAhead())
+    {
+        const eAhead state = mTextureAhead(page, !made);
+        made = made || state == kAheadMade;
+        missing = missing || state == kAheadWaiting;
+    }
+    mUpdateRegistration(missing);
+}
+
+void tPageDisplay::mUpdateRegistration(bool aheadMissing)
+{
+    if (IsTurnKind(transition) || aheadMissing)
+        tUIManager::mRegisterControlForUpdates(this);
+    else if (!mIsOpacityAnimating() && !mIsPositionAnimating() && !mIsSizeAnimating())
+        tUIManager::mUnregisterControlFromUpdates(this);
+}
