@@ -2,6 +2,7 @@
 
 #include "Graphics/tUIBitmapData.h"
 #include "Image/tImage.h"
+#include "Source/ComicBook/tChapterLoadManager.h"
 #include "Source/ComicBook/tComicBookPage.h"
 #include "UserInterface/tUIManager.h"
 
@@ -416,9 +417,17 @@ tPageDisplay::eAhead tPageDisplay::mTextureAhead(long page, bool make)
     const long partner = mPartnerOf(page);
     mutex.mLock();
     const long n = long(pages.size());
+    const bool hasPartner = partner >= 0 && partner < n;
     if (page < 0 || page >= n || !pageCached[size_t(page)] ||
-        (partner >= 0 && partner < n && !pageCached[size_t(partner)]))
+        (hasPartner && !pageCached[size_t(partner)]))
     {
+        // A page fitted with its partner needs both; the partner of the next
+        // side page lies beyond what the thread caches on its own. Asked for,
+        // never waited for, and only once there is something to decode.
+        const long missing = page >= 0 && page < n && !pageCached[size_t(page)] ? page : partner;
+        if (requestedPage < 0 && missing >= 0 && missing < n && pages[size_t(missing)] != nullptr &&
+            !tChapterLoadManager::mCurrentlyLoading(missing))
+            requestedPage = missing;
         mutex.mUnlock();
         return kAheadWaiting;
     }

@@ -42,13 +42,8 @@ std::unique_ptr<tHotSpot> Make(const tHotSpotData& data)
 // parser of its own bytes, which the page deletes.
 std::unique_ptr<tComicBookPage> PageWith(const std::vector<tHotSpotData>& spots)
 {
-    const tBytes bytes = StoreBook::PageBlock({"p.png", {}, "A name", spots}).mBlocks();
-    auto* block = new tIFFParser(3, 3, 256);
-    auto* copy = new unsigned char[bytes.size()];
-    std::copy(bytes.begin(), bytes.end(), copy);
-    block->mSetBuffer(copy, bytes.size(), bytes.size(), true, true);
     auto page = std::make_unique<tComicBookPage>(0);
-    page->mProcessPageInfo(block);
+    page->mProcessPageInfo(StoreBook::NewPageBlockParser({"p.png", {}, "A name", spots}));
     return page;
 }
 

@@ -9,6 +9,9 @@ ostrel_test(AppReaderPageDisplayTests
     tests/tPageDisplayTestSupport.h
     tests/tPageDisplayTests.cpp
     tests/tPageDisplayLoadingTests.cpp
+    tests/tPageDisplayLayoutTests.cpp
+    tests/tPageDisplayTurnTests.cpp
+    tests/tPageDisplayDrawingTests.cpp
   DEPS AppReader AppComicBook OstrelArchives OstrelImageCodecs OstrelUserInterface
        OstrelUITestKit
   LABEL app)

@@ -8,6 +8,8 @@
 #include "Image/Codecs/tests/CodecTestSupport.h"
 #include "Source/ComicBook/tests/tLoadingTestSupport.h"
 #include "Source/Reader/tPageDisplay.h"
+#include "UserInterface/tDirectLayout.h"
+#include "UserInterface/tUIScreen.h"
 #include "UserInterface/tests/tUIManagerFixture.h"
 
 #include <map>
@@ -57,6 +59,31 @@ public:
                 cached.push_back(i);
         mutex.mUnlock();
         return cached;
+    }
+
+    // The corner offsets drawn with, or none.
+    void mSetDistortion(const tDistortionPoints* points)
+    {
+        fHasDistortionPoints = points != nullptr;
+        if (points != nullptr)
+            fDistortionPoints = *points;
+    }
+    // Whether each of the pages has a texture.
+    std::vector<bool> mTextured()
+    {
+        std::vector<bool> textured;
+        mutex.mLock();
+        for (tUIBitmapData* texture : pageTextures)
+            textured.push_back(texture != nullptr);
+        mutex.mUnlock();
+        return textured;
+    }
+    tUIBitmapData* mTextureOf(unsigned long page)
+    {
+        mutex.mLock();
+        tUIBitmapData* texture = page < pageTextures.size() ? pageTextures[page] : nullptr;
+        mutex.mUnlock();
+        return texture;
     }
 
     // Width and height of each page's picture; 0 by 0 decodes to nothing.
@@ -142,6 +169,59 @@ protected:
 
     // Destroyed after the display, whose thread decodes them.
     std::vector<std::unique_ptr<tComicBookPage>> fPages;
+};
+
+// Pages pair as the reader pairs them by default: page 0 alone, then 1 and 2,
+// 3 and 4, and so on. Past the chapter's end the display finds none.
+inline long PairAfterTheFirstPage(void*, long page)
+{
+    if (page <= 0)
+        return -1;
+    return page % 2 == 1 ? page + 1 : page - 1;
+}
+
+// Displays laid out on a screen of the kit's manager: each in a direct layout
+// at (30, 20), the screen owning it.
+class tLaidOutDisplayTest : public tPageDisplayTest
+{
+protected:
+    void SetUp() override
+    {
+        tPageDisplayTest::SetUp();
+        fScreen = new tUIScreen();
+        tUIManager::mSetScreen(fScreen, 800, 600);
+        fLayout = new tDirectLayout();
+        fScreen->mAddControl(fLayout);
+    }
+    void TearDown() override
+    {
+        tUIManager::mSetScreen(nullptr, 800, 600);
+        // The registrations of the deleted controls.
+        tUIManager::mUpdate(fNow);
+        tPageDisplayTest::TearDown();
+    }
+
+    tRecordingDisplay& mPlace(unsigned long width = 400, unsigned long height = 300)
+    {
+        auto* display = new tRecordingDisplay();
+        display->mSetAutoSizeModes(kAutoSizeModeNone, kAutoSizeModeNone);
+        display->mSetLeft(30);
+        display->mSetTop(20);
+        display->mSetSize(width, height);
+        fLayout->mAddControl(display);
+        tUIManager::mUpdateLayout(display);
+        return *display;
+    }
+    // One frame's updates, a hundredth of a second after the last.
+    void mFrame()
+    {
+        fNow += 0.01;
+        tUIManager::mUpdate(fNow);
+    }
+
+    tUIScreen* fScreen = nullptr;
+    tDirectLayout* fLayout = nullptr;
+    double fNow = 1.0;
 };
 
 } // namespace ReaderTest

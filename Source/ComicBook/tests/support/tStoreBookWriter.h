@@ -229,6 +229,18 @@ inline tIndexWriter PageBlock(const tPageData& page)
     return block;
 }
 
+// The page's block as a store chapter hands it to its page: a parser over a
+// copy of the bytes, which the page takes over with its parser.
+inline tIFFParser* NewPageBlockParser(const tPageData& page)
+{
+    const tBytes bytes = PageBlock(page).mBlocks();
+    auto* block = new tIFFParser(3, 3, 256);
+    auto* copy = new unsigned char[bytes.size()];
+    std::copy(bytes.begin(), bytes.end(), copy);
+    block->mSetBuffer(copy, bytes.size(), bytes.size(), true, true);
+    return block;
+}
+
 inline tIndexWriter ChapterIndex(const tChapterData& chapter)
 {
     tIndexWriter index;

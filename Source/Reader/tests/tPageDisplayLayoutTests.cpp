@@ -1,0 +1,665 @@
+// The page display's layout on a 400 x 300 display at (30, 20): slots, fit
+// scales, centring inside border and padding, both orders and views, the
+// pages it frees, its properties, size changes, the turn that ends at once
+// and the textures it makes ahead of the next turn.
+
+#include "tPageDisplayTestSupport.h"
+
+#include "Graphics/tUIBitmapData.h"
+#include "UserInterface/tUIMetaData.h"
+#include "UserInterface/tUIProperty.h"
+#include "UserInterface/tests/support/tUITestGraphicsInterface.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <variant>
+
+namespace
+{
+
+using namespace ReaderTest;
+using tSize = std::pair<uint32_t, uint32_t>;
+
+// What one slot shows: the page (-1: nothing), its corner and texture size.
+struct tSlotShows
+{
+    long page = -1;
+    float x = 0, y = 0;
+    unsigned long width = 0, height = 0;
+};
+
+std::string Describe(tRecordingDisplay& display, long slot)
+{
+    const tPageDisplay::tDisplayInfo& info = display.displaySlots[slot];
+    if (info.bitmap == nullptr)
+        return "empty";
+    long page = -1;
+    for (unsigned long i = 0; i < display.pages.size(); ++i)
+        if (display.mTextureOf(i) == info.bitmap)
+            page = long(i);
+    return "page " + std::to_string(page) + " at " + std::to_string(info.x) + "," +
+           std::to_string(info.y) + " " + std::to_string(info.bitmap->mGetWidth()) + "x" +
+           std::to_string(info.bitmap->mGetHeight());
+}
+
+std::string Describe(const tSlotShows& shows)
+{
+    if (shows.page < 0)
+        return "empty";
+    return "page " + std::to_string(shows.page) + " at " + std::to_string(shows.x) + "," +
+           std::to_string(shows.y) + " " + std::to_string(shows.width) + "x" +
+           std::to_string(shows.height);
+}
+
+void SetSideProperties(tPageDisplay& display, uint32_t visible, float scale)
+{
+    tUIMetaData* table = display.mGetMetaData();
+    table->mSetPropertyValue<uint32_t>(&display, tString("VisibleSideImagePixels"), visible);
+    table->mSetPropertyValue<float>(&display, tString("SideImageScale"), scale);
+}
+
+class tPageDisplayLayoutTest : public tLaidOutDisplayTest
+{
+};
+
+TEST_F(tPageDisplayLayoutTest, SlotsShowTheirPagesFittedCentredAndAtTheEdges)
+{
+    struct Case
+    {
+        const char* what;
+        unsigned long pages;
+        long current;
+        bool twoPages;
+        bool reversed;
+        std::map<unsigned long, tSize> sizes; // others 100 x 150
+        std::set<unsigned long> undelivered;
+        uint32_t visible;
+        float sideScale;
+        unsigned long maxWidth; // 0: the control's width
+        tUIThickness border, padding;
+        // Slots 0, 1, 4 and 5.
+        tSlotShows left, right, center, partner;
+    };
+    // 100 x 150 pages fit the 400 x 300 display at 2 (200 x 300); side pages
+    // show visible pixels at side scale. Defaults: 100 pixels at 0.9.
+    const Case cases[] = {
+        {"one page, the defaults",
+         6,
+         2,
+         false,
+         false,
+         {},
+         {},
+         100,
+         0.9f,
+         0,
+         {},
+         {},
+         {1, -80, 15, 200, 300},
+         {3, 300, 15, 200, 300},
+         {2, 100, 0, 200, 300},
+         {}},
+        {"one page inside border and padding",
+         6,
+         2,
+         false,
+         false,
+         {},
+         {},
+         60,
+         0.5f,
+         0,
+         tUIThickness(5),
+         tUIThickness(10, 4, 6, 8),
+         {1, -40, 75, 200, 300},
+         {3, 340, 75, 200, 300},
+         {2, 102, -2, 200, 300},
+         {}},
+        {"a page twice the area drawn at 0.5",
+         3,
+         1,
+         false,
+         false,
+         {{0, {800, 600}}, {1, {800, 600}}, {2, {800, 600}}},
+         {},
+         60,
+         0.5f,
+         0,
+         {},
+         {},
+         {0, -140, 75, 400, 300},
+         {2, 340, 75, 400, 300},
+         {1, 0, 0, 400, 300},
+         {}},
+        {"two pages fitted together into the page width",
+         8,
+         3,
+         true,
+         false,
+         {},
+         {},
+         60,
+         0.5f,
+         300,
+         {},
+         {},
+         {2, -15, 93, 150, 225},
+         {5, 340, 93, 150, 225},
+         {3, 50, 37.5f, 150, 225},
+         {4, 200, 37.5f, 150, 225}},
+        {"two pages, right to left",
+         8,
+         4,
+         true,
+         true,
+         {},
+         {},
+         60,
+         0.5f,
+         300,
+         {},
+         {},
+         {5, -15, 93, 150, 225},
+         {2, 340, 93, 150, 225},
+         {4, 50, 37.5f, 150, 225},
+         {3, 200, 37.5f, 150, 225}},
+        {"the first page has no left side page",
+         6,
+         0,
+         false,
+         false,
+         {},
+         {},
+         60,
+         0.5f,
+         0,
+         {},
+         {},
+         {},
+         {1, 340, 75, 200, 300},
+         {0, 100, 0, 200, 300},
+         {}},
+        {"the last page has no right side page",
+         6,
+         5,
+         false,
+         false,
+         {},
+         {},
+         60,
+         0.5f,
+         0,
+         {},
+         {},
+         {4, -40, 75, 200, 300},
+         {},
+         {5, 100, 0, 200, 300},
+         {}},
+        {"right to left, the first page has no right side page",
+         6,
+         0,
+         false,
+         true,
+         {},
+         {},
+         60,
+         0.5f,
+         0,
+         {},
+         {},
+         {1, -40, 75, 200, 300},
+         {},
+         {0, 100, 0, 200, 300},
+         {}},
+        {"a page without an image is fitted at 0",
+         6,
+         2,
+         false,
+         false,
+         {{2, {0, 0}}},
+         {},
+         60,
+         0.5f,
+         0,
+         {},
+         {},
+         {1, -40, 75, 200, 300},
+         {3, 340, 75, 200, 300},
+         {},
+         {}},
+        {"a partner without an image is ignored",
+         8,
+         3,
+         true,
+         false,
+         {{4, {0, 0}}},
+         {},
+         60,
+         0.5f,
+         300,
+         {},
+         {},
+         {2, -15, 93, 150, 225},
+         {5, 340, 93, 150, 225},
+         {3, 100, 0, 200, 300},
+         {}},
+        {"a side page not delivered leaves its slot empty",
+         6,
+         2,
+         false,
+         false,
+         {},
+         {3},
+         60,
+         0.5f,
+         0,
+         {},
+         {},
+         {1, -40, 75, 200, 300},
+         {},
+         {2, 100, 0, 200, 300},
+         {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        fPages.clear();
+        mMakePages(c.pages);
+        tRecordingDisplay& display = mPlace();
+        display.fSize = {100, 150};
+        display.fSizes = c.sizes;
+        display.twoPageView = c.twoPages;
+        display.reversedOrder = c.reversed ? 1 : 0;
+        display.partnerPageCallback = c.twoPages ? PairAfterTheFirstPage : nullptr;
+        display.maxPageWidth = c.maxWidth;
+        display.mSetBorderThickness(c.border);
+        display.mSetPadding(c.padding);
+        SetSideProperties(display, c.visible, c.sideScale);
+        std::vector<tComicBookPage*> delivered;
+        for (tComicBookPage* page : mAll())
+            if (c.undelivered.count(page->mGetIndex()) == 0)
+                delivered.push_back(page);
+        mDeliver(display, delivered, 0);
+
+        display.mSetCurrentPage(static_cast<unsigned long>(c.current));
+        EXPECT_TRUE(display.layoutValid);
+        EXPECT_EQ(display.currentPage, c.current);
+        EXPECT_EQ(display.maxPageWidth, c.maxWidth != 0 ? c.maxWidth : 400u);
+        const std::pair<long, const tSlotShows*> slots[] = {
+            {tPageDisplay::kLeftSidePage, &c.left},
+            {tPageDisplay::kRightSidePage, &c.right},
+            {tPageDisplay::kCenterPage, &c.center},
+            {tPageDisplay::kCenterPartnerPage, &c.partner}};
+        for (const auto& [slot, shows] : slots)
+        {
+            SCOPED_TRACE(slot);
+            EXPECT_EQ(Describe(display, slot), Describe(*shows));
+            const tPageDisplay::tDisplayInfo& info = display.displaySlots[slot];
+            if (info.bitmap == nullptr)
+                continue;
+            const bool side = slot < tPageDisplay::kCenterPage;
+            EXPECT_FLOAT_EQ(info.scale, side ? c.sideScale : 1.0f);
+            EXPECT_EQ(info.bitmap->fTintColor,
+                      side ? tPageDisplay::kPageDisplayDefaultTint : tPageDisplay::kResetTintColor);
+            EXPECT_EQ(display.mGetPageNumberGivenPosition(tPageDisplay::eDisplayPage(slot)),
+                      shows->page);
+        }
+        // A turn's slots stay empty.
+        EXPECT_EQ(display.displaySlots[tPageDisplay::kIncomingPartnerPage].bitmap, nullptr);
+        EXPECT_EQ(display.displaySlots[tPageDisplay::kNextSidePage].bitmap, nullptr);
+        fLayout->mRemoveControl(&display);
+        delete &display;
+    }
+}
+
+TEST_F(tPageDisplayLayoutTest, ALayoutIsDoneOnceAndAPagePastTheEndKeepsIt)
+{
+    mMakePages(6);
+    tRecordingDisplay& display = mPlace();
+    mDeliver(display, mAll(), 0);
+    EXPECT_EQ(display.mGetPageNumberGivenPosition(tPageDisplay::kCenterPage), 0)
+        << "nothing laid out yet";
+    display.mSetCurrentPage(2);
+    ASSERT_NE(display.displaySlots[tPageDisplay::kCenterPage].bitmap, nullptr);
+    display.displaySlots[tPageDisplay::kCenterPage].x = -999;
+    display.mSetCurrentPage(2);
+    EXPECT_EQ(display.displaySlots[tPageDisplay::kCenterPage].x, -999) << "laid out again";
+    display.mSetCurrentPage(6);
+    display.mSetCurrentPage(99);
+    EXPECT_EQ(display.currentPage, 2);
+    EXPECT_EQ(display.displaySlots[tPageDisplay::kCenterPage].x, -999);
+    display.mResetCurrentPage();
+    EXPECT_NE(display.displaySlots[tPageDisplay::kCenterPage].x, -999);
+    EXPECT_EQ(display.currentPage, 2);
+}
+
+TEST_F(tPageDisplayLayoutTest, PagesFarFromTheCurrentOneLoseImagesAndTextures)
+{
+    struct Case
+    {
+        unsigned long pages;
+        long current;
+        std::set<unsigned long> freed;
+    };
+    const Case cases[] = {
+        {6, 5, {}},
+        {7, 0, {}},
+        {20, 10, {3, 4, 16}},
+        {20, 0, {6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.pages) + " pages at " + std::to_string(c.current));
+        fPages.clear();
+        mMakePages(c.pages);
+        tRecordingDisplay& display = mPlace();
+        mDeliver(display, mAll(), c.current);
+        // Every page cached and textured first.
+        for (unsigned long i = 0; i < c.pages; ++i)
+            ASSERT_NE(display.mGetPageBitmapData(i, 1.0f), nullptr);
+        display.mSetCurrentPage(static_cast<unsigned long>(c.current));
+        display.mutex.mLock();
+        for (unsigned long i = 0; i < c.pages; ++i)
+        {
+            SCOPED_TRACE(i);
+            const bool freed = c.freed.count(i) != 0;
+            EXPECT_EQ(display.pageTextures[i] == nullptr, freed);
+            EXPECT_EQ(display.pageImages[i].mGetPtr() == nullptr, freed);
+            EXPECT_EQ(!display.pageCached[i], freed);
+        }
+        display.mutex.mUnlock();
+        fLayout->mRemoveControl(&display);
+        delete &display;
+    }
+}
+
+TEST_F(tPageDisplayLayoutTest, ReversingAPairKeepsItOnScreenTheOtherWayRound)
+{
+    mMakePages(8);
+    tRecordingDisplay& display = mPlace();
+    display.partnerPageCallback = PairAfterTheFirstPage;
+    display.twoPageView = true;
+    EXPECT_EQ(display.mReverseTwoPageOrder(), 0) << "nothing laid out: nothing flips";
+    EXPECT_EQ(display.reversedOrder, 0);
+    mDeliver(display, mAll(), 0);
+    display.mSetCurrentPage(3);
+    tUIBitmapData* three = display.displaySlots[tPageDisplay::kCenterPage].bitmap;
+    tUIBitmapData* four = display.displaySlots[tPageDisplay::kCenterPartnerPage].bitmap;
+    ASSERT_NE(three, nullptr);
+    ASSERT_NE(four, nullptr);
+    EXPECT_EQ(display.mReverseTwoPageOrder(), 4);
+    EXPECT_EQ(display.reversedOrder, 1);
+    EXPECT_TRUE(display.layoutValid);
+    EXPECT_EQ(display.displaySlots[tPageDisplay::kCenterPage].bitmap, four);
+    EXPECT_EQ(display.displaySlots[tPageDisplay::kCenterPartnerPage].bitmap, three);
+    EXPECT_EQ(display.displaySlots[tPageDisplay::kLeftSidePage].bitmap, display.mTextureOf(5));
+    EXPECT_EQ(display.displaySlots[tPageDisplay::kRightSidePage].bitmap, display.mTextureOf(2));
+    EXPECT_EQ(display.mReverseTwoPageOrder(), 3);
+    EXPECT_EQ(display.displaySlots[tPageDisplay::kCenterPage].bitmap, three);
+}
+
+TEST_F(tPageDisplayLayoutTest, ThePropertiesReadBackWithTheirDefaults)
+{
+    using tValue = std::variant<uint32_t, float, int32_t, tColor>;
+    struct Case
+    {
+        const char* name;
+        const char* type;
+        uint32_t flags;
+        tValue value;
+    };
+    const Case cases[] = {
+        {"VisibleSideImagePixels", "int32u", 28, uint32_t(100)},
+        {"SideImageScale", "float", 12, 0.9f},
+        {"SideImageTint", "tColor", 12, tColor(100, 100, 100, 255)},
+        {"PageMoveSpeed", "int32u", 4, uint32_t(700)},
+        {"ScaleChangeSpeed", "float", 4, 1.0f},
+        {"ColorChangeSpeed", "float", 4, 250.0f},
+        {"SideToCenterOverlap", "int32u", 4, uint32_t(0)},
+        {"CenterToSideOverlap", "int32u", 4, uint32_t(0)},
+        {"MaxIncomingPageSpeed", "int32u", 4, uint32_t(0)},
+        {"MinIncomingPageSpeed", "int32u", 4, uint32_t(0)},
+        {"MaxOutgoingPageSpeed", "int32u", 4, uint32_t(0)},
+        {"MinOutgoingPageSpeed", "int32u", 4, uint32_t(0)},
+        {"MaxCenterPageSpeed", "int32u", 4, uint32_t(0)},
+        {"MinCenterPageSpeed", "int32u", 4, uint32_t(0)},
+        {"IncomingSpeedFactor", "float", 4, 0.0f},
+        {"OutgoingSpeedFactor", "float", 4, 0.0f},
+        {"CenterSpeedFactor", "float", 4, 0.0f},
+        {"BookmarkLeft", "int32", 0, int32_t(0)},
+        {"BookmarkTop", "int32", 0, int32_t(0)},
+    };
+    tRecordingDisplay display;
+    tUIMetaData* table = tPageDisplay::mStaticGetMetaData();
+    EXPECT_EQ(table->mGetParentMetaData(), tUIControl::mStaticGetMetaData());
+    EXPECT_EQ(table->mGetOwnProperties().size(), std::size(cases) + 1) << "and FilterMode";
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const tString name(c.name);
+        tUIProperty* property = table->mGetPropertyByName(name);
+        ASSERT_NE(property, nullptr);
+        EXPECT_EQ(table->mGetOwnerOfProperty(name), table);
+        EXPECT_EQ(std::string(property->mGetTypeName().mCharStr()), c.type);
+        EXPECT_EQ(property->fFlags, c.flags);
+        std::visit(
+            [&](const auto& expected)
+            {
+                std::decay_t<decltype(expected)> value{};
+                ASSERT_TRUE(table->mGetPropertyValue(&display, name, value));
+                EXPECT_EQ(value, expected);
+            },
+            c.value);
+    }
+    eFilterMode filter = kFilterModePoint;
+    ASSERT_TRUE(table->mGetPropertyValue(&display, tString("FilterMode"), filter));
+    EXPECT_EQ(filter, kFilterModeAnisotropic);
+    EXPECT_EQ(tUIControl::mStaticGetMetaData()->mGetPropertyByName(tString("FilterMode")) ==
+                  table->mGetPropertyByName(tString("FilterMode")),
+              false)
+        << "the default is this class's own";
+
+    // The fields a new control works from.
+    EXPECT_EQ(display.mGetFilterMode(), kFilterModeAnisotropic);
+    EXPECT_EQ(display.visibleSideImagePixels, 100u);
+    EXPECT_FLOAT_EQ(display.sideImageScale, 0.9f);
+    EXPECT_EQ(display.sideImageTint, tPageDisplay::kPageDisplayDefaultTint);
+    EXPECT_EQ(display.pageMoveSpeed, 700u);
+    EXPECT_FLOAT_EQ(display.scaleChangeSpeed, 1.0f);
+    EXPECT_FLOAT_EQ(display.colorChangeSpeed, 250.0f);
+    EXPECT_EQ(display.targetPageMode, 1);
+    EXPECT_EQ(display.transition, 0);
+    EXPECT_EQ(display.requestedPage, -1);
+    EXPECT_FALSE(display.layoutValid);
+    EXPECT_FALSE(display.twoPageView);
+    tString text;
+    display.mGetTagNameImpl(text);
+    EXPECT_EQ(std::string(text.mCharStr()), "PageDisplay");
+    display.mGetDefaultRendererName(text);
+    EXPECT_EQ(std::string(text.mCharStr()), "DefaultPageDisplay");
+    EXPECT_EQ(display.mGetDefaultAutoSizeMode(), kAutoSizeModeFitContent);
+    long width = 7, height = 7;
+    display.mGetContentSize(width, height);
+    EXPECT_EQ(width, 0);
+    EXPECT_EQ(height, 0);
+}
+
+TEST_F(tPageDisplayLayoutTest, SidePagePropertiesLayThePageOutAgainAtOnce)
+{
+    mMakePages(6);
+    tRecordingDisplay& display = mPlace();
+    display.fSize = {100, 150};
+    mDeliver(display, mAll(), 0);
+    SetSideProperties(display, 60, 0.5f);
+    display.mSetCurrentPage(2);
+    const tPageDisplay::tDisplayInfo& left = display.displaySlots[tPageDisplay::kLeftSidePage];
+    const tPageDisplay::tDisplayInfo& right = display.displaySlots[tPageDisplay::kRightSidePage];
+    ASSERT_NE(left.bitmap, nullptr);
+    EXPECT_FLOAT_EQ(left.x, -40);
+
+    tUIMetaData* table = display.mGetMetaData();
+    table->mSetPropertyValue<uint32_t>(&display, tString("VisibleSideImagePixels"), 80);
+    EXPECT_EQ(display.visibleSideImagePixels, 80u);
+    EXPECT_FLOAT_EQ(left.x, -20);
+    EXPECT_FLOAT_EQ(right.x, 320);
+
+    table->mSetPropertyValue<float>(&display, tString("SideImageScale"), 0.25f);
+    EXPECT_FLOAT_EQ(left.scale, 0.25f);
+    EXPECT_FLOAT_EQ(left.x, 30);
+    EXPECT_FLOAT_EQ(left.y, 112);
+
+    const tColor tint(10, 20, 30, 255);
+    ASSERT_TRUE(table->mGetPropertyByName(tString("SideImageTint"))
+                    ->mSetFromString(&display, tString("#0A141EFF")));
+    EXPECT_EQ(display.sideImageTint, tint);
+    ASSERT_NE(left.bitmap, nullptr);
+    EXPECT_EQ(left.bitmap->fTintColor, tint);
+    EXPECT_EQ(right.bitmap->fTintColor, tint);
+    EXPECT_EQ(display.displaySlots[tPageDisplay::kCenterPage].bitmap->fTintColor,
+              tPageDisplay::kResetTintColor);
+
+    // A property that changes nothing drawn is only kept.
+    display.displaySlots[tPageDisplay::kCenterPage].x = -999;
+    table->mSetPropertyValue<uint32_t>(&display, tString("MaxCenterPageSpeed"), 1200);
+    EXPECT_EQ(display.maxCenterPageSpeed, 1200u);
+    EXPECT_EQ(display.displaySlots[tPageDisplay::kCenterPage].x, -999);
+}
+
+TEST_F(tPageDisplayLayoutTest, ASizeChangeRemakesTexturesWithoutDecodingAgain)
+{
+    mMakePages(6);
+    tRecordingDisplay& display = mPlace();
+    display.fSize = {100, 150};
+    int finished = 0;
+    display.pageChangeFinishedCallback = [](tUIControl*, void* user)
+    { ++*static_cast<int*>(user); };
+    display.pageChangeFinishedUserData = &finished;
+    mDeliver(display, mAll(), 2);
+    display.mSetCurrentPage(2);
+    WaitUntil([&] { return display.mCachedPages().size() == 6; });
+    const size_t decodes = display.mDecoded().size();
+    ASSERT_EQ(display.displaySlots[tPageDisplay::kCenterPage].bitmap->mGetWidth(), 200u);
+
+    // Half the height: the page fits at 1.
+    display.mSetSize(400, 150);
+    tUIManager::mUpdateLayout(&display);
+    EXPECT_GE(finished, 1);
+    EXPECT_TRUE(display.layoutValid);
+    const tUIBitmapData* center = display.displaySlots[tPageDisplay::kCenterPage].bitmap;
+    ASSERT_NE(center, nullptr);
+    EXPECT_EQ(center->mGetWidth(), 100u);
+    EXPECT_EQ(center->mGetHeight(), 150u);
+    EXPECT_EQ(display.displaySlots[tPageDisplay::kLeftSidePage].bitmap->mGetHeight(), 150u);
+    EXPECT_EQ(display.mCachedPages().size(), 6u);
+    EXPECT_EQ(display.mDecoded().size(), decodes);
+    // Pages not on screen have no texture until asked for again.
+    EXPECT_EQ(display.mTextureOf(5), nullptr);
+
+    // A new device: the same, textures made again.
+    mGraphics().mTakeLog();
+    const int before = finished;
+    display.mDeviceChanged();
+    EXPECT_EQ(finished, before + 1);
+    EXPECT_EQ(display.displaySlots[tPageDisplay::kCenterPage].bitmap->mGetWidth(), 100u);
+    const std::vector<std::string> log = mGraphics().mTakeLog();
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const std::string& line) { return line.rfind("upload", 0) == 0; }),
+              3);
+    EXPECT_EQ(display.mDecoded().size(), decodes);
+}
+
+TEST_F(tPageDisplayLayoutTest, ClearingEmptiesTheSlotsAndForgetsTheLayout)
+{
+    mMakePages(6);
+    tRecordingDisplay& display = mPlace();
+    mDeliver(display, mAll(), 0);
+    display.mSetCurrentPage(3);
+    display.mClearAllImages();
+    for (const tPageDisplay::tDisplayInfo& slot : display.displaySlots)
+        EXPECT_EQ(slot.bitmap, nullptr);
+    EXPECT_EQ(display.currentPage, 0);
+    EXPECT_FALSE(display.layoutValid);
+    EXPECT_EQ(display.transition, 0);
+    EXPECT_FALSE(tUIManager::mIsControlRegisteredForUpdates(&display));
+    // Nothing to lay out, nothing drawn.
+    display.mSetCurrentPage(0);
+    EXPECT_FALSE(display.layoutValid);
+}
+
+TEST_F(tPageDisplayLayoutTest, NothingToShowLaysOutWithoutACrash)
+{
+    // A display of size 0, a null page, no pages at all, and pages without
+    // images: nothing where there is nothing.
+    tRecordingDisplay& empty = mPlace(0, 0);
+    empty.mAddPage(nullptr, 0);
+    EXPECT_TRUE(empty.pages.empty());
+    empty.mSetCurrentPage(0);
+    EXPECT_FALSE(empty.layoutValid);
+    EXPECT_EQ(empty.mGetPageNumberGivenPosition(tPageDisplay::kCenterPage), 0);
+    rect2D<long> rect;
+    EXPECT_FALSE(empty.mGetOnScreenRect(tPageDisplay::kCenterPage, rect));
+    tUIPoint point(10, 10);
+    EXPECT_EQ(empty.mGetHotSpotAtScreenPoint(point), nullptr);
+    empty.mSetCurrentPage(1, kPageFormatSingle);
+    EXPECT_EQ(empty.mCalculateNewCurrentPage(), 0);
+
+    mMakePages(3);
+    mDeliver(empty, mAll(), 0);
+    empty.mSetCurrentPage(1);
+    EXPECT_TRUE(empty.layoutValid);
+    for (const tPageDisplay::tDisplayInfo& slot : empty.displaySlots)
+        EXPECT_EQ(slot.bitmap, nullptr) << "a display of size 0 fits every page at 0";
+
+    tRecordingDisplay& blank = mPlace();
+    blank.fSize = {0, 0};
+    mDeliver(blank, mAll(), 0);
+    blank.twoPageView = true;
+    blank.partnerPageCallback = PairAfterTheFirstPage;
+    blank.mSetCurrentPage(1);
+    EXPECT_TRUE(blank.layoutValid);
+    for (const tPageDisplay::tDisplayInfo& slot : blank.displaySlots)
+        EXPECT_EQ(slot.bitmap, nullptr);
+    EXPECT_FLOAT_EQ(blank.mCalculatePageImageScale(1), 0.0f);
+    EXPECT_FLOAT_EQ(blank.mCalculatePageImageScale(7), 0.0f) << "past the end";
+}
+
+TEST_F(tPageDisplayLayoutTest, ScalesAndCentring)
+{
+    struct Case
+    {
+        unsigned long width, height, maxWidth, maxHeight;
+        float scale;
+    };
+    // Divided in floating point: a page larger than the area is not fitted at 0.
+    const Case cases[] = {
+        {0, 0, 400, 300, 0.0f},
+        {0, 150, 400, 300, 1.0f},
+        {100, 0, 400, 300, 1.0f},
+        {100, 150, 400, 300, 2.0f},
+        {2000, 3000, 400, 300, 0.1f},
+        {800, 600, 400, 300, 0.5f},
+        {3000, 2000, 700, 600, 0.23333333f},
+    };
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(
+            tPageDisplay::mCalculateScaleValues(c.width, c.height, c.maxWidth, c.maxHeight),
+            c.scale);
+
+    tRecordingDisplay& display = mPlace();
+    display.mSetBorderThickness(tUIThickness(2, 3, 4, 5));
+    display.mSetPadding(tUIThickness(10, 20, 30, 40));
+    tUIManager::mUpdateLayout(&display);
+    long x = 0, y = 0;
+    display.mCalculateCenterPosition(100, 51, x, y);
+    // 12 + (400 - 46 - 100) / 2, 23 + (300 - 68 - 51) / 2 truncated.
+    EXPECT_EQ(x, 139);
+    EXPECT_EQ(y, 113);
+    EXPECT_FLOAT_EQ(display.mCalculateCenteredTop(51), 113.5f);
+    display.mCalculateCenterPosition(500, 400, x, y);
+    EXPECT_EQ(x, -61);
+    EXPECT_EQ(y, -61);
+}
+
+} // namespace
