@@ -19,3 +19,22 @@ if(TARGET AppReaderPageDisplayTests)
   target_include_directories(AppReaderPageDisplayTests PRIVATE
     "${PROJECT_SOURCE_DIR}/Ostrel/Application/tests")
 endif()
+
+# The page display drawn by its renderer in a window of the virtual X server:
+# a chapter of solid-colour pages, its slots read back pixel by pixel.
+ostrel_test(AppReaderPageDisplayPixelTests
+  SOURCES
+    ${PROJECT_SOURCE_DIR}/Ostrel/Application/tests/support/tEngineStandIns.cpp
+    ${PROJECT_SOURCE_DIR}/Ostrel/UserInterface/tests/tUIRealDisplayFixture.h
+    tests/tPageDisplayTestSupport.h
+    tests/tPageDisplayPixelTests.cpp
+  DEPS AppReader AppComicBook OstrelArchives OstrelImageCodecs OstrelUserInterface
+       OstrelUITestKit OstrelPlatform
+  LABEL app)
+if(TARGET AppReaderPageDisplayPixelTests)
+  target_include_directories(AppReaderPageDisplayPixelTests PRIVATE
+    "${PROJECT_SOURCE_DIR}/Ostrel/Application/tests"
+    "${PROJECT_SOURCE_DIR}/Ostrel/UserInterface/tests")
+  target_compile_definitions(AppReaderPageDisplayPixelTests PRIVATE
+    OSTREL_TEST_OUTPUT_DIR="${CMAKE_BINARY_DIR}/Testing/Temporary")
+endif()

@@ -13,30 +13,15 @@ namespace
 
 using namespace ReaderTest;
 
-// The reader's not-cached callback: the loader hands its next ready page over.
-void HandOverNextPage(void* manager)
-{
-    static_cast<tChapterLoadManager*>(manager)->mTryToAddNextPage();
-}
-
-// A book opened for reading into a display, its load started. The book
-// outlives the display that decodes its pages, and the display the manager
-// whose thread hands them in.
+// A book loading into a display of its own, cleared when the load ends.
 struct tBookInDisplay
 {
-    explicit tBookInDisplay(const std::string& path) : manager(nullptr, &display, nullptr)
-    {
-        display.pageNotCachedCallback = HandOverNextPage;
-        display.pageNotCachedUserData = &manager;
-        eChapterLoadStatus status = kNothingOpenedYet;
-        book.reset(manager.mOpenBookForReading(T(path), status));
-        if (book != nullptr)
-            manager.mStartChapterLoad();
-    }
+    explicit tBookInDisplay(const std::string& path) : load(path, display) {}
 
-    std::unique_ptr<tComicBook> book;
     tPageDisplay display;
-    tBookLoadManager manager;
+    tBookLoadedInto load;
+    std::unique_ptr<tComicBook>& book = load.book;
+    tBookLoadManager& manager = load.manager;
 };
 
 class tPageDisplayLoadingTest : public tPageDisplayTest
@@ -49,17 +34,6 @@ protected:
         ASSERT_TRUE(fFolder.mIsValid());
     }
     std::string mPath(const std::string& name) const { return fFolder.mPathOf(name); }
-
-    // As the reader does each frame, until the load has ended.
-    static void mHandOverUntilDone(tChapterLoadManager& manager)
-    {
-        while (tChapterLoadManager::mLoadStatus() == kPagesStillLoading)
-        {
-            manager.mRebuildPageDisplay();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        manager.mRebuildPageDisplay();
-    }
 
     tTestTempFolder fFolder;
 };
@@ -76,7 +50,7 @@ TEST_F(tPageDisplayLoadingTest, ABookLoadsIntoTheDisplayAndItsPagesDecode)
     ASSERT_NE(reading.book, nullptr);
     tPageDisplay& display = reading.display;
     tBookLoadManager& manager = reading.manager;
-    mHandOverUntilDone(manager);
+    HandOverUntilDone(manager);
     EXPECT_EQ(tChapterLoadManager::mLoadStatus(), kChapterLoadSuccess);
     display.layoutValid = true;
     tUIBitmapData* half = display.mGetPageBitmapData(0, 0.5f);
@@ -136,7 +110,7 @@ TEST_F(tPageDisplayLoadingTest, AGivenBackPageIsReadBackWhenTheCurrentPageNearsI
     ASSERT_NE(reading.book, nullptr);
     tPageDisplay& display = reading.display;
     tBookLoadManager& manager = reading.manager;
-    mHandOverUntilDone(manager);
+    HandOverUntilDone(manager);
     tComicBookChapter& chapter = *reading.book->mGetCurrentChapter();
     // Before any layout the bytes stay nearest the start page.
     tComicBookPage* far = chapter.mGetPage(25);

@@ -12,9 +12,12 @@
 #include "UserInterface/tUIScreen.h"
 #include "UserInterface/tests/tUIManagerFixture.h"
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -169,6 +172,45 @@ protected:
 
     // Destroyed after the display, whose thread decodes them.
     std::vector<std::unique_ptr<tComicBookPage>> fPages;
+};
+
+// The reader's not-cached callback: the loader hands its next ready page over.
+inline void HandOverNextPage(void* manager)
+{
+    static_cast<tChapterLoadManager*>(manager)->mTryToAddNextPage();
+}
+
+// As the reader does each frame, until the load has ended.
+inline void HandOverUntilDone(tChapterLoadManager& manager)
+{
+    while (tChapterLoadManager::mLoadStatus() == kPagesStillLoading)
+    {
+        manager.mRebuildPageDisplay();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    manager.mRebuildPageDisplay();
+}
+
+// A book opened for reading into a display, its load started. The display is
+// cleared before the book goes, and the manager whose thread hands the pages
+// in goes first.
+struct tBookLoadedInto
+{
+    tBookLoadedInto(const std::string& path, tPageDisplay& into)
+        : display(into), manager(nullptr, &into, nullptr)
+    {
+        display.pageNotCachedCallback = HandOverNextPage;
+        display.pageNotCachedUserData = &manager;
+        eChapterLoadStatus status = kNothingOpenedYet;
+        book.reset(manager.mOpenBookForReading(T(path), status));
+        if (book != nullptr)
+            manager.mStartChapterLoad();
+    }
+    ~tBookLoadedInto() { display.mClearAllImages(); }
+
+    tPageDisplay& display;
+    std::unique_ptr<tComicBook> book;
+    tBookLoadManager manager;
 };
 
 // Pages pair as the reader pairs them by default: page 0 alone, then 1 and 2,
