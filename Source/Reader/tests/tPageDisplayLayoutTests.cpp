@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <variant>
 
@@ -22,35 +23,48 @@ namespace
 using namespace ReaderTest;
 using tSize = std::pair<uint32_t, uint32_t>;
 
-// What one slot shows: the page (-1: nothing), its corner and texture size.
-struct tSlotShows
+// How a display is set up: the chapter's length and the page laid out, the
+// view, the width pages are fitted into, and the side pages' pixels and scale.
+struct tView
 {
-    long page = -1;
-    float x = 0, y = 0;
-    unsigned long width = 0, height = 0;
+    unsigned long pages;
+    long current;
+    bool twoPages;
+    bool reversed;
+    unsigned long maxWidth; // 0: the control's width
+    uint32_t visible = 60;
+    float sideScale = 0.5f;
 };
 
-std::string Describe(tRecordingDisplay& display, long slot)
+const long kShownSlots[] = {tPageDisplay::kLeftSidePage, tPageDisplay::kRightSidePage,
+                            tPageDisplay::kCenterPage, tPageDisplay::kCenterPartnerPage};
+
+// The page whose texture a slot draws; -1 for none.
+long PageIn(tRecordingDisplay& display, long slot)
 {
-    const tPageDisplay::tDisplayInfo& info = display.displaySlots[slot];
-    if (info.bitmap == nullptr)
-        return "empty";
-    long page = -1;
-    for (unsigned long i = 0; i < display.pages.size(); ++i)
-        if (display.mTextureOf(i) == info.bitmap)
-            page = long(i);
-    return "page " + std::to_string(page) + " at " + std::to_string(info.x) + "," +
-           std::to_string(info.y) + " " + std::to_string(info.bitmap->mGetWidth()) + "x" +
-           std::to_string(info.bitmap->mGetHeight());
+    const tUIBitmapData* bitmap = display.displaySlots[slot].bitmap;
+    for (unsigned long i = 0; bitmap != nullptr && i < display.pages.size(); ++i)
+        if (display.mTextureOf(i) == bitmap)
+            return long(i);
+    return -1;
 }
 
-std::string Describe(const tSlotShows& shows)
+// Slots 0, 1, 4 and 5: "page at x,y widthxheight", or "-" when empty.
+std::string Shows(tRecordingDisplay& display)
 {
-    if (shows.page < 0)
-        return "empty";
-    return "page " + std::to_string(shows.page) + " at " + std::to_string(shows.x) + "," +
-           std::to_string(shows.y) + " " + std::to_string(shows.width) + "x" +
-           std::to_string(shows.height);
+    std::ostringstream out;
+    for (long slot : kShownSlots)
+    {
+        const tPageDisplay::tDisplayInfo& info = display.displaySlots[slot];
+        if (slot != kShownSlots[0])
+            out << " | ";
+        if (info.bitmap == nullptr)
+            out << "-";
+        else
+            out << PageIn(display, slot) << " at " << info.x << "," << info.y << " "
+                << info.bitmap->mGetWidth() << "x" << info.bitmap->mGetHeight();
+    }
+    return out.str();
 }
 
 void SetSideProperties(tPageDisplay& display, uint32_t visible, float scale)
@@ -69,242 +83,107 @@ TEST_F(tPageDisplayLayoutTest, SlotsShowTheirPagesFittedCentredAndAtTheEdges)
     struct Case
     {
         const char* what;
-        unsigned long pages;
-        long current;
-        bool twoPages;
-        bool reversed;
-        std::map<unsigned long, tSize> sizes; // others 100 x 150
-        std::set<unsigned long> undelivered;
-        uint32_t visible;
-        float sideScale;
-        unsigned long maxWidth; // 0: the control's width
-        tUIThickness border, padding;
-        // Slots 0, 1, 4 and 5.
-        tSlotShows left, right, center, partner;
+        tView view;
+        const char* shows;
+        std::map<unsigned long, tSize> sizes = {}; // others 100 x 150
+        std::set<unsigned long> undelivered = {};
+        tUIThickness border = {}, padding = {};
     };
-    // 100 x 150 pages fit the 400 x 300 display at 2 (200 x 300); side pages
-    // show visible pixels at side scale. Defaults: 100 pixels at 0.9.
+    // 100 x 150 pages fit the 400 x 300 display at 2 (200 x 300); a side page
+    // shows its visible pixels at the edge. Pairs from page 1 on.
+    const tUIThickness kBorder(5), kPadding(10, 4, 6, 8);
     const Case cases[] = {
-        {"one page, the defaults",
-         6,
-         2,
-         false,
-         false,
-         {},
-         {},
-         100,
-         0.9f,
-         0,
-         {},
-         {},
-         {1, -80, 15, 200, 300},
-         {3, 300, 15, 200, 300},
-         {2, 100, 0, 200, 300},
-         {}},
+        {"one page, the defaults: 100 pixels at 0.9",
+         {6, 2, false, false, 0, 100, 0.9f},
+         "1 at -80,15 200x300 | 3 at 300,15 200x300 | 2 at 100,0 200x300 | -"},
         {"one page inside border and padding",
-         6,
-         2,
-         false,
-         false,
+         {6, 2, false, false, 0},
+         "1 at -40,75 200x300 | 3 at 340,75 200x300 | 2 at 102,-2 200x300 | -",
          {},
          {},
-         60,
-         0.5f,
-         0,
-         tUIThickness(5),
-         tUIThickness(10, 4, 6, 8),
-         {1, -40, 75, 200, 300},
-         {3, 340, 75, 200, 300},
-         {2, 102, -2, 200, 300},
-         {}},
-        {"a page twice the area drawn at 0.5",
-         3,
-         1,
-         false,
-         false,
-         {{0, {800, 600}}, {1, {800, 600}}, {2, {800, 600}}},
-         {},
-         60,
-         0.5f,
-         0,
-         {},
-         {},
-         {0, -140, 75, 400, 300},
-         {2, 340, 75, 400, 300},
-         {1, 0, 0, 400, 300},
-         {}},
+         kBorder,
+         kPadding},
+        {"pages twice the area drawn at 0.5",
+         {3, 1, false, false, 0},
+         "0 at -140,75 400x300 | 2 at 340,75 400x300 | 1 at 0,0 400x300 | -",
+         {{0, {800, 600}}, {1, {800, 600}}, {2, {800, 600}}}},
         {"two pages fitted together into the page width",
-         8,
-         3,
-         true,
-         false,
+         {8, 3, true, false, 300},
+         "2 at -15,93 150x225 | 5 at 340,93 150x225 | 3 at 50,37.5 150x225 | 4 at 200,37.5 "
+         "150x225"},
+        {"two pages inside border and padding",
+         {8, 3, true, false, 300},
+         "2 at -15,93 150x225 | 5 at 340,93 150x225 | 3 at 52,35.5 150x225 | 4 at 202,35.5 150x225",
          {},
          {},
-         60,
-         0.5f,
-         300,
-         {},
-         {},
-         {2, -15, 93, 150, 225},
-         {5, 340, 93, 150, 225},
-         {3, 50, 37.5f, 150, 225},
-         {4, 200, 37.5f, 150, 225}},
+         kBorder,
+         kPadding},
         {"two pages, right to left",
-         8,
-         4,
-         true,
-         true,
-         {},
-         {},
-         60,
-         0.5f,
-         300,
-         {},
-         {},
-         {5, -15, 93, 150, 225},
-         {2, 340, 93, 150, 225},
-         {4, 50, 37.5f, 150, 225},
-         {3, 200, 37.5f, 150, 225}},
+         {8, 4, true, true, 300},
+         "5 at -15,93 150x225 | 2 at 340,93 150x225 | 4 at 50,37.5 150x225 | 3 at 200,37.5 "
+         "150x225"},
         {"the first page has no left side page",
-         6,
-         0,
-         false,
-         false,
-         {},
-         {},
-         60,
-         0.5f,
-         0,
-         {},
-         {},
-         {},
-         {1, 340, 75, 200, 300},
-         {0, 100, 0, 200, 300},
-         {}},
+         {6, 0, false, false, 0},
+         "- | 1 at 340,75 200x300 | 0 at 100,0 200x300 | -"},
         {"the last page has no right side page",
-         6,
-         5,
-         false,
-         false,
-         {},
-         {},
-         60,
-         0.5f,
-         0,
-         {},
-         {},
-         {4, -40, 75, 200, 300},
-         {},
-         {5, 100, 0, 200, 300},
-         {}},
+         {6, 5, false, false, 0},
+         "4 at -40,75 200x300 | - | 5 at 100,0 200x300 | -"},
         {"right to left, the first page has no right side page",
-         6,
-         0,
-         false,
-         true,
-         {},
-         {},
-         60,
-         0.5f,
-         0,
-         {},
-         {},
-         {1, -40, 75, 200, 300},
-         {},
-         {0, 100, 0, 200, 300},
-         {}},
+         {6, 0, false, true, 0},
+         "1 at -40,75 200x300 | - | 0 at 100,0 200x300 | -"},
         {"a page without an image is fitted at 0",
-         6,
-         2,
-         false,
-         false,
-         {{2, {0, 0}}},
-         {},
-         60,
-         0.5f,
-         0,
-         {},
-         {},
-         {1, -40, 75, 200, 300},
-         {3, 340, 75, 200, 300},
-         {},
-         {}},
+         {6, 2, false, false, 0},
+         "1 at -40,75 200x300 | 3 at 340,75 200x300 | - | -",
+         {{2, {0, 0}}}},
         {"a partner without an image is ignored",
-         8,
-         3,
-         true,
-         false,
-         {{4, {0, 0}}},
-         {},
-         60,
-         0.5f,
-         300,
-         {},
-         {},
-         {2, -15, 93, 150, 225},
-         {5, 340, 93, 150, 225},
-         {3, 100, 0, 200, 300},
-         {}},
+         {8, 3, true, false, 300},
+         "2 at -15,93 150x225 | 5 at 340,93 150x225 | 3 at 100,0 200x300 | -",
+         {{4, {0, 0}}}},
         {"a side page not delivered leaves its slot empty",
-         6,
-         2,
-         false,
-         false,
+         {6, 2, false, false, 0},
+         "1 at -40,75 200x300 | - | 2 at 100,0 200x300 | -",
          {},
-         {3},
-         60,
-         0.5f,
-         0,
-         {},
-         {},
-         {1, -40, 75, 200, 300},
-         {},
-         {2, 100, 0, 200, 300},
-         {}},
+         {3}},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
+        const tView& view = c.view;
         fPages.clear();
-        mMakePages(c.pages);
+        mMakePages(view.pages);
         tRecordingDisplay& display = mPlace();
         display.fSize = {100, 150};
         display.fSizes = c.sizes;
-        display.twoPageView = c.twoPages;
-        display.reversedOrder = c.reversed ? 1 : 0;
-        display.partnerPageCallback = c.twoPages ? PairAfterTheFirstPage : nullptr;
-        display.maxPageWidth = c.maxWidth;
+        display.twoPageView = view.twoPages;
+        display.reversedOrder = view.reversed ? 1 : 0;
+        display.partnerPageCallback = view.twoPages ? PairAfterTheFirstPage : nullptr;
+        display.maxPageWidth = view.maxWidth;
         display.mSetBorderThickness(c.border);
         display.mSetPadding(c.padding);
-        SetSideProperties(display, c.visible, c.sideScale);
+        SetSideProperties(display, view.visible, view.sideScale);
         std::vector<tComicBookPage*> delivered;
         for (tComicBookPage* page : mAll())
             if (c.undelivered.count(page->mGetIndex()) == 0)
                 delivered.push_back(page);
         mDeliver(display, delivered, 0);
 
-        display.mSetCurrentPage(static_cast<unsigned long>(c.current));
+        display.mSetCurrentPage(static_cast<unsigned long>(view.current));
         EXPECT_TRUE(display.layoutValid);
-        EXPECT_EQ(display.currentPage, c.current);
-        EXPECT_EQ(display.maxPageWidth, c.maxWidth != 0 ? c.maxWidth : 400u);
-        const std::pair<long, const tSlotShows*> slots[] = {
-            {tPageDisplay::kLeftSidePage, &c.left},
-            {tPageDisplay::kRightSidePage, &c.right},
-            {tPageDisplay::kCenterPage, &c.center},
-            {tPageDisplay::kCenterPartnerPage, &c.partner}};
-        for (const auto& [slot, shows] : slots)
+        EXPECT_EQ(display.currentPage, view.current);
+        EXPECT_EQ(display.maxPageWidth, view.maxWidth != 0 ? view.maxWidth : 400u);
+        EXPECT_EQ(Shows(display), c.shows);
+        for (long slot : kShownSlots)
         {
             SCOPED_TRACE(slot);
-            EXPECT_EQ(Describe(display, slot), Describe(*shows));
             const tPageDisplay::tDisplayInfo& info = display.displaySlots[slot];
             if (info.bitmap == nullptr)
                 continue;
             const bool side = slot < tPageDisplay::kCenterPage;
-            EXPECT_FLOAT_EQ(info.scale, side ? c.sideScale : 1.0f);
+            EXPECT_FLOAT_EQ(info.scale, side ? view.sideScale : 1.0f);
             EXPECT_EQ(info.bitmap->fTintColor,
                       side ? tPageDisplay::kPageDisplayDefaultTint : tPageDisplay::kResetTintColor);
             EXPECT_EQ(display.mGetPageNumberGivenPosition(tPageDisplay::eDisplayPage(slot)),
-                      shows->page);
+                      PageIn(display, slot));
         }
         // A turn's slots stay empty.
         EXPECT_EQ(display.displaySlots[tPageDisplay::kIncomingPartnerPage].bitmap, nullptr);
