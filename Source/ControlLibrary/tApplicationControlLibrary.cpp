@@ -1,5 +1,9 @@
 #include "Source/ControlLibrary/tApplicationControlLibrary.h"
 
+#include "Source/Reader/tIconBar.h"
+#include "Source/Reader/tIconBarRenderer.h"
+#include "Source/Reader/tIconButton.h"
+#include "Source/Reader/tIconButtonRenderer.h"
 #include "Source/Spine/tColumnListBoxScrollableContainer.h"
 #include "Source/Spine/tCombinedButton.h"
 #include "Source/Spine/tComboBox.h"
@@ -33,7 +37,9 @@ tUIControlLibrary* gAddApplicationControlLibrary()
     // Tags in their registration order; the default library, asked first,
     // still answers "Button".
     auto* library = new tUIControlLibrary();
-    // "Button" (the icon button), "IconBar", "ZoomBar": the reader's.
+    library->mRegisterObject<tIconButton>();
+    library->mRegisterObject<tIconBar>();
+    // "ZoomBar": the reader's.
     library->mRegisterObject<tScrollingListBox>();
     // "PageDisplay": the reader's.
     library->mRegisterObject<tTickerControl>();
@@ -45,7 +51,9 @@ tUIControlLibrary* gAddApplicationControlLibrary()
     tUIManager::mAddControlLibrary(library);
 
     // Renderers: created (so tracked, so released) and named in this order.
-    // "DefaultIconBar", "DefaultIconButton", "DefaultPageDisplay": the reader's.
+    tUIManager::mRegisterRenderer(tString("DefaultIconBar"), Track<tIconBarRenderer>());
+    tUIManager::mRegisterRenderer(tString("DefaultIconButton"), Track<tIconButtonRenderer>());
+    // "DefaultPageDisplay": the reader's.
     tUIManager::mRegisterRenderer(tString("DefaultPageNumberButton"),
                                   Track<tPageNumberButtonRenderer>());
     tUIManager::mRegisterRenderer(tString("DefaultTickerControl"), Track<tTickerControlRenderer>());
