@@ -329,6 +329,6 @@ private:
     eIconOrder fIconOrder = kDefaultIconOrder;
     tDistortionPoints fBeforeSelectionDistortion;
     tDistortionPoints fAfterSelectionDistortion;
-    bool fRangeStale = false;
+    bool fRangeStale = true;
     bool fWritingValue = false;
 };

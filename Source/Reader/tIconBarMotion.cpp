@@ -264,7 +264,13 @@ void tIconBar::mMouseLeftButtonUpHandler(void*, tUIMouseEventArgs* args)
 
 void tIconBar::mOnMouseDrag(tUIMouseEventArgs* args)
 {
+    if (args == nullptr)
+        return;
+    // The move that makes the drag is handled by the time it gets here; the
+    // drag's handlers still run on it.
+    args->mSetHandled(false);
     fMouseDragEvent.mInvoke(this, args);
+    args->mSetHandled(true);
 }
 
 void tIconBar::mMouseDragHandler(void*, tUIMouseEventArgs* args)
@@ -310,6 +316,7 @@ void tIconBar::mResetReleaseDistanceToGo()
 {
     fReleaseDistanceToGo = long(fMaxStoppingDistance);
     fOscillatingDir = 0;
+    const bool stale = fRangeStale;
     fRangeStale = false;
     mSetMax(mGetScrollMax());
     mUpdateValueFromStackLocation();
@@ -318,6 +325,9 @@ void tIconBar::mResetReleaseDistanceToGo()
         mSetValueDirectly(fMin);
     else if (std::labs(long(fMax) - long(fValue)) <= normal)
         mSetValueDirectly(fMax);
+    // The arrows have not yet followed this range.
+    if (stale)
+        mEnableArrowButtons();
 }
 
 void tIconBar::mStopMouseAnimation()

@@ -177,57 +177,57 @@ TEST_F(tIconBarMotionTest, MovesThatCannotRunEndAtOnceInTheShownState)
     {
         const char* fName;
         std::function<void(tShelfSetup&)> fSetUp;
-        std::function<void(tIconBarMotionTest&, tIconBar*)> fAct;
+        std::function<void(tIconBar*)> fAct;
         long fStack; // where the stack ends; 1 means "not checked"
     };
-    const auto drag = [](tIconBarMotionTest& test, tIconBar*)
+    const auto drag = [this](tIconBar*)
     {
-        const tUIPoint press = test.At(test.fIcons[1], 40, 60);
-        test.mPress(press);
-        test.mMove(tUIPoint(press.fX - 30, press.fY), kMouseButtonLeft);
-        test.mRelease(tUIPoint(press.fX - 30, press.fY));
+        const tUIPoint press = At(fIcons[1], 40, 60);
+        mPress(press);
+        mMove(tUIPoint(press.fX - 30, press.fY), kMouseButtonLeft);
+        mRelease(tUIPoint(press.fX - 30, press.fY));
     };
     const tCase cases[] = {
         {"arrow at speed 0", [](tShelfSetup& s) { s.fScrollRate = 0; },
-         [](tIconBarMotionTest& test, tIconBar* bar)
+         [this](tIconBar* bar)
          {
-             const tUIRect arrow = test.Screen(bar->mGetForwardArrowButton());
-             test.fInput.mClick(int32_t(arrow.fLeft + 5), int32_t(arrow.fTop + 5));
-             test.mFrame();
+             const tUIRect arrow = Screen(bar->mGetForwardArrowButton());
+             fInput.mClick(int32_t(arrow.fLeft + 5), int32_t(arrow.fTop + 5));
+             mFrame();
          },
          -100},
         {"centring click at speed 0", [](tShelfSetup& s) { s.fScrollRate = 0; },
-         [](tIconBarMotionTest& test, tIconBar*)
+         [this](tIconBar*)
          {
-             test.fInput.mClick(int32_t(test.At(test.fIcons[6], 30, 60).fX),
-                                int32_t(test.At(test.fIcons[6], 30, 60).fY));
-             test.mFrame();
+             fInput.mClick(int32_t(At(fIcons[6], 30, 60).fX),
+                                int32_t(At(fIcons[6], 30, 60).fY));
+             mFrame();
          },
          1},
         {"no stopping distance", [](tShelfSetup& s) { s.fStoppingDistance = 0; }, drag, -30},
         {"coasting at speed 0", [](tShelfSetup& s) { s.fScrollRate = 0; }, drag, -30 - 315},
         {"show at speed 0", [](tShelfSetup&) {},
-         [](tIconBarMotionTest& test, tIconBar* bar)
+         [this](tIconBar* bar)
          {
              bar->mHideBar(400);
-             test.mRunUntilStill();
+             mRunUntilStill();
              ASSERT_EQ(bar->mGetShelfState(), tIconBar::kShelfHidden);
              bar->mShowBar(0);
-             test.mFrame();
+             mFrame();
              EXPECT_EQ(bar->mGetTop(), 60);
              EXPECT_TRUE(bar->mIsVisible());
          },
          1},
         {"vertical shelf at an end", [](tShelfSetup& s) { s.fOrientation = kOrientationVertical; },
-         [](tIconBarMotionTest& test, tIconBar* bar)
+         [this](tIconBar* bar)
          {
-             const tUIRect area = test.Screen(bar->mGetIconArea());
+             const tUIRect area = Screen(bar->mGetIconArea());
              const tUIPoint press(area.fLeft + 2, area.fTop + 2);
-             test.mPress(press);
-             test.mMove(tUIPoint(press.fX, press.fY + 40), kMouseButtonLeft);
+             mPress(press);
+             mMove(tUIPoint(press.fX, press.fY + 40), kMouseButtonLeft);
              ASSERT_TRUE(bar->mIsReleased());
              ASSERT_EQ(bar->mGetValue(), 0);
-             test.mRelease(tUIPoint(press.fX, press.fY + 40));
+             mRelease(tUIPoint(press.fX, press.fY + 40));
          },
          0},
     };
@@ -237,7 +237,7 @@ TEST_F(tIconBarMotionTest, MovesThatCannotRunEndAtOnceInTheShownState)
         tShelfSetup setup;
         c.fSetUp(setup);
         tIconBar* bar = mShelf(setup);
-        c.fAct(*this, bar);
+        c.fAct(bar);
         mFrame();
         EXPECT_EQ(bar->mGetShelfState(), tIconBar::kShelfShown);
         if (c.fStack != 1)
@@ -421,21 +421,35 @@ TEST_F(tIconBarMotionTest, HidingAndShowingSlideTheShelfBelowItsPlace)
 
 TEST_F(tIconBarMotionTest, APressStopsAScrollWhereItIs)
 {
-    tIconBar* bar = mShelf();
-    const tUIRect arrow = Screen(bar->mGetForwardArrowButton());
-    fInput.mClick(int32_t(arrow.fLeft + 5), int32_t(arrow.fTop + 5));
-    mFrame();
-    mStep();
-    mStep();
-    ASSERT_EQ(bar->mGetShelfState(), tIconBar::kShelfMoving);
-    const long stopped = bar->mGetStackPosition();
-    ASSERT_LT(stopped, 0);
-    ASSERT_GT(stopped, -100);
-    mPress(At(fIcons[2], 30, 60));
-    EXPECT_EQ(bar->mGetShelfState(), tIconBar::kShelfShown);
-    for (int i = 0; i < 20; ++i)
-        mStep();
-    EXPECT_EQ(bar->mGetStackPosition(), stopped);
-    EXPECT_EQ(bar->mGetValue(), -stopped);
-    mRelease(At(fIcons[2], 30, 60));
+    struct tCase
+    {
+        int fFrames; // of the glide before the press
+        long fStopped;
+        long fValue; // within a normal icon's width of an end it is that end
+    };
+    const tCase cases[] = {{2, -32, 0}, {4, -128, 128}};
+    for (const tCase& c : cases)
+    {
+        SCOPED_TRACE(c.fFrames);
+        tShelfSetup setup;
+        setup.fScrollChange = 300;
+        tIconBar* bar = mShelf(setup);
+        const tUIRect arrow = Screen(bar->mGetForwardArrowButton());
+        fInput.mClick(int32_t(arrow.fLeft + 5), int32_t(arrow.fTop + 5));
+        mFrame();
+        for (int frame = 0; frame < c.fFrames; ++frame)
+            mStep();
+        ASSERT_EQ(bar->mGetShelfState(), tIconBar::kShelfMoving);
+        const long stopped = bar->mGetStackPosition();
+        mPress(At(fIcons[4], 30, 60));
+        EXPECT_EQ(bar->mGetShelfState(), tIconBar::kShelfShown);
+        for (int i = 0; i < 20; ++i)
+            mStep();
+        EXPECT_EQ(bar->mGetStackPosition(), stopped);
+        EXPECT_EQ(stopped, c.fStopped);
+        EXPECT_EQ(bar->mGetValue(), c.fValue);
+        mRelease(At(fIcons[4], 30, 60));
+        fLayout->mRemoveControl(bar);
+        delete bar;
+    }
 }

@@ -10,6 +10,7 @@
 #include "UserInterface/tUIMetaData.h"
 #include "UserInterface/tUIProperty.h"
 
+#include <iterator>
 #include <memory>
 
 namespace
@@ -98,10 +99,10 @@ TEST_F(tIconBarTest, ThePropertyTableDeclaresEachNameOnce)
         {"IconPrefix", "tString", 4, ""},
         {"MouseOverEffect", "eMouseOverEffect", 12, "Plateau"},
         {"BubbleRadius", "int32", 20, "0"},
-        {"BubbleFluidity", "float", 20, "1"},
+        {"BubbleFluidity", "float", 20, "1.000000"},
         {"MaxStoppingDistance", "int32u", 20, "0"},
-        {"StoppingDistanceFactor", "float", 20, "1"},
-        {"BookmarkScaleSize", "float", 0, "1"},
+        {"StoppingDistanceFactor", "float", 20, "1.000000"},
+        {"BookmarkScaleSize", "float", 0, "1.000000"},
         {"BookmarkHorzAlignment", "eHorzAlignment", 0, "Left"},
         {"BookmarkVertAlignment", "eVertAlignment", 0, "Top"},
     };
@@ -151,9 +152,10 @@ TEST_F(tIconBarTest, MouseOverEffectTakesItsTwoNamesOnly)
 
 TEST_F(tIconBarTest, IconSizesFollowTheLargestSizeAndItsRatio)
 {
+    constexpr long kUnset = -999;
     struct tCase
     {
-        long fWidth; // 0: not set
+        long fWidth; // kUnset: left as the shelf starts
         long fHeight;
         const char* fNormal;
         const char* fMagnified;
@@ -166,15 +168,15 @@ TEST_F(tIconBarTest, IconSizesFollowTheLargestSizeAndItsRatio)
         {100, -10, "20x20", "20x20", "20x20"},
         {-5, -5, "20x20", "20x20", "20x20"},
         // Only one set: the other keeps the 20 the shelf starts with.
-        {100, 0, "70x14", "85x17", "100x20"},
+        {100, kUnset, "70x14", "85x17", "100x20"},
     };
     for (const tCase& c : cases)
     {
         SCOPED_TRACE(std::to_string(c.fWidth) + " x " + std::to_string(c.fHeight));
         tIconBar bar;
-        if (c.fWidth != 0)
+        if (c.fWidth != kUnset)
             bar.mSetMaxIconWidth(c.fWidth);
-        if (c.fHeight != 0)
+        if (c.fHeight != kUnset)
             bar.mSetMaxIconHeight(c.fHeight);
         EXPECT_EQ(SizeText(bar.mGetModifiedIconSize(true)), c.fNormal);
         EXPECT_EQ(SizeText(bar.mGetModifiedIconSize(false)), c.fMagnified);
@@ -315,7 +317,7 @@ TEST_F(tIconBarTest, IconsBeforeAndAfterTheSelectionAreSkewedAndItIsPlain)
     for (std::size_t i = 0; i < fIcons.size(); ++i)
     {
         SCOPED_TRACE(i);
-        const std::vector<tDrawCall> calls = mRender(fIcons[i]);
+        const std::vector<tDrawCall> calls = mRenderWith(renderer, fIcons[i]);
         ASSERT_EQ(calls.size(), 1u); // the thumbnail's cell; no shadow picture here
         ASSERT_TRUE(calls[0].fHasDistortion);
         const char* expected = i < 3    ? "0,0 -10,5 0,0 -10,-5"

@@ -11,6 +11,7 @@
 #include "UserInterface/tButton.h"
 #include "UserInterface/tDirectLayout.h"
 #include "UserInterface/tLabel.h"
+#include "UserInterface/tUIRenderer.h"
 
 #include <string>
 #include <vector>
@@ -113,6 +114,13 @@ protected:
         mFrame();
     }
     void mStep() { mFrameAt(fNow + kFrame); }
+    // Draw calls of that renderer for the control.
+    const std::vector<tDrawCall>& mRenderWith(const tUIRenderer& renderer, tUIControl* control)
+    {
+        fGraphics.fCalls.clear();
+        renderer.mOnRender(control, &fGraphics);
+        return fGraphics.fCalls;
+    }
     // Frames until the shelf has stopped moving (at most a few seconds); the
     // stack's position after each.
     std::vector<long> mRunUntilStill()
