@@ -8,6 +8,7 @@ ostrel_test(AppShelfTests
     tests/tShelfTestFixture.h
     tests/tIconBarTests.cpp
     tests/tIconBarMotionTests.cpp
+    tests/tIconButtonTests.cpp
   DEPS AppReader OstrelUILayoutFiles OstrelUserInterface OstrelUITestKit
   LABEL app)
 if(TARGET AppShelfTests)
