@@ -5,6 +5,10 @@
 #include "tButtonTestFixture.h"
 
 #include "Source/ControlLibrary/tApplicationControlLibrary.h"
+#include "Source/Reader/tIconBar.h"
+#include "Source/Reader/tIconBarRenderer.h"
+#include "Source/Reader/tIconButton.h"
+#include "Source/Reader/tIconButtonRenderer.h"
 #include "Source/Spine/tColumnListBoxScrollableContainer.h"
 #include "Source/Spine/tCombinedButton.h"
 #include "Source/Spine/tComboBox.h"
@@ -74,6 +78,8 @@ TEST_F(tApplicationLibraryTest, EachTagMakesItsClassWithItsTable)
         tUIMetaData* fParent;
     };
     const tCase cases[] = {
+        {"IconBar", typeid(tIconBar), tIconBar::mStaticGetMetaData(),
+         tRangedControl::mStaticGetMetaData()},
         {"ScrollingListBox", typeid(tScrollingListBox), tScrollingListBox::mStaticGetMetaData(),
          tListBox::mStaticGetMetaData()},
         {"Ticker", typeid(tTickerControl), tTickerControl::mStaticGetMetaData(),
@@ -124,6 +130,8 @@ TEST_F(tApplicationLibraryTest, TagsStandInTheirRegistrationOrder)
         if (tagged.count(*table) != 0)
             classes.push_back(Text((*table)->mGetClassName()));
     const std::vector<std::string> expected = {
+        "tButton", // the shelf's icon, under the push button's table
+        "tIconBar",
         "tScrollingListBox",
         "tTickerControl",
         "tPageNumberButton",
@@ -135,6 +143,15 @@ TEST_F(tApplicationLibraryTest, TagsStandInTheirRegistrationOrder)
     EXPECT_EQ(classes, expected);
 }
 
+TEST_F(tApplicationLibraryTest, TheLibrarysOwnButtonIsTheShelfIcon)
+{
+    const std::unique_ptr<tUIObject> object(fLibrary->mCreateObject(tString("Button")));
+    auto* icon = dynamic_cast<tIconButton*>(object.get());
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->mGetMetaData(), tButton::mStaticGetMetaData());
+    EXPECT_EQ(fLibrary->mGetMetaData(tString("Button")), tButton::mStaticGetMetaData());
+}
+
 TEST_F(tApplicationLibraryTest, RenderersAreFoundByNameAndShared)
 {
     tUIRenderer* ticker = tUIManager::mGetRendererByName(tString("DefaultTickerControl"));
@@ -142,6 +159,10 @@ TEST_F(tApplicationLibraryTest, RenderersAreFoundByNameAndShared)
     EXPECT_NE(dynamic_cast<tTickerControlRenderer*>(ticker), nullptr);
     EXPECT_NE(dynamic_cast<tPageNumberButtonRenderer*>(page), nullptr);
     EXPECT_EQ(dynamic_cast<tTickerControlRenderer*>(page), nullptr);
+    tUIRenderer* shelf = tUIManager::mGetRendererByName(tString("DefaultIconBar"));
+    tUIRenderer* icon = tUIManager::mGetRendererByName(tString("DefaultIconButton"));
+    EXPECT_NE(dynamic_cast<tIconBarRenderer*>(shelf), nullptr);
+    EXPECT_NE(dynamic_cast<tIconButtonRenderer*>(icon), nullptr);
 
     struct tCase
     {
@@ -153,6 +174,8 @@ TEST_F(tApplicationLibraryTest, RenderersAreFoundByNameAndShared)
         {"<Ticker RendererName='DefaultTickerControl'/>", ticker},
         {"<PageNumberButton/>", page},
         {"<Button RendererName='DefaultPageNumberButton'/>", page},
+        {"<IconBar/>", shelf},
+        {"<IconBar RendererName='DefaultIconBar'/>", shelf},
     };
     std::vector<std::unique_ptr<tUIControl>> controls;
     for (const tCase& c : cases)
@@ -168,8 +191,13 @@ TEST_F(tApplicationLibraryTest, RenderersAreFoundByNameAndShared)
     tUIResourceManager* resources = tUIManager::mGetResources();
     ASSERT_NE(resources->mFindResource(page), resources->mEndOfResources());
     ASSERT_NE(resources->mFindResource(ticker), resources->mEndOfResources());
-    EXPECT_GT(std::distance(resources->mFindResource(page), resources->mEndOfResources()),
-              std::distance(resources->mFindResource(ticker), resources->mEndOfResources()));
+    ASSERT_NE(resources->mFindResource(shelf), resources->mEndOfResources());
+    ASSERT_NE(resources->mFindResource(icon), resources->mEndOfResources());
+    const auto left = [resources](tUIRenderer* renderer)
+    { return std::distance(resources->mFindResource(renderer), resources->mEndOfResources()); };
+    EXPECT_GT(left(shelf), left(icon));
+    EXPECT_GT(left(icon), left(page));
+    EXPECT_GT(left(page), left(ticker));
     for (const std::unique_ptr<tUIControl>& control : controls)
         fLayout->mRemoveControl(control.get());
 }
