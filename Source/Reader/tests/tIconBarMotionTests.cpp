@@ -7,6 +7,7 @@
 #include "Platform/qSDLEventTranslation.h"
 
 #include <functional>
+#include <limits>
 
 using tIconBarMotionTest = tShelfTest;
 
@@ -98,6 +99,10 @@ TEST_F(tIconBarMotionTest, AReleaseCoastsInStepsThatShrinkByTheStoppingFactor)
     const tCase cases[] = {
         {1.0f, 160, {{-160, -32}}},
         {2.0f, 320, {{-160, -32}, {-80, -16}, {-40, -8}, {-20, -4}, {-10, -2}, {-5, -1}}},
+        // A factor of 0 or less, or none at all, counts as 1.
+        {0.0f, 160, {{-160, -32}}},
+        {-3.0f, 160, {{-160, -32}}},
+        {std::numeric_limits<float>::quiet_NaN(), 160, {{-160, -32}}},
     };
     for (const tCase& c : cases)
     {

@@ -11,6 +11,7 @@
 #include "UserInterface/tUIProperty.h"
 
 #include <iterator>
+#include <limits>
 #include <memory>
 
 namespace
@@ -213,6 +214,8 @@ TEST_F(tIconBarTest, TheBubbleGrowsIconsByTheirScreenDistanceFromThePointer)
         {0, -5, 5, 10, "70x105"},
         {0, 100, 0, 50, "70x105"},
         {0, 100, -2, 10, "76x114"},
+        {0, 100, std::numeric_limits<float>::quiet_NaN(), 10, "76x114"},
+        {0, 100, std::numeric_limits<float>::infinity(), 50, "85x127"},
     };
     for (const tCase& c : cases)
     {
