@@ -97,6 +97,8 @@ tIconBar::tIconBar()
     fIconArea = new tDirectLayout();
     fIconArea->mSetAutoSizeModes(kAutoSizeModeFillParent, kAutoSizeModeFillParent);
     fIconArea->mSetHorizontalAlignment(kHorzAlignmentCenter);
+    // Icons scrolled past either end go under the arrows' panels, not over them.
+    fIconArea->mSetClippingEnabled(true);
     fIconStack = new tIconStack();
     fIconStack->mSetAutoSizeModes(kAutoSizeModeFitChildren, kAutoSizeModeFitChildren);
     fIconStack->mSetOrientation(kOrientationHorizontal);
