@@ -389,7 +389,8 @@ void tIconBar::mTakeLabelOutOfParent()
 
 void tIconBar::mTakeLabelOutOfHoveredIcon()
 {
-    if (fIconLabel != nullptr && fHoveredIcon != nullptr && fIconLabel->mGetParent() == fHoveredIcon)
+    if (fIconLabel != nullptr && fHoveredIcon != nullptr &&
+        fIconLabel->mGetParent() == fHoveredIcon)
         fHoveredIcon->mRemoveControl(fIconLabel);
 }
 
@@ -560,7 +561,8 @@ void tIconBar::mMouseOverHandler(void* sender, tUIMouseEventArgs* args)
         else if (std::labs(delta) < kDefaultMouseDragMax)
         {
             // Onto a button outside the icons (an arrow, the close button): let go.
-            auto* under = dynamic_cast<tButtonBase*>(tUIManager::mHitTest(event->fX, event->fY, true));
+            auto* under =
+                dynamic_cast<tButtonBase*>(tUIManager::mHitTest(event->fX, event->fY, true));
             if (under != nullptr && !under->mIsDescendantOf(fIconStack))
                 mMouseLeftButtonUpHandler(sender, args);
         }

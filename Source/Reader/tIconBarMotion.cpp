@@ -87,8 +87,8 @@ long tIconBar::mGetStackPosition() const
 long tIconBar::mGetScrollMax()
 {
     if (mIsHorizontal())
-        return std::max<long>(0, fIconStack->mGetActualWidth(true) -
-                                     fIconArea->mGetActualWidth(true));
+        return std::max<long>(0,
+                              fIconStack->mGetActualWidth(true) - fIconArea->mGetActualWidth(true));
     return std::max<long>(0,
                           fIconStack->mGetActualHeight(true) - fIconArea->mGetActualHeight(true));
 }
@@ -106,9 +106,9 @@ void tIconBar::mUpdateValueGivenStackLocation(long pos)
     const long range = mGetScrollMax();
     if (range == 0)
         return;
-    mSetValueDirectly(Whole(std::fabs(double(pos)) * double(long(fMax) - long(fMin)) /
-                                double(range) +
-                            kIconBarValueModifier));
+    mSetValueDirectly(
+        Whole(std::fabs(double(pos)) * double(long(fMax) - long(fMin)) / double(range) +
+              kIconBarValueModifier));
 }
 
 void tIconBar::mUpdateValueFromStackLocation()
@@ -358,9 +358,9 @@ void tIconBar::mAnimateMouseRelease()
         const uint32_t distance = fMaxStoppingDistance;
         const long toGo = fReleaseDistanceToGo;
         const uint32_t speed =
-            distance == 0 ? 0
-                          : Speed(double(toGo) / double(distance) * double(fMaxScrollRate));
-        const double factor = fStoppingDistanceFactor > 0.0f ? double(fStoppingDistanceFactor) : 1.0;
+            distance == 0 ? 0 : Speed(double(toGo) / double(distance) * double(fMaxScrollRate));
+        const double factor =
+            fStoppingDistanceFactor > 0.0f ? double(fStoppingDistanceFactor) : 1.0;
         const long stepLength = Whole(double(toGo) / factor);
         fReleaseDistanceToGo = toGo - stepLength;
         // A step that goes nowhere would repeat for ever.
@@ -421,7 +421,8 @@ void tIconBar::mAnimateBoundaryBounce(long boundary, unsigned long speed, long s
         fOscillatingDir = boundary != 0 ? 1 : -1;
     const long direction = fOscillatingDir;
     fOscillatingDir = -fOscillatingDir;
-    const long x = direction == 1 ? step / 4 - std::labs(boundary) : step / -4 - std::labs(boundary);
+    const long x =
+        direction == 1 ? step / 4 - std::labs(boundary) : step / -4 - std::labs(boundary);
     if (speed == 0)
         mMoveStack(x, 0, nullptr);
     else

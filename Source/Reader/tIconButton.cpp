@@ -20,7 +20,8 @@ tIconButton::~tIconButton() = default;
 void tIconButton::mOnPropertyChanged(const tUIProperty* property)
 {
     tButton::mOnPropertyChanged(property);
-    if (property == nullptr || tString::mStrCmp(property->mGetName(), tString("ShowShadow"), -1) != 0)
+    if (property == nullptr ||
+        tString::mStrCmp(property->mGetName(), tString("ShowShadow"), -1) != 0)
         return;
     bool show = fShowShadow;
     if (mGetMetaData()->mGetPropertyValue<bool>(this, property->mGetName(), show))

@@ -59,7 +59,8 @@ public:
             for (int panel = 0; panel < (split ? 2 : 1); ++panel)
             {
                 const tRGB* sky = kSkies[(kind + row + panel) % kThumbKinds];
-                mPanel(lefts[panel], top, rights[panel], bottom, sky[0], sky[1], kind + row * 3 + panel);
+                mPanel(lefts[panel], top, rights[panel], bottom, sky[0], sky[1],
+                       kind + row * 3 + panel);
             }
         }
     }

@@ -131,14 +131,9 @@ TEST_F(tApplicationLibraryTest, TagsStandInTheirRegistrationOrder)
             classes.push_back(Text((*table)->mGetClassName()));
     const std::vector<std::string> expected = {
         "tButton", // the shelf's icon, under the push button's table
-        "tIconBar",
-        "tScrollingListBox",
-        "tTickerControl",
-        "tPageNumberButton",
-        "tComboBox",
-        "tColumnListBoxScrollableContainer",
-        "tScrollBox",
-        "tCombinedButton",
+        "tIconBar",          "tScrollingListBox", "tTickerControl",
+        "tPageNumberButton", "tComboBox",         "tColumnListBoxScrollableContainer",
+        "tScrollBox",        "tCombinedButton",
     };
     EXPECT_EQ(classes, expected);
 }
@@ -170,12 +165,9 @@ TEST_F(tApplicationLibraryTest, RenderersAreFoundByNameAndShared)
         tUIRenderer* fRenderer;
     };
     const tCase cases[] = {
-        {"<Ticker/>", ticker},
-        {"<Ticker RendererName='DefaultTickerControl'/>", ticker},
-        {"<PageNumberButton/>", page},
-        {"<Button RendererName='DefaultPageNumberButton'/>", page},
-        {"<IconBar/>", shelf},
-        {"<IconBar RendererName='DefaultIconBar'/>", shelf},
+        {"<Ticker/>", ticker},         {"<Ticker RendererName='DefaultTickerControl'/>", ticker},
+        {"<PageNumberButton/>", page}, {"<Button RendererName='DefaultPageNumberButton'/>", page},
+        {"<IconBar/>", shelf},         {"<IconBar RendererName='DefaultIconBar'/>", shelf},
     };
     std::vector<std::unique_ptr<tUIControl>> controls;
     for (const tCase& c : cases)

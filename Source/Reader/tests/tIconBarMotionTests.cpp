@@ -73,8 +73,7 @@ TEST_F(tIconBarMotionTest, OnlyTheHorizontalWheelScrollsAndRightBringsLaterIcons
 
     tIconBar* bar = mShelf();
     const tUIPoint over = At(fIcons[2], 30, 60);
-    fInput.mWheel(int32_t(over.fX), int32_t(over.fY), translated[1].fWheelY,
-                  translated[1].fWheelX);
+    fInput.mWheel(int32_t(over.fX), int32_t(over.fY), translated[1].fWheelY, translated[1].fWheelX);
     mFrame();
     EXPECT_EQ(bar->mGetStackPosition(), 0);
     for (int notch = 1; notch <= 3; ++notch)
@@ -169,8 +168,8 @@ TEST_F(tIconBarMotionTest, AReleaseAtTheEndBouncesAroundItIntoTheRangeFirst)
     ASSERT_EQ(bar->mGetStackPosition(), end);
     ASSERT_EQ(bar->mGetValue(), bar->mGetMax());
     mRelease(to);
-    const std::vector<tMoveRun> expected = {{40, 32}, {-60, -16}, {30, 8},
-                                            {-15, -4}, {7, 2},    {-3, -1}};
+    const std::vector<tMoveRun> expected = {{40, 32},  {-60, -16}, {30, 8},
+                                            {-15, -4}, {7, 2},     {-3, -1}};
     EXPECT_EQ(gMoves(end, mRunUntilStill()), expected);
     EXPECT_EQ(bar->mGetShelfState(), tIconBar::kShelfShown);
     EXPECT_EQ(bar->mGetValue(), bar->mGetMax());
@@ -204,8 +203,7 @@ TEST_F(tIconBarMotionTest, MovesThatCannotRunEndAtOnceInTheShownState)
         {"centring click at speed 0", [](tShelfSetup& s) { s.fScrollRate = 0; },
          [this](tIconBar*)
          {
-             fInput.mClick(int32_t(At(fIcons[6], 30, 60).fX),
-                                int32_t(At(fIcons[6], 30, 60).fY));
+             fInput.mClick(int32_t(At(fIcons[6], 30, 60).fX), int32_t(At(fIcons[6], 30, 60).fY));
              mFrame();
          },
          1},
@@ -265,8 +263,11 @@ TEST_F(tIconBarMotionTest, ArrowsFollowTheValueAndStepByTheScrollChange)
         bool fBack;
         bool fForward;
     };
-    const tCase enabling[] = {{0, false, true}, {1, true, true}, {200, true, true},
-                              {419, true, true}, {420, true, false}};
+    const tCase enabling[] = {{0, false, true},
+                              {1, true, true},
+                              {200, true, true},
+                              {419, true, true},
+                              {420, true, false}};
     for (const tCase& c : enabling)
     {
         SCOPED_TRACE(c.fValue);
@@ -282,17 +283,16 @@ TEST_F(tIconBarMotionTest, ArrowsFollowTheValueAndStepByTheScrollChange)
         long fTo;
     };
     // Normal icons are 70 wide: a step that would leave less goes to the end.
-    const tStep steps[] = {{0, true, 100},    {249, true, 349}, {250, true, 420},
-                           {380, true, 420},  {420, false, 320}, {171, false, 71},
-                           {170, false, 0},   {60, false, 0}};
+    const tStep steps[] = {{0, true, 100},    {249, true, 349}, {250, true, 420}, {380, true, 420},
+                           {420, false, 320}, {171, false, 71}, {170, false, 0},  {60, false, 0}};
     for (const tStep& s : steps)
     {
         SCOPED_TRACE(std::to_string(s.fFrom) + (s.fForwardArrow ? " forward" : " back"));
         bar->mSetIconStackPosition(-s.fFrom, false);
         mFrame();
         ASSERT_EQ(bar->mGetValue(), s.fFrom);
-        const tUIRect arrow = Screen(s.fForwardArrow ? bar->mGetForwardArrowButton()
-                                                     : bar->mGetBackArrowButton());
+        const tUIRect arrow =
+            Screen(s.fForwardArrow ? bar->mGetForwardArrowButton() : bar->mGetBackArrowButton());
         fInput.mClick(int32_t(arrow.fLeft + arrow.fWidth / 2),
                       int32_t(arrow.fTop + arrow.fHeight / 2));
         mFrame();

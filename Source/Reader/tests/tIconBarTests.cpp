@@ -136,8 +136,8 @@ TEST_F(tIconBarTest, ThePropertyTableDeclaresEachNameOnce)
 TEST_F(tIconBarTest, MouseOverEffectTakesItsTwoNamesOnly)
 {
     tIconBar bar;
-    tUIProperty* property = tIconBar::mStaticGetMetaData()->mGetPropertyByName(
-        tString("MouseOverEffect"));
+    tUIProperty* property =
+        tIconBar::mStaticGetMetaData()->mGetPropertyByName(tString("MouseOverEffect"));
     ASSERT_NE(property, nullptr);
     EXPECT_TRUE(property->mSetFromString(&bar, tString("Bubble")));
     EXPECT_EQ(bar.mGetMouseOverEffect(), kMouseOverEffectBubble);
@@ -184,7 +184,8 @@ TEST_F(tIconBarTest, IconSizesFollowTheLargestSizeAndItsRatio)
         EXPECT_EQ(SizeText(bar.mGetSelectedIconSize()), c.fSelected);
         auto* icon = new tIconButton();
         bar.mAddIcon(icon);
-        EXPECT_EQ(icon->mGetWidth(), static_cast<unsigned long>(bar.mGetModifiedIconSize(true).fWidth));
+        EXPECT_EQ(icon->mGetWidth(),
+                  static_cast<unsigned long>(bar.mGetModifiedIconSize(true).fWidth));
         EXPECT_EQ(icon->mGetHeight(),
                   static_cast<unsigned long>(bar.mGetModifiedIconSize(true).fHeight));
     }

@@ -103,12 +103,9 @@ TEST_F(tShelfPixels, ShadowSelectionAndRibbonAppear)
         bool fPaper;
     };
     const tProbe probes[] = {
-        {selected.fLeft + 1, selected.fTop + 1, true},
-        {right - 1, selected.fTop + 1, true},
-        {selected.fLeft + 1, bottom - 1, true},
-        {right - 1, bottom - 1, true},
-        {selected.fLeft + 40, selected.fTop - 3, false},
-        {selected.fLeft + 40, bottom + 3, false},
+        {selected.fLeft + 1, selected.fTop + 1, true},   {right - 1, selected.fTop + 1, true},
+        {selected.fLeft + 1, bottom - 1, true},          {right - 1, bottom - 1, true},
+        {selected.fLeft + 40, selected.fTop - 3, false}, {selected.fLeft + 40, bottom + 3, false},
         {right + 3, selected.fTop + 10, false},
     };
     for (const tProbe& p : probes)
