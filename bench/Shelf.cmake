@@ -2,4 +2,4 @@
 # the mouse across it; each at 1,000 icons may cost at most 12 times its
 # figure at 100.
 ostrel_benchmark(ShelfBench SOURCES ${CMAKE_CURRENT_LIST_DIR}/ShelfBench.cpp
-                 DEPS AppReader OstrelUserInterface)
+                 DEPS AppShelfPreview AppReader OstrelUserInterface)

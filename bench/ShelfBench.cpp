@@ -11,7 +11,7 @@
 #include "Application/tMouseEvent.h"
 #include "Platform/qEngineKeys.h"
 #include "Source/Reader/tIconBar.h"
-#include "Source/Reader/tIconButton.h"
+#include "Source/tools/tShelfPreview.h"
 #include "UserInterface/tDirectLayout.h"
 #include "UserInterface/tUIManager.h"
 #include "UserInterface/tUIScreen.h"
@@ -95,18 +95,7 @@ tIconBar* NewShelf(tDirectLayout* layout, long count)
     layout->mAddControl(shelf);
     shelf->mFinishedLoading();
     for (long i = 0; i < count; ++i)
-    {
-        auto* icon = new tIconButton();
-        icon->mSetName(tString(std::to_string(i + 1).c_str()));
-        icon->mSetVerticalAlignment(kVertAlignmentBottom);
-        icon->mSetBackgroundCellCountX(1);
-        icon->mSetBackgroundCellCountY(1);
-        icon->mSetTag(i);
-        icon->fClickEvent.mAddHandler<tIconBar>(shelf, &tIconBar::mMouseClickEventHandler);
-        icon->mSetShowShadow(true);
-        icon->mSetOwnerBar(shelf);
-        shelf->mAddIcon(icon);
-    }
+        gAddShelfIcon(shelf, i, std::to_string(i + 1).c_str());
     Frame();
     return shelf;
 }

@@ -5,7 +5,7 @@ ostrel_library(AppShelfPreview
   SOURCES tShelfPreview.h tShelfPreview.cpp
   DEPS AppReader OstrelUILayoutFiles OstrelUserInterface OstrelImage)
 ostrel_executable(RenderShelfToPNG SOURCES RenderShelfToPNG.cpp
-  DEPS AppShelfPreview AppControlLibrary OstrelPlatform OstrelImageCodecs OstrelFiles)
+  DEPS AppShelfPreview AppControlLibrary OstrelUIFrameToPNG OstrelPlatform)
 target_compile_definitions(RenderShelfToPNG PRIVATE
   COMIC_READER_APP_FOLDER="${CMAKE_BINARY_DIR}/Source")
 add_dependencies(RenderShelfToPNG ComicReaderAppFolder)

@@ -144,6 +144,21 @@ void QueueMove(tEventManager& events, const tUIPoint& point, double now)
 
 } // namespace
 
+tIconButton* gAddShelfIcon(tIconBar* shelf, long tag, const char* name)
+{
+    auto* icon = new tIconButton();
+    icon->mSetName(tString(name));
+    icon->mSetVerticalAlignment(kVertAlignmentBottom);
+    icon->mSetBackgroundCellCountX(1);
+    icon->mSetBackgroundCellCountY(1);
+    icon->mSetTag(tag);
+    icon->fClickEvent.mAddHandler<tIconBar>(shelf, &tIconBar::mMouseClickEventHandler);
+    icon->mSetShowShadow(true);
+    icon->mSetOwnerBar(shelf);
+    shelf->mAddIcon(icon);
+    return icon;
+}
+
 bool gBuildShelfPreview(tShelfPreviewScene& scene, unsigned long width, unsigned long height,
                         tEventManager& events, double now)
 {
@@ -181,19 +196,9 @@ bool gBuildShelfPreview(tShelfPreviewScene& scene, unsigned long width, unsigned
     scene.fIconButtons.clear();
     for (int i = 0; i < scene.fIcons; ++i)
     {
-        // As the reader makes its icons.
-        auto* icon = new tIconButton();
-        icon->mSetName(tString(std::to_string(i + 1).c_str()));
-        icon->mSetVerticalAlignment(kVertAlignmentBottom);
-        icon->mSetBackgroundCellCountX(1);
-        icon->mSetBackgroundCellCountY(1);
-        icon->mSetTag(i);
-        icon->fClickEvent.mAddHandler<tIconBar>(shelf, &tIconBar::mMouseClickEventHandler);
+        tIconButton* icon = gAddShelfIcon(shelf, i, std::to_string(i + 1).c_str());
         icon->mSetBackground(thumbnails[i % kThumbKinds]);
-        icon->mSetShowShadow(true);
-        icon->mSetOwnerBar(shelf);
         icon->mSetBookmarked(i == scene.fBookmarked);
-        shelf->mAddIcon(icon);
         scene.fIconButtons.push_back(icon);
     }
     if (scene.fSelected >= 0 && scene.fSelected < scene.fIcons)

@@ -30,6 +30,11 @@ struct tShelfPreviewScene
     tUIPoint fPointer;
 };
 
+// A new icon made as the reader makes its icons (bottom-aligned, one
+// background cell, the tag, the shelf's click handler, the shadow on, the
+// shelf its owner) and added to the shelf.
+tIconButton* gAddShelfIcon(tIconBar* shelf, long tag, const char* name);
+
 inline constexpr const char* kShelfPreviewLayout = "res://UIXML/ReaderScreen_Pages.xml";
 
 // The layout made the screen (installed at width x height, so the manager

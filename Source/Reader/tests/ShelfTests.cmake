@@ -9,7 +9,7 @@ ostrel_test(AppShelfTests
     tests/tIconBarTests.cpp
     tests/tIconBarMotionTests.cpp
     tests/tIconButtonTests.cpp
-  DEPS AppReader OstrelUILayoutFiles OstrelUserInterface OstrelUITestKit
+  DEPS AppShelfPreview AppReader OstrelUILayoutFiles OstrelUserInterface OstrelUITestKit
   LABEL app)
 if(TARGET AppShelfTests)
   target_include_directories(AppShelfTests PRIVATE

@@ -22,18 +22,6 @@ std::string Text(const tString& text)
     return text.mCharStr() != nullptr ? text.mCharStr() : "";
 }
 
-std::string Corners(const tDistortionPoints& points)
-{
-    std::string out;
-    for (int corner = 0; corner < 4; ++corner)
-    {
-        const auto c = tDistortionPoints::eCorner(corner);
-        out += (corner ? " " : "") + std::to_string(points.mGetX(c)) + "," +
-               std::to_string(points.mGetY(c));
-    }
-    return out;
-}
-
 } // namespace
 
 using tIconBarTest = tShelfTest;
@@ -315,8 +303,8 @@ TEST_F(tIconBarTest, IconsBeforeAndAfterTheSelectionAreSkewedAndItIsPlain)
     bar->mAddSelectedIcon(fIcons[3]);
     bar->mEnlargeSelectedIcons();
     mFrame();
-    EXPECT_EQ(Corners(bar->mGetBeforeSelectionDistortion()), "0,0 -10,5 0,0 -10,-5");
-    EXPECT_EQ(Corners(bar->mGetAfterSelectionDistortion()), "10,0 0,-5 10,0 0,5");
+    EXPECT_EQ(gCornersText(bar->mGetBeforeSelectionDistortion()), "0,0 -10,5 0,0 -10,-5");
+    EXPECT_EQ(gCornersText(bar->mGetAfterSelectionDistortion()), "10,0 0,-5 10,0 0,5");
     tIconButtonRenderer renderer;
     for (std::size_t i = 0; i < fIcons.size(); ++i)
     {
@@ -327,14 +315,14 @@ TEST_F(tIconBarTest, IconsBeforeAndAfterTheSelectionAreSkewedAndItIsPlain)
         const char* expected = i < 3    ? "0,0 -10,5 0,0 -10,-5"
                                : i == 3 ? "0,0 0,0 0,0 0,0"
                                         : "10,0 0,-5 10,0 0,5";
-        EXPECT_EQ(Corners(calls[0].fDistortion), expected);
+        EXPECT_EQ(gCornersText(calls[0].fDistortion), expected);
         EXPECT_EQ(SizeText(fIcons[i]), i == 3 ? "100x150" : "70x105");
     }
     // Another skew takes effect at the next enlargement.
     bar->mSetIconSkew(4, 2);
     bar->mEnlargeSelectedIcons();
-    EXPECT_EQ(Corners(fIcons[0]->mGetDistortionPoints() ? *fIcons[0]->mGetDistortionPoints()
-                                                        : tDistortionPoints()),
+    EXPECT_EQ(gCornersText(fIcons[0]->mGetDistortionPoints() ? *fIcons[0]->mGetDistortionPoints()
+                                                             : tDistortionPoints()),
               "0,0 -4,2 0,0 -4,-2");
 }
 

@@ -11,18 +11,6 @@
 namespace
 {
 
-std::string Corners(const tDistortionPoints& points)
-{
-    std::string out;
-    for (int corner = 0; corner < 4; ++corner)
-    {
-        const auto c = tDistortionPoints::eCorner(corner);
-        out += (corner ? " " : "") + std::to_string(points.mGetX(c)) + "," +
-               std::to_string(points.mGetY(c));
-    }
-    return out;
-}
-
 // Restores the class-wide ribbon scale a test changes.
 struct tBookmarkScale
 {
@@ -91,7 +79,7 @@ TEST_F(tIconButtonTest, TheShadowReachesPastTheLeftEdgeAndCoversTheLowerThird)
         EXPECT_FLOAT_EQ(shadow.fScaleY, 49.0f / 98.0f);
         EXPECT_FALSE(shadow.fHasRect);
         EXPECT_TRUE(shadow.fHasDistortion);
-        EXPECT_EQ(Corners(shadow.fDistortion), c.fOffsets);
+        EXPECT_EQ(gCornersText(shadow.fDistortion), c.fOffsets);
         EXPECT_EQ(shadow.fFilter, kFilterModePoint);
         EXPECT_EQ(calls[1].fX, 0);
         EXPECT_NE(calls[1].fBitmap, renderer.mGetShadowImage());

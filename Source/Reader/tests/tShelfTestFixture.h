@@ -8,6 +8,7 @@
 
 #include "Source/Reader/tIconBar.h"
 #include "Source/Reader/tIconButton.h"
+#include "Source/tools/tShelfPreview.h"
 #include "UserInterface/tButton.h"
 #include "UserInterface/tDirectLayout.h"
 #include "UserInterface/tLabel.h"
@@ -65,17 +66,7 @@ protected:
     }
     tIconButton* mIcon(tIconBar* bar, int index)
     {
-        auto* icon = new tIconButton();
-        icon->mSetName(tString(std::to_string(index).c_str()));
-        icon->mSetVerticalAlignment(kVertAlignmentBottom);
-        icon->mSetBackgroundCellCountX(1);
-        icon->mSetBackgroundCellCountY(1);
-        icon->mSetTag(index);
-        icon->fClickEvent.mAddHandler<tIconBar>(bar, &tIconBar::mMouseClickEventHandler);
-        icon->mSetShowShadow(true);
-        icon->mSetOwnerBar(bar);
-        bar->mAddIcon(icon);
-        return icon;
+        return gAddShelfIcon(bar, index, std::to_string(index).c_str());
     }
     static tUIRect Screen(const tUIControl* control)
     {
@@ -138,6 +129,19 @@ protected:
     tIconBar* fBar = nullptr;
     std::vector<tIconButton*> fIcons;
 };
+
+// "x,y" of the four corners, top-left, top-right, bottom-left, bottom-right.
+inline std::string gCornersText(const tDistortionPoints& points)
+{
+    std::string out;
+    for (int corner = 0; corner < 4; ++corner)
+    {
+        const auto c = tDistortionPoints::eCorner(corner);
+        out += (corner ? " " : "") + std::to_string(points.mGetX(c)) + "," +
+               std::to_string(points.mGetY(c));
+    }
+    return out;
+}
 
 // Lengths and first per-frame steps of the moves in a run of positions that
 // starts at start; a frame without movement ends a move.
