@@ -1,5 +1,9 @@
 #include "Source/ControlLibrary/tApplicationControlLibrary.h"
 
+#include "Source/Reader/tIconBar.h"
+#include "Source/Reader/tIconBarRenderer.h"
+#include "Source/Reader/tIconButton.h"
+#include "Source/Reader/tIconButtonRenderer.h"
 #include "Source/Reader/tPageDisplay.h"
 #include "Source/Reader/tPageDisplayRenderer.h"
 #include "Source/Spine/tColumnListBoxScrollableContainer.h"
@@ -35,7 +39,9 @@ tUIControlLibrary* gAddApplicationControlLibrary()
     // Tags in their registration order; the default library, asked first,
     // still answers "Button".
     auto* library = new tUIControlLibrary();
-    // "Button" (the icon button), "IconBar", "ZoomBar": the reader's.
+    library->mRegisterObject<tIconButton>();
+    library->mRegisterObject<tIconBar>();
+    // "ZoomBar": the reader's.
     library->mRegisterObject<tScrollingListBox>();
     library->mRegisterObject<tPageDisplay>();
     library->mRegisterObject<tTickerControl>();
@@ -47,7 +53,8 @@ tUIControlLibrary* gAddApplicationControlLibrary()
     tUIManager::mAddControlLibrary(library);
 
     // Renderers: created (so tracked, so released) and named in this order.
-    // "DefaultIconBar", "DefaultIconButton": the reader's.
+    tUIManager::mRegisterRenderer(tString("DefaultIconBar"), Track<tIconBarRenderer>());
+    tUIManager::mRegisterRenderer(tString("DefaultIconButton"), Track<tIconButtonRenderer>());
     tUIManager::mRegisterRenderer(tString("DefaultPageDisplay"), Track<tPageDisplayRenderer>());
     tUIManager::mRegisterRenderer(tString("DefaultPageNumberButton"),
                                   Track<tPageNumberButtonRenderer>());

@@ -64,10 +64,14 @@ void tDrawCallGraphics::mDrawRect(long x, long y, long width, long height, const
 
 void tDrawCallGraphics::mDrawBitmap(tUIBitmapData* bitmap, long x, long y, float scaleX,
                                     float scaleY, float, const tUIRect* source, tColor*,
-                                    const tDistortionPoints*, eFilterMode, void*)
+                                    const tDistortionPoints* points, eFilterMode filter, void*)
 {
     tDrawCall call;
     call.fKind = "bitmap";
+    call.fHasDistortion = points != nullptr;
+    if (points != nullptr)
+        call.fDistortion = *points;
+    call.fFilter = filter;
     call.fX = x;
     call.fY = y;
     call.fScaleX = scaleX;

@@ -35,6 +35,10 @@ struct tDrawCall
     eTextHorizontalJustify fHorizontal = kTextJustifyLeft;
     eTextVerticalJustify fVertical = kTextJustifyTop;
     tUIBitmapData* fBitmap = nullptr;
+    // Corner offsets a bitmap was drawn with, when it was given any.
+    bool fHasDistortion = false;
+    tDistortionPoints fDistortion;
+    eFilterMode fFilter = kFilterModePoint;
 };
 
 // "L,T WxH", for comparing rectangles.

@@ -15,21 +15,13 @@
 
 #include "Application/qMain.h"
 #include "DrawText/tFontManagerBase.h"
-#include "Files/tIOUtils.h"
-#include "Graphics/OpenGL/OstrelOpenGLView.h"
-#include "Graphics/OpenGL/tOpenGLGraphicsInterface.h"
 #include "Graphics/tPrimitiveGroup.h"
-#include "Image/Codecs/tBMPImage.h"
-#include "Image/Codecs/tPNGImage.h"
-#include "Platform/tSDLPlatformBackend.h"
 #include "UserInterface/tUIManager.h"
 #include "UserInterface/tUIScreen.h"
 #include "UserInterface/tUIXmlSerializer.h"
+#include "UserInterface/tools/tFrameToPNG.h"
 
-#include <GL/gl.h>
-#include <dirent.h>
 #include <filesystem>
-#include <strings.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -60,90 +52,6 @@ int Usage()
     return 2;
 }
 
-bool ParseSize(const char* text, int& width, int& height)
-{
-    char* end = nullptr;
-    const long w = std::strtol(text, &end, 10);
-    if (end == text || (*end != 'x' && *end != 'X'))
-        return false;
-    const char* rest = end + 1;
-    const long h = std::strtol(rest, &end, 10);
-    if (end == rest || *end != 0 || w < 1 || h < 1 || w > 8192 || h > 8192)
-        return false;
-    width = int(w);
-    height = int(h);
-    return true;
-}
-
-tString FromUTF8(const std::string& text)
-{
-    return tString(reinterpret_cast<const unsigned char*>(text.c_str()));
-}
-
-long LoadFonts(tFontManagerBase* manager, const std::string& folder)
-{
-    DIR* dir = manager != nullptr ? opendir(folder.c_str()) : nullptr;
-    if (!dir)
-        return 0;
-    long loaded = 0;
-    while (const dirent* entry = readdir(dir))
-    {
-        const std::string name = entry->d_name;
-        const bool font =
-            name.size() > 4 && (strcasecmp(name.c_str() + name.size() - 4, ".ttf") == 0 ||
-                                strcasecmp(name.c_str() + name.size() - 4, ".otf") == 0);
-        if (font && manager->mLoadFont(FromUTF8(folder + "/" + name), false))
-            ++loaded;
-    }
-    closedir(dir);
-    return loaded;
-}
-
-// Keeps the frame as top-down BGRA rows before it is shown.
-class tCapturingGraphics : public tOpenGLGraphicsInterface
-{
-public:
-    tCapturingGraphics(int width, int height) : fWidth(width), fHeight(height) {}
-    std::vector<unsigned char> fBGRA;
-
-protected:
-    void mPresent() override
-    {
-        glFinish();
-        std::vector<unsigned char> rgba(std::size_t(fWidth) * fHeight * 4);
-        glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, fWidth, fHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-        fBGRA.assign(rgba.size(), 0);
-        for (int y = 0; y < fHeight; ++y)
-            for (int x = 0; x < fWidth; ++x)
-            {
-                // OpenGL's rows go bottom-up.
-                const unsigned char* p = &rgba[(std::size_t(fHeight - 1 - y) * fWidth + x) * 4];
-                unsigned char* q = &fBGRA[(std::size_t(y) * fWidth + x) * 4];
-                q[0] = p[2];
-                q[1] = p[1];
-                q[2] = p[0];
-                q[3] = 0xFF;
-            }
-        tOpenGLGraphicsInterface::mPresent();
-    }
-
-private:
-    int fWidth;
-    int fHeight;
-};
-
-bool WritePNG(const char* path, std::vector<unsigned char>& bgra, int width, int height)
-{
-    tString neutral;
-    if (!tIOUtils::mNativeToNeutralFileName(FromUTF8(path), neutral))
-        return false;
-    tBMPImage image(bgra.data(), unsigned(width), unsigned(height), 32);
-    image.mSetTopDown(true);
-    return tPNGImage::mWriteFile(&image, neutral);
-}
-
 void PrintLog(const tUIXmlSerializer& serializer)
 {
     for (const tString& line : serializer.mGetErrorLog())
@@ -171,7 +79,7 @@ int main(int argc, char** argv)
         const bool hasValue = i + 1 < argc;
         if (arg == "--size" && hasValue)
         {
-            if (!ParseSize(argv[++i], width, height))
+            if (!gParseWindowSize(argv[++i], width, height))
                 return Usage();
         }
         else if (arg == "--assets" && hasValue)
@@ -196,37 +104,28 @@ int main(int argc, char** argv)
         assets = layoutPath.parent_path().string();
     assets = std::filesystem::absolute(assets, ignored).string();
 
-    tSDLPlatformBackend backend;
-    if (!backend.mIsVideoReady())
+    tFrameWindow window;
+    const char* failure = nullptr;
+    if (!window.mOpen(width, height, "RenderLayoutToPNG", failure))
     {
-        std::fprintf(stderr, "RenderLayoutToPNG: no video\n");
+        std::fprintf(stderr, "RenderLayoutToPNG: %s\n", failure);
         return 1;
     }
-    qSetPlatformBackend(&backend);
     int status = 0;
     {
-        std::unique_ptr<OstrelOpenGLView> view(
-            OstrelOpenGLView::mCreate(width, height, "RenderLayoutToPNG"));
-        if (!view)
-        {
-            std::fprintf(stderr, "RenderLayoutToPNG: no window\n");
-            qSetPlatformBackend(nullptr);
-            return 1;
-        }
-        backend.mSetMainWindowVisible(true);
-        tCapturingGraphics graphics(width, height);
+        tFrameCapturingGraphics graphics(width, height);
         tPrimitiveGroup::fCurrentClipRect = tUIRect();
-        if (LoadFonts(graphics.mGetFontManager(), fonts) == 0)
+        if (gLoadFontFolder(graphics.mGetFontManager(), fonts) == 0)
             std::fprintf(stderr, "RenderLayoutToPNG: no fonts in %s\n", fonts.c_str());
         {
             tUIManager manager(&graphics, nullptr, nullptr);
             tUIManager::mSetUIManager(&manager);
             // The class tables load their default images when the library is made.
-            tUIManager::mSetAssetsPath(FromUTF8(assets));
+            tUIManager::mSetAssetsPath(gStringFromUTF8(assets));
             tUIManager::mCreateAndAddDefaultUIControlLibrary();
 
             tUIXmlSerializer serializer;
-            tUIScreen* screen = serializer.mLoadFromFile(FromUTF8(layoutPath.string()));
+            tUIScreen* screen = serializer.mLoadFromFile(gStringFromUTF8(layoutPath.string()));
             PrintLog(serializer);
             if (!screen)
             {
@@ -237,24 +136,11 @@ int main(int argc, char** argv)
             {
                 tUIManager::mSetScreen(screen, unsigned(width), unsigned(height));
                 tUIManager::mUpdate(0.0);
-                tUIManager::mRender(true, true);
-                if (graphics.fBGRA.empty())
-                {
-                    std::fprintf(stderr, "RenderLayoutToPNG: nothing was drawn\n");
-                    status = 1;
-                }
-                else if (!WritePNG(output, graphics.fBGRA, width, height))
-                {
-                    std::fprintf(stderr, "RenderLayoutToPNG: cannot write %s\n", output);
-                    status = 1;
-                }
-                else
-                    std::printf("%s: %d x %d\n", output, width, height);
+                status = gDrawScreenToPNG(graphics, "RenderLayoutToPNG", output);
                 tUIManager::mSetScreen(nullptr, 0, 0);
             }
             tUIManager::mReleaseUIControlLibraries();
         }
     }
-    qSetPlatformBackend(nullptr);
     return status;
 }

@@ -5,6 +5,10 @@
 #include "tButtonTestFixture.h"
 
 #include "Source/ControlLibrary/tApplicationControlLibrary.h"
+#include "Source/Reader/tIconBar.h"
+#include "Source/Reader/tIconBarRenderer.h"
+#include "Source/Reader/tIconButton.h"
+#include "Source/Reader/tIconButtonRenderer.h"
 #include "Source/Reader/tPageDisplay.h"
 #include "Source/Reader/tPageDisplayRenderer.h"
 #include "Source/Spine/tColumnListBoxScrollableContainer.h"
@@ -76,6 +80,8 @@ TEST_F(tApplicationLibraryTest, EachTagMakesItsClassWithItsTable)
         tUIMetaData* fParent;
     };
     const tCase cases[] = {
+        {"IconBar", typeid(tIconBar), tIconBar::mStaticGetMetaData(),
+         tRangedControl::mStaticGetMetaData()},
         {"ScrollingListBox", typeid(tScrollingListBox), tScrollingListBox::mStaticGetMetaData(),
          tListBox::mStaticGetMetaData()},
         {"PageDisplay", typeid(tPageDisplay), tPageDisplay::mStaticGetMetaData(),
@@ -128,11 +134,28 @@ TEST_F(tApplicationLibraryTest, TagsStandInTheirRegistrationOrder)
         if (tagged.count(*table) != 0)
             classes.push_back(Text((*table)->mGetClassName()));
     const std::vector<std::string> expected = {
-        "tScrollingListBox", "tPageDisplay",    "tTickerControl",
-        "tPageNumberButton", "tComboBox",       "tColumnListBoxScrollableContainer",
-        "tScrollBox",        "tCombinedButton",
+        "tButton", // the shelf's icon, under the push button's table
+        "tIconBar",
+        "tScrollingListBox",
+        "tPageDisplay",
+        "tTickerControl",
+        "tPageNumberButton",
+        "tComboBox",
+        "tColumnListBoxScrollableContainer",
+        "tScrollBox",
+        "tScrollBox",
+        "tCombinedButton",
     };
     EXPECT_EQ(classes, expected);
+}
+
+TEST_F(tApplicationLibraryTest, TheLibrarysOwnButtonIsTheShelfIcon)
+{
+    const std::unique_ptr<tUIObject> object(fLibrary->mCreateObject(tString("Button")));
+    auto* icon = dynamic_cast<tIconButton*>(object.get());
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->mGetMetaData(), tButton::mStaticGetMetaData());
+    EXPECT_EQ(fLibrary->mGetMetaData(tString("Button")), tButton::mStaticGetMetaData());
 }
 
 TEST_F(tApplicationLibraryTest, RenderersAreFoundByNameAndShared)
@@ -144,6 +167,10 @@ TEST_F(tApplicationLibraryTest, RenderersAreFoundByNameAndShared)
     EXPECT_NE(dynamic_cast<tPageDisplayRenderer*>(pages), nullptr);
     EXPECT_NE(dynamic_cast<tPageNumberButtonRenderer*>(page), nullptr);
     EXPECT_EQ(dynamic_cast<tTickerControlRenderer*>(page), nullptr);
+    tUIRenderer* shelf = tUIManager::mGetRendererByName(tString("DefaultIconBar"));
+    tUIRenderer* icon = tUIManager::mGetRendererByName(tString("DefaultIconButton"));
+    EXPECT_NE(dynamic_cast<tIconBarRenderer*>(shelf), nullptr);
+    EXPECT_NE(dynamic_cast<tIconButtonRenderer*>(icon), nullptr);
 
     struct tCase
     {
@@ -157,6 +184,8 @@ TEST_F(tApplicationLibraryTest, RenderersAreFoundByNameAndShared)
         {"<Button RendererName='DefaultPageNumberButton'/>", page},
         {"<PageDisplay Width='40' Height='30'/>", pages},
         {"<Ticker RendererName='DefaultPageDisplay'/>", pages},
+        {"<IconBar/>", shelf},
+        {"<IconBar RendererName='DefaultIconBar'/>", shelf},
     };
     std::vector<std::unique_ptr<tUIControl>> controls;
     for (const tCase& c : cases)
@@ -173,10 +202,14 @@ TEST_F(tApplicationLibraryTest, RenderersAreFoundByNameAndShared)
     ASSERT_NE(resources->mFindResource(page), resources->mEndOfResources());
     ASSERT_NE(resources->mFindResource(ticker), resources->mEndOfResources());
     ASSERT_NE(resources->mFindResource(pages), resources->mEndOfResources());
-    EXPECT_GT(std::distance(resources->mFindResource(pages), resources->mEndOfResources()),
-              std::distance(resources->mFindResource(page), resources->mEndOfResources()));
-    EXPECT_GT(std::distance(resources->mFindResource(page), resources->mEndOfResources()),
-              std::distance(resources->mFindResource(ticker), resources->mEndOfResources()));
+    ASSERT_NE(resources->mFindResource(shelf), resources->mEndOfResources());
+    ASSERT_NE(resources->mFindResource(icon), resources->mEndOfResources());
+    const auto left = [resources](tUIRenderer* renderer)
+    { return std::distance(resources->mFindResource(renderer), resources->mEndOfResources()); };
+    EXPECT_GT(left(shelf), left(icon));
+    EXPECT_GT(left(icon), left(pages));
+    EXPECT_GT(left(pages), left(page));
+    EXPECT_GT(left(page), left(ticker));
     for (const std::unique_ptr<tUIControl>& control : controls)
         fLayout->mRemoveControl(control.get());
 }

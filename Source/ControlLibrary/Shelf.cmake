@@ -1,0 +1,2 @@
+# The reader's shelf controls and renderers.
+list(APPEND AppControlLibrary_DEPS AppReader)
