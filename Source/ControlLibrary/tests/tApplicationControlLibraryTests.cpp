@@ -143,7 +143,6 @@ TEST_F(tApplicationLibraryTest, TagsStandInTheirRegistrationOrder)
         "tComboBox",
         "tColumnListBoxScrollableContainer",
         "tScrollBox",
-        "tScrollBox",
         "tCombinedButton",
     };
     EXPECT_EQ(classes, expected);
