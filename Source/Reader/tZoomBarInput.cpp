@@ -6,13 +6,6 @@
 #include "UserInterface/tImageControl.h"
 #include "UserInterface/tStackLayout.h"
 
-namespace
-{
-
-constexpr int32_t kHorizontalWheel = 13;
-
-} // namespace
-
 void tZoomBar::mSwallowMouseHandler(void*, tUIMouseEventArgs* args)
 {
     if (args != nullptr)
@@ -56,7 +49,7 @@ void tZoomBar::mMouseWheelHandler(void*, tUIMouseEventArgs* args)
 {
     const tMouseEvent* event = args != nullptr ? args->mGetEventData() : nullptr;
     // A sideways wheel is the reader's page turn, not a scroll of the bar.
-    if (event == nullptr || event->fType == kHorizontalWheel ||
+    if (event == nullptr || event->fType == kMouseHorizontalWheel ||
         (zoomMode != kZoomModeMagnifier && zoomMode != kZoomModePageWidth))
         return;
     const long amount = event->fWheelY;
