@@ -5,7 +5,10 @@ ostrel_test(AppZoomBarTests
     ${PROJECT_SOURCE_DIR}/Ostrel/Application/tests/support/tEngineStandIns.cpp
     ${PROJECT_SOURCE_DIR}/Ostrel/UserInterface/tests/tButtonTestFixture.h
     ${PROJECT_SOURCE_DIR}/Ostrel/UserInterface/tests/tButtonTestFixture.cpp
+    tests/tZoomBarTestFixture.h
     tests/qZoomBarGeometryTests.cpp
+    tests/tZoomBarTests.cpp
+    tests/tZoomBarDrawingTests.cpp
   DEPS AppReader OstrelUILayoutFiles OstrelUserInterface OstrelUITestKit
   LABEL app)
 if(TARGET AppZoomBarTests)

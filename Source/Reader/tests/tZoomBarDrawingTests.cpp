@@ -323,7 +323,7 @@ TEST_F(tZoomBarTest, ADeviceChangeMakesTheTextureAgainAndAReleaseLetsGo)
     EXPECT_EQ(bar->texture, nullptr);
     EXPECT_EQ(bar->sourceImage.mGetPtr(), nullptr);
     EXPECT_EQ(bar->mGetContent()->mGetImage(), nullptr);
-    EXPECT_EQ(image.mGetReferenceCount(), 1);
+    EXPECT_EQ(image.mGetReferenceBlock()->mGetReferenceCount(), 1);
     EXPECT_TRUE(fDevice.fLive.empty());
     // Hidden, a new image is drawn when the bar shows.
     bar->mSetImage(image, nullptr);

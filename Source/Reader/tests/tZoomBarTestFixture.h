@@ -87,6 +87,8 @@ protected:
         fArea->mSetSize(kAreaWidth, kAreaHeight);
         fLayout->mAddControl(fArea);
         mFrame();
+        // The graphics are the whole run's: earlier tests' lines go.
+        fGraphics.mTakeLog();
     }
     void TearDown() override
     {
@@ -200,6 +202,10 @@ protected:
             if (line != "delete")
                 lines.push_back(line);
         return lines;
+    }
+    static std::string Text(const tString& text)
+    {
+        return text.mCharStr() != nullptr ? text.mCharStr() : "";
     }
     static std::string Text(const rect2D<long>& r)
     {

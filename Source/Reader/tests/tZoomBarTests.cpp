@@ -4,23 +4,15 @@
 
 #include "tZoomBarTestFixture.h"
 
+#include "Graphics/tUIStretchyBitmapData.h"
 #include "IOInterface/tests/tTestTempFolder.h"
+#include "UserInterface/tUIControlLibrary.h"
 #include "UserInterface/tUIProperty.h"
 #include "UserInterface/tUIPropertyValueConverter.h"
 #include "UserInterface/tUIXmlSerializer.h"
 
 #include <iterator>
 #include <memory>
-
-namespace
-{
-
-std::string Text(const tString& text)
-{
-    return text.mCharStr() != nullptr ? text.mCharStr() : "";
-}
-
-} // namespace
 
 TEST_F(tZoomBarTest, TheTemplateGivesTheBackdropTheBarAndItsContent)
 {
@@ -164,6 +156,13 @@ TEST_F(tZoomBarTest, TheResizeEffectTakesItsTwoNamesOnly)
 
 TEST_F(tZoomBarTest, EachModeTakesItsSkinAndFrame)
 {
+    // The theme knows skins of the registered tags only.
+    if (tUIManager::mGetMetaData(tString("ZoomBar")) == nullptr)
+    {
+        auto* library = new tUIControlLibrary();
+        library->mRegisterObject<tZoomBar>();
+        tUIManager::mAddControlLibrary(library);
+    }
     tUIXmlSerializer loader;
     ASSERT_TRUE(loader.mLoadThemeFile(tString("res://UIXML/Theme.xml"), fScreen));
     mSetImageSize("res://UI/Reader/zoom_bar.png", 48, 48);
@@ -229,21 +228,21 @@ TEST_F(tZoomBarTest, SizesComeFromTheModesKeysWithinTheLimits)
         unsigned long fImageW, fImageH;
         const char* fSize;
     } cases[] = {
-        {"nothing stored: 750 by 450", kZoomModeMagnifier, "02", 0, 0, 0, 0, -1, 2000, 3000,
+        {"nothing stored: 750 by 450", kZoomModeMagnifier, "02", 0, 0, 0, 0, -1, 1200, 900,
          "750x450"},
-        {"the settings' default for the mode", kZoomModeMagnifier, "02", 0, 0, 600, 400, -1, 2000,
-         3000, "600x400"},
-        {"stored for the mode", kZoomModeMagnifier, "02", 640, 380, 600, 400, -1, 2000, 3000,
+        {"the settings' default for the mode", kZoomModeMagnifier, "02", 0, 0, 600, 400, -1, 1200,
+         900, "600x400"},
+        {"stored for the mode", kZoomModeMagnifier, "02", 640, 380, 600, 400, -1, 1200, 900,
          "640x380"},
-        {"stored for page width", kZoomModePageWidth, "03", 500, 300, 0, 0, -1, 2000, 3000,
+        {"stored for page width", kZoomModePageWidth, "03", 500, 300, 0, 0, -1, 1200, 900,
          "500x300"},
-        {"stored for the panel", kZoomModePanel, "04", 500, 300, 0, 0, -1, 2000, 3000, "500x300"},
+        {"stored for the panel", kZoomModePanel, "04", 500, 300, 0, 0, -1, 1200, 900, "500x300"},
         {"never larger than the image and its frame", kZoomModeMagnifier, "02", 0, 0, 0, 0, -1,
          300, 200, "320x220"},
-        {"never under 50 by 50", kZoomModeMagnifier, "02", 20, 30, 0, 0, -1, 2000, 3000, "50x50"},
-        {"no maximum: the backdrop", kZoomModeMagnifier, "02", 5000, 5000, 0, 0, -1, 8000, 8000,
+        {"never under 50 by 50", kZoomModeMagnifier, "02", 20, 30, 0, 0, -1, 1200, 900, "50x50"},
+        {"no maximum: the backdrop", kZoomModeMagnifier, "02", 5000, 5000, 0, 0, -1, 1200, 900,
          "1000x800"},
-        {"a maximum of its own", kZoomModeMagnifier, "02", 5000, 5000, 0, 0, 600, 8000, 8000,
+        {"a maximum of its own", kZoomModeMagnifier, "02", 5000, 5000, 0, 0, 600, 1200, 900,
          "600x800"},
     };
     for (const auto& c : cases)
@@ -274,7 +273,9 @@ TEST_F(tZoomBarTest, SizesComeFromTheModesKeysWithinTheLimits)
         // The panel mode fits the bar to the panel; the size it was given
         // is what the keys said.
         if (c.fMode != kZoomModePanel)
+        {
             EXPECT_EQ(SizeText(bar->mGetCurrentBarSize()), c.fSize);
+        }
         bar->mSetBarToUserPrefSize();
         EXPECT_EQ(SizeText(bar->mGetCurrentBarSize()), c.fSize);
         delete bar;
