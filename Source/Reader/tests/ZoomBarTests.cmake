@@ -9,6 +9,7 @@ ostrel_test(AppZoomBarTests
     tests/qZoomBarGeometryTests.cpp
     tests/tZoomBarTests.cpp
     tests/tZoomBarDrawingTests.cpp
+    tests/tZoomBarInputTests.cpp
   DEPS AppReader OstrelUILayoutFiles OstrelUserInterface OstrelUITestKit
   LABEL app)
 if(TARGET AppZoomBarTests)
