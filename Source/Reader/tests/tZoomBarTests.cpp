@@ -6,6 +6,8 @@
 
 #include "Graphics/tUIStretchyBitmapData.h"
 #include "IOInterface/tests/tTestTempFolder.h"
+#include "UserInterface/tLabel.h"
+#include "UserInterface/tPopupControl.h"
 #include "UserInterface/tUIControlLibrary.h"
 #include "UserInterface/tUIProperty.h"
 #include "UserInterface/tUIPropertyValueConverter.h"
@@ -402,4 +404,29 @@ TEST_F(tZoomBarTest, BadImagesChangeNothingAndTinyOnesShow)
     }
     // Kept by the bar while it is shown.
     EXPECT_EQ(bar->sourceImage.mGetPtr(), dot.mGetPtr());
+}
+
+TEST_F(tZoomBarTest, TheMenuFileIsACollapsedPopupOfThreeTaggedEntries)
+{
+    tUIXmlSerializer loader;
+    std::unique_ptr<tUIControl> root(
+        loader.mLoadControlFromFile(tString("res://UIXML/ZoomBarMenu.xml")));
+    auto* menu = dynamic_cast<tPopupControl*>(root.get());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->mGetVisibility(), kVisibilityCollapsed);
+    const char* labels[] = {"Magnifier", "Fit width", "Panel by panel"};
+    for (long tag = 1; tag <= 3; ++tag)
+    {
+        SCOPED_TRACE(tag);
+        const std::string index = std::to_string(tag);
+        auto* entry = dynamic_cast<tStackLayout*>(
+            menu->mFindControlByName(("Reader_ZoomBarMenu_" + index).c_str()));
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->mGetTag(), tag);
+        auto* label = dynamic_cast<tLabel*>(
+            menu->mFindControlByName(("Reader_ZoomBarButton" + index).c_str()));
+        ASSERT_NE(label, nullptr);
+        EXPECT_TRUE(label->mIsDescendantOf(entry));
+        EXPECT_EQ(Text(label->mGetTextDirectly()), labels[tag - 1]);
+    }
 }
