@@ -19,3 +19,23 @@ if(TARGET AppZoomBarTests)
   target_compile_definitions(AppZoomBarTests PRIVATE
     COMIC_READER_SKIN_FOLDER="${PROJECT_SOURCE_DIR}/Source/AppFolder/Skins/Midnight")
 endif()
+
+# The bar drawn by the real renderer under the virtual X server with the
+# built skin's pictures.
+ostrel_test(AppZoomBarPixelTests
+  SOURCES
+    ${PROJECT_SOURCE_DIR}/Ostrel/Application/tests/support/tEngineStandIns.cpp
+    ${PROJECT_SOURCE_DIR}/Ostrel/UserInterface/tests/tUIRealDisplayFixture.h
+    tests/tZoomBarPixelTests.cpp
+  DEPS AppControlLibrary AppReader OstrelUILayoutFiles OstrelUserInterface OstrelUITestKit
+       OstrelPlatform
+  LABEL app)
+if(TARGET AppZoomBarPixelTests)
+  target_include_directories(AppZoomBarPixelTests PRIVATE
+    ${PROJECT_SOURCE_DIR}/Ostrel/Application/tests
+    ${PROJECT_SOURCE_DIR}/Ostrel/UserInterface/tests)
+  target_compile_definitions(AppZoomBarPixelTests PRIVATE
+    COMIC_READER_APP_FOLDER="${CMAKE_BINARY_DIR}/Source"
+    OSTREL_TEST_OUTPUT_DIR="${CMAKE_BINARY_DIR}/Testing/Temporary")
+  add_dependencies(AppZoomBarPixelTests ComicReaderAppFolder)
+endif()
