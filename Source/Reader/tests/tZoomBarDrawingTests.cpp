@@ -211,10 +211,8 @@ TEST_F(tZoomBarTest, ThePanelMoveTakesItsTimeAndAModeChangeStopsIt)
         const char* fRect;
         bool fAnimating;
     } frames[] = {
-        {10.0, "0,0-1960,1000", true},
-        {10.125, "1414,1060-2271,1565", true},
-        {10.25, "1681,1261-2329,1672", true},
-        {10.5, "2000,1500-2400,1800", true},
+        {10.0, "0,0-1960,1000", true},        {10.125, "1414,1060-2271,1565", true},
+        {10.25, "1681,1261-2329,1672", true}, {10.5, "2000,1500-2400,1800", true},
         {10.6, "2000,1500-2400,1800", false},
     };
     for (const auto& frame : frames)
@@ -254,8 +252,9 @@ TEST_F(tZoomBarTest, DivisionsThatCouldMeetZeroDrawNothingAndKeepWhatWasThere)
     mTextureLog();
 
     // Unzoomed pages without width or height: the pointer maps to nothing.
-    for (const rect2D<long>& page : {rect2D<long>(100, 50, 100, 650), rect2D<long>(100, 50, 500, 50),
-                                     rect2D<long>(500, 650, 100, 50)})
+    for (const rect2D<long>& page :
+         {rect2D<long>(100, 50, 100, 650), rect2D<long>(100, 50, 500, 50),
+          rect2D<long>(500, 650, 100, 50)})
     {
         fPage = page;
         mMoveMouse(200, 200);

@@ -247,8 +247,7 @@ TEST_F(tZoomBarInputTest, ClicksInTheContentReachTheCallbackInSourcePixels)
         clicks.fSeen.clear();
         fInput.mClick(c.fX, c.fY);
         mFrame();
-        EXPECT_EQ(clicks.fSeen,
-                  c.fSeen != nullptr ? std::vector<std::string>{c.fSeen}
-                                     : std::vector<std::string>{});
+        EXPECT_EQ(clicks.fSeen, c.fSeen != nullptr ? std::vector<std::string>{c.fSeen}
+                                                   : std::vector<std::string>{});
     }
 }

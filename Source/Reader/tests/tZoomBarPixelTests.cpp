@@ -137,7 +137,8 @@ protected:
         fEvents.mAddMessage(event);
         fNow += 1.0;
         return mRoutedFrame(fEvents, fNow,
-                            std::string(OSTREL_TEST_OUTPUT_DIR) + "/tZoomBarPixels-" + name + ".png");
+                            std::string(OSTREL_TEST_OUTPUT_DIR) + "/tZoomBarPixels-" + name +
+                                ".png");
     }
     tUIRect mContent() const
     {
@@ -150,7 +151,11 @@ protected:
     void mExpectFullSize(const tPixelImage& frame)
     {
         const tUIRect content = mContent();
-        const long offsets[][2] = {{0, 0}, {1, 0}, {0, 1}, {101, 57}, {content.fWidth - 1, 0},
+        const long offsets[][2] = {{0, 0},
+                                   {1, 0},
+                                   {0, 1},
+                                   {101, 57},
+                                   {content.fWidth - 1, 0},
                                    {0, content.fHeight - 1},
                                    {content.fWidth - 1, content.fHeight - 1},
                                    {content.fWidth / 2, content.fHeight / 2}};

@@ -39,9 +39,7 @@ struct tZoomUpload
 class tKeepingTextureDevice : public tRecordingTextureDevice
 {
 public:
-    explicit tKeepingTextureDevice(std::vector<std::string>& log) : tRecordingTextureDevice(log)
-    {
-    }
+    explicit tKeepingTextureDevice(std::vector<std::string>& log) : tRecordingTextureDevice(log) {}
     bool mCreateTexture(uint32_t& name, const unsigned char* pixels, uint32_t width,
                         uint32_t height, size_t rowBytes, uint32_t format) override
     {
@@ -104,7 +102,8 @@ protected:
     {
         auto* bar = new tZoomBar();
         if (padding >= 0)
-            mSet<tUIThickness>(bar, "BarPadding", tUIThickness(static_cast<unsigned long>(padding)));
+            mSet<tUIThickness>(bar, "BarPadding",
+                               tUIThickness(static_cast<unsigned long>(padding)));
         bar->imageRectCallback = &tZoomBarTest::mPageRect;
         bar->imageRectUserData = this;
         fArea->mAddControl(bar);
@@ -209,8 +208,8 @@ protected:
     }
     static std::string Text(const rect2D<long>& r)
     {
-        return std::to_string(r.left) + "," + std::to_string(r.top) + "-" + std::to_string(r.right) +
-               "," + std::to_string(r.bottom);
+        return std::to_string(r.left) + "," + std::to_string(r.top) + "-" +
+               std::to_string(r.right) + "," + std::to_string(r.bottom);
     }
     static std::string SizeText(const tUISize& size)
     {

@@ -110,16 +110,15 @@ TEST_F(tZoomBarTest, PropertiesReachTheirFieldsAndTheBar)
         const char* fName;
         const char* fText;
     } settings[] = {
-        {"MinBarWidth", "60"},          {"MinBarHeight", "70"},
-        {"MaxBarWidth", "800"},         {"MaxBarHeight", "600"},
-        {"ResizeMouseIncrement", "15"}, {"ResizeBarIncrement", "25"},
-        {"ResizeEffect", "Increment"},  {"BarPadding", "4,5,6,7"},
+        {"MinBarWidth", "60"},         {"MinBarHeight", "70"},         {"MaxBarWidth", "800"},
+        {"MaxBarHeight", "600"},       {"ResizeMouseIncrement", "15"}, {"ResizeBarIncrement", "25"},
+        {"ResizeEffect", "Increment"}, {"BarPadding", "4,5,6,7"},
     };
     for (const auto& s : settings)
     {
         SCOPED_TRACE(s.fName);
-        ASSERT_TRUE(table->mGetPropertyByName(tString(s.fName))->mSetFromString(bar,
-                                                                                 tString(s.fText)));
+        ASSERT_TRUE(
+            table->mGetPropertyByName(tString(s.fName))->mSetFromString(bar, tString(s.fText)));
     }
     EXPECT_EQ(bar->minBarWidth, 60);
     EXPECT_EQ(bar->minBarHeight, 70);
@@ -136,7 +135,8 @@ TEST_F(tZoomBarTest, PropertiesReachTheirFieldsAndTheBar)
 TEST_F(tZoomBarTest, TheResizeEffectTakesItsTwoNamesOnly)
 {
     tZoomBar bar;
-    tUIProperty* property = tZoomBar::mStaticGetMetaData()->mGetPropertyByName(tString("ResizeEffect"));
+    tUIProperty* property =
+        tZoomBar::mStaticGetMetaData()->mGetPropertyByName(tString("ResizeEffect"));
     ASSERT_NE(property, nullptr);
     EXPECT_TRUE(property->mSetFromString(&bar, tString("Increment")));
     EXPECT_EQ(bar.resizeEffect, kResizeEffectIncrement);
@@ -150,7 +150,8 @@ TEST_F(tZoomBarTest, TheResizeEffectTakesItsTwoNamesOnly)
     EXPECT_EQ(bar.resizeEffect, kResizeEffectSmooth);
 
     tString text("unchanged");
-    EXPECT_TRUE(tUIPropertyValueConverter<eResizeEffect>::mConvertFrom(text, kResizeEffectIncrement));
+    EXPECT_TRUE(
+        tUIPropertyValueConverter<eResizeEffect>::mConvertFrom(text, kResizeEffectIncrement));
     EXPECT_EQ(Text(text), "Increment");
     EXPECT_FALSE(tUIPropertyValueConverter<eResizeEffect>::mConvertFrom(text, eResizeEffect(7)));
     EXPECT_EQ(Text(text), "Increment");
@@ -239,8 +240,8 @@ TEST_F(tZoomBarTest, SizesComeFromTheModesKeysWithinTheLimits)
         {"stored for page width", kZoomModePageWidth, "03", 500, 300, 0, 0, -1, 1200, 900,
          "500x300"},
         {"stored for the panel", kZoomModePanel, "04", 500, 300, 0, 0, -1, 1200, 900, "500x300"},
-        {"never larger than the image and its frame", kZoomModeMagnifier, "02", 0, 0, 0, 0, -1,
-         300, 200, "320x220"},
+        {"never larger than the image and its frame", kZoomModeMagnifier, "02", 0, 0, 0, 0, -1, 300,
+         200, "320x220"},
         {"never under 50 by 50", kZoomModeMagnifier, "02", 20, 30, 0, 0, -1, 1200, 900, "50x50"},
         {"no maximum: the backdrop", kZoomModeMagnifier, "02", 5000, 5000, 0, 0, -1, 1200, 900,
          "1000x800"},
