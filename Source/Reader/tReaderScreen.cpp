@@ -35,37 +35,16 @@ const char* const tReaderScreen::kZoomMenuLayoutNames[3] = {
     "Reader_ZoomBarMenu_1", "Reader_ZoomBarMenu_2", "Reader_ZoomBarMenu_3"};
 
 // By status: 0 to 19 as the loader gives them, 20 to 30 without a text.
-const char* const tReaderScreen::kChapterLoadErrors[kChapterLoadErrorCount] = {"",
-                                                                               "",
-                                                                               "",
-                                                                               "Error_Permission",
-                                                                               "Error_BadIndex",
-                                                                               "Error_BigVers",
-                                                                               "",
-                                                                               "Error_FNF",
-                                                                               "Error_Permission",
-                                                                               "Error_BadFile",
-                                                                               "Error_BadFile",
-                                                                               "Error_BadFile",
-                                                                               "Error_FNF",
-                                                                               "Error_NoFiles",
-                                                                               "Error_Permission",
-                                                                               "Error_FNF",
-                                                                               "",
-                                                                               "",
-                                                                               "",
-                                                                               "Error_FNF",
-                                                                               "",
-                                                                               "",
-                                                                               "",
-                                                                               "",
-                                                                               "",
-                                                                               "",
-                                                                               "",
-                                                                               "",
-                                                                               "",
-                                                                               "",
-                                                                               ""};
+// clang-format off
+const char* const tReaderScreen::kChapterLoadErrors[kChapterLoadErrorCount] = {
+    /*  0 */ "", "", "", "Error_Permission", "Error_BadIndex",
+    /*  5 */ "Error_BigVers", "", "Error_FNF", "Error_Permission", "Error_BadFile",
+    /* 10 */ "Error_BadFile", "Error_BadFile", "Error_FNF", "Error_NoFiles", "Error_Permission",
+    /* 15 */ "Error_FNF", "", "", "", "Error_FNF",
+    /* 20 */ "", "", "", "", "",
+    /* 25 */ "", "", "", "", "",
+    /* 30 */ ""};
+// clang-format on
 
 namespace
 {
