@@ -131,6 +131,9 @@ public:
     void mPlayLoadingMovie();
     void mPauseLoadingMovie();
     void mLoadStoredBookmarks();
+    // The error dialog of a load that ended with status: its text by the
+    // table, "Error_Unknown" when the table gives none.
+    void mShowLoadError(long status);
 
     // Showing pages.
     long mGetPartnerPage(long page);
@@ -240,7 +243,6 @@ private:
     static tString mHistoryFilePath();
     // The frame of each load status (Part of mProcessGameLoop).
     void mPollLoad();
-    void mShowLoadError(long status);
     void mTakeDialogPath();
     // Deletes the manager, and a book it opened that no frame took over.
     void mDropLoadManager();

@@ -9,11 +9,13 @@
 #include "Files/tIOUtils.h"
 #include "IOInterface/tIOInterface.h"
 #include "IOInterface/tests/tTestTempFolder.h"
+#include "Image/Codecs/tBMPImage.h"
 #include "Image/Codecs/tPNGImage.h"
 #include "Source/Spine/tests/tSpineTestFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -464,21 +466,45 @@ long FirstChange(tPNGImage& screen, long start, long y, long step)
     return -1;
 }
 
-std::string WriteBook(tTestTempFolder& folder)
+// A page of the colour, flat or with drawn detail: 30-pixel squares of the
+// colour and a darker shade, and a lighter band every 150 rows.
+bool WritePage(const std::string& path, const tColour& c, bool detail)
+{
+    if (!detail)
+        return gWritePNG(path, 600, 900, c.fRed, c.fGreen, c.fBlue);
+    const unsigned width = 600, height = 900;
+    std::vector<unsigned char> bgra(size_t(width) * height * 4);
+    for (unsigned y = 0; y < height; ++y)
+        for (unsigned x = 0; x < width; ++x)
+        {
+            const bool dark = ((x / 30) + (y / 30)) % 2 == 1;
+            const bool band = y % 150 < 6;
+            const double k = band ? 1.15 : dark ? 0.8 : 1.0;
+            unsigned char* p = &bgra[(size_t(y) * width + x) * 4];
+            p[0] = static_cast<unsigned char>(std::min(255.0, c.fBlue * k));
+            p[1] = static_cast<unsigned char>(std::min(255.0, c.fGreen * k));
+            p[2] = static_cast<unsigned char>(std::min(255.0, c.fRed * k));
+            p[3] = 255;
+        }
+    tBMPImage image(bgra.data(), width, height, 32);
+    image.mSetTopDown(true);
+    return tPNGImage::mWriteFile(&image, tString(path.c_str()));
+}
+
+std::string WriteBook(tTestTempFolder& folder, bool detail = false)
 {
     std::vector<tZipMember> members;
     for (int i = 0; i < 3; ++i)
     {
         const std::string page = folder.mPathOf("page" + std::to_string(i) + ".png");
-        const tColour& c = kPageColours[i];
-        if (!gWritePNG(page, 600, 900, c.fRed, c.fGreen, c.fBlue))
+        if (!WritePage(page, kPageColours[i], detail))
             return "";
         std::ifstream file(page, std::ios::binary);
         const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)),
                                                std::istreambuf_iterator<char>());
         members.push_back(ZipMember("0" + std::to_string(i + 1) + ".png", bytes));
     }
-    const std::string book = folder.mPathOf("Colours.cbz");
+    const std::string book = folder.mPathOf(detail ? "Detail.cbz" : "Colours.cbz");
     return WriteZip(book, members) ? book : "";
 }
 
@@ -585,23 +611,65 @@ TEST(ComicReaderProgram, ABookNamedAtLaunchShowsItsFirstPageBetweenItsArrows)
     EXPECT_LT(right, side.fLeft);
 }
 
-// UI mode 2 from the preferences: no bars, so the page is taller.
-TEST(ComicReaderProgram, ReaderModeTwoShowsThePageWithoutTheBars)
+// A book with drawn detail in UI modes 0 and 2 (from the preferences): with
+// the bars, and without them, so the page is taller; both kept as pictures.
+TEST(ComicReaderProgram, ABookWithDrawnDetailInReaderModesZeroAndTwo)
 {
     tTestTempFolder books;
-    const std::string book = WriteBook(books);
+    const std::string book = WriteBook(books, true);
     ASSERT_FALSE(book.empty());
     if (access("/usr/bin/Xvfb", X_OK) != 0)
         GTEST_SKIP() << "no X virtual frame buffer";
-    std::unique_ptr<tPNGImage> screen =
-        RunReader({book}, {"ReaderUIModeOnStart=2"}, ShowsFirstPage(950), "ReaderModeTwo.png");
-    ASSERT_NE(screen, nullptr) << "the page never filled the height";
-    const tBox page = BoxOf(*screen, kPageColours[0]);
-    EXPECT_NEAR(double(page.mHeight()) / double(page.mWidth()), 1.5, 0.01);
-    EXPECT_LT(page.fTop, 20);
-    for (long x = 0; x < long(screen->mGetWidth()); ++x)
-        for (long y = 40; y < 56; ++y)
-            ASSERT_FALSE(IsAccent(Pixel(*screen, x, y))) << x << "," << y;
+    // The first page: red well above green and blue, both its shades and its bands.
+    auto pageBox = [](tPNGImage& screen)
+    {
+        tBox box{long(screen.mGetWidth()), long(screen.mGetHeight()), -1, -1};
+        for (long y = 0; y < long(screen.mGetHeight()); ++y)
+            for (long x = 0; x < long(screen.mGetWidth()); ++x)
+            {
+                const unsigned char* p = Pixel(screen, x, y);
+                if (p[2] > 140 && p[1] < 70 && p[0] < 70)
+                {
+                    box.fLeft = std::min(box.fLeft, x);
+                    box.fRight = std::max(box.fRight, x);
+                    box.fTop = std::min(box.fTop, y);
+                    box.fBottom = std::max(box.fBottom, y);
+                }
+            }
+        return box.fRight < 0 ? tBox() : box;
+    };
+    const struct
+    {
+        const char* fMode;
+        const char* fPicture;
+        long fMinimumHeight;
+        bool fBars;
+    } modes[] = {
+        {"0", "ReaderDetailModeZero.png", 850, true},
+        {"2", "ReaderDetailModeTwo.png", 950, false},
+    };
+    long heights[2] = {0, 0};
+    for (int i = 0; i < 2; ++i)
+    {
+        const auto& mode = modes[i];
+        SCOPED_TRACE(mode.fMode);
+        std::unique_ptr<tPNGImage> screen = RunReader(
+            {book}, {std::string("ReaderUIModeOnStart=") + mode.fMode},
+            [&](tPNGImage& shown) { return pageBox(shown).mHeight() >= mode.fMinimumHeight; },
+            mode.fPicture);
+        ASSERT_NE(screen, nullptr) << "the first page never showed in full";
+        const tBox page = pageBox(*screen);
+        heights[i] = page.mHeight();
+        EXPECT_NEAR(double(page.mHeight()) / double(page.mWidth()), 1.5, 0.01);
+        EXPECT_LE(std::abs(page.fLeft + page.fRight + 1 - long(screen->mGetWidth())), 2);
+        bool accent = false;
+        for (long x = 0; x < long(screen->mGetWidth()) && !accent; ++x)
+            for (long y = 40; y < 56 && !accent; ++y)
+                accent = IsAccent(Pixel(*screen, x, y));
+        EXPECT_EQ(accent, mode.fBars);
+        EXPECT_EQ(page.fTop > 56, mode.fBars);
+    }
+    EXPECT_GT(heights[1], heights[0] + 50);
 }
 
 // A book that is not there: the shell comes at once with the error dialog

@@ -206,3 +206,69 @@ TEST_F(tReaderScreenTest, ChoosingAHistoryItemOpensTheNewestBookOfThatName)
         EXPECT_EQ(Str(list->mGetLabel()->mGetText()), choice.fChoose);
     }
 }
+
+// Each kind of book as a history item opens it: a good one shows and moves up;
+// a failing one shows its status's text and leaves the open book and the
+// history as they were.
+TEST_F(tReaderScreenTest, BooksOpenedFromTheHistory)
+{
+    std::ifstream solid(std::string(OSTREL_SHARED_FIXTURES_DIR) +
+                            "/rar/test_read_format_rar5_multiple_files_solid.rar",
+                        std::ios::binary);
+    const std::string folder = fFolder.mPathOf("Folder.cbz");
+    mWriteBook("Folder.cbz/Inner.cbz");
+    const struct
+    {
+        const char* fItem;
+        std::string fPath;
+        const char* fMessageId; // none: the book shows
+    } items[] = {
+        {"Good", mWriteBook("Good.cbz"), nullptr},
+        {"Stored", mWriteBook("Stored.cbr"), nullptr},
+        {"Solid", mWriteFile("Solid.cbr", std::string(std::istreambuf_iterator<char>(solid), {})),
+         "Error_NoFiles"},
+        {"Broken", mWriteFile("Broken.cbz", "PK\x03\x04 no archive"), "Error_FNF"},
+        {"Gone", fFolder.mPathOf("Gone.cbz"), "Error_FNF"},
+        {"Notes", mWriteFile("Notes.txt", "a text file"), "Error_Unknown"},
+        {"Folder", folder, "Error_FNF"},
+        {"Stored", "", nullptr},
+    };
+    tLines lines;
+    for (const auto& item : items)
+        if (!item.fPath.empty())
+            lines.push_back(item.fPath);
+    std::ofstream(mHistoryFilePath(), std::ios::binary) << Lines(lines);
+    mStartReader();
+    tDropDownList* list = mReader().mGetHistoryDropDown();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(mHistory(), lines);
+    std::string open;
+    for (const auto& item : items)
+    {
+        SCOPED_TRACE(item.fItem);
+        const tLines before = mHistory();
+        list->mSelectItem(tString(item.fItem));
+        ASSERT_TRUE(mTickUntilSettled());
+        mTick();
+        if (item.fPath.empty())
+        {
+            // The open book's own item.
+            EXPECT_EQ(mReader().mGetLoadManager(), nullptr);
+            EXPECT_EQ(mHistory(), before);
+        }
+        else if (item.fMessageId == nullptr)
+        {
+            open = item.fPath;
+            EXPECT_TRUE(mReader().mIsBookShown());
+            EXPECT_EQ(mHistory().front(), item.fPath);
+        }
+        else
+        {
+            EXPECT_EQ(mDialogMessage(), mText(item.fMessageId));
+            EXPECT_FALSE(mReader().mIsBookShown());
+            EXPECT_EQ(mHistory(), before);
+            mCloseDialogs();
+        }
+        EXPECT_EQ(Str(mReader().mGetBookPath()), open);
+    }
+}

@@ -7,6 +7,8 @@
 
 #include "Source/ComicBook/tComicBook.h"
 
+#include <map>
+
 namespace
 {
 
@@ -254,8 +256,54 @@ TEST_F(tReaderScreenTest, TheFileDialog)
 }
 
 // A second book while the first still loads its pages: the first load is
-// stopped without a message and never reaches the history; the second shows.
+// stopped (status 18) without a message and never reaches the history, the
+// first book is closed with its user data saved, and the second shows.
 TEST_F(tReaderScreenTest, ASecondBookStopsTheLoadOfTheFirst)
+{
+    mStartReader();
+    std::vector<std::string> names;
+    for (int i = 0; i < 4000; ++i)
+        names.push_back("page" + std::to_string(10000 + i) + ".png");
+    const std::string big = mWriteBook("Big.cbz", names);
+    const std::string small = mWriteBook("Small.cbz");
+    // The book's user data: "Big" and a mark of its path, ".dat".
+    auto saved = [&]
+    {
+        for (const auto& entry :
+             std::filesystem::directory_iterator(Str(gKvdGlobals.mGetUserDataFolder())))
+        {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("Big", 0) == 0 && entry.path().extension() == ".dat")
+                return true;
+        }
+        return false;
+    };
+    mDrop({big});
+    ASSERT_TRUE(
+        mTickUntil([] { return tChapterLoadManager::mLoadStatus() == kPagesStillLoading; }));
+    EXPECT_TRUE(mReader().mIsBookShown());
+    EXPECT_FALSE(Visible(mReader().mGetLeftArrow()));
+    // The stop a new open starts with.
+    mReader().mWaitForNextPageToFinishLoading();
+    EXPECT_EQ(tChapterLoadManager::mLoadStatus(), kStoreBookUnusable);
+    EXPECT_EQ(mReader().mGetLoadManager(), nullptr);
+    EXPECT_EQ(Str(mReader().mGetBookPath()), big);
+    EXPECT_FALSE(saved());
+
+    // The first closes when the second has opened.
+    mDrop({small});
+    ASSERT_TRUE(mTickUntilSettled());
+    EXPECT_TRUE(saved());
+    mTick();
+    EXPECT_EQ(mDialogCount(), 0u);
+    EXPECT_EQ(Str(mReader().mGetBookPath()), small);
+    EXPECT_TRUE(ShowsPage(mReader(), 0));
+    EXPECT_EQ(mHistory(), std::vector<std::string>{small});
+}
+
+// A second book dropped while the first still loads, without a stop before:
+// the drop itself stops the first.
+TEST_F(tReaderScreenTest, ADropWhileABookLoadsOpensTheNewBook)
 {
     mStartReader();
     std::vector<std::string> names;
@@ -266,8 +314,6 @@ TEST_F(tReaderScreenTest, ASecondBookStopsTheLoadOfTheFirst)
     mDrop({big});
     ASSERT_TRUE(
         mTickUntil([] { return tChapterLoadManager::mLoadStatus() == kPagesStillLoading; }));
-    EXPECT_TRUE(mReader().mIsBookShown());
-    EXPECT_FALSE(Visible(mReader().mGetLeftArrow()));
     mDrop({small});
     ASSERT_TRUE(mTickUntilSettled());
     mTick();
@@ -330,19 +376,36 @@ TEST_F(tReaderScreenTest, AnUndecodableFirstPageOpensWithoutAMessage)
     EXPECT_TRUE(ShowsPage(mReader(), 1));
 }
 
-// Every status's text is in the shipped string table, and so are the
-// fall-back text and the dialog's button.
-TEST_F(tReaderScreenTest, EveryStatusTextIsInTheStringTable)
+// The dialog of each status a load may end with: the table's text, or the
+// fall-back text where the table gives none (20 to 30 among them) and for a
+// status outside it; one button, "OK".
+TEST_F(tReaderScreenTest, TheTextOfEachStatus)
 {
     mStartReader();
-    for (long status = 0; status < tReaderScreen::kChapterLoadErrorCount; ++status)
+    std::map<long, const char*> ids = {
+        {3, "Error_Permission"}, {4, "Error_BadIndex"},    {5, "Error_BigVers"},
+        {7, "Error_FNF"},        {8, "Error_Permission"},  {9, "Error_BadFile"},
+        {10, "Error_BadFile"},   {11, "Error_BadFile"},    {12, "Error_FNF"},
+        {13, "Error_NoFiles"},   {14, "Error_Permission"}, {15, "Error_FNF"},
+        {19, "Error_FNF"},
+    };
+    ASSERT_EQ(tReaderScreen::kChapterLoadErrorCount, 31);
+    for (long status = -1; status <= 40; ++status)
     {
-        const char* id = tReaderScreen::kChapterLoadErrors[status];
-        if (*id != '\0')
+        SCOPED_TRACE(status);
+        const auto found = ids.find(status);
+        const char* id = found != ids.end() ? found->second : "Error_Unknown";
+        if (status >= 0 && status < tReaderScreen::kChapterLoadErrorCount)
         {
-            EXPECT_NE(mText(id), "") << status << " " << id;
+            EXPECT_STREQ(tReaderScreen::kChapterLoadErrors[status],
+                         found != ids.end() ? found->second : "");
         }
+        mReader().mShowLoadError(status);
+        mTick();
+        EXPECT_EQ(mDialogCount(), 1u);
+        EXPECT_EQ(mDialogMessage(), mText(id));
+        EXPECT_NE(mDialogMessage(), "");
+        mCloseDialogs();
     }
-    for (const char* id : {"Error_Unknown", "Dialog_OKButton"})
-        EXPECT_NE(mText(id), "") << id;
+    EXPECT_EQ(mText("Dialog_OKButton"), "OK");
 }
