@@ -1,0 +1,226 @@
+// Starting the program on a book: from just before the start to the first
+// frame whose centre shows the book's first page (the frame trace's "pages"
+// mark), for a CBZ of 20 and one of 300 drawn 2000 x 3000 JPEG pages (about
+// 430 MB), each start with a fresh user-data folder. The floor, timed the same
+// way in the same run: a bare program in which minizip opens the book and
+// inflates page 1, libjpeg-turbo decodes it, and one texture is uploaded to
+// an SDL window and swapped. A warm-up start of each, then medians of five.
+// Targets: each first page at most 2.5 times its floor, the big book's at
+// most 1.2 times the small one's.
+// Needs a display: xvfb-run -s "-screen 0 1280x1024x24" build/release/bench/ReaderStartBench
+
+#include "Files/Archives/tests/tZipWriter.h"
+#include "tBenchDrawnPage.h"
+#include "tBenchProgramRun.h"
+#include "tBenchVerdict.h"
+
+#include <SDL.h>
+#include <SDL_opengl.h>
+#include <jpeglib.h>
+#include <minizip/unzip.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using tBytes = std::vector<unsigned char>;
+
+constexpr int kRuns = 5;
+constexpr unsigned kPictures = 4;
+// Scan grain: noise of up to this many levels on every pixel.
+constexpr unsigned kGrain = 12;
+constexpr int kWidth = 1400;
+constexpr int kHeight = 870;
+constexpr double kGiveUpSeconds = 120;
+
+std::string MemberName(int page)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "page%03d.jpg", page + 1);
+    return name;
+}
+
+bool WriteBook(const std::string& path, int pages, const std::vector<tBytes>& pictures)
+{
+    std::vector<tZipMember> members;
+    for (int i = 0; i < pages; ++i)
+    {
+        members.push_back(ZipMember(MemberName(i), pictures[size_t(i) % pictures.size()]));
+        members.back().fLevel = 1;
+    }
+    return WriteZip(path, members);
+}
+
+// The bare program: the book's first page inflated, decoded, uploaded as one
+// texture drawn in the window, swapped; then the trace line.
+int RunBare(const char* book)
+{
+    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        return 1;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_Window* window = SDL_CreateWindow("Bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+    if (window == nullptr)
+        return 1;
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (context == nullptr)
+        return 1;
+
+    unzFile zip = unzOpen64(book);
+    if (zip == nullptr || unzLocateFile(zip, MemberName(0).c_str(), 0) != UNZ_OK ||
+        unzOpenCurrentFile(zip) != UNZ_OK)
+        return 1;
+    unz_file_info64 info;
+    unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0);
+    tBytes bytes(info.uncompressed_size);
+    const int read = unzReadCurrentFile(zip, bytes.data(), unsigned(bytes.size()));
+    unzCloseCurrentFile(zip);
+    unzClose(zip);
+    if (read != int(bytes.size()))
+        return 1;
+
+    jpeg_decompress_struct cinfo;
+    jpeg_error_mgr error;
+    cinfo.err = jpeg_std_error(&error);
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, bytes.data(), bytes.size());
+    jpeg_read_header(&cinfo, TRUE);
+    cinfo.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&cinfo);
+    const unsigned width = cinfo.output_width, height = cinfo.output_height;
+    const size_t rowBytes = size_t(width) * 3;
+    std::unique_ptr<unsigned char[]> pixels(new unsigned char[rowBytes * height]);
+    while (cinfo.output_scanline < height)
+    {
+        JSAMPROW row = pixels.get() + rowBytes * cinfo.output_scanline;
+        jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, GLsizei(width), GLsizei(height), 0, GL_RGB,
+                 GL_UNSIGNED_BYTE, pixels.get());
+    glViewport(0, 0, kWidth, kHeight);
+    glClearColor(0.04f, 0.05f, 0.07f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_TEXTURE_2D);
+    // The page fitted to the window's height, centred.
+    const float w = float(kHeight) * float(width) / float(height) / float(kWidth);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 1);
+    glVertex2f(-w, -1);
+    glTexCoord2f(1, 1);
+    glVertex2f(w, -1);
+    glTexCoord2f(1, 0);
+    glVertex2f(w, 1);
+    glTexCoord2f(0, 0);
+    glVertex2f(-w, 1);
+    glEnd();
+    SDL_GL_SwapWindow(window);
+    std::printf("swap %.9f pages\n", gBenchNow());
+    std::fflush(stdout);
+    glDeleteTextures(1, &texture);
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 0;
+}
+
+struct tSide
+{
+    double fProgram = -1; // ms
+    double fFloor = -1;   // ms
+};
+
+tSide Measure(const std::string& root, const std::string& app, const std::string& self,
+              const std::string& book, const char* label)
+{
+    std::vector<double> program;
+    std::vector<double> floor;
+    for (int run = 0; run <= kRuns; ++run)
+    {
+        const std::string config = root + "/config-" + label + std::to_string(run);
+        std::filesystem::create_directories(config);
+        const double started = gBenchTimeToMark({app + "/ComicReader", book},
+                                                {"XDG_CONFIG_HOME=" + config,
+                                                 "XDG_DOCUMENTS_DIR=" + root + "/documents",
+                                                 "COMICREADER_FRAME_TRACE=1"},
+                                                "pages", kGiveUpSeconds);
+        const double bare = gBenchTimeToMark({self, "--bare", book}, {}, "pages", kGiveUpSeconds);
+        std::filesystem::remove_all(config);
+        // The first of each is the warm-up.
+        if (run == 0)
+            continue;
+        program.push_back(started);
+        floor.push_back(bare);
+    }
+    return {gBenchMedian(program) * 1000, gBenchMedian(floor) * 1000};
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 2 && std::strcmp(argv[1], "--bare") == 0)
+        return RunBare(argv[2]);
+
+    char pattern[] = "/tmp/reader-start-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    tBenchVerdict verdict;
+    if (made == nullptr || std::getenv("DISPLAY") == nullptr)
+    {
+        verdict.mFailed("a display and a temporary folder");
+        return verdict.mFinish();
+    }
+    const std::string root = made;
+    const std::string app = gBenchCopyApplicationFolder(root, nullptr);
+    const std::string self = std::filesystem::canonical("/proc/self/exe").string();
+
+    std::vector<tBytes> pictures;
+    for (unsigned i = 0; i < kPictures; ++i)
+        pictures.push_back(gDrawnPageJpeg(kGrain, 3 + i));
+    const std::string small = root + "/Small.cbz";
+    const std::string big = root + "/Big.cbz";
+    if (!WriteBook(small, 20, pictures) || !WriteBook(big, 300, pictures))
+    {
+        verdict.mFailed("the books");
+        std::filesystem::remove_all(root);
+        return verdict.mFinish();
+    }
+    std::printf("Books of %zu-byte drawn pages: 20 pages (%.0f MB), 300 pages (%.0f MB)\n",
+                pictures.front().size(), double(std::filesystem::file_size(small)) / 1e6,
+                double(std::filesystem::file_size(big)) / 1e6);
+
+    const tSide smallSide = Measure(root, app, self, small, "small");
+    const tSide bigSide = Measure(root, app, self, big, "big");
+    std::filesystem::remove_all(root);
+
+    std::printf("Start to the first frame showing page 1, median of %d:\n", kRuns);
+    verdict.mShow("20 pages: the program", smallSide.fProgram, "ms");
+    verdict.mShow("20 pages: the floor", smallSide.fFloor, "ms");
+    verdict.mShow("300 pages: the program", bigSide.fProgram, "ms");
+    verdict.mShow("300 pages: the floor", bigSide.fFloor, "ms");
+    verdict.mAtMost("20 pages: program / floor",
+                    tBenchVerdict::mRatio(smallSide.fProgram, smallSide.fFloor), 2.5);
+    verdict.mAtMost("300 pages: program / floor",
+                    tBenchVerdict::mRatio(bigSide.fProgram, bigSide.fFloor), 2.5);
+    verdict.mAtMost("300 pages / 20 pages (the program)",
+                    tBenchVerdict::mRatio(bigSide.fProgram, smallSide.fProgram), 1.2);
+    return verdict.mFinish();
+}
