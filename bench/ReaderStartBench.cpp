@@ -9,15 +9,13 @@
 // most 1.2 times the small one's.
 // Needs a display: xvfb-run -s "-screen 0 1280x1024x24" build/release/bench/ReaderStartBench
 
-#include "Files/Archives/tests/tZipWriter.h"
+#include "tBenchBareJpeg.h"
+#include "tBenchBareWindow.h"
 #include "tBenchDrawnPage.h"
 #include "tBenchProgramRun.h"
 #include "tBenchVerdict.h"
 
-#include <SDL.h>
 #include <SDL_opengl.h>
-#include <jpeglib.h>
-#include <minizip/unzip.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -40,73 +38,20 @@ constexpr int kWidth = 1400;
 constexpr int kHeight = 870;
 constexpr double kGiveUpSeconds = 120;
 
-std::string MemberName(int page)
-{
-    char name[32];
-    std::snprintf(name, sizeof name, "page%03d.jpg", page + 1);
-    return name;
-}
-
-bool WriteBook(const std::string& path, int pages, const std::vector<tBytes>& pictures)
-{
-    std::vector<tZipMember> members;
-    for (int i = 0; i < pages; ++i)
-    {
-        members.push_back(ZipMember(MemberName(i), pictures[size_t(i) % pictures.size()]));
-        members.back().fLevel = 1;
-    }
-    return WriteZip(path, members);
-}
-
 // The bare program: the book's first page inflated, decoded, uploaded as one
 // texture drawn in the window, swapped; then the trace line.
 int RunBare(const char* book)
 {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0)
-        return 1;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_Window* window = SDL_CreateWindow("Bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
-    if (window == nullptr)
-        return 1;
-    SDL_GLContext context = SDL_GL_CreateContext(window);
-    if (context == nullptr)
+    tBenchBareWindow window;
+    if (!window.mOpen(kWidth, kHeight))
         return 1;
 
-    unzFile zip = unzOpen64(book);
-    if (zip == nullptr || unzLocateFile(zip, MemberName(0).c_str(), 0) != UNZ_OK ||
-        unzOpenCurrentFile(zip) != UNZ_OK)
+    tBytes bytes;
+    if (!gInflateMember(book, gDrawnPageMemberName(0), bytes))
         return 1;
-    unz_file_info64 info;
-    unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0);
-    tBytes bytes(info.uncompressed_size);
-    const int read = unzReadCurrentFile(zip, bytes.data(), unsigned(bytes.size()));
-    unzCloseCurrentFile(zip);
-    unzClose(zip);
-    if (read != int(bytes.size()))
-        return 1;
-
-    jpeg_decompress_struct cinfo;
-    jpeg_error_mgr error;
-    cinfo.err = jpeg_std_error(&error);
-    jpeg_create_decompress(&cinfo);
-    jpeg_mem_src(&cinfo, bytes.data(), bytes.size());
-    jpeg_read_header(&cinfo, TRUE);
-    cinfo.out_color_space = JCS_RGB;
-    jpeg_start_decompress(&cinfo);
-    const unsigned width = cinfo.output_width, height = cinfo.output_height;
-    const size_t rowBytes = size_t(width) * 3;
-    std::unique_ptr<unsigned char[]> pixels(new unsigned char[rowBytes * height]);
-    while (cinfo.output_scanline < height)
-    {
-        JSAMPROW row = pixels.get() + rowBytes * cinfo.output_scanline;
-        jpeg_read_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_decompress(&cinfo);
-    jpeg_destroy_decompress(&cinfo);
+    unsigned width = 0, height = 0;
+    const std::unique_ptr<unsigned char[]> pixels =
+        gBareLibjpegPixels(bytes.data(), bytes.size(), width, height);
 
     GLuint texture = 0;
     glGenTextures(1, &texture);
@@ -132,13 +77,10 @@ int RunBare(const char* book)
     glTexCoord2f(0, 0);
     glVertex2f(-w, 1);
     glEnd();
-    SDL_GL_SwapWindow(window);
+    window.mSwap();
     std::printf("swap %.9f pages\n", gBenchNow());
     std::fflush(stdout);
     glDeleteTextures(1, &texture);
-    SDL_GL_DeleteContext(context);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
     return 0;
 }
 
@@ -197,7 +139,7 @@ int main(int argc, char** argv)
         pictures.push_back(gDrawnPageJpeg(kGrain, 3 + i));
     const std::string small = root + "/Small.cbz";
     const std::string big = root + "/Big.cbz";
-    if (!WriteBook(small, 20, pictures) || !WriteBook(big, 300, pictures))
+    if (!gWriteDrawnBook(small, 20, pictures) || !gWriteDrawnBook(big, 300, pictures))
     {
         verdict.mFailed("the books");
         std::filesystem::remove_all(root);

@@ -4,10 +4,10 @@
 // and shows one cleared frame. Medians of five starts each; the program must take
 // at most twice the bare one. Needs a display: xvfb-run build/release/bench/ShellStartBench
 
+#include "tBenchBareWindow.h"
 #include "tBenchProgramRun.h"
 #include "tBenchVerdict.h"
 
-#include <SDL.h>
 #include <SDL_opengl.h>
 
 #include <cstdio>
@@ -28,28 +28,14 @@ constexpr double kGiveUpSeconds = 60;
 // The bare program: one window, one cleared frame, then the trace line.
 int RunBare()
 {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0)
-        return 1;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
-    SDL_Window* window = SDL_CreateWindow("Bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
-    if (window == nullptr)
-        return 1;
-    SDL_GLContext context = SDL_GL_CreateContext(window);
-    if (context == nullptr)
+    tBenchBareWindow window;
+    if (!window.mOpen(kWidth, kHeight))
         return 1;
     glClearColor(0.1f, 0.1f, 0.1f, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    SDL_GL_SwapWindow(window);
+    window.mSwap();
     std::printf("swap %.9f shell\n", gBenchNow());
     std::fflush(stdout);
-    SDL_GL_DeleteContext(context);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
     return 0;
 }
 

@@ -255,72 +255,59 @@ TEST_F(tReaderScreenTest, TheFileDialog)
     EXPECT_EQ(Str(mReader().mGetBookPath()), a);
 }
 
-// A second book while the first still loads its pages: the first load is
-// stopped (status 18) without a message and never reaches the history, the
-// first book is closed with its user data saved, and the second shows.
+// A second book while the first still loads its pages, dropped at once or
+// after the stop a new open starts with: the first load is stopped (status
+// 18) without a message and never reaches the history, the first book is
+// closed with its user data saved once the second has opened, and the second
+// shows.
 TEST_F(tReaderScreenTest, ASecondBookStopsTheLoadOfTheFirst)
 {
     mStartReader();
     std::vector<std::string> names;
     for (int i = 0; i < 4000; ++i)
         names.push_back("page" + std::to_string(10000 + i) + ".png");
-    const std::string big = mWriteBook("Big.cbz", names);
-    const std::string small = mWriteBook("Small.cbz");
-    // The book's user data: "Big" and a mark of its path, ".dat".
-    auto saved = [&]
+    for (const bool stopFirst : {false, true})
     {
-        for (const auto& entry :
-             std::filesystem::directory_iterator(Str(gKvdGlobals.mGetUserDataFolder())))
+        SCOPED_TRACE(stopFirst);
+        const std::string tag = stopFirst ? "Stopped" : "Dropped";
+        const std::string big = mWriteBook("Big" + tag + ".cbz", names);
+        const std::string small = mWriteBook("Small" + tag + ".cbz");
+        // The big book's user data: its name, a mark of its path, ".dat".
+        auto saved = [&]
         {
-            const std::string name = entry.path().filename().string();
-            if (name.rfind("Big", 0) == 0 && entry.path().extension() == ".dat")
-                return true;
+            for (const auto& entry :
+                 std::filesystem::directory_iterator(Str(gKvdGlobals.mGetUserDataFolder())))
+            {
+                const std::string name = entry.path().filename().string();
+                if (name.rfind("Big" + tag, 0) == 0 && entry.path().extension() == ".dat")
+                    return true;
+            }
+            return false;
+        };
+        mDrop({big});
+        ASSERT_TRUE(
+            mTickUntil([] { return tChapterLoadManager::mLoadStatus() == kPagesStillLoading; }));
+        EXPECT_TRUE(mReader().mIsBookShown());
+        EXPECT_FALSE(Visible(mReader().mGetLeftArrow()));
+        if (stopFirst)
+        {
+            mReader().mWaitForNextPageToFinishLoading();
+            EXPECT_EQ(tChapterLoadManager::mLoadStatus(), kStoreBookUnusable);
+            EXPECT_EQ(mReader().mGetLoadManager(), nullptr);
+            EXPECT_EQ(Str(mReader().mGetBookPath()), big);
         }
-        return false;
-    };
-    mDrop({big});
-    ASSERT_TRUE(
-        mTickUntil([] { return tChapterLoadManager::mLoadStatus() == kPagesStillLoading; }));
-    EXPECT_TRUE(mReader().mIsBookShown());
-    EXPECT_FALSE(Visible(mReader().mGetLeftArrow()));
-    // The stop a new open starts with.
-    mReader().mWaitForNextPageToFinishLoading();
-    EXPECT_EQ(tChapterLoadManager::mLoadStatus(), kStoreBookUnusable);
-    EXPECT_EQ(mReader().mGetLoadManager(), nullptr);
-    EXPECT_EQ(Str(mReader().mGetBookPath()), big);
-    EXPECT_FALSE(saved());
-
-    // The first closes when the second has opened.
-    mDrop({small});
-    ASSERT_TRUE(mTickUntilSettled());
-    EXPECT_TRUE(saved());
-    mTick();
-    EXPECT_EQ(mDialogCount(), 0u);
-    EXPECT_EQ(Str(mReader().mGetBookPath()), small);
-    EXPECT_TRUE(ShowsPage(mReader(), 0));
-    EXPECT_EQ(mHistory(), std::vector<std::string>{small});
-}
-
-// A second book dropped while the first still loads, without a stop before:
-// the drop itself stops the first.
-TEST_F(tReaderScreenTest, ADropWhileABookLoadsOpensTheNewBook)
-{
-    mStartReader();
-    std::vector<std::string> names;
-    for (int i = 0; i < 4000; ++i)
-        names.push_back("page" + std::to_string(10000 + i) + ".png");
-    const std::string big = mWriteBook("Big.cbz", names);
-    const std::string small = mWriteBook("Small.cbz");
-    mDrop({big});
-    ASSERT_TRUE(
-        mTickUntil([] { return tChapterLoadManager::mLoadStatus() == kPagesStillLoading; }));
-    mDrop({small});
-    ASSERT_TRUE(mTickUntilSettled());
-    mTick();
-    EXPECT_EQ(mDialogCount(), 0u);
-    EXPECT_EQ(Str(mReader().mGetBookPath()), small);
-    EXPECT_TRUE(ShowsPage(mReader(), 0));
-    EXPECT_EQ(mHistory(), std::vector<std::string>{small});
+        EXPECT_FALSE(saved());
+        mDrop({small});
+        ASSERT_TRUE(mTickUntilSettled());
+        mTick();
+        EXPECT_TRUE(saved());
+        EXPECT_EQ(mDialogCount(), 0u);
+        EXPECT_EQ(Str(mReader().mGetBookPath()), small);
+        EXPECT_TRUE(ShowsPage(mReader(), 0));
+        EXPECT_EQ(mHistory().front(), small);
+        const std::vector<std::string> history = mHistory();
+        EXPECT_EQ(std::find(history.begin(), history.end(), big), history.end());
+    }
 }
 
 // The page a book was left on is where it opens again: after another book,
