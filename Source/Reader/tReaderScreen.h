@@ -241,7 +241,7 @@ private:
     void mRunHintCycle(double now);
     void mReadHistoryFile();
     static tString mHistoryFilePath();
-    // The frame of each load status (Part of mProcessGameLoop).
+    // What each frame does with the load status (a step of mProcessGameLoop).
     void mPollLoad();
     void mTakeDialogPath();
     // Deletes the manager, and a book it opened that no frame took over.
