@@ -56,7 +56,7 @@ add_dependencies(ComicReader ComicReaderAppFolder)
 # The program run on an X server of the test's own, its screen looked at.
 if(OSTREL_TESTS)
   ostrel_test(ComicReaderTests SOURCES tests/tComicReaderProgramTests.cpp
-              DEPS OstrelImageCodecs OstrelFiles LABEL program)
+              DEPS OstrelImageCodecs OstrelFiles OstrelArchives LABEL program)
   set(screenshots "${CMAKE_BINARY_DIR}/Testing/Temporary")
   file(MAKE_DIRECTORY "${screenshots}")
   target_compile_definitions(ComicReaderTests PRIVATE
