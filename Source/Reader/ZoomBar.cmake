@@ -5,4 +5,4 @@ list(APPEND AppReader_SOURCES
   qZoomBarGeometry.h qZoomBarGeometry.cpp
   tZoomBar.h tZoomBar.cpp tZoomBarDrawing.cpp tZoomBarInput.cpp)
 list(APPEND AppReader_DEPS AppSpine OstrelUILayoutFiles OstrelUserInterface OstrelImage
-     OstrelGraphics OstrelSettings)
+     OstrelGraphics OstrelSettings AppFreeImage)

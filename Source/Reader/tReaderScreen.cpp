@@ -10,6 +10,7 @@
 #include "Source/Reader/qReaderScreenSupport.h"
 #include "Source/Reader/tIconBar.h"
 #include "Source/Reader/tPageDisplay.h"
+#include "Source/Reader/tZoomBar.h"
 #include "Source/Spine/tFrameTrace.h"
 #include "Source/Spine/tKvdGlobals.h"
 #include "UserInterface/tButton.h"
@@ -141,6 +142,7 @@ void tReaderScreen::mLoadTopRight(tUIXmlSerializer& serializer, tUIControl* pare
     }
     else
         mAttachToUIShell(kShellAreaTopRight, layout);
+    mLoadZoomMenu(layout);
     mUpdateZoomMenu();
 }
 
@@ -217,8 +219,9 @@ void tReaderScreen::mLoadReaderPage(tUIXmlSerializer& serializer)
     mClearShelf();
 
     fHintText = Find<tRichText>(layout, "HintText");
-    // The zoom bar, the bookmarks panel of "PageArea" and their parts come
-    // with their controls; their fields stay null until then.
+    mLoadZoomBar(layout);
+    // The bookmarks panel of "PageArea" and its parts come with their
+    // controls; their fields stay null until then.
 
     fLoadingMovie = Find<tJXQMovieControl>(layout, "LoadingMovie");
     if (fLoadingMovie != nullptr)
@@ -311,7 +314,8 @@ void tReaderScreen::mLoadUserPrefs()
 
 void tReaderScreen::mSaveUserPrefs()
 {
-    // The zoom bar writes its mode here once it exists.
+    if (fZoomBar != nullptr && gUserPrefs != nullptr)
+        gUserPrefs->mSetPrefsInt32s(tString("ZoomMode"), long(fZoomBar->mGetZoomMode()));
 }
 
 void tReaderScreen::mRestoreFocusToPageArea()

@@ -16,6 +16,7 @@
 //   tReaderScreenBookmarks.cpp   the bookmarks panel and ribbon
 
 #include "MathAndNumbers/rect2D.h"
+#include "MemoryAndData/tAutoPtr.h"
 #include "Source/ComicBook/tBookReader.h"
 #include "Source/Spine/tKvdScreen.h"
 #include "StringsAndText/tString.h"
@@ -31,6 +32,7 @@ class tComicBook;
 class tComicBookLibrary;
 class tDropDownList;
 class tIconBar;
+class tImage;
 class tJXQMovieControl;
 class tLabel;
 class tPageDisplay;
@@ -168,10 +170,26 @@ public:
     void mUpdateSelectedThumbnails();
     long mGetThumbnailIndexOfSelectedBook();
 
-    // Zoom bar (tReaderScreenZoom.cpp).
+    // Zoom bar (tReaderScreenZoom.cpp). The bar of the page layout starts in
+    // the stored mode, collapsed, with the reader's callbacks; the menu is a
+    // popup of the top-right "ZoomButton". Showing builds the image to zoom
+    // from the centre pages (two side by side); hiding for good lets it go.
     void mShowZoomBar(bool animate, long mode);
     void mHideZoomBar(bool reopen);
+    // The menu's panel entry follows the book, each frame.
     void mUpdateZoomMenu();
+    void mLoadZoomBar(tUIControl* layout);
+    void mLoadZoomMenu(tUIControl* layout);
+    tAutoPtr<tImage> mCreateZoomedImage(long mode);
+    void mZoomImageClicked(long x, long y);
+    bool mGetImageOnScreenRect(rect2D<long>& rect);
+    static void mZoomImageClickedCallback(void* screen, long x, long y);
+    static bool mGetImageOnScreenRect(void* screen, rect2D<long>& rect);
+    void mOnZoomBarMenuButtonDown(void* sender, tUIMouseEventArgs* args);
+    // Buttons 3 ("ZoomButton") and 4 ("ZoomButtonMenu"), and the Z key with
+    // or without Shift; true when handled.
+    bool mHandleZoomButton(unsigned long value);
+    bool mHandleZoomKey(bool shift);
 
     // Bookmarks (tReaderScreenBookmarks.cpp).
     bool mBookmarkHasFocus();
@@ -191,6 +209,10 @@ public:
     const std::vector<tString>& mGetHistoryPaths() const { return fHistoryPaths; }
     tDropDownList* mGetHistoryDropDown() const { return fHistoryDropDown; }
     tPageDisplay* mGetPageDisplay() const { return fPageDisplay; }
+    tZoomBar* mGetZoomBar() const { return fZoomBar; }
+    tPopupControl* mGetZoomMenu() const { return fZoomMenu; }
+    bool mIsPanelZoomActive() const { return fPanelZoomActive; }
+    long mGetFirstPageWidth() const { return fFirstPageWidth; }
     tIconBar* mGetShelf() const { return fShelf; }
     tRichText* mGetHintText() const { return fHintText; }
     tUIControl* mGetLeftArrow() const { return fLeftArrow; }
