@@ -15,12 +15,9 @@
 
 #include "Application/tEventManager.h"
 #include "Application/tMouseEvent.h"
-#include "Graphics/OpenGL/OstrelOpenGLView.h"
-#include "Graphics/OpenGL/tOpenGLGraphicsInterface.h"
 #include "Graphics/OpenGL/tTextureDevice.h"
 #include "Image/ImageBuffers.h"
 #include "Image/tImage.h"
-#include "Platform/tSDLPlatformBackend.h"
 #include "Source/Reader/tZoomBar.h"
 #include "Source/Spine/tMainGameLoop.h"
 #include "SystemInterface/Settings/tPreferences.h"
@@ -29,6 +26,7 @@
 #include "UserInterface/tUIManager.h"
 #include "UserInterface/tUIScreen.h"
 #include "UserInterface/tUIXmlSerializer.h"
+#include "tBenchUIWindow.h"
 #include "tBenchVerdict.h"
 
 #include <GL/gl.h>
@@ -167,19 +165,13 @@ double DeviceUpload(tImage& page, long left, long top)
 int main()
 {
     tBenchVerdict verdict;
-    tSDLPlatformBackend backend;
-    if (std::getenv("DISPLAY") == nullptr || !backend.mIsVideoReady())
+    tBenchUIWindow window;
+    if (!window.mOpen(kWidth, kHeight, "ZoomBar"))
     {
         std::printf("needs a display (run under xvfb-run)\n");
         verdict.mFailed("a window");
         return verdict.mFinish();
     }
-    qSetPlatformBackend(&backend);
-    std::unique_ptr<OstrelOpenGLView> view(OstrelOpenGLView::mCreate(kWidth, kHeight, "ZoomBar"));
-    backend.mSetMainWindowVisible(true);
-    auto graphics = std::make_unique<tOpenGLGraphicsInterface>();
-    auto manager = std::make_unique<tUIManager>(graphics.get(), nullptr, nullptr);
-    tUIManager::mSetUIManager(manager.get());
     tUIManager::mCreateAndAddDefaultUIControlLibrary();
     auto* library = new tUIControlLibrary();
     library->mRegisterObject<tZoomBar>();
@@ -258,9 +250,5 @@ int main()
     gUserPrefs = nullptr;
     gSettings = nullptr;
     tUIManager::mReleaseUIControlLibraries();
-    manager.reset();
-    graphics.reset();
-    view.reset();
-    qSetPlatformBackend(nullptr);
     return result;
 }

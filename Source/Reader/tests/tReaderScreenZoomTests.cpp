@@ -18,15 +18,8 @@
 namespace
 {
 
+using ReaderTest::ShowsPage;
 using ReaderTest::Str;
-
-bool ShowsPage(tReaderScreen& reader, long page)
-{
-    tPageDisplay* display = reader.mGetPageDisplay();
-    return display != nullptr && display->layoutValid &&
-           display->displaySlots[tPageDisplay::kCenterPage].bitmap != nullptr &&
-           display->mGetPageNumberGivenPosition(tPageDisplay::kCenterPage) == page;
-}
 
 bool Shown(const tUIControl* control)
 {
