@@ -90,10 +90,8 @@ uint32_t NextSpeed(std::optional<uint32_t>& current, uint32_t least, uint32_t mo
         else
             speed = static_cast<uint32_t>(product);
     }
-    if (speed > most)
-        speed = most;
-    else if (speed < least)
-        speed = least;
+    // Min first, then Max: with Min above Max every speed is Max.
+    speed = std::min(std::max(speed, least), most);
     current = speed;
     return speed;
 }
@@ -462,7 +460,9 @@ void tPageDisplay::mUpdatePageTransition(double now)
     }
     if (lastUpdateTime == 0.0)
         lastUpdateTime = now;
-    const double dt = std::max(0.0, now - lastUpdateTime);
+    // A paused frame clock drifts by rounding: less than this is no time.
+    constexpr double kLeastStep = 1e-6;
+    const double dt = now - lastUpdateTime >= kLeastStep ? now - lastUpdateTime : 0.0;
     const double dscale = Finite(double(scaleChangeSpeed) * dt);
     const double dtint = Finite(double(colorChangeSpeed) * dt);
 
