@@ -336,6 +336,10 @@ private:
     bool mShowsPair() const;
     // A running turn stops where it is; the next starts from the least speeds.
     void mDropTurn();
+    // The targets both directions share: the side page that stays keeps its
+    // scale, the centre pages shrink to side scale, the incoming page and its
+    // partner grow to full size; centerX, where the two of them are centred.
+    void mSetupScalesAndCentre(long incoming, long staying, long& centerX);
     // Slots that join the turn once the ones ahead of them have gone far
     // enough.
     void mStartMovingSlots();

@@ -265,6 +265,25 @@ void tPageDisplay::mSetupPageTransition(long turnDirection, ePageFormatType mode
     mInvalidateRendering();
 }
 
+void tPageDisplay::mSetupScalesAndCentre(long incoming, long staying, long& centerX)
+{
+    tDisplayInfo& in = displaySlots[incoming];
+    tDisplayInfo& partner = displaySlots[kIncomingPartnerPage];
+    displaySlots[staying].targetScale = displaySlots[staying].scale;
+    for (long i : {kCenterPage, kCenterPartnerPage})
+        displaySlots[i].targetScale = sideImageScale * displaySlots[i].scale;
+    long width = TextureWidth(in), height = TextureHeight(in);
+    in.targetScale = 1.0f;
+    if (partner.bitmap != nullptr)
+    {
+        width += TextureWidth(partner);
+        height = std::max(height, TextureHeight(partner));
+        partner.targetScale = 1.0f;
+    }
+    long centerY = 0;
+    mCalculateCenterPosition(width, height, centerX, centerY);
+}
+
 void tPageDisplay::mSetupRightToLeftPageTransition()
 {
     tDisplayInfo& left = displaySlots[kLeftSidePage];
@@ -272,20 +291,8 @@ void tPageDisplay::mSetupRightToLeftPageTransition()
     tDisplayInfo& partner = displaySlots[kIncomingPartnerPage];
     tDisplayInfo& center = displaySlots[kCenterPage];
     tDisplayInfo& centerPartner = displaySlots[kCenterPartnerPage];
-    left.targetScale = left.scale;
-    center.targetScale = sideImageScale * center.scale;
-    centerPartner.targetScale = sideImageScale * centerPartner.scale;
-
-    long width = TextureWidth(right), height = TextureHeight(right);
-    right.targetScale = 1.0f;
-    if (partner.bitmap != nullptr)
-    {
-        width += TextureWidth(partner);
-        height = std::max(height, TextureHeight(partner));
-        partner.targetScale = 1.0f;
-    }
-    long centerX = 0, centerY = 0;
-    mCalculateCenterPosition(width, height, centerX, centerY);
+    long centerX = 0;
+    mSetupScalesAndCentre(kRightSidePage, kLeftSidePage, centerX);
     right.targetX = float(centerX);
     // The left side page leaves at the left edge.
     left.targetX = -float(left.width);
@@ -317,20 +324,8 @@ void tPageDisplay::mSetupLeftToRightPageTransition()
     tDisplayInfo& partner = displaySlots[kIncomingPartnerPage];
     tDisplayInfo& center = displaySlots[kCenterPage];
     tDisplayInfo& centerPartner = displaySlots[kCenterPartnerPage];
-    right.targetScale = right.scale;
-    center.targetScale = sideImageScale * center.scale;
-    centerPartner.targetScale = sideImageScale * centerPartner.scale;
-
-    long width = TextureWidth(left), height = TextureHeight(left);
-    left.targetScale = 1.0f;
-    if (partner.bitmap != nullptr)
-    {
-        width += TextureWidth(partner);
-        height = std::max(height, TextureHeight(partner));
-        partner.targetScale = 1.0f;
-    }
-    long centerX = 0, centerY = 0;
-    mCalculateCenterPosition(width, height, centerX, centerY);
+    long centerX = 0;
+    mSetupScalesAndCentre(kLeftSidePage, kRightSidePage, centerX);
     left.targetX = float(centerX + TextureWidth(partner));
     // The right side page leaves at the right edge.
     const long actualWidth = mGetActualWidth(false);
