@@ -112,6 +112,8 @@ void tPageDisplay::mSetCurrentPage(unsigned long page)
         }
     mutex.mUnlock();
 
+    // Every slot is refilled: a turn that ran has nothing left to move.
+    mDropTurn();
     for (tDisplayInfo& slot : displaySlots)
         slot = tDisplayInfo();
     // The last arranged size: a layout asked for from inside an arrangement

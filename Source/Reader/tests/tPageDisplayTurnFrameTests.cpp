@@ -404,6 +404,24 @@ TEST_F(tPageDisplayTurnFrameTest, FinishingWithoutATurnDoesNothing)
     EXPECT_TRUE(mNoSpeeds());
 }
 
+TEST_F(tPageDisplayTurnFrameTest, APageLaidOutAtOnceEndsARunningTurn)
+{
+    tRecordingDisplay& display = mPlaceBook();
+    SetTurnValues(display, kAuthoredTurnValues);
+    mShow(display, 5, false, false);
+    display.mSetCurrentPage(1, kPageFormatSingle);
+    mClockFrame();
+    mClockFrame();
+    display.mSetCurrentPage(8);
+    EXPECT_EQ(display.transition, 0);
+    EXPECT_TRUE(mNoSpeeds());
+    EXPECT_EQ(display.currentPage, 8);
+    const std::vector<float> xs = mXs(display);
+    mClockFrame();
+    EXPECT_EQ(mXs(display), xs);
+    EXPECT_EQ(fFinished, 0);
+}
+
 TEST_F(tPageDisplayTurnFrameTest, AStepWhileTheLayoutIsNotValidDropsTheTurn)
 {
     tRecordingDisplay& display = mPlaceBook();
