@@ -403,7 +403,7 @@ void tPageDisplay::mClearAllImages()
     mutex.mUnlock();
     currentPage = 0;
     layoutValid = false;
-    transition = 0;
+    mDropTurn();
     mInvalidateRendering();
     mUpdateRegistration(false);
 }
