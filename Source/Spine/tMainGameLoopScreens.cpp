@@ -110,21 +110,6 @@ void tMainGameLoop::mOpenFileForReading()
 {
 }
 
-bool tMainGameLoop::mHandleHotKeyCombination(tKeyEvent*)
-{
-    return false;
-}
-
-bool tMainGameLoop::mDisplayQuitAppDialog()
-{
-    return false;
-}
-
-bool tMainGameLoop::mOpenHelpFile()
-{
-    return false;
-}
-
 void tMainGameLoop::mCreateLoginScreen()
 {
 }
