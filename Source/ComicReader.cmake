@@ -54,8 +54,11 @@ add_dependencies(ComicReader ComicReaderAppFolder)
 
 # The program run on an X server of the test's own, its screen looked at.
 if(OSTREL_TESTS)
-  ostrel_test(ComicReaderTests SOURCES tests/tComicReaderProgramTests.cpp
-              DEPS OstrelImageCodecs OstrelFiles LABEL program)
+  find_package(X11 REQUIRED)
+  ostrel_test(ComicReaderTests
+              SOURCES tests/tComicReaderProgramTests.cpp tests/support/tXTestInput.h
+                      tests/support/tXTestInput.cpp
+              DEPS OstrelImageCodecs OstrelFiles X11::X11 X11::Xtst LABEL program)
   set(screenshots "${CMAKE_BINARY_DIR}/Testing/Temporary")
   file(MAKE_DIRECTORY "${screenshots}")
   target_compile_definitions(ComicReaderTests PRIVATE

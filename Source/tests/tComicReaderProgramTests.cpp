@@ -8,6 +8,7 @@
 #include "IOInterface/tIOInterface.h"
 #include "IOInterface/tests/tTestTempFolder.h"
 #include "Image/Codecs/tPNGImage.h"
+#include "support/tXTestInput.h"
 
 #include <gtest/gtest.h>
 
@@ -321,6 +322,127 @@ TEST(ComicReaderProgram, ShowsTheShellWithTheReaderButtonSelectedOnceTheSplashIs
         WaitFor(program, std::chrono::seconds(10));
     }
     EXPECT_EQ(status, 0);
+}
+
+namespace
+{
+
+// The screen of the server as the converter writes it; null while it cannot.
+std::unique_ptr<tPNGImage> Screen(tXvfb& server, const std::string& shot)
+{
+    const pid_t tool = Spawn({XVFB_SCREEN_TO_PNG, server.mScreenFile(), shot}, {});
+    if (tool <= 0 || WaitFor(tool, std::chrono::seconds(30)) != 0)
+        return nullptr;
+    return LoadPNG(shot);
+}
+
+// Whether the pixel is the dialog panel's colour.
+bool IsDialogPanel(const unsigned char* bgr)
+{
+    return std::abs(int(bgr[2]) - 0x1C) <= 3 && std::abs(int(bgr[1]) - 0x22) <= 3 &&
+           std::abs(int(bgr[0]) - 0x30) <= 3;
+}
+
+// Waits until the screen's point shows the dialog panel (or stops showing it).
+bool WaitForPanel(tXvfb& server, const std::string& shot, long x, long y, bool shown)
+{
+    const auto end = tClock::now() + std::chrono::seconds(30);
+    while (tClock::now() < end)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::unique_ptr<tPNGImage> screen = Screen(server, shot);
+        if (screen != nullptr && x < long(screen->mGetWidth()) && y < long(screen->mGetHeight()) &&
+            IsDialogPanel(Pixel(*screen, x, y)) == shown)
+            return true;
+    }
+    return false;
+}
+
+bool IsRunning(pid_t program)
+{
+    int status = 0;
+    return waitpid(program, &status, WNOHANG) == 0;
+}
+
+} // namespace
+
+// A person quitting: Ctrl+Q asks, Escape keeps the program running, Super+Q
+// asks again and a click on Yes ends it with status 0 and the reader stored as
+// the last screen. The close box asks the same question.
+TEST(ComicReaderProgram, CtrlQAsksEscapeKeepsItRunningAndYesEndsIt)
+{
+    tTestTempFolder folder;
+    std::filesystem::create_directories(folder.mPathOf("screen"));
+    tXvfb server(folder.mPathOf("screen"));
+    if (server.mDisplay().empty())
+        GTEST_SKIP() << "no X virtual frame buffer";
+    tXTestInput input(server.mDisplay());
+    if (!input.mIsOpen())
+        GTEST_SKIP() << "no XTest on the server";
+    const std::string app = CopyApplicationFolder(folder, "0.000000");
+    const std::string config = folder.mPathOf("config");
+    std::filesystem::create_directories(config);
+    const pid_t program =
+        Spawn({app + "/ComicReader"}, {"DISPLAY=" + server.mDisplay(), "XDG_CONFIG_HOME=" + config,
+                                       "XDG_DOCUMENTS_DIR=" + folder.mPathOf("documents")});
+    ASSERT_GT(program, 0);
+    const std::string shot = folder.mPathOf("screen.png");
+    // The shell is up once the reader's tab shows its accent bar.
+    bool shell = false;
+    const auto end = tClock::now() + std::chrono::seconds(90);
+    while (!shell && tClock::now() < end)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        std::unique_ptr<tPNGImage> screen = Screen(server, shot);
+        for (long x = 0; screen != nullptr && screen->mGetHeight() >= 60 &&
+                         x < long(screen->mGetWidth()) && !shell;
+             ++x)
+            shell = IsAccent(Pixel(*screen, x, 48));
+    }
+    ASSERT_TRUE(shell);
+    ASSERT_TRUE(input.mFocusLargestWindow());
+    const long centreX = input.mWindowX() + input.mWindowWidth() / 2;
+    const long centreY = input.mWindowY() + input.mWindowHeight() / 2;
+
+    ASSERT_TRUE(input.mKey("q", {"Control_L"}));
+    ASSERT_TRUE(WaitForPanel(server, shot, centreX, centreY, true));
+    std::error_code ignored;
+    std::filesystem::copy_file(shot, std::string(SCREENSHOT_FOLDER) + "/ComicReaderQuitDialog.png",
+                               std::filesystem::copy_options::overwrite_existing, ignored);
+    ASSERT_TRUE(input.mKey("Escape"));
+    EXPECT_TRUE(WaitForPanel(server, shot, centreX, centreY, false));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(IsRunning(program));
+
+    ASSERT_TRUE(input.mKey("q", {"Super_L"}));
+    ASSERT_TRUE(WaitForPanel(server, shot, centreX, centreY, true));
+    // Yes: the dialog's rightmost button, 96 x 32 at (320, 120) in the panel
+    // of 440 x 176 centred in the window.
+    input.mClick(int(centreX - 220 + 368), int(centreY - 88 + 136));
+    const int status = WaitFor(program, std::chrono::seconds(60));
+    if (status < 0)
+    {
+        kill(program, SIGKILL);
+        WaitFor(program, std::chrono::seconds(10));
+    }
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(ReadUTF16(config + "/PageVale/UserPrefs.ini").find("LastScreenAccessed=3"),
+              std::string::npos);
+}
+
+// The help page the string table names ships in the application folder.
+TEST(ComicReaderProgram, TheHelpPageNamedInTheStringTableShips)
+{
+    const std::string strings =
+        ReadUTF16(std::string(COMIC_READER_APP_FOLDER) + "/Data/Strings.txt");
+    const std::string key = "HelpFilePath=res://";
+    const size_t at = strings.find(key);
+    ASSERT_NE(at, std::string::npos);
+    const size_t lineEnd = strings.find_first_of("\r\n", at);
+    const std::string page = strings.substr(at + key.size(), lineEnd - at - key.size());
+    EXPECT_TRUE(
+        std::filesystem::is_regular_file(std::string(COMIC_READER_APP_FOLDER) + "/Assets/" + page))
+        << page;
 }
 
 // The shell and the three dialog layouts of the skin through the layout
