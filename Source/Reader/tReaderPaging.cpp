@@ -122,3 +122,55 @@ tReaderPaging::tTurnPlan tReaderPaging::mPlanTurn(const tTurnState& state, bool 
     plan.fStartPage = target < 0 ? -1 : 0;
     return plan;
 }
+
+bool tReaderPaging::mTurnPanel(tPanelPlace& place, bool forward, bool step, long pageDirection,
+                               bool second, long firstPanels, long secondPanels)
+{
+    const bool leftToRight = pageDirection != 1;
+    auto panelsHere = [&] { return place.fOnSecondPage == 1 ? secondPanels : firstPanels; };
+    if (forward && !step)
+    {
+        if (second)
+            place.fOnSecondPage = leftToRight ? 1 : 0;
+        place.fPanel = panelsHere() > 0 ? panelsHere() - 1 : 0;
+        return true;
+    }
+    if (forward)
+    {
+        if (place.fPanel < panelsHere() - 1)
+        {
+            ++place.fPanel;
+            return true;
+        }
+        // On to the other centre page when this one comes first in reading order.
+        if (second && place.fOnSecondPage == (leftToRight ? 0 : 1))
+        {
+            place.fOnSecondPage = 1 - place.fOnSecondPage;
+            place.fPanel = 0;
+            return true;
+        }
+        place.fPendingAction = 1;
+        return false;
+    }
+    if (!step)
+    {
+        place.fPanel = 0;
+        if (second)
+            place.fOnSecondPage = leftToRight ? 0 : 1;
+        return true;
+    }
+    if (place.fPanel > 0)
+    {
+        --place.fPanel;
+        return true;
+    }
+    if (second && place.fOnSecondPage == (leftToRight ? 1 : 0))
+    {
+        place.fOnSecondPage = 1 - place.fOnSecondPage;
+        const long panels = leftToRight ? firstPanels : secondPanels;
+        place.fPanel = panels > 0 ? panels - 1 : 0;
+        return true;
+    }
+    place.fPendingAction = 2;
+    return false;
+}

@@ -59,4 +59,20 @@ public:
     // past either end first lands on that end when it is not in the centre,
     // and only then changes chapter.
     static tTurnPlan mPlanTurn(const tTurnState& state, bool forward, bool step);
+
+    // Where the panel shown panel by panel is: on which centre page, which of
+    // its panels, and where the next zoom is to start (1 the first panel, 2
+    // the last, after a turn ran off the page).
+    struct tPanelPlace
+    {
+        long fOnSecondPage = 0;
+        long fPanel = 0;
+        long fPendingAction = 0;
+    };
+    // A turn panel by panel over the centre pages, which hold firstPanels and
+    // secondPanels panels (second: whether there is a second page). True when
+    // it stays on the centre pages; false when the page turn is to follow
+    // (the pending action then says where its zoom opens).
+    static bool mTurnPanel(tPanelPlace& place, bool forward, bool step, long pageDirection,
+                           bool second, long firstPanels, long secondPanels);
 };

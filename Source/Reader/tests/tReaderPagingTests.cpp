@@ -184,4 +184,152 @@ TEST(ReaderPaging, TurnsGoToTheNextPageOrPairThenTheEndThenTheNextChapter)
     }
 }
 
+TEST(ReaderPaging, PanelTurnsStayOnTheCentrePagesUntilTheyRunOffThem)
+{
+    using tPlace = tReaderPaging::tPanelPlace;
+    const long kRTL = 1;
+    const struct
+    {
+        const char* fCase;
+        tPlace fBefore;
+        bool fStep;
+        bool fForward;
+        long fDirection;
+        bool fSecond;
+        long fFirstPanels, fSecondPanels;
+        bool fConsumed;
+        tPlace fAfter;
+    } cases[] = {
+        {"the next panel", {0, 1, 0}, true, true, 0, true, 4, 3, true, {0, 2, 0}},
+        {"the last panel of the first page: the second's first",
+         {0, 3, 0},
+         true,
+         true,
+         0,
+         true,
+         4,
+         3,
+         true,
+         {1, 0, 0}},
+        {"the last panel of the second page: the page turns",
+         {1, 2, 0},
+         true,
+         true,
+         0,
+         true,
+         4,
+         3,
+         false,
+         {1, 2, 1}},
+        {"the last panel of a lone page", {0, 3, 0}, true, true, 0, false, 4, 0, false, {0, 3, 1}},
+        {"right to left the second page comes first",
+         {1, 2, 0},
+         true,
+         true,
+         kRTL,
+         true,
+         4,
+         3,
+         true,
+         {0, 0, 0}},
+        {"right to left off the first page",
+         {0, 3, 0},
+         true,
+         true,
+         kRTL,
+         true,
+         4,
+         3,
+         false,
+         {0, 3, 1}},
+        {"the panel before", {1, 2, 0}, true, false, 0, true, 4, 3, true, {1, 1, 0}},
+        {"the first panel of the second page: the first's last",
+         {1, 0, 0},
+         true,
+         false,
+         0,
+         true,
+         4,
+         3,
+         true,
+         {0, 3, 0}},
+        {"the first panel of the first page: back a page",
+         {0, 0, 0},
+         true,
+         false,
+         0,
+         true,
+         4,
+         3,
+         false,
+         {0, 0, 2}},
+        {"right to left back onto the second page",
+         {0, 0, 0},
+         true,
+         false,
+         kRTL,
+         true,
+         4,
+         3,
+         true,
+         {1, 2, 0}},
+        {"right to left back off the second page",
+         {1, 0, 0},
+         true,
+         false,
+         kRTL,
+         true,
+         4,
+         3,
+         false,
+         {1, 0, 2}},
+        {"to the last panel", {0, 0, 0}, false, true, 0, true, 4, 3, true, {1, 2, 0}},
+        {"to the last panel right to left",
+         {1, 0, 0},
+         false,
+         true,
+         kRTL,
+         true,
+         4,
+         3,
+         true,
+         {0, 3, 0}},
+        {"to the last panel of a lone page",
+         {0, 0, 0},
+         false,
+         true,
+         0,
+         false,
+         5,
+         0,
+         true,
+         {0, 4, 0}},
+        {"to the first panel", {1, 2, 0}, false, false, 0, true, 4, 3, true, {0, 0, 0}},
+        {"to the first panel right to left",
+         {0, 2, 0},
+         false,
+         false,
+         kRTL,
+         true,
+         4,
+         3,
+         true,
+         {1, 0, 0}},
+        // A page without panels: each step runs off it.
+        {"no panels forward", {0, 0, 0}, true, true, 0, false, 0, 0, false, {0, 0, 1}},
+        {"no panels to the end", {0, 0, 0}, false, true, 0, false, 0, 0, true, {0, 0, 0}},
+    };
+    for (const auto& c : cases)
+    {
+        tPlace place = c.fBefore;
+        EXPECT_EQ(tReaderPaging::mTurnPanel(place, c.fForward, c.fStep, c.fDirection, c.fSecond,
+                                            c.fFirstPanels, c.fSecondPanels),
+                  c.fConsumed)
+            << c.fCase;
+        EXPECT_EQ(place.fOnSecondPage, c.fAfter.fOnSecondPage) << c.fCase;
+        EXPECT_EQ(place.fPanel, c.fAfter.fPanel) << c.fCase;
+        EXPECT_EQ(place.fPendingAction, c.fAfter.fPendingAction) << c.fCase;
+    }
+}
+
 } // namespace
