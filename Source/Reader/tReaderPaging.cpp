@@ -174,3 +174,32 @@ bool tReaderPaging::mTurnPanel(tPanelPlace& place, bool forward, bool step, long
     place.fPendingAction = 2;
     return false;
 }
+
+tReaderPaging::tNavigationButtons tReaderPaging::mNavigationButtons(const tNavigationState& state)
+{
+    tNavigationButtons buttons;
+    if (!state.fBookOpen)
+        return buttons;
+    const bool leftToRight = state.fPageDirection != 1;
+    const long last = state.fPageCount - 1;
+    const bool inLastChapter = state.fChapter == state.fChapterCount - 1;
+    const bool atStart = state.fPage == 0 && state.fChapter == 0;
+    const bool atEnd =
+        inLastChapter &&
+        (state.fPage == last || (leftToRight && state.fSecondShown && state.fPage == last - 1));
+    buttons = {true, true, true, true, true, true, true};
+    if (atStart)
+    {
+        buttons.fBack2End = buttons.fBack = false;
+        (leftToRight ? buttons.fLeftArrow : buttons.fRightArrow) = false;
+    }
+    else if (atEnd)
+    {
+        buttons.fForward = buttons.fForward2End = false;
+        (leftToRight ? buttons.fRightArrow : buttons.fLeftArrow) = false;
+    }
+    if (state.fPanelZoom)
+        buttons.fBack2End = buttons.fForward2End = false;
+    buttons.fArrowsVisible = !state.fTurning;
+    return buttons;
+}

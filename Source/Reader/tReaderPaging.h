@@ -75,4 +75,33 @@ public:
     // (the pending action then says where its zoom opens).
     static bool mTurnPanel(tPanelPlace& place, bool forward, bool step, long pageDirection,
                            bool second, long firstPanels, long secondPanels);
+
+    // The navigation buttons for the page shown or turned to.
+    struct tNavigationState
+    {
+        bool fBookOpen = false;
+        long fPage = 0;
+        long fChapter = 0;
+        long fChapterCount = 0;
+        long fPageCount = 0;
+        long fPageDirection = 0;
+        bool fSecondShown = false; // a centre partner is shown
+        bool fPanelZoom = false;
+        bool fTurning = false;
+    };
+    struct tNavigationButtons
+    {
+        bool fBack2End = false;
+        bool fBack = false;
+        bool fForward = false;
+        bool fForward2End = false;
+        bool fLeftArrow = false;
+        bool fRightArrow = false;
+        bool fArrowsVisible = false;
+    };
+    // Back and to the start off on the first page of the first chapter,
+    // forward and to the end off on the last of the last (or its last pair,
+    // left to right), with the arrow that moves that way; no jumps to an end
+    // while panel by panel; no arrows during a turn or without a book.
+    static tNavigationButtons mNavigationButtons(const tNavigationState& state);
 };

@@ -332,4 +332,46 @@ TEST(ReaderPaging, PanelTurnsStayOnTheCentrePagesUntilTheyRunOffThem)
     }
 }
 
+TEST(ReaderPaging, NavigationButtonsAtTheStartTheEndTheLastPairAndBetween)
+{
+    using tState = tReaderPaging::tNavigationState;
+    // Expected: back to start, back, forward, forward to end, left arrow,
+    // right arrow, arrows shown; 1 on, 0 off.
+    const struct
+    {
+        const char* fCase;
+        tState fState;
+        const char* fButtons;
+    } cases[] = {
+        {"no book", {false, 0, 0, 2, 5, 0, false, false, false}, "0000000"},
+        {"the start", {true, 0, 0, 2, 5, 0, false, false, false}, "0011011"},
+        {"the start right to left", {true, 0, 0, 2, 5, 1, false, false, false}, "0011101"},
+        {"page 0 of a later chapter", {true, 0, 1, 2, 5, 0, false, false, false}, "1111111"},
+        {"between", {true, 2, 0, 2, 5, 0, true, false, false}, "1111111"},
+        {"the last page of a chapter before the last",
+         {true, 4, 0, 2, 5, 0, false, false, false},
+         "1111111"},
+        {"the end", {true, 4, 1, 2, 5, 0, false, false, false}, "1100101"},
+        {"the end right to left", {true, 4, 1, 2, 5, 1, false, false, false}, "1100011"},
+        {"the last pair", {true, 3, 1, 2, 5, 0, true, false, false}, "1100101"},
+        {"the last pair's anchor, alone", {true, 3, 1, 2, 5, 0, false, false, false}, "1111111"},
+        {"the pair before the last right to left",
+         {true, 3, 1, 2, 5, 1, true, false, false},
+         "1111111"},
+        {"panel by panel", {true, 2, 0, 2, 5, 0, false, true, false}, "0110111"},
+        {"panel by panel at the start", {true, 0, 0, 2, 5, 0, false, true, false}, "0010011"},
+        {"during a turn", {true, 2, 0, 2, 5, 0, false, false, true}, "1111110"},
+        {"a one-page book", {true, 0, 0, 1, 1, 0, false, false, false}, "0011011"},
+    };
+    for (const auto& c : cases)
+    {
+        const tReaderPaging::tNavigationButtons b = tReaderPaging::mNavigationButtons(c.fState);
+        std::string got;
+        for (bool on : {b.fBack2End, b.fBack, b.fForward, b.fForward2End, b.fLeftArrow,
+                        b.fRightArrow, b.fArrowsVisible})
+            got += on ? '1' : '0';
+        EXPECT_EQ(got, c.fButtons) << c.fCase;
+    }
+}
+
 } // namespace
