@@ -166,6 +166,8 @@ public:
     // Stops the caching thread, empties the slots and the four arrays and
     // forgets the layout.
     void mClearAllImages();
+    // The bytes of the decoded images held now (any thread).
+    uint64_t mGetHeldDecodedBytes();
 
     // Shows page at once: nothing when it is already laid out, and nothing
     // (the layout stays) when it is past the end.
