@@ -107,6 +107,8 @@ int tMainGameLoop::mGetHotKeyAction(uint32_t key, uint32_t modifiers)
         return key == 'H' ? 10 : kHotKeyScreen;
     switch (key)
     {
+    case 'O':
+        return 2;
     case 'F':
         return 11;
     case '1':

@@ -1,10 +1,12 @@
 // Screens: the factory that makes them, switching, and opening a comic.
 
+#include "Application/tKeyEvent.h"
 #include "Source/Spine/tKvdScreen.h"
 #include "Source/Spine/tMainGameLoop.h"
 #include "Source/Spine/tUIShell.h"
 #include "Source/StandIns/tDownloadManager.h"
 #include "Source/StandIns/tKvdLogin.h"
+
 
 namespace
 {
@@ -104,11 +106,16 @@ void tMainGameLoop::mOpenComicInReader(const tString& path)
         fShell->mSelectShellButtonByScreen(kReaderScreen);
 }
 
-// Commands of the reader and the store, still to come.
-
 void tMainGameLoop::mOpenFileForReading()
 {
+    tKvdScreen* reader = mGetScreen(kReaderScreen);
+    if (reader != nullptr && gScreenFactory.fOpenFileForReading != nullptr)
+        gScreenFactory.fOpenFileForReading(reader);
+    if (fMainGameLoop != nullptr)
+        fMainGameLoop->mChangeScreens(kReaderScreen);
 }
+
+// The log-in comes with the store.
 
 void tMainGameLoop::mCreateLoginScreen()
 {
