@@ -45,6 +45,7 @@ TEST(HotKeys, EachKeyWithCtrlOrSuperAndTheOtherModifiersGivesItsCommand)
         {kEngineKeySlash, 8, 8, kScreen},
         {'?', 8, 8, kScreen},
         {'Q', kQuit, kScreen, kScreen},
+        {'O', 2, kScreen, kScreen},
         {kEngineKeyComma, 1, kScreen, kScreen},
         {'I', 3, kScreen, kScreen},
         {'H', 9, kScreen, 10},
