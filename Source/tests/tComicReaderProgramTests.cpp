@@ -821,3 +821,133 @@ TEST(ComicReaderProgram, AMissingBookNamedAtLaunchShowsItsErrorDialog)
     ASSERT_NE(screen, nullptr) << "no dialog";
     EXPECT_EQ(BoxOf(*screen, kPageColours[0]).mWidth(), 0);
 }
+
+namespace
+{
+
+// The screen once done holds for it, within 30 s; null when it never did.
+std::unique_ptr<tPNGImage> ScreenWhen(tXvfb& server, const std::string& shot,
+                                      const std::function<bool(tPNGImage&)>& done)
+{
+    const auto end = tClock::now() + std::chrono::seconds(30);
+    while (tClock::now() < end)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        std::unique_ptr<tPNGImage> screen = Screen(server, shot);
+        if (screen != nullptr && done(*screen))
+            return screen;
+    }
+    return nullptr;
+}
+
+// The horizontal runs of row y, from x = from to the right edge, whose pixels
+// differ from the row's colour at from: the bar buttons at the bar's right.
+std::vector<std::pair<long, long>> Runs(tPNGImage& screen, long from, long y)
+{
+    const unsigned char* at = Pixel(screen, from, y);
+    const tColour bar{at[2], at[1], at[0]};
+    std::vector<std::pair<long, long>> runs;
+    for (long x = from; x < long(screen.mGetWidth()); ++x)
+    {
+        if (Near(Pixel(screen, x, y), bar, 6))
+            continue;
+        if (!runs.empty() && x - runs.back().second <= 3)
+            runs.back().second = x;
+        else
+            runs.push_back({x, x});
+    }
+    return runs;
+}
+
+void KeepScreen(const std::string& shot, const std::string& name)
+{
+    std::error_code ignored;
+    std::filesystem::copy_file(shot, std::string(SCREENSHOT_FOLDER) + "/" + name,
+                               std::filesystem::copy_options::overwrite_existing, ignored);
+}
+
+} // namespace
+
+// A person reading two pages at a time: the Right key from the cover, a click
+// on the pages button, and pages 1 and 2 stand side by side, fitted together;
+// the direction button swaps them; back from the pair the cover shows alone.
+TEST(ComicReaderProgram, TwoPageViewShowsThePairAfterTheCoverAndSwapsItRightToLeft)
+{
+    tTestTempFolder folder;
+    const std::string book = WriteBook(folder);
+    ASSERT_FALSE(book.empty());
+    std::filesystem::create_directories(folder.mPathOf("screen"));
+    tXvfb server(folder.mPathOf("screen"));
+    if (server.mDisplay().empty())
+        GTEST_SKIP() << "no X virtual frame buffer";
+    tXTestInput input(server.mDisplay());
+    if (!input.mIsOpen())
+        GTEST_SKIP() << "no XTest on the server";
+    const std::string app = CopyApplicationFolder(folder, "0.000000");
+    const std::string config = folder.mPathOf("config");
+    std::filesystem::create_directories(config);
+    const pid_t program = Spawn({app + "/ComicReader", book},
+                                {"DISPLAY=" + server.mDisplay(), "XDG_CONFIG_HOME=" + config,
+                                 "XDG_DOCUMENTS_DIR=" + folder.mPathOf("documents")});
+    ASSERT_GT(program, 0);
+    const std::string shot = folder.mPathOf("screen.png");
+    const tColour cover = kPageColours[0], first = kPageColours[1], second = kPageColours[2];
+    auto tall = [](const tBox& box) { return box.mHeight() >= 800; };
+
+    std::unique_ptr<tPNGImage> screen =
+        ScreenWhen(server, shot, [&](tPNGImage& shown) { return tall(BoxOf(shown, cover)); });
+    ASSERT_NE(screen, nullptr) << "the cover never showed";
+    ASSERT_TRUE(input.mFocusLargestWindow());
+    ASSERT_TRUE(input.mKey("Right"));
+    screen = ScreenWhen(server, shot, [&](tPNGImage& shown) { return tall(BoxOf(shown, first)); });
+    ASSERT_NE(screen, nullptr) << "page 1 never showed";
+
+    // The bar's last two buttons: the pages button, then the direction button.
+    const long barY = long(screen->mGetHeight()) - 24;
+    const std::vector<std::pair<long, long>> buttons =
+        Runs(*screen, long(screen->mGetWidth()) - 160, barY);
+    ASSERT_GE(buttons.size(), 2u);
+    const auto pages = buttons[buttons.size() - 2];
+    const auto direction = buttons.back();
+    auto click = [&](std::pair<long, long> run)
+    { input.mClick(int((run.first + run.second) / 2), int(barY)); };
+
+    // Side by side, the same height, touching, and centred together.
+    auto pair = [&](const tColour& left, const tColour& right)
+    {
+        return [&, left, right](tPNGImage& shown)
+        {
+            const tBox a = BoxOf(shown, left), b = BoxOf(shown, right);
+            return tall(a) && tall(b) && std::abs(a.fRight + 1 - b.fLeft) <= 1 &&
+                   a.fTop == b.fTop && a.fBottom == b.fBottom &&
+                   std::abs(a.fLeft + b.fRight + 1 - long(shown.mGetWidth())) <= 2;
+        };
+    };
+    click(pages);
+    screen = ScreenWhen(server, shot, pair(first, second));
+    KeepScreen(shot, "ReaderTwoPages.png");
+    ASSERT_NE(screen, nullptr) << "pages 1 and 2 never showed side by side";
+    EXPECT_EQ(BoxOf(*screen, cover).mWidth(), 0);
+
+    click(direction);
+    screen = ScreenWhen(server, shot, pair(second, first));
+    KeepScreen(shot, "ReaderTwoPagesRightToLeft.png");
+    ASSERT_NE(screen, nullptr) << "the pair never swapped";
+
+    // Right to left, the Right key goes back: the cover alone, centred.
+    ASSERT_TRUE(input.mKey("Right"));
+    screen = ScreenWhen(server, shot,
+                        [&](tPNGImage& shown)
+                        {
+                            const tBox box = BoxOf(shown, cover);
+                            return tall(box) && std::abs(box.fLeft + box.fRight + 1 -
+                                                         long(shown.mGetWidth())) <= 2;
+                        });
+    KeepScreen(shot, "ReaderCoverRightToLeft.png");
+    ASSERT_NE(screen, nullptr) << "the cover never showed again";
+    EXPECT_EQ(BoxOf(*screen, first).mWidth(), 0);
+    EXPECT_EQ(BoxOf(*screen, second).mWidth(), 0);
+
+    kill(program, SIGTERM);
+    EXPECT_EQ(WaitFor(program, std::chrono::seconds(60)), 0);
+}
