@@ -336,4 +336,7 @@ private:
     std::atomic<int> fLiveThreads = 0;
     // The frame of a layout makes no texture ahead: a turn's frame only draws.
     bool fHoldAheadOneFrame = false;
+    // The frame trace was told that the textures ahead of this layout are all
+    // there ("ahead").
+    bool fAheadTraced = false;
 };

@@ -4,6 +4,7 @@
 #include "Image/tImage.h"
 #include "Source/ComicBook/tChapterLoadManager.h"
 #include "Source/ComicBook/tComicBookPage.h"
+#include "Source/Spine/tFrameTrace.h"
 #include "UserInterface/tUIManager.h"
 
 #include <algorithm>
@@ -193,6 +194,7 @@ void tPageDisplay::mSetCurrentPage(unsigned long page)
     mInvalidateRendering();
 
     fHoldAheadOneFrame = true;
+    fAheadTraced = false;
     bool missing = false;
     for (long ahead : mPagesAhead())
         missing = missing || mTextureAhead(ahead, false) != kAheadReady;
@@ -487,6 +489,12 @@ void tPageDisplay::mOnUpdate(double now)
 
 void tPageDisplay::mUpdateRegistration(bool aheadMissing)
 {
+    // Once per layout: every texture the next turn either way needs is there.
+    if (!aheadMissing && layoutValid && !IsTurnKind(transition) && !fAheadTraced)
+    {
+        fAheadTraced = true;
+        tFrameTrace::mMark("ahead");
+    }
     if (IsTurnKind(transition) || aheadMissing)
         tUIManager::mRegisterControlForUpdates(this);
     else if (!mIsOpacityAnimating() && !mIsPositionAnimating() && !mIsSizeAnimating())

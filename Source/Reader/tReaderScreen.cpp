@@ -366,8 +366,9 @@ void tReaderScreen::mTraceCenterPages()
                 fPageDisplay->mGetPageNumberGivenPosition(tPageDisplay::kCenterPartnerPage);
     }
     // The frame about to be shown has these: its swap carries the mark, with
-    // the bytes the chapter's pages (encoded), the display (decoded) and the
-    // page thumbnails hold.
+    // the two pages ("centre=first,second", -1 for none) and the bytes the
+    // chapter's pages (encoded), the display (decoded) and the page
+    // thumbnails hold ("held=encoded,decoded,thumbnails").
     if (shown != fTracedCenter && shown.first >= 0)
     {
         tFrameTrace::mMark("pages");
@@ -381,6 +382,9 @@ void tReaderScreen::mTraceCenterPages()
                     thumbnails +=
                         uint64_t(thumbnail->mGetRowWidthInBytes()) * thumbnail->mGetHeight();
         }
+        const std::string centre =
+            "centre=" + std::to_string(shown.first) + "," + std::to_string(shown.second);
+        tFrameTrace::mMark(centre.c_str());
         const std::string held = "held=" + std::to_string(encoded) + "," +
                                  std::to_string(fPageDisplay->mGetHeldDecodedBytes()) + "," +
                                  std::to_string(thumbnails);

@@ -4,7 +4,10 @@
 // it), every buffer swap prints a line to standard output:
 //   swap SECONDS [MARK ...]
 // SECONDS on the monotonic clock, MARKs the milestones reached since the swap
-// before (the first frame that shows the shell is "shell").
+// before: the first frame that shows the shell is "shell"; a frame whose
+// centre pages changed is "pages" with "centre=FIRST,SECOND" (-1 for none)
+// and "held=ENCODED,DECODED,THUMBNAILS" (bytes); "ahead" once the textures
+// the next page turn either way needs are all made.
 //
 // An observer called right before each swap may mark what the frame about to
 // be shown holds, so that its marks go with that very swap.
