@@ -35,10 +35,6 @@
 namespace
 {
 
-using tBytes = std::vector<unsigned char>;
-
-constexpr unsigned kPictures = 4;
-constexpr unsigned kGrain = 12;
 constexpr double kMiB = 1024.0 * 1024.0;
 // The pause before each turn, once the textures ahead are made: longer for
 // the timed turns, so that nothing else runs.
@@ -63,26 +59,9 @@ class tTracedProgram
 public:
     tTracedProgram(const std::vector<std::string>& args, const std::vector<std::string>& env)
     {
-        int out[2];
-        if (pipe(out) != 0)
+        fChild = gBenchSpawn(args, env, fOut);
+        if (fChild < 0)
             return;
-        fChild = fork();
-        if (fChild == 0)
-        {
-            dup2(out[1], STDOUT_FILENO);
-            close(out[0]);
-            close(out[1]);
-            for (const std::string& e : env)
-                putenv(const_cast<char*>(e.c_str()));
-            std::vector<char*> argv;
-            for (const std::string& a : args)
-                argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        close(out[1]);
-        fOut = out[0];
         fReader = std::thread([this] { mRead(); });
     }
     ~tTracedProgram()
@@ -342,31 +321,19 @@ double Slowest(const std::vector<double>& figures)
 
 int main()
 {
-    char pattern[] = "/tmp/reader-turn-XXXXXX";
-    const char* made = mkdtemp(pattern);
     tBenchVerdict verdict;
-    if (made == nullptr || std::getenv("DISPLAY") == nullptr)
-    {
-        verdict.mFailed("a display and a temporary folder");
+    const std::string root = gBenchFolderWithDisplay("reader-turn", verdict);
+    if (root.empty())
         return verdict.mFinish();
-    }
-    const std::string root = made;
     const std::string app = gBenchCopyApplicationFolder(root, "0.000000");
 
-    std::vector<tBytes> pictures;
-    for (unsigned i = 0; i < kPictures; ++i)
-        pictures.push_back(gDrawnPageJpeg(kGrain, 3 + i));
-    const std::string small = root + "/Small.cbz";
-    const std::string big = root + "/Big.cbz";
-    if (!gWriteDrawnBook(small, 20, pictures) || !gWriteDrawnBook(big, 300, pictures))
+    std::string small, big;
+    if (!gWriteSmallAndBigDrawnBooks(root, small, big))
     {
         verdict.mFailed("the books");
         std::filesystem::remove_all(root);
         return verdict.mFinish();
     }
-    std::printf("Books of %zu-byte drawn pages: 20 pages (%.0f MB), 300 pages (%.0f MB)\n",
-                pictures.front().size(), double(std::filesystem::file_size(small)) / 1e6,
-                double(std::filesystem::file_size(big)) / 1e6);
 
     const tReading timed = Read(root, app, small, 20, kTimedPause, "small");
     const tReading whole = Read(root, app, big, 300, kReadingPause, "big");

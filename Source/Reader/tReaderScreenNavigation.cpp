@@ -154,29 +154,27 @@ bool tReaderScreen::mHandleTopRightButtons(unsigned long value)
 
 void tReaderScreen::mHandleNavigationButtons(unsigned long value)
 {
-    switch (value)
+    // The arrows step toward their side: the left one forward in right-to-left
+    // order, the right one in left-to-right order. 22 does nothing.
+    const struct
     {
-    case 20:
-        mHandlePageTurn(false, false);
-        break;
-    case 21:
-        mHandlePageTurn(false, true);
-        break;
-    case 23:
-        mHandlePageTurn(true, true);
-        break;
-    case 24:
-        mHandlePageTurn(true, false);
-        break;
-    case 25:
-        mHandlePageTurn(fPageDirection == 1, true);
-        break;
-    case 26:
-        mHandlePageTurn(fPageDirection == 0, true);
-        break;
-    default:
-        break;
-    }
+        unsigned long fValue;
+        bool fForward;
+        bool fStep;
+    } turns[] = {
+        {20, false, false},
+        {21, false, true},
+        {23, true, true},
+        {24, true, false},
+        {25, fPageDirection == 1, true},
+        {26, fPageDirection == 0, true},
+    };
+    for (const auto& turn : turns)
+        if (turn.fValue == value)
+        {
+            mHandlePageTurn(turn.fForward, turn.fStep);
+            return;
+        }
 }
 
 void tReaderScreen::mKeyDownEventHandler(void*, tUIKeyEventArgs* args)

@@ -86,6 +86,9 @@ public:
     // unless one is set; an empty one goes back to it).
     static void mSetApplicationFolder(const tString& folder);
     static tString mGetApplicationFolder();
+    // The string table's text for the id, or the id itself when the table has
+    // none, so that a message never comes up empty.
+    static tString mGetText(const tString& id);
 
     static bool mAllowInstance() { return true; }
     static bool mCheckForShutdownInstance() { return false; }

@@ -28,10 +28,7 @@ namespace
 
 tString Text(const char* id)
 {
-    tString text;
-    if (!gStringManager.mGetString(text, tString(id)))
-        text = tString(id);
-    return text;
+    return tMainGameLoop::mGetText(tString(id));
 }
 
 } // namespace

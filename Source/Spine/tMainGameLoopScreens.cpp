@@ -7,7 +7,6 @@
 #include "Source/StandIns/tDownloadManager.h"
 #include "Source/StandIns/tKvdLogin.h"
 
-
 namespace
 {
 tMainGameLoop::tScreenFactory gScreenFactory;

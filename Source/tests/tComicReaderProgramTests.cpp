@@ -198,6 +198,20 @@ std::string CopyApplicationFolder(tTestTempFolder& folder, const char* splashSec
     return app;
 }
 
+// The program of app on the server with the arguments, its user data in the
+// folder's "config" (made when missing) and its documents folder in the
+// folder's "documents"; its process id, or -1.
+pid_t SpawnProgram(const tXvfb& server, tTestTempFolder& folder, const std::string& app,
+                   const std::vector<std::string>& arguments = {})
+{
+    const std::string config = folder.mPathOf("config");
+    std::filesystem::create_directories(config);
+    std::vector<std::string> argv{app + "/ComicReader"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return Spawn(argv, {"DISPLAY=" + server.mDisplay(), "XDG_CONFIG_HOME=" + config,
+                        "XDG_DOCUMENTS_DIR=" + folder.mPathOf("documents")});
+}
+
 const unsigned char* Pixel(tPNGImage& image, long x, long y)
 {
     return image.mGetFullImage() + y * image.mGetRowWidthInBytes() + x * image.mGetBytesPerPixel();
@@ -221,12 +235,8 @@ TEST(ComicReaderProgram, ShowsTheSplashInItsWindowAndATerminationSignalEndsItCle
 
     // The splash kept up for the test.
     const std::string app = CopyApplicationFolder(folder, "600.000000");
-    const std::string config = folder.mPathOf("config");
-    std::filesystem::create_directories(config);
 
-    const pid_t program =
-        Spawn({app + "/ComicReader"}, {"DISPLAY=" + server.mDisplay(), "XDG_CONFIG_HOME=" + config,
-                                       "XDG_DOCUMENTS_DIR=" + folder.mPathOf("documents")});
+    const pid_t program = SpawnProgram(server, folder, app);
     ASSERT_GT(program, 0);
 
     std::unique_ptr<tPNGImage> splash =
@@ -258,7 +268,7 @@ TEST(ComicReaderProgram, ShowsTheSplashInItsWindowAndATerminationSignalEndsItCle
         WaitFor(program, std::chrono::seconds(10));
     }
     EXPECT_EQ(status, 0);
-    const std::string prefs = config + "/PageVale/UserPrefs.ini";
+    const std::string prefs = folder.mPathOf("config") + "/PageVale/UserPrefs.ini";
     ASSERT_TRUE(std::filesystem::exists(prefs));
     EXPECT_NE(ReadUTF16(prefs).find("RepositionWindow=0"), std::string::npos);
 }
@@ -274,11 +284,7 @@ TEST(ComicReaderProgram, ShowsTheShellWithTheReaderButtonSelectedOnceTheSplashIs
     if (server.mDisplay().empty())
         GTEST_SKIP() << "no X virtual frame buffer";
     const std::string app = CopyApplicationFolder(folder, "0.000000");
-    const std::string config = folder.mPathOf("config");
-    std::filesystem::create_directories(config);
-    const pid_t program =
-        Spawn({app + "/ComicReader"}, {"DISPLAY=" + server.mDisplay(), "XDG_CONFIG_HOME=" + config,
-                                       "XDG_DOCUMENTS_DIR=" + folder.mPathOf("documents")});
+    const pid_t program = SpawnProgram(server, folder, app);
     ASSERT_GT(program, 0);
 
     const std::string shot = folder.mPathOf("screen.png");
@@ -386,11 +392,7 @@ TEST(ComicReaderProgram, CtrlQAsksEscapeKeepsItRunningAndYesEndsIt)
     if (!input.mIsOpen())
         GTEST_SKIP() << "no XTest on the server";
     const std::string app = CopyApplicationFolder(folder, "0.000000");
-    const std::string config = folder.mPathOf("config");
-    std::filesystem::create_directories(config);
-    const pid_t program =
-        Spawn({app + "/ComicReader"}, {"DISPLAY=" + server.mDisplay(), "XDG_CONFIG_HOME=" + config,
-                                       "XDG_DOCUMENTS_DIR=" + folder.mPathOf("documents")});
+    const pid_t program = SpawnProgram(server, folder, app);
     ASSERT_GT(program, 0);
     const std::string shot = folder.mPathOf("screen.png");
     // The shell is up once the reader's tab shows its accent bar.
@@ -432,7 +434,8 @@ TEST(ComicReaderProgram, CtrlQAsksEscapeKeepsItRunningAndYesEndsIt)
         WaitFor(program, std::chrono::seconds(10));
     }
     EXPECT_EQ(status, 0);
-    EXPECT_NE(ReadUTF16(config + "/PageVale/UserPrefs.ini").find("LastScreenAccessed=3"),
+    EXPECT_NE(ReadUTF16(folder.mPathOf("config") + "/PageVale/UserPrefs.ini")
+                  .find("LastScreenAccessed=3"),
               std::string::npos);
 }
 
@@ -654,10 +657,7 @@ std::unique_ptr<tPNGImage> RunReader(const std::vector<std::string>& arguments,
             for (char c : line + "\r\n")
                 prefs << c << '\0';
     }
-    std::vector<std::string> argv{app + "/ComicReader"};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    const pid_t program = Spawn(argv, {"DISPLAY=" + server.mDisplay(), "XDG_CONFIG_HOME=" + config,
-                                       "XDG_DOCUMENTS_DIR=" + folder.mPathOf("documents")});
+    const pid_t program = SpawnProgram(server, folder, app, arguments);
     if (program <= 0)
         return nullptr;
     const std::string shot = folder.mPathOf("screen.png");
@@ -884,11 +884,7 @@ TEST(ComicReaderProgram, TwoPageViewShowsThePairAfterTheCoverAndSwapsItRightToLe
     if (!input.mIsOpen())
         GTEST_SKIP() << "no XTest on the server";
     const std::string app = CopyApplicationFolder(folder, "0.000000");
-    const std::string config = folder.mPathOf("config");
-    std::filesystem::create_directories(config);
-    const pid_t program = Spawn({app + "/ComicReader", book},
-                                {"DISPLAY=" + server.mDisplay(), "XDG_CONFIG_HOME=" + config,
-                                 "XDG_DOCUMENTS_DIR=" + folder.mPathOf("documents")});
+    const pid_t program = SpawnProgram(server, folder, app, {book});
     ASSERT_GT(program, 0);
     const std::string shot = folder.mPathOf("screen.png");
     const tColour cover = kPageColours[0], first = kPageColours[1], second = kPageColours[2];
