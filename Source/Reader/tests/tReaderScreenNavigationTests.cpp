@@ -8,6 +8,7 @@
 #include "Source/ComicBook/tComicBook.h"
 #include "Source/ComicBook/tComicBookChapter.h"
 #include "Source/ComicBook/tests/support/tStoreBookWriter.h"
+#include "Source/Spine/tWorkerCount.h"
 #include "SystemInterface/tFrameTimeManager.h"
 #include "UserInterface/tButton.h"
 #include "UserInterface/tButtonBase.h"
@@ -716,4 +717,18 @@ TEST_F(tReaderNavigationTest, ABookReopenedAfterQuittingShowsThePageItWasOn)
     mTick();
     EXPECT_EQ(mReader().mGetCurrentPage(), 2);
     EXPECT_EQ(Describe(mCentre()), "2,-1");
+}
+
+// Quitting while the file dialog is still up: the dialog program is ended,
+// its thread is waited for, and the program ends.
+TEST_F(tReaderNavigationTest, AFileDialogStillOpenAtQuitIsEndedAndWaitedFor)
+{
+    mStartReader();
+    mHoldFileDialog(true);
+    mPressHotKey('O');
+    ASSERT_TRUE(mTickUntil([&] { return mFileDialogsRun() == 1; }));
+    EXPECT_EQ(tMainGameLoop::mGetWorkers().mGetRunning(), 1);
+    mEndRun();
+    EXPECT_EQ(gGameLoopManager, nullptr);
+    EXPECT_EQ(tMainGameLoop::mGetWorkers().mGetRunning(), 0);
 }
