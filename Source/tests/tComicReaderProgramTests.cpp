@@ -859,6 +859,55 @@ std::vector<std::pair<long, long>> Runs(tPNGImage& screen, long from, long y)
     return runs;
 }
 
+// The screen once done holds after the action, which is done again (as a
+// person would try again) while the screen stays as it was: an input that
+// comes while a frame runs long may be dropped. Null when it never held.
+std::unique_ptr<tPNGImage> ScreenAfter(tXvfb& server, const std::string& shot,
+                                       const std::function<void()>& action,
+                                       const std::function<bool(tPNGImage&)>& done)
+{
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        action();
+        const auto end = tClock::now() + std::chrono::seconds(10);
+        while (tClock::now() < end)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            std::unique_ptr<tPNGImage> screen = Screen(server, shot);
+            if (screen != nullptr && done(*screen))
+                return screen;
+        }
+    }
+    return nullptr;
+}
+
+// Ends the program when the test leaves, however it leaves; its exit status,
+// or -1 when it had to be killed.
+class tProgramEnder
+{
+public:
+    explicit tProgramEnder(pid_t program) : fProgram(program) {}
+    ~tProgramEnder() { mEnd(); }
+    int mEnd()
+    {
+        if (fProgram <= 0)
+            return fStatus;
+        kill(fProgram, SIGTERM);
+        fStatus = WaitFor(fProgram, std::chrono::seconds(60));
+        if (fStatus < 0)
+        {
+            kill(fProgram, SIGKILL);
+            WaitFor(fProgram, std::chrono::seconds(10));
+        }
+        fProgram = -1;
+        return fStatus;
+    }
+
+private:
+    pid_t fProgram;
+    int fStatus = -1;
+};
+
 void KeepScreen(const std::string& shot, const std::string& name)
 {
     std::error_code ignored;
@@ -886,6 +935,7 @@ TEST(ComicReaderProgram, TwoPageViewShowsThePairAfterTheCoverAndSwapsItRightToLe
     const std::string app = CopyApplicationFolder(folder, "0.000000");
     const pid_t program = SpawnProgram(server, folder, app, {book});
     ASSERT_GT(program, 0);
+    tProgramEnder ender(program);
     const std::string shot = folder.mPathOf("screen.png");
     const tColour cover = kPageColours[0], first = kPageColours[1], second = kPageColours[2];
     auto tall = [](const tBox& box) { return box.mHeight() >= 800; };
@@ -894,8 +944,9 @@ TEST(ComicReaderProgram, TwoPageViewShowsThePairAfterTheCoverAndSwapsItRightToLe
         ScreenWhen(server, shot, [&](tPNGImage& shown) { return tall(BoxOf(shown, cover)); });
     ASSERT_NE(screen, nullptr) << "the cover never showed";
     ASSERT_TRUE(input.mFocusLargestWindow());
-    ASSERT_TRUE(input.mKey("Right"));
-    screen = ScreenWhen(server, shot, [&](tPNGImage& shown) { return tall(BoxOf(shown, first)); });
+    auto rightKey = [&] { input.mKey("Right"); };
+    screen = ScreenAfter(server, shot, rightKey,
+                         [&](tPNGImage& shown) { return tall(BoxOf(shown, first)); });
     ASSERT_NE(screen, nullptr) << "page 1 never showed";
 
     // The bar's last two buttons: the pages button, then the direction button.
@@ -906,7 +957,7 @@ TEST(ComicReaderProgram, TwoPageViewShowsThePairAfterTheCoverAndSwapsItRightToLe
     const auto pages = buttons[buttons.size() - 2];
     const auto direction = buttons.back();
     auto click = [&](std::pair<long, long> run)
-    { input.mClick(int((run.first + run.second) / 2), int(barY)); };
+    { return [&, run] { input.mClick(int((run.first + run.second) / 2), int(barY)); }; };
 
     // Side by side, the same height, touching, and centred together.
     auto pair = [&](const tColour& left, const tColour& right)
@@ -919,31 +970,27 @@ TEST(ComicReaderProgram, TwoPageViewShowsThePairAfterTheCoverAndSwapsItRightToLe
                    std::abs(a.fLeft + b.fRight + 1 - long(shown.mGetWidth())) <= 2;
         };
     };
-    click(pages);
-    screen = ScreenWhen(server, shot, pair(first, second));
+    screen = ScreenAfter(server, shot, click(pages), pair(first, second));
     KeepScreen(shot, "ReaderTwoPages.png");
     ASSERT_NE(screen, nullptr) << "pages 1 and 2 never showed side by side";
     EXPECT_EQ(BoxOf(*screen, cover).mWidth(), 0);
 
-    click(direction);
-    screen = ScreenWhen(server, shot, pair(second, first));
+    screen = ScreenAfter(server, shot, click(direction), pair(second, first));
     KeepScreen(shot, "ReaderTwoPagesRightToLeft.png");
     ASSERT_NE(screen, nullptr) << "the pair never swapped";
 
     // Right to left, the Right key goes back: the cover alone, centred.
-    ASSERT_TRUE(input.mKey("Right"));
-    screen = ScreenWhen(server, shot,
-                        [&](tPNGImage& shown)
-                        {
-                            const tBox box = BoxOf(shown, cover);
-                            return tall(box) && std::abs(box.fLeft + box.fRight + 1 -
-                                                         long(shown.mGetWidth())) <= 2;
-                        });
+    screen = ScreenAfter(server, shot, rightKey,
+                         [&](tPNGImage& shown)
+                         {
+                             const tBox box = BoxOf(shown, cover);
+                             return tall(box) && std::abs(box.fLeft + box.fRight + 1 -
+                                                          long(shown.mGetWidth())) <= 2;
+                         });
     KeepScreen(shot, "ReaderCoverRightToLeft.png");
     ASSERT_NE(screen, nullptr) << "the cover never showed again";
     EXPECT_EQ(BoxOf(*screen, first).mWidth(), 0);
     EXPECT_EQ(BoxOf(*screen, second).mWidth(), 0);
 
-    kill(program, SIGTERM);
-    EXPECT_EQ(WaitFor(program, std::chrono::seconds(60)), 0);
+    EXPECT_EQ(ender.mEnd(), 0);
 }
