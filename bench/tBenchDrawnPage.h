@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
@@ -130,4 +131,23 @@ inline bool gInflateMember(const std::string& book, const std::string& member,
     unzCloseCurrentFile(zip);
     unzClose(zip);
     return read == int(bytes.size());
+}
+
+// The program benchmarks' two books in folder: Small.cbz of 20 and Big.cbz of
+// 300 drawn pages, four pictures with scan grain of 12 levels in turn; their
+// sizes printed. False when one was not written.
+inline bool gWriteSmallAndBigDrawnBooks(const std::string& folder, std::string& small,
+                                        std::string& big)
+{
+    std::vector<std::vector<unsigned char>> pictures;
+    for (unsigned i = 0; i < 4; ++i)
+        pictures.push_back(gDrawnPageJpeg(12, 3 + i));
+    small = folder + "/Small.cbz";
+    big = folder + "/Big.cbz";
+    if (!gWriteDrawnBook(small, 20, pictures) || !gWriteDrawnBook(big, 300, pictures))
+        return false;
+    std::printf("Books of %zu-byte drawn pages: 20 pages (%.0f MB), 300 pages (%.0f MB)\n",
+                pictures.front().size(), double(std::filesystem::file_size(small)) / 1e6,
+                double(std::filesystem::file_size(big)) / 1e6);
+    return true;
 }

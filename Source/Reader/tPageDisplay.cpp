@@ -7,6 +7,7 @@
 #include "Source/ComicBook/tComicBookChapter.h"
 #include "Source/ComicBook/tComicBookPage.h"
 #include "SystemInterface/qThread.h"
+#include "SystemInterface/tScopedLock.h"
 #include "UserInterface/tUIManager.h"
 
 #include <algorithm>
@@ -173,6 +174,12 @@ long tPageDisplay::mNextCandidate()
         if (worth(page))
             return page;
     return -1;
+}
+
+uint64_t tPageDisplay::mGetHeldDecodedBytes()
+{
+    tScopedLock lock(mutex);
+    return mHeldDecodedBytes();
 }
 
 uint64_t tPageDisplay::mHeldDecodedBytes() const

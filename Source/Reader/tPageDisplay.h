@@ -173,6 +173,8 @@ public:
     // Stops the caching thread, empties the slots and the four arrays and
     // forgets the layout.
     void mClearAllImages();
+    // The bytes of the decoded images held now (any thread).
+    uint64_t mGetHeldDecodedBytes();
 
     // Shows page at once: nothing when it is already laid out, and nothing
     // (the layout stays) when it is past the end.
@@ -372,4 +374,7 @@ private:
     std::atomic<int> fLiveThreads = 0;
     // The frame of a layout makes no texture ahead: a turn's frame only draws.
     bool fHoldAheadOneFrame = false;
+    // The frame trace was told that the textures ahead of this layout are all
+    // there ("ahead").
+    bool fAheadTraced = false;
 };

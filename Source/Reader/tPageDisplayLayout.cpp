@@ -4,6 +4,7 @@
 #include "Image/tImage.h"
 #include "Source/ComicBook/tChapterLoadManager.h"
 #include "Source/ComicBook/tComicBookPage.h"
+#include "Source/Spine/tFrameTrace.h"
 #include "UserInterface/tUIManager.h"
 
 #include <algorithm>
@@ -166,6 +167,7 @@ void tPageDisplay::mSetCurrentPage(unsigned long page)
     mInvalidateRendering();
 
     fHoldAheadOneFrame = true;
+    fAheadTraced = false;
     bool missing = false;
     for (long ahead : mPagesAhead())
         missing = missing || mTextureAhead(ahead, false) != kAheadReady;
@@ -340,6 +342,12 @@ tPageDisplay::eAhead tPageDisplay::mTextureAhead(long page, bool make)
 
 void tPageDisplay::mUpdateRegistration(bool aheadMissing)
 {
+    // Once per layout: every texture the next turn either way needs is there.
+    if (!aheadMissing && layoutValid && !mTurnRuns() && !fAheadTraced)
+    {
+        fAheadTraced = true;
+        tFrameTrace::mMark("ahead");
+    }
     if (mTurnRuns() || aheadMissing)
         tUIManager::mRegisterControlForUpdates(this);
     else if (!mIsOpacityAnimating() && !mIsPositionAnimating() && !mIsSizeAnimating())

@@ -5,8 +5,10 @@
 
 #include "Application/tGameLoopParams.h"
 #include "Image/Codecs/tJXQSpriteMovie.h"
+#include "Image/tImage.h"
 #include "Source/ComicBook/tBookLoadManager.h"
 #include "Source/ComicBook/tComicBook.h"
+#include "Source/ComicBook/tComicBookChapter.h"
 #include "Source/Reader/qReaderScreenSupport.h"
 #include "Source/Reader/tIconBar.h"
 #include "Source/Reader/tPageDisplay.h"
@@ -14,6 +16,7 @@
 #include "Source/Spine/tFrameTrace.h"
 #include "Source/Spine/tKvdGlobals.h"
 #include "UserInterface/tButton.h"
+#include "UserInterface/tButtonBase.h"
 #include "UserInterface/tDropDownList.h"
 #include "UserInterface/tJXQMovieControl.h"
 #include "UserInterface/tLabel.h"
@@ -24,6 +27,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 using namespace ReaderScreen;
 
@@ -66,10 +70,12 @@ T* Find(tUIControl* root, const char* name)
 tReaderScreen::tReaderScreen(tMainGameLoop* loop) : tKvdScreen(loop)
 {
     fHistoryPaths.reserve(static_cast<size_t>(std::max(SettingInt("HistorySize", 10), 0L)));
+    tFrameTrace::mSetSwapObserver(&tReaderScreen::mTraceSwap, this);
 }
 
 tReaderScreen::~tReaderScreen()
 {
+    tFrameTrace::mClearSwapObserver(this);
     mWaitForNextPageToFinishLoading();
     if (fPageDisplay != nullptr)
     {
@@ -333,7 +339,6 @@ void tReaderScreen::mProcessGameLoop(tGameLoopParams* params)
         mWaitForNextPageToFinishLoading();
         return;
     }
-    mTraceCenterPages();
     mTakeDialogPath();
     mPollLoad();
     mUpdateZoomMenu();
@@ -364,8 +369,58 @@ void tReaderScreen::mTraceCenterPages()
             shown.second =
                 fPageDisplay->mGetPageNumberGivenPosition(tPageDisplay::kCenterPartnerPage);
     }
-    // The frame just drawn showed these: the swap that follows carries the mark.
+    // The frame about to be shown has these: its swap carries the mark, with
+    // the two pages ("centre=first,second", -1 for none) and the bytes the
+    // chapter's pages (encoded), the display (decoded) and the page
+    // thumbnails hold ("held=encoded,decoded,thumbnails").
     if (shown != fTracedCenter && shown.first >= 0)
+    {
         tFrameTrace::mMark("pages");
+        uint64_t encoded = 0;
+        uint64_t thumbnails = 0;
+        if (const tComicBookChapter* chapter = mGetCurrentChapterObject())
+        {
+            encoded = chapter->mGetHeldImageBytes();
+            for (unsigned long page = 0; page < chapter->mGetPageListSize(); ++page)
+                if (const tImage* thumbnail = chapter->mGetPageThumbnail(page))
+                    thumbnails +=
+                        uint64_t(thumbnail->mGetRowWidthInBytes()) * thumbnail->mGetHeight();
+        }
+        const std::string centre =
+            "centre=" + std::to_string(shown.first) + "," + std::to_string(shown.second);
+        tFrameTrace::mMark(centre.c_str());
+        const std::string held = "held=" + std::to_string(encoded) + "," +
+                                 std::to_string(fPageDisplay->mGetHeldDecodedBytes()) + "," +
+                                 std::to_string(thumbnails);
+        tFrameTrace::mMark(held.c_str());
+    }
     fTracedCenter = shown;
+}
+
+void tReaderScreen::mTraceSwap(void* screen)
+{
+    if (screen != nullptr)
+        static_cast<tReaderScreen*>(screen)->mTraceCenterPages();
+}
+
+tComicBookChapter* tReaderScreen::mGetCurrentChapterObject() const
+{
+    if (fBook == nullptr || fCurrentChapter < 0)
+        return nullptr;
+    return fBook->mGetChapter(static_cast<unsigned long>(fCurrentChapter));
+}
+
+tUIControl* tReaderScreen::mFindAreaControl(const char* name) const
+{
+    for (tUIControl* root : fAreaControls)
+        if (root != nullptr)
+            if (tUIControl* control = root->mFindControlByName(tString(name)))
+                return control;
+    return nullptr;
+}
+
+void tReaderScreen::mFlashButton(const char* name)
+{
+    if (auto* button = dynamic_cast<tButtonBase*>(mFindAreaControl(name)))
+        button->mFlash();
 }

@@ -29,6 +29,7 @@
 class tBookmark;
 class tChapterLoadManager;
 class tComicBook;
+class tComicBookChapter;
 class tComicBookLibrary;
 class tDropDownList;
 class tIconBar;
@@ -125,6 +126,8 @@ public:
     // once; the chosen path is opened by the next frame.
     bool mOpenFileForReading();
     static void* GetFileForReading(void* request);
+    // The dialog and its outcome, stored in the request the thread was given.
+    static void mChooseFileForReading(void* request);
     // Always false: the outcome arrives through the load status.
     bool mLoadComicBook(const tString& path, bool force);
     bool mLoadChapter(long chapter, long startPage);
@@ -220,6 +223,14 @@ public:
     tJXQMovieControl* mGetLoadingMovie() const { return fLoadingMovie; }
     long mGetCurrentPage() const { return fCurrentPage; }
     long mGetCurrentChapter() const { return fCurrentChapter; }
+    long mGetPageDirection() const { return fPageDirection; }
+    long mGetShelfMode() const { return fShelfMode; }
+    // Panel by panel: the zoom bar turns it on and off.
+    bool mIsPanelZoomActive() const { return fPanelZoomActive; }
+    void mSetPanelZoomActive(bool active) { fPanelZoomActive = active; }
+    unsigned long mGetCurrentPanel() const { return fCurrentPanel; }
+    long mGetPanelOnSecondPage() const { return fPanelOnSecondPage; }
+    long mGetPendingPanelAction() const { return fPendingPanelAction; }
     long mGetUIMode() const { return fUIMode; }
     long mGetPagesMode() const { return fPagesMode; }
     bool mIsBookShown() const { return fBookShown; }
@@ -268,8 +279,16 @@ private:
     void mTakeDialogPath();
     // Deletes the manager, and a book it opened that no frame took over.
     void mDropLoadManager();
-    // The centre pages drawn, marked in the frame trace when they change.
+    // Right before each swap: the centre pages about to be shown, marked in
+    // the frame trace when they change, with the page bytes held.
     void mTraceCenterPages();
+    static void mTraceSwap(void* screen);
+    // The current chapter of the open book; null without one.
+    tComicBookChapter* mGetCurrentChapterObject() const;
+    // The control of that name in the screen's areas; null when none has it.
+    tUIControl* mFindAreaControl(const char* name) const;
+    // The button's pressed look for a moment, as a hot key gives it.
+    void mFlashButton(const char* name);
     tUIControl* mFindShellControl(const char* name) const;
 
     // The book and the reading position.
@@ -347,4 +366,9 @@ private:
     std::shared_ptr<tDialogRequest> fDialog;
     // The centre pages last marked in the frame trace.
     std::pair<long, long> fTracedCenter{-1, -1};
+    // The key event the reader last took and the frame it came in: the shell
+    // gets a key twice when the focus is inside it (on its way up from the
+    // focused control, then as a keyboard listener), and it turns once.
+    const void* fLastKeyTaken = nullptr;
+    long fLastKeyFrame = -1;
 };

@@ -4,6 +4,7 @@
 #include "Files/tFSFileSystemObject.h"
 #include "Platform/tHeadlessPlatformBackend.h"
 #include "StringsAndText/gStrFunctions.h"
+#include "support/tStandInDialogProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -28,62 +29,22 @@ TEST(FileDialogFilter, CutsAtSemicolonsAndTrimsStarsAndDots)
     EXPECT_TRUE(tLinuxFileDlgMgr::mExtensionsFromFilter("").empty());
 }
 
-// A stand-in dialog program first on the search path: it records its
-// arguments, prints the next scripted answer and exits with its status.
+// The stand-in dialog program first on the search path.
 class FileDialogs : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/ostrel-dialogs-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        fDir = pattern;
-        const char* path = getenv("PATH");
-        fOldPath = path != nullptr ? path : "";
-        mInstall("zenity");
-        setenv("PATH", (fDir + ":" + fOldPath).c_str(), 1);
-        qSetPlatformBackend(&fBackend);
-    }
-
-    // Answer n waits while the file "hold<n>" exists.
-    void mInstall(const std::string& name)
-    {
-        std::ofstream script(fDir + "/" + name);
-        script
-            << "#!/bin/sh\n"
-            << "PATH=/usr/bin:/bin\n"
-            << "d='" << fDir << "'\n"
-            << "n=$(cat \"$d/count\" 2>/dev/null || echo 0); n=$((n+1)); echo $n > \"$d/count\"\n"
-            << "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$d/args$n.part\"\n"
-            << "mv \"$d/args$n.part\" \"$d/args$n\"\n"
-            << "while [ -f \"$d/hold$n\" ]; do sleep 0.01; done\n"
-            << "[ -f \"$d/answer$n\" ] && cat \"$d/answer$n\"\n"
-            << "exit $(cat \"$d/status$n\" 2>/dev/null || echo 1)\n";
-        script.close();
-        chmod((fDir + "/" + name).c_str(), 0755);
-    }
-    void TearDown() override
-    {
-        setenv("PATH", fOldPath.c_str(), 1);
-        qSetPlatformBackend(nullptr);
-        std::string command = "rm -rf '" + fDir + "'";
-        EXPECT_EQ(system(command.c_str()), 0);
-    }
+    void SetUp() override { qSetPlatformBackend(&fBackend); }
+    void TearDown() override { qSetPlatformBackend(nullptr); }
 
     void mAnswer(int n, const std::string& output, int status = 0)
     {
-        std::ofstream(fDir + "/answer" + std::to_string(n)) << output;
-        std::ofstream(fDir + "/status" + std::to_string(n)) << status;
+        fProgram.mAnswer(n, output, status);
     }
-    std::string mArgs(int n)
-    {
-        std::ifstream in(fDir + "/args" + std::to_string(n));
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string mArgs(int n) { return fProgram.mArgs(n); }
 
     tHeadlessPlatformBackend fBackend;
-    std::string fDir;
-    std::string fOldPath;
+    tStandInDialogProgram fProgram;
+    const std::string& fDir = fProgram.mFolder();
     tLinuxFileDlgMgr fDialogs;
 };
 
@@ -155,25 +116,47 @@ TEST_F(FileDialogs, ReadingOpensTheChosenFile)
 TEST_F(FileDialogs, NoInputReachesTheEngineWhileTheDialogIsUp)
 {
     mAnswer(1, "/books/one.cbz\n");
-    std::ofstream(fDir + "/hold1").close();
+    fProgram.mHold(1);
     std::vector<tString> paths;
     std::thread worker([&]
                        { fDialogs.mGetFilePathsForRead(paths, false, nullptr, nullptr, nullptr); });
     // Bounded, so that a dialog program that never starts fails the test.
-    for (int i = 0; i < 2000 && access((fDir + "/args1").c_str(), F_OK) != 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_EQ(access((fDir + "/args1").c_str(), F_OK), 0);
+    EXPECT_TRUE(fProgram.mWaitUntilStarted(1));
     EXPECT_FALSE(OstrelApplication::mShared().mGetConvertEvents());
-    unlink((fDir + "/hold1").c_str());
+    fProgram.mRelease(1);
     worker.join();
     EXPECT_EQ(paths.size(), 1u);
     EXPECT_TRUE(OstrelApplication::mShared().mGetConvertEvents());
 }
 
+TEST_F(FileDialogs, DialogsStillOpenAreEndedAndReturnAsCancelled)
+{
+    // The second one shrugs off SIGTERM, and is killed by a call made later.
+    for (int n : {1, 2})
+    {
+        mAnswer(n, "/books/\n");
+        fProgram.mHold(n);
+        if (n == 2)
+            fProgram.mMakeStubborn(n);
+        tString folder;
+        std::thread worker([&] { fDialogs.mGetFolderPathForRead(folder, nullptr, nullptr); });
+        ASSERT_TRUE(fProgram.mWaitUntilStarted(n)) << n;
+        EXPECT_EQ(tLinuxFileDlgMgr::mEndRunningDialogs(), 1) << n;
+        for (int i = 0; i < 200 && tLinuxFileDlgMgr::mEndRunningDialogs() > 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        worker.join();
+        EXPECT_TRUE(folder.mIsEmpty()) << n;
+        EXPECT_EQ(tLinuxFileDlgMgr::mEndRunningDialogs(), 0) << n;
+        EXPECT_TRUE(OstrelApplication::mShared().mGetConvertEvents());
+    }
+    // Nothing open: nothing to end.
+    EXPECT_EQ(tLinuxFileDlgMgr::mEndRunningDialogs(), 0);
+}
+
 TEST_F(FileDialogs, KDialogServesWhereZenityIsMissing)
 {
-    unlink((fDir + "/zenity").c_str());
-    mInstall("kdialog");
+    fProgram.mRemove("zenity");
+    fProgram.mInstall("kdialog");
     setenv("PATH", fDir.c_str(), 1);
     struct tCase
     {
