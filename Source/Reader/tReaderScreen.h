@@ -214,7 +214,6 @@ public:
     tPageDisplay* mGetPageDisplay() const { return fPageDisplay; }
     tZoomBar* mGetZoomBar() const { return fZoomBar; }
     tPopupControl* mGetZoomMenu() const { return fZoomMenu; }
-    bool mIsPanelZoomActive() const { return fPanelZoomActive; }
     long mGetFirstPageWidth() const { return fFirstPageWidth; }
     tIconBar* mGetShelf() const { return fShelf; }
     tRichText* mGetHintText() const { return fHintText; }
