@@ -133,20 +133,14 @@ public:
     }
     // The swaps marked with a turn's first frame, with the frame after its
     // end, and with either or a frame while one runs.
-    std::vector<double> mTurnStarts()
+    struct tTurnMarks
+    {
+        std::vector<double> fStarts, fEnds, fAny;
+    };
+    tTurnMarks mTurnMarks()
     {
         std::lock_guard<std::mutex> lock(fLock);
-        return fTurnStarts;
-    }
-    std::vector<double> mTurnEnds()
-    {
-        std::lock_guard<std::mutex> lock(fLock);
-        return fTurnEnds;
-    }
-    std::vector<double> mTurning()
-    {
-        std::lock_guard<std::mutex> lock(fLock);
-        return fTurning;
+        return fTurnMarks;
     }
     // The peak resident size in bytes; -1 when it cannot be read.
     double mPeakResident() const
@@ -191,11 +185,11 @@ private:
         if (line.find(" turn") != std::string::npos)
         {
             std::lock_guard<std::mutex> lock(fLock);
-            fTurning.push_back(swap.fSeconds);
+            fTurnMarks.fAny.push_back(swap.fSeconds);
             if (line.find(" turn=start") != std::string::npos)
-                fTurnStarts.push_back(swap.fSeconds);
+                fTurnMarks.fStarts.push_back(swap.fSeconds);
             if (line.find(" turn=end") != std::string::npos)
-                fTurnEnds.push_back(swap.fSeconds);
+                fTurnMarks.fEnds.push_back(swap.fSeconds);
         }
         if (line.find(" ahead") != std::string::npos)
         {
@@ -232,7 +226,7 @@ private:
     std::vector<tPagesSwap> fSwaps;
     std::vector<double> fFrames; // every swap
     std::vector<double> fAhead;  // swaps after which the textures ahead are made
-    std::vector<double> fTurnStarts, fTurnEnds, fTurning;
+    tTurnMarks fTurnMarks;
     bool fEnded = false;
 };
 
@@ -319,17 +313,18 @@ tReading Read(const std::string& root, const std::string& app, const std::string
     reading.fPeak = program.mPeakResident();
     const std::vector<double> frames = program.mFrames();
     const std::vector<tPagesSwap> swaps = program.mSwaps();
-    const std::vector<double> animating = program.mTurning();
+    const tTracedProgram::tTurnMarks marks = program.mTurnMarks();
     for (size_t i = 1; i < frames.size(); ++i)
     {
-        bool turning = std::find(animating.begin(), animating.end(), frames[i]) != animating.end();
+        bool turning =
+            std::find(marks.fAny.begin(), marks.fAny.end(), frames[i]) != marks.fAny.end();
         for (const tPagesSwap& swap : swaps)
             turning = turning || swap.fSeconds == frames[i];
         if (!turning && frames[i - 1] >= swaps.front().fSeconds)
             reading.fFrameIntervals.push_back((frames[i] - frames[i - 1]) * 1000);
     }
-    const std::vector<double> ends = program.mTurnEnds();
-    for (double start : program.mTurnStarts())
+    const std::vector<double>& ends = marks.fEnds;
+    for (double start : marks.fStarts)
     {
         const auto end = std::lower_bound(ends.begin(), ends.end(), start);
         if (end == ends.end())
