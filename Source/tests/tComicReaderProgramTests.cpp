@@ -841,7 +841,7 @@ std::unique_ptr<tPNGImage> ScreenWhen(tXvfb& server, const std::string& shot,
 }
 
 // The horizontal runs of row y, from x = from to the right edge, whose pixels
-// differ from the row's colour at from: the bar buttons at the bar's right.
+// differ from the row's colour at from: the bar's buttons in that stretch.
 std::vector<std::pair<long, long>> Runs(tPNGImage& screen, long from, long y)
 {
     const unsigned char* at = Pixel(screen, from, y);
@@ -950,12 +950,12 @@ TEST(ComicReaderProgram, TwoPageViewShowsThePairAfterTheCoverAndSwapsItRightToLe
     screen = ScreenAfter(server, shot, rightKey, settled(first));
     ASSERT_NE(screen, nullptr) << "page 1 never showed";
 
-    // The buttons at the bar's right: the pages button, the direction
-    // button, then the zoom button and its menu.
+    // Right of the page buttons in the bar's middle: the pages button, then the
+    // direction button (the zoom's buttons follow them).
     const long barY = long(screen->mGetHeight()) - 24;
     const std::vector<std::pair<long, long>> buttons =
-        Runs(*screen, long(screen->mGetWidth()) - 240, barY);
-    ASSERT_GE(buttons.size(), 3u);
+        Runs(*screen, long(screen->mGetWidth()) * 3 / 5, barY);
+    ASSERT_GE(buttons.size(), 2u);
     const auto pages = buttons[0];
     const auto direction = buttons[1];
     auto click = [&](std::pair<long, long> run)
