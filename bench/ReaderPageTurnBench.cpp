@@ -1,6 +1,6 @@
 // Reading a book in the program, as a person does: the program started on a
-// CBZ of drawn 2000 x 3000 JPEG pages with "ReaderPageEffect" 0, the Right key
-// sent through XTest, the frames timed by the frame trace.
+// CBZ of drawn 2000 x 3000 JPEG pages, the Right key sent through XTest, the
+// frames timed by the frame trace. With "ReaderPageEffect" 0:
 //  - A page turn: from just before the key is sent to the first swap that
 //    shows the next page, with the pages ahead cached (each turn waits for
 //    the trace's "ahead", then a pause); median over the 20-page book read to
@@ -12,6 +12,11 @@
 //    printed apart, are part of it; the 20-page book's peak is printed beside
 //    it. The encoded and the decoded page bytes held, the largest the trace
 //    reported in either book: at most 48 MiB and 96 MiB.
+// With "ReaderPageEffect" 1, the 20-page book read to its end again:
+//  - Each animated turn, from its first frame to the frame after it ended,
+//    and its longest interval between two swaps after its first frame.
+//    Target: that interval, on the median turn, at most 2 times the frame
+//    interval while nothing changes in the same run.
 // Needs a display with XTest:
 //   xvfb-run -s "-screen 0 1280x1024x24" build/release/bench/ReaderPageTurnBench
 
@@ -126,6 +131,17 @@ public:
         std::lock_guard<std::mutex> lock(fLock);
         return fFrames;
     }
+    // The swaps marked with a turn's first frame, with the frame after its
+    // end, and with either or a frame while one runs.
+    struct tTurnMarks
+    {
+        std::vector<double> fStarts, fEnds, fAny;
+    };
+    tTurnMarks mTurnMarks()
+    {
+        std::lock_guard<std::mutex> lock(fLock);
+        return fTurnMarks;
+    }
     // The peak resident size in bytes; -1 when it cannot be read.
     double mPeakResident() const
     {
@@ -166,6 +182,15 @@ private:
         std::istringstream words(line.substr(5));
         tPagesSwap swap;
         words >> swap.fSeconds;
+        if (line.find(" turn") != std::string::npos)
+        {
+            std::lock_guard<std::mutex> lock(fLock);
+            fTurnMarks.fAny.push_back(swap.fSeconds);
+            if (line.find(" turn=start") != std::string::npos)
+                fTurnMarks.fStarts.push_back(swap.fSeconds);
+            if (line.find(" turn=end") != std::string::npos)
+                fTurnMarks.fEnds.push_back(swap.fSeconds);
+        }
         if (line.find(" ahead") != std::string::npos)
         {
             std::lock_guard<std::mutex> lock(fLock);
@@ -201,6 +226,7 @@ private:
     std::vector<tPagesSwap> fSwaps;
     std::vector<double> fFrames; // every swap
     std::vector<double> fAhead;  // swaps after which the textures ahead are made
+    tTurnMarks fTurnMarks;
     bool fEnded = false;
 };
 
@@ -219,6 +245,10 @@ struct tReading
     std::vector<double> fTurnFrames;
     // Between two swaps while no page changes, ms.
     std::vector<double> fFrameIntervals;
+    // Animated turns: from the first frame to the frame after the end, and
+    // the longest interval between swaps after the first frame, ms.
+    std::vector<double> fAnimatedTurns;
+    std::vector<double> fLongestTurnIntervals;
     double fPeak = -1; // bytes
     double fEncoded = 0, fDecoded = 0, fThumbnails = 0;
     long fLastPage = -1;
@@ -226,7 +256,7 @@ struct tReading
 
 // The book read from its first page to its last, a Right key per page.
 tReading Read(const std::string& root, const std::string& app, const std::string& book, int pages,
-              double pause, const char* label)
+              double pause, const char* label, int effect = 0)
 {
     tReading reading;
     const std::string config = root + "/config-" + label;
@@ -234,7 +264,7 @@ tReading Read(const std::string& root, const std::string& app, const std::string
     {
         std::ofstream prefs(config + "/PageVale/UserPrefs.ini", std::ios::binary);
         prefs << '\xFF' << '\xFE';
-        for (char c : std::string("ReaderPageEffect=0\r\n"))
+        for (char c : "ReaderPageEffect=" + std::to_string(effect) + "\r\n")
             prefs << c << '\0';
     }
     tTracedProgram program({app + "/ComicReader", book},
@@ -283,13 +313,33 @@ tReading Read(const std::string& root, const std::string& app, const std::string
     reading.fPeak = program.mPeakResident();
     const std::vector<double> frames = program.mFrames();
     const std::vector<tPagesSwap> swaps = program.mSwaps();
+    const tTracedProgram::tTurnMarks marks = program.mTurnMarks();
     for (size_t i = 1; i < frames.size(); ++i)
     {
-        bool turning = false;
+        bool turning =
+            std::find(marks.fAny.begin(), marks.fAny.end(), frames[i]) != marks.fAny.end();
         for (const tPagesSwap& swap : swaps)
             turning = turning || swap.fSeconds == frames[i];
         if (!turning && frames[i - 1] >= swaps.front().fSeconds)
             reading.fFrameIntervals.push_back((frames[i] - frames[i - 1]) * 1000);
+    }
+    const std::vector<double>& ends = marks.fEnds;
+    for (double start : marks.fStarts)
+    {
+        const auto end = std::lower_bound(ends.begin(), ends.end(), start);
+        if (end == ends.end())
+            break;
+        double longest = 0;
+        for (size_t i = 1; i < frames.size(); ++i)
+            if (frames[i - 1] >= start && frames[i] <= *end)
+                longest = std::max(longest, frames[i] - frames[i - 1]);
+        reading.fAnimatedTurns.push_back((*end - start) * 1000);
+        reading.fLongestTurnIntervals.push_back(longest * 1000);
+    }
+    if (effect != 0 && reading.fAnimatedTurns.size() + 1 != size_t(pages))
+    {
+        reading.fWhy = "an animated turn for every page";
+        return reading;
     }
     for (const tPagesSwap& swap : program.mSwaps())
     {
@@ -337,8 +387,9 @@ int main()
 
     const tReading timed = Read(root, app, small, 20, kTimedPause, "small");
     const tReading whole = Read(root, app, big, 300, kReadingPause, "big");
+    const tReading animated = Read(root, app, small, 20, kTimedPause, "animated", 1);
     std::filesystem::remove_all(root);
-    for (const tReading* reading : {&timed, &whole})
+    for (const tReading* reading : {&timed, &whole, &animated})
         if (!reading->fOk)
             verdict.mFailed(reading->fWhy);
 
@@ -357,5 +408,20 @@ int main()
                     std::max(timed.fEncoded, whole.fEncoded) / kMiB, 48, "MiB");
     verdict.mAtMost("decoded page bytes held, largest",
                     std::max(timed.fDecoded, whole.fDecoded) / kMiB, 96, "MiB");
+    std::printf("Animated turns, 20 pages (\"ReaderPageEffect\" 1):\n");
+    for (size_t i = 0; i < animated.fAnimatedTurns.size(); ++i)
+    {
+        const std::string label = "turn " + std::to_string(i + 1) + ": duration";
+        verdict.mShow(label.c_str(), animated.fAnimatedTurns[i], "ms");
+        const std::string longest = "turn " + std::to_string(i + 1) + ": longest interval";
+        verdict.mShow(longest.c_str(), animated.fLongestTurnIntervals[i], "ms");
+    }
+    const double idle = Median(animated.fFrameIntervals);
+    verdict.mShow("frame interval while nothing changes, median", idle, "ms");
+    verdict.mShow("turn duration, median", Median(animated.fAnimatedTurns), "ms");
+    verdict.mShow("longest interval in a turn, median", Median(animated.fLongestTurnIntervals),
+                  "ms");
+    verdict.mAtMost("that interval / the idle interval",
+                    tBenchVerdict::mRatio(Median(animated.fLongestTurnIntervals), idle), 2);
     return verdict.mFinish();
 }

@@ -340,6 +340,10 @@ void tReaderScreen::mProcessGameLoop(tGameLoopParams* params)
         return;
     }
     mTakeDialogPath();
+    // A turn the display dropped without ending it (its pages cleared) still
+    // ends the page change, so that the wheel and the arrows come back.
+    if (fAnimatedTurnRuns && fPageDisplay != nullptr && fPageDisplay->transition == 0)
+        mOnFinishedPageChange();
     mPollLoad();
     mUpdateZoomMenu();
     if (fShelf != nullptr && fShelfHideRequest)
@@ -369,6 +373,16 @@ void tReaderScreen::mTraceCenterPages()
             shown.second =
                 fPageDisplay->mGetPageNumberGivenPosition(tPageDisplay::kCenterPartnerPage);
     }
+    // Animated turns: "turn=end" with the first frame after one ended,
+    // "turn=start" with the first frame of one, "turn" with every frame
+    // while one runs.
+    if (fTurnsEnded != fTracedTurns.second)
+        tFrameTrace::mMark("turn=end");
+    if (fTurnsStarted != fTracedTurns.first)
+        tFrameTrace::mMark("turn=start");
+    if (fPageDisplay->transition != 0)
+        tFrameTrace::mMark("turn");
+    fTracedTurns = {fTurnsStarted, fTurnsEnded};
     // The frame about to be shown has these: its swap carries the mark, with
     // the two pages ("centre=first,second", -1 for none) and the bytes the
     // chapter's pages (encoded), the display (decoded) and the page

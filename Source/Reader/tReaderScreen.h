@@ -144,6 +144,9 @@ public:
     long mGetPartnerPage(long page);
     static long gHandleGetPartnerPage(void* screen, long page);
     bool mSetCurrentPage(unsigned long page, long direction);
+    // The display's animated turn toward page, ending on a pair or one page;
+    // false when the display could not start it.
+    bool mStartAnimatedTurn(unsigned long page, long direction, bool pair);
     void mOnFinishedPageChange();
     static void mOnFinishedPageChange(tUIControl* display, void* screen);
     static void mOnPageNotCached(void* screen);
@@ -234,6 +237,7 @@ public:
     long mGetPagesMode() const { return fPagesMode; }
     bool mIsBookShown() const { return fBookShown; }
     bool mIsPageChangeDone() const { return fPageChangeDone; }
+    long mGetAnimatedTurnsStarted() const { return fTurnsStarted; }
     bool mGetShelfHideRequest() const { return fShelfHideRequest; }
     bool mGetShelfAutoShow() const { return fShelfAutoShow; }
     bool mIsHintFading() const { return fHintFading; }
@@ -365,6 +369,12 @@ private:
     std::shared_ptr<tDialogRequest> fDialog;
     // The centre pages last marked in the frame trace.
     std::pair<long, long> fTracedCenter{-1, -1};
+    // Animated turns started and ended, and those counts last marked in the
+    // frame trace.
+    bool fAnimatedTurnRuns = false;
+    long fTurnsStarted = 0;
+    long fTurnsEnded = 0;
+    std::pair<long, long> fTracedTurns{0, 0};
     // The key event the reader last took and the frame it came in: the shell
     // gets a key twice when the focus is inside it (on its way up from the
     // focused control, then as a keyboard listener), and it turns once.

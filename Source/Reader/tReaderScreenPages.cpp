@@ -62,12 +62,15 @@ bool tReaderScreen::mSetCurrentPage(unsigned long page, long direction)
     const long count = format == kPageFormatSingle       ? 1
                        : format == kPageFormatSpreadHalf ? 2
                                                          : fPagesMode;
-    // The display lays every turn out at once (direction 1 or 2 as 0): it
-    // ends on the page as an animated turn would, the pair from its anchor
-    // and the view its format asks for, whatever "ReaderPageEffect" says.
-    // Keeping the old view would show a spread reached in one-page view as
-    // one page.
-    (void)direction;
+    if (direction != 0 && UserInt(kReaderPageEffectKey, 1) != 0 &&
+        mStartAnimatedTurn(page, direction, count > 1 && mGetPartnerPage(long(page)) >= 0))
+    {
+        mSetNumOfPagesButton(static_cast<unsigned long>(count), forced);
+        return true;
+    }
+    // Without the animation a turn ends at once as an animated one would: on
+    // the pair's anchor and in the view the page's format asks for. Keeping
+    // the old view would show a spread reached in one-page view as one page.
     // A pair is shown from its anchor: the lower page left to right, the
     // higher right to left.
     if (count > 1)
@@ -94,8 +97,33 @@ bool tReaderScreen::mSetCurrentPage(unsigned long page, long direction)
     return true;
 }
 
+bool tReaderScreen::mStartAnimatedTurn(unsigned long page, long direction, bool pair)
+{
+    fCurrentPage = long(page);
+    // A page without a partner ends alone, as a turn without the animation
+    // shows it.
+    fPageDisplay->mSetCurrentPage(direction, pair ? kPageFormatSpreadHalf : kPageFormatSingle);
+    // A display that cannot turn (no layout yet) shows the page at once.
+    if (fPageDisplay->transition == 0)
+        return false;
+    fAnimatedTurnRuns = true;
+    ++fTurnsStarted;
+    fPageChangeDone = false;
+    mHideBookmark(false);
+    mEnableNavigationButtons();
+    return true;
+}
+
 void tReaderScreen::mOnFinishedPageChange()
 {
+    // The display's tables give the page a turn ends on; where the reader's
+    // target was not a pair's anchor (a spread half reached in one-page
+    // view), the display's page is the one shown.
+    if (fAnimatedTurnRuns && fPageDisplay != nullptr && fPageDisplay->layoutValid)
+        fCurrentPage = fPageDisplay->currentPage;
+    if (fAnimatedTurnRuns)
+        ++fTurnsEnded;
+    fAnimatedTurnRuns = false;
     fPageChangeDone = true;
     mRepositionArrowButtons();
     mEnableNavigationButtons();

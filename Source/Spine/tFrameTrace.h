@@ -7,7 +7,9 @@
 // before: the first frame that shows the shell is "shell"; a frame whose
 // centre pages changed is "pages" with "centre=FIRST,SECOND" (-1 for none)
 // and "held=ENCODED,DECODED,THUMBNAILS" (bytes); "ahead" once the textures
-// the next page turn either way needs are all made.
+// the next page turn either way needs are all made; "turn" on every frame
+// while an animated page turn runs, "turn=start" with its first frame and
+// "turn=end" with the first frame after it.
 //
 // An observer called right before each swap may mark what the frame about to
 // be shown holds, so that its marks go with that very swap.

@@ -927,14 +927,27 @@ TEST(ComicReaderProgram, TwoPageViewShowsThePairAfterTheCoverAndSwapsItRightToLe
     const std::string shot = folder.mPathOf("screen.png");
     const tColour cover = kPageColours[0], first = kPageColours[1], second = kPageColours[2];
     auto tall = [](const tBox& box) { return box.mHeight() >= 800; };
+    // A page turned to has settled once it stands centred between its arrows,
+    // which hide while the pages move.
+    auto settled = [&](const tColour& colour)
+    {
+        return [&, colour](tPNGImage& shown)
+        {
+            const tBox page = BoxOf(shown, colour);
+            const long middle = (page.fTop + page.fBottom) / 2;
+            return tall(page) &&
+                   std::abs(page.fLeft + page.fRight + 1 - long(shown.mGetWidth())) <= 2 &&
+                   page.fLeft - 1 - FirstChange(shown, page.fLeft - 1, middle, -1) == 10 &&
+                   FirstChange(shown, page.fRight + 1, middle, 1) - page.fRight - 1 == 10;
+        };
+    };
 
     std::unique_ptr<tPNGImage> screen =
         ScreenWhen(server, shot, [&](tPNGImage& shown) { return tall(BoxOf(shown, cover)); });
     ASSERT_NE(screen, nullptr) << "the cover never showed";
     ASSERT_TRUE(input.mFocusLargestWindow());
     auto rightKey = [&] { input.mKey("Right"); };
-    screen = ScreenAfter(server, shot, rightKey,
-                         [&](tPNGImage& shown) { return tall(BoxOf(shown, first)); });
+    screen = ScreenAfter(server, shot, rightKey, settled(first));
     ASSERT_NE(screen, nullptr) << "page 1 never showed";
 
     // Right of the page buttons in the bar's middle: the pages button, then the
@@ -969,13 +982,7 @@ TEST(ComicReaderProgram, TwoPageViewShowsThePairAfterTheCoverAndSwapsItRightToLe
     ASSERT_NE(screen, nullptr) << "the pair never swapped";
 
     // Right to left, the Right key goes back: the cover alone, centred.
-    screen = ScreenAfter(server, shot, rightKey,
-                         [&](tPNGImage& shown)
-                         {
-                             const tBox box = BoxOf(shown, cover);
-                             return tall(box) && std::abs(box.fLeft + box.fRight + 1 -
-                                                          long(shown.mGetWidth())) <= 2;
-                         });
+    screen = ScreenAfter(server, shot, rightKey, settled(cover));
     KeepScreen(shot, "ReaderCoverRightToLeft.png");
     ASSERT_NE(screen, nullptr) << "the cover never showed again";
     EXPECT_EQ(BoxOf(*screen, first).mWidth(), 0);

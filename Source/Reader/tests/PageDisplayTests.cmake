@@ -7,6 +7,7 @@ ostrel_test(AppReaderPageDisplayTests
     ${PROJECT_SOURCE_DIR}/Ostrel/UserInterface/tests/tUIManagerFixture.h
     ${PROJECT_SOURCE_DIR}/Ostrel/UserInterface/tests/tUIManagerFixture.cpp
     tests/tPageDisplayTestSupport.h
+    tests/tPageTurnValues.h
     tests/tPageDisplayTests.cpp
     tests/tPageDisplayLoadingTests.cpp
     tests/tPageDisplayLayoutTests.cpp

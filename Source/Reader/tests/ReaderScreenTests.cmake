@@ -9,7 +9,10 @@ ostrel_test(AppReaderScreenTests
     tests/tReaderScreenOpeningTests.cpp
     tests/tReaderScreenHistoryTests.cpp
     tests/tReaderScreenModesTests.cpp
+    tests/tReaderNavigationTestFixture.h
     tests/tReaderScreenNavigationTests.cpp
+    tests/tPageTurnValues.h
+    tests/tReaderScreenTurnTests.cpp
   DEPS AppReader AppControlLibrary AppSpine AppComicBook OstrelArchives OstrelImageCodecs
        OstrelUserInterface OstrelUITestKit
   LABEL app)

@@ -3,7 +3,7 @@
 // pages modes and reading orders and across chapters, panel turns, the
 // navigation buttons' states, and input that finds nothing to move.
 
-#include "tReaderScreenTestFixture.h"
+#include "tReaderNavigationTestFixture.h"
 
 #include "Source/ComicBook/tComicBook.h"
 #include "Source/ComicBook/tComicBookChapter.h"
@@ -17,147 +17,6 @@
 #include "UserInterface/tests/support/tUITestInput.h"
 
 #include <map>
-
-namespace
-{
-
-using tPages = std::pair<long, long>;
-
-constexpr const char* kNavigationButtons[] = {"Back2EndButton",    "BackButton", "ForwardButton",
-                                              "Forward2EndButton", "LeftArrow",  "RightArrow"};
-
-class tReaderNavigationTest : public tReaderScreenTest
-{
-protected:
-    void SetUp() override
-    {
-        tReaderScreenTest::SetUp();
-        tReaderScreen::fLastWheelFrameCount = 0;
-    }
-
-    // The reader with the book open on its first page.
-    void mOpen(const std::string& path)
-    {
-        mStartReader();
-        mDrop({path});
-        ASSERT_TRUE(mTickUntilSettled());
-        mTick();
-        ASSERT_NE(mReader().mGetBook(), nullptr) << path;
-    }
-    // A store book of chapters of the given page counts; formats (PGL) and
-    // sides (PGO) for every chapter when given.
-    std::string mWriteStoreBook(const std::vector<unsigned>& pages, const std::string& formats = "",
-                                const std::string& sides = "")
-    {
-        StoreBook::tBookData book;
-        for (size_t i = 0; i < pages.size(); ++i)
-        {
-            StoreBook::tChapterData chapter =
-                StoreBook::PlainChapter("c" + std::to_string(i + 1) + ".kvd", pages[i], 12, 16);
-            if (!formats.empty())
-                chapter.fFormats = formats;
-            if (!sides.empty())
-                chapter.fSides = sides;
-            book.fChapters.push_back(chapter);
-        }
-        const std::string path = StoreBook::WriteStoreBook(fFolder.mPathOf("store"), book);
-        EXPECT_FALSE(path.empty());
-        return path;
-    }
-
-    // The centre pages the display shows (second -1 when one).
-    tPages mCentre()
-    {
-        tPages centre;
-        mReader().mGetPagesInCenter(centre);
-        return centre;
-    }
-    tButtonBase* mButton(const char* name)
-    {
-        return dynamic_cast<tButtonBase*>(tUIManager::mFindControlByName(tString(name)));
-    }
-    void mClick(const char* name)
-    {
-        tButtonBase* button = mButton(name);
-        ASSERT_NE(button, nullptr) << name;
-        tUINotifyEventArgs args(button, eKeyModifiers(0));
-        button->mOnClick(&args);
-        mTick();
-    }
-    void mKey(uint32_t code)
-    {
-        tUITestInput input(*gEventManager);
-        input.mSetTime(fNow * 1000);
-        input.mPressKey(code);
-        mTick(fNow);
-    }
-    // A wheel event over the middle of the pages.
-    void mWheel(int32_t deltaY, int32_t deltaX)
-    {
-        tUIRect area;
-        mReader().mGetPageDisplay()->mGetControlScreenRect(area);
-        tUITestInput input(*gEventManager);
-        input.mSetTime(fNow * 1000);
-        input.mWheel(area.fLeft + area.fWidth / 2, area.fTop + area.fHeight / 2, deltaY, deltaX);
-        mTick(fNow);
-    }
-    // A named input: a button's name, "key:" and an engine key code, or
-    // "wheel:" and the horizontal amount. Wheel events come 5 frames apart.
-    void mInput(const std::string& input)
-    {
-        if (input.rfind("key:", 0) == 0)
-            mKey(uint32_t(std::stoul(input.substr(4))));
-        else if (input.rfind("wheel:", 0) == 0)
-        {
-            for (int i = 0; i < 5; ++i)
-                mTick(fNow);
-            mWheel(0, std::stoi(input.substr(6)));
-        }
-        else
-            mClick(input.c_str());
-    }
-    void mUseTwoPages()
-    {
-        ASSERT_EQ(mReader().mGetPagesMode(), 1);
-        mClick("NumOfPagesButton");
-        ASSERT_EQ(mReader().mGetPagesMode(), 2);
-    }
-    void mReadRightToLeft()
-    {
-        ASSERT_EQ(mReader().mGetPageDirection(), 0);
-        mClick("PageDirectionButton");
-        ASSERT_EQ(mReader().mGetPageDirection(), 1);
-    }
-    // The six navigation buttons' enabled states, in kNavigationButtons'
-    // order, as 1 and 0.
-    std::string mEnabledStates()
-    {
-        std::string states;
-        for (const char* name : kNavigationButtons)
-        {
-            tUIControl* control = tUIManager::mFindControlByName(tString(name));
-            states += control == nullptr ? '?' : control->mIsEnabled() ? '1' : '0';
-        }
-        return states;
-    }
-    bool mArrowsVisible()
-    {
-        return mReader().mGetLeftArrow()->mGetVisibility() == kVisibilityVisible &&
-               mReader().mGetRightArrow()->mGetVisibility() == kVisibilityVisible;
-    }
-};
-
-std::string Describe(const tPages& pages)
-{
-    return std::to_string(pages.first) + "," + std::to_string(pages.second);
-}
-
-const std::string kBackspace = "key:" + std::to_string(kEngineKeyBackSpace);
-const std::string kSpace = "key:" + std::to_string(kEngineKeySpace);
-const std::string kLeft = "key:" + std::to_string(kEngineKeyArrowLeft);
-const std::string kRight = "key:" + std::to_string(kEngineKeyArrowRight);
-
-} // namespace
 
 TEST(ReaderButtons, EachNameHasItsValueAndAnyOtherIs100)
 {
@@ -593,10 +452,10 @@ TEST_F(tReaderNavigationTest, PanelTurnsGoOverThePairBeforeThePageTurns)
     EXPECT_EQ(Describe(mCentre()), "3,4");
 }
 
-// Every turn is laid out at once whatever "ReaderPageEffect" says, and in the
-// view the page's format asks for: a spread half reached in one-page view
-// shows with its partner, a single page alone in two-page view.
-TEST_F(tReaderNavigationTest, TurnsEndAtOnceInTheViewOfThePagesFormat)
+// Every turn, at once or animated, ends in the view the page's format asks
+// for: a spread half reached in one-page view shows with its partner, a
+// single page alone in two-page view.
+TEST_F(tReaderNavigationTest, TurnsEndInTheViewOfThePagesFormat)
 {
     for (const char* effect : {"0", "1"})
     {
@@ -618,6 +477,10 @@ TEST_F(tReaderNavigationTest, TurnsEndAtOnceInTheViewOfThePagesFormat)
         for (const auto& step : steps)
         {
             mClick(step.fInput);
+            if (*effect == '1')
+            {
+                ASSERT_GE(mTickUntilPageChangeDone(), 0) << step.fInput;
+            }
             EXPECT_TRUE(mReader().mIsPageChangeDone()) << step.fInput;
             EXPECT_EQ(mReader().mGetPageDisplay()->transition, 0) << step.fInput;
             EXPECT_EQ(Describe(mCentre()), step.fCentre) << step.fInput;

@@ -177,6 +177,20 @@ protected:
         mTick(fNow = seconds);
     }
 
+    // Frames a hundredth of a second apart on the clock until the page
+    // change under way has ended; the frames it took, or -1 when it still
+    // runs after frames.
+    int mTickUntilPageChangeDone(int frames = 1000)
+    {
+        for (int frame = 0; frame <= frames; ++frame)
+        {
+            if (mReader().mIsPageChangeDone())
+                return frame;
+            mTick(fNow += 0.01);
+        }
+        return -1;
+    }
+
     // Frames until no load runs and no file dialog is up or waiting.
     bool mTickUntilSettled()
     {
