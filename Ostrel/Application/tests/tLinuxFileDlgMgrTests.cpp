@@ -4,6 +4,7 @@
 #include "Files/tFSFileSystemObject.h"
 #include "Platform/tHeadlessPlatformBackend.h"
 #include "StringsAndText/gStrFunctions.h"
+#include "support/tStandInDialogProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -28,62 +29,24 @@ TEST(FileDialogFilter, CutsAtSemicolonsAndTrimsStarsAndDots)
     EXPECT_TRUE(tLinuxFileDlgMgr::mExtensionsFromFilter("").empty());
 }
 
-// A stand-in dialog program first on the search path: it records its
-// arguments, prints the next scripted answer and exits with its status.
+// The stand-in dialog program first on the search path, and the headless
+// platform for the alerts.
 class FileDialogs : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/ostrel-dialogs-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        fDir = pattern;
-        const char* path = getenv("PATH");
-        fOldPath = path != nullptr ? path : "";
-        mInstall("zenity");
-        setenv("PATH", (fDir + ":" + fOldPath).c_str(), 1);
-        qSetPlatformBackend(&fBackend);
-    }
+    void SetUp() override { qSetPlatformBackend(&fBackend); }
+    void TearDown() override { qSetPlatformBackend(nullptr); }
 
-    // Answer n waits while the file "hold<n>" exists.
-    void mInstall(const std::string& name)
-    {
-        std::ofstream script(fDir + "/" + name);
-        script
-            << "#!/bin/sh\n"
-            << "PATH=/usr/bin:/bin\n"
-            << "d='" << fDir << "'\n"
-            << "n=$(cat \"$d/count\" 2>/dev/null || echo 0); n=$((n+1)); echo $n > \"$d/count\"\n"
-            << "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$d/args$n.part\"\n"
-            << "mv \"$d/args$n.part\" \"$d/args$n\"\n"
-            << "while [ -f \"$d/hold$n\" ]; do sleep 0.01; done\n"
-            << "[ -f \"$d/answer$n\" ] && cat \"$d/answer$n\"\n"
-            << "exit $(cat \"$d/status$n\" 2>/dev/null || echo 1)\n";
-        script.close();
-        chmod((fDir + "/" + name).c_str(), 0755);
-    }
-    void TearDown() override
-    {
-        setenv("PATH", fOldPath.c_str(), 1);
-        qSetPlatformBackend(nullptr);
-        std::string command = "rm -rf '" + fDir + "'";
-        EXPECT_EQ(system(command.c_str()), 0);
-    }
-
+    void mInstall(const std::string& name) { fProgram.mInstall(name); }
     void mAnswer(int n, const std::string& output, int status = 0)
     {
-        std::ofstream(fDir + "/answer" + std::to_string(n)) << output;
-        std::ofstream(fDir + "/status" + std::to_string(n)) << status;
+        fProgram.mAnswer(n, output, status);
     }
-    std::string mArgs(int n)
-    {
-        std::ifstream in(fDir + "/args" + std::to_string(n));
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string mArgs(int n) { return fProgram.mArgs(n); }
 
+    tStandInDialogProgram fProgram;
+    const std::string fDir = fProgram.mFolder();
     tHeadlessPlatformBackend fBackend;
-    std::string fDir;
-    std::string fOldPath;
     tLinuxFileDlgMgr fDialogs;
 };
 

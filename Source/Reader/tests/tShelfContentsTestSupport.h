@@ -1,0 +1,153 @@
+#pragma once
+
+// What the tests of the shelf's contents and of the bookmarks panel share:
+// the shelf tests' manager, screen and shelf, the built skin's layouts and
+// strings, covers that load as blank pictures, books written by the tests, and
+// a reading screen that keeps its position in fields and writes down what a
+// click or a panel button asks of it.
+
+#include "tShelfTestFixture.h"
+
+#include "IOInterface/tests/tTestTempFolder.h"
+#include "Source/ComicBook/tests/tComicBookTestSupport.h"
+#include "Source/Reader/tBookmark.h"
+#include "Source/Reader/tReaderShelf.h"
+#include "Source/Spine/tKvdGlobals.h"
+#include "Source/StandIns/tComicBookLibrary.h"
+#include "Source/StandIns/tTitleData.h"
+#include "SystemInterface/Settings/tStringManager.h"
+#include "UserInterface/tDropDownList.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ShelfTest
+{
+
+// The application folder the build makes beside the program.
+inline std::string AppFolder()
+{
+    return COMIC_READER_APP_FOLDER;
+}
+
+inline std::string Resolved(const char* path)
+{
+    tString resolved;
+    tUIManager::mGetActualPath(tString(path), resolved);
+    return U(resolved);
+}
+
+class tFakeReader : public tReaderShelfHost, public tBookmarkHost
+{
+public:
+    tIconBar* mGetShelf() const override { return fShelf; }
+    tComicBook* mGetBook() const override { return fBook; }
+    long mGetCurrentChapter() const override { return fChapter; }
+    long mGetCurrentPage() const override { return fPage; }
+    long mGetPageDirection() const override { return fDirection; }
+    void mGetPagesInCenter(std::pair<long, long>& pages) override { pages = fCenter; }
+    tPageDisplay* mGetPageDisplay() const override { return fDisplay; }
+    tComicBookLibrary* mGetLibrary() const override { return fLibrary; }
+    tDropDownList* mGetHistoryDropDown() const override { return fHistory; }
+    bool mIsLoadingPages() const override { return fLoading; }
+    void mAttachShelfButtonEvents(tUIControl* control) override { fAttached.push_back(control); }
+    bool mSetCurrentPage(unsigned long page, long direction) override
+    {
+        fCalls.push_back("page " + std::to_string(page) + " " + std::to_string(direction));
+        return true;
+    }
+    void mWaitForNextPageToFinishLoading() override { fCalls.push_back("wait"); }
+    bool mLoadChapter(long chapter, long startPage) override
+    {
+        fCalls.push_back("chapter " + std::to_string(chapter) + " " + std::to_string(startPage));
+        return true;
+    }
+    bool mLoadComicBook(const tString& path, bool force) override
+    {
+        fCalls.push_back("open " + U(path) + (force ? " forced" : ""));
+        return false;
+    }
+    void mJumpToBookmarkAt(long chapter, long page) override
+    {
+        fCalls.push_back("jump " + std::to_string(chapter) + " " + std::to_string(page));
+    }
+    void mDeleteBookmark() override { fCalls.push_back("delete"); }
+    void mSaveBookmarkNote() override { fCalls.push_back("save"); }
+    void mRestoreFocusToPageArea() override { fCalls.push_back("focus"); }
+
+    std::vector<std::string> mTakeCalls()
+    {
+        std::vector<std::string> calls;
+        calls.swap(fCalls);
+        return calls;
+    }
+
+    tIconBar* fShelf = nullptr;
+    tComicBook* fBook = nullptr;
+    long fChapter = 0;
+    long fPage = 0;
+    long fDirection = 0;
+    std::pair<long, long> fCenter = {-1, -1};
+    tPageDisplay* fDisplay = nullptr;
+    tComicBookLibrary* fLibrary = nullptr;
+    tDropDownList* fHistory = nullptr;
+    bool fLoading = false;
+    std::vector<tUIControl*> fAttached;
+    std::vector<std::string> fCalls;
+};
+
+// The shelf tests' manager with the built skin as the assets folder, its
+// strings and theme loaded, the covers loading as blank 160 x 240 pictures,
+// and an empty shelf.
+class tShelfContentsTest : public tShelfTest
+{
+protected:
+    void SetUp() override
+    {
+        tShelfTest::SetUp();
+        RegisterBookArchiveReaders();
+        ASSERT_TRUE(fFolder.mIsValid());
+        tUIManager::mSetAssetsPath(T(AppFolder() + "/Skins/Midnight"));
+        gStringManager.mLoadStrings(T(AppFolder() + "/Data/Strings.txt"));
+        gKvdGlobals.mCreateUITheme();
+        gKvdGlobals.mLoadUITheme(tString("res://UIXML/Theme.xml"));
+        gKvdGlobals.mSetMacLayout(false);
+        for (const char* cover :
+             {tReaderShelf::kDefaultThumbnailImage, tReaderShelf::kBrokenThumbnailImage})
+            mSetImageSize(cover, 160, 240);
+        tShelfSetup setup;
+        setup.fIcons = 0;
+        setup.fWidth = 400;
+        setup.fHeight = 200;
+        fReader.fShelf = mShelf(setup);
+    }
+    void TearDown() override
+    {
+        gKvdGlobals.mClearUITheme();
+        gKvdGlobals.mSetMacLayout(false);
+        tShelfTest::TearDown();
+    }
+
+    // A CBZ of pages PNG pages, each its own size, opened for reading with
+    // every page loaded (so each has its thumbnail).
+    std::unique_ptr<tComicBook> mBook(int pages, const std::string& name = "book.cbz")
+    {
+        ComicTest::tMembers members;
+        for (int i = 0; i < pages; ++i)
+            members.push_back({"page" + std::to_string(100 + i) + ".png",
+                               ComicTest::PngPage(8 + i, 12, unsigned(i) + 1)});
+        const std::string path = fFolder.mPathOf(name);
+        EXPECT_TRUE(ComicTest::WriteComic(path, members));
+        std::unique_ptr<tComicBook> book(ComicTest::OpenBook(path));
+        if (book != nullptr)
+            ComicTest::LoadAllPages(*book);
+        return book;
+    }
+
+    tTestTempFolder fFolder;
+    tFakeReader fReader;
+};
+
+} // namespace ShelfTest
