@@ -206,6 +206,8 @@ void tBookmark::mAddDropDownItem(const tString& text, long tag)
 
 bool tBookmark::mAddNewBookmark(long chapter, long page, const tString& name)
 {
+    if (fBookmarkList == nullptr)
+        return false;
     const long tag = ConstructBookmarkTag(chapter, page);
     if (tag < 0)
     {

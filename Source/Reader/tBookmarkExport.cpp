@@ -5,6 +5,7 @@
 #include "Files/tIOUtils.h"
 #include "Graphics/tSurfaceManager.h"
 #include "IOInterface/tIOBuffer.h"
+#include "IOInterface/tIOStreamBytes.h"
 #include "Source/ComicBook/tComicBook.h"
 #include "Source/Spine/tKvdGlobals.h"
 #include "Source/Spine/tMainGameLoop.h"
@@ -77,7 +78,7 @@ void tBookmarkExport::mSave(tIOBuffer& stream)
     unsigned long length = 0;
     const unsigned char* bytes = stream.mGetBuffer(&length);
     if (length > 0)
-        file->mWrite(bytes, length);
+        gWriteExactly(*file, bytes, length);
     tIOUtils::mDeleteIOInterface(file);
     if (gUserPrefs != nullptr)
     {

@@ -9,6 +9,8 @@ ostrel_test(AppShelfContentsTests
     tests/tShelfTestFixture.h
     tests/tShelfContentsTestSupport.h
     tests/tReaderShelfTests.cpp
+    tests/tBookmarkTests.cpp
+    tests/tBookmarkExportTests.cpp
   DEPS AppShelfPreview AppReader AppComicBook OstrelArchives OstrelImageCodecs OstrelUILayoutFiles
        OstrelUserInterface OstrelUITestKit
   LABEL app)

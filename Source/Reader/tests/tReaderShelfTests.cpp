@@ -58,34 +58,6 @@ std::vector<long> StackTags(const tIconBar& bar)
     return tags;
 }
 
-// A chapter of a few pages and no file whose own thumbnail is what the test
-// gives it.
-class tPictureChapter : public ComicTest::tTestChapter
-{
-public:
-    using tTestChapter::tTestChapter;
-    tImage* mGetChapterThumbnail() override { return fThumbnail; }
-};
-
-class tPictureBook : public tComicBook
-{
-public:
-    tPictureBook(const std::string& path, unsigned long chapters) : tComicBook(T(path))
-    {
-        for (unsigned long i = 0; i < chapters; ++i)
-        {
-            auto* chapter = new tPictureChapter(i, 3);
-            chapter->mMakeAllPages();
-            chapter->mCountPagesMade();
-            chapter->mSetTitle(T("Part " + std::to_string(i + 1)));
-            auto* thumbnail = new tImage();
-            CodecTest::fill(*thumbnail, 170, 256, 24, unsigned(i) + 1, true);
-            chapter->mSetChapterThumbnail(thumbnail);
-            mAppendChapter(chapter);
-        }
-    }
-};
-
 class ReaderShelf : public tShelfContentsTest
 {
 protected:

@@ -9,6 +9,7 @@
 #include "tShelfTestFixture.h"
 
 #include "IOInterface/tests/tTestTempFolder.h"
+#include "Image/tImage.h"
 #include "Source/ComicBook/tests/tComicBookTestSupport.h"
 #include "Source/Reader/tBookmark.h"
 #include "Source/Reader/tReaderShelf.h"
@@ -96,6 +97,37 @@ public:
     bool fLoading = false;
     std::vector<tUIControl*> fAttached;
     std::vector<std::string> fCalls;
+};
+
+// A chapter of a few pages and no file whose own thumbnail is what the test
+// gives it.
+class tPictureChapter : public ComicTest::tTestChapter
+{
+public:
+    using tTestChapter::tTestChapter;
+    tImage* mGetChapterThumbnail() override { return fThumbnail; }
+};
+
+// A book of chapters "Part 1", "Part 2", ... of pages pages each, every
+// chapter with a thumbnail 256 pixels high of its own colour.
+class tPictureBook : public tComicBook
+{
+public:
+    tPictureBook(const std::string& path, unsigned long chapters, unsigned long pages = 3)
+        : tComicBook(T(path))
+    {
+        for (unsigned long i = 0; i < chapters; ++i)
+        {
+            auto* chapter = new tPictureChapter(i, pages);
+            chapter->mMakeAllPages();
+            chapter->mCountPagesMade();
+            chapter->mSetTitle(T("Part " + std::to_string(i + 1)));
+            auto* thumbnail = new tImage();
+            CodecTest::fill(*thumbnail, 170, 256, 24, unsigned(i) + 1, true);
+            chapter->mSetChapterThumbnail(thumbnail);
+            mAppendChapter(chapter);
+        }
+    }
 };
 
 // The shelf tests' manager with the built skin as the assets folder, its
