@@ -7,6 +7,7 @@ ostrel_test(AppShelfContentsTests
     ${PROJECT_SOURCE_DIR}/Ostrel/UserInterface/tests/tButtonTestFixture.h
     ${PROJECT_SOURCE_DIR}/Ostrel/UserInterface/tests/tButtonTestFixture.cpp
     tests/tShelfTestFixture.h
+    tests/tFakeReader.h
     tests/tShelfContentsTestSupport.h
     tests/tReaderShelfTests.cpp
     tests/tBookmarkTests.cpp
@@ -21,4 +22,26 @@ if(TARGET AppShelfContentsTests)
   target_compile_definitions(AppShelfContentsTests PRIVATE
     COMIC_READER_APP_FOLDER="${CMAKE_BINARY_DIR}/Source")
   add_dependencies(AppShelfContentsTests ComicReaderAppFolder)
+endif()
+
+# The page area with the shelf filled with titles, the mode popup, the
+# bookmarks panel and the open list of bookmarks, drawn by the real renderer
+# under the virtual X server with the built skin.
+ostrel_test(AppShelfContentsPixelTests
+  SOURCES
+    ${PROJECT_SOURCE_DIR}/Ostrel/Application/tests/support/tEngineStandIns.cpp
+    ${PROJECT_SOURCE_DIR}/Ostrel/UserInterface/tests/tUIRealDisplayFixture.h
+    tests/tFakeReader.h
+    tests/tShelfContentsPixelTests.cpp
+  DEPS AppShelfPreview AppReader AppControlLibrary OstrelUILayoutFiles OstrelUserInterface
+       OstrelUITestKit OstrelPlatform
+  LABEL app)
+if(TARGET AppShelfContentsPixelTests)
+  target_include_directories(AppShelfContentsPixelTests PRIVATE
+    ${PROJECT_SOURCE_DIR}/Ostrel/Application/tests
+    ${PROJECT_SOURCE_DIR}/Ostrel/UserInterface/tests)
+  target_compile_definitions(AppShelfContentsPixelTests PRIVATE
+    COMIC_READER_APP_FOLDER="${CMAKE_BINARY_DIR}/Source"
+    OSTREL_TEST_OUTPUT_DIR="${CMAKE_BINARY_DIR}/Testing/Temporary")
+  add_dependencies(AppShelfContentsPixelTests ComicReaderAppFolder)
 endif()
