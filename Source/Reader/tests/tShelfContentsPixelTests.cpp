@@ -72,7 +72,8 @@ protected:
         gStringManager.mLoadStrings(tString((app + "/Data/Strings.txt").c_str()));
         gKvdGlobals.mCreateUITheme();
         gKvdGlobals.mLoadUITheme(tString("res://UIXML/Theme.xml"));
-        gKvdGlobals.mSetMacLayout(false);
+        // The application's skin asks for the Mac layout.
+        gKvdGlobals.mSetMacLayout(true);
     }
     void TearDown() override
     {
@@ -80,6 +81,7 @@ protected:
         fContents.reset();
         fHistory.reset();
         gKvdGlobals.mClearUITheme();
+        gKvdGlobals.mSetMacLayout(false);
         tUIRealDisplayFixture::TearDown();
         fLibrary.reset();
     }
