@@ -20,11 +20,10 @@
 #include "Graphics/OpenGL/tOpenGLGraphicsInterface.h"
 #include "Graphics/tUIBitmapData.h"
 #include "IOInterface/tIOBuffer.h"
-#include "Image/Codecs/tJPEGImage.h"
-#include "Image/ImageBuffers.h"
 #include "Platform/tSDLPlatformBackend.h"
 #include "Source/ComicBook/tComicBook.h"
 #include "Source/ComicBook/tComicBookChapter.h"
+#include "Source/ComicBook/tests/support/tStoreBookWriter.h"
 #include "Source/ControlLibrary/tApplicationControlLibrary.h"
 #include "Source/Reader/tIconBar.h"
 #include "Source/Reader/tIconButton.h"
@@ -74,39 +73,7 @@ double Median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-// A 340 x 512 JPEG of gentle gradients, so that its thumbnail is full size.
-std::vector<unsigned char> PageJpeg(unsigned seed)
-{
-    const uint32_t width = 340, height = 512;
-    tJPEGImage picture;
-    picture.mSetWidth(width);
-    picture.mSetHeight(height);
-    picture.mSetBitDepthOfRealDataOnly(24);
-    picture.mSetBitDepth(24);
-    const uint32_t rowBytes = gImageRowBytes(width, 24);
-    picture.mSetRowWidthInBytes(rowBytes);
-    unsigned char* pixels = gNewImageBuffer(height, rowBytes);
-    for (uint32_t y = 0; y < height; ++y)
-        for (uint32_t x = 0; x < width; ++x)
-        {
-            unsigned char* p = pixels + y * rowBytes + x * 3;
-            p[0] = static_cast<unsigned char>(90 + (x + y + seed * 40) % 120);
-            p[1] = static_cast<unsigned char>(50 + y * 3 % 180);
-            p[2] = static_cast<unsigned char>(40 + (x * 3 + seed * 25) % 200);
-        }
-    picture.mSetFullImage(pixels);
-    picture.mSetDeleteFullImageDataOnExit(true);
-    tIOBuffer out(nullptr, 0, DefaultRefillIOBufferForWritingCallback);
-    out.mOpenForWrite();
-    picture.mAppendImageToOpenFile(&out);
-    out.mClose();
-    unsigned long length = 0;
-    std::unique_ptr<unsigned char[]> block(out.mGetBuffer(&length));
-    return block ? std::vector<unsigned char>(block.get(), block.get() + length)
-                 : std::vector<unsigned char>();
-}
-
-// A chapter of pages decoded from a few JPEGs in memory, each page with its
+// A chapter of pages decoded from a few PNGs in memory, each page with its
 // thumbnail as the loader makes it.
 class tMemoryChapter : public tComicBookChapter
 {
@@ -126,7 +93,7 @@ public:
     long mGetFilenames(const tString&, const std::vector<tString>&,
                        std::vector<tString>& names) override
     {
-        names.assign(kPages, tString("page.jpg"));
+        names.assign(kPages, tString("page.png"));
         return kChapterLoadSuccess;
     }
 
@@ -253,7 +220,7 @@ int main()
 
     std::vector<std::vector<unsigned char>> pictures;
     for (unsigned seed = 0; seed < 4; ++seed)
-        pictures.push_back(PageJpeg(seed));
+        pictures.push_back(StoreBook::PngPicture(340, 512, seed + 1, {{10, 10, 330, 250}}));
     auto* chapter = new tMemoryChapter(pictures);
     tMemoryBook book(chapter);
     bool loaded = true;

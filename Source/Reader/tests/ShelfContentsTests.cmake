@@ -31,6 +31,7 @@ ostrel_test(AppShelfContentsPixelTests
   SOURCES
     ${PROJECT_SOURCE_DIR}/Ostrel/Application/tests/support/tEngineStandIns.cpp
     ${PROJECT_SOURCE_DIR}/Ostrel/UserInterface/tests/tUIRealDisplayFixture.h
+    tests/tShelfPixelFixture.h
     tests/tFakeReader.h
     tests/tShelfContentsPixelTests.cpp
   DEPS AppShelfPreview AppReader AppControlLibrary OstrelUILayoutFiles OstrelUserInterface

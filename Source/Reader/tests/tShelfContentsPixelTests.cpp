@@ -5,10 +5,9 @@
 // bookmarks open with its divider.
 
 #include "tFakeReader.h"
-#include "tUIRealDisplayFixture.h"
+#include "tShelfPixelFixture.h"
 
 #include "Application/tEventManager.h"
-#include "Source/ControlLibrary/tApplicationControlLibrary.h"
 #include "Source/Reader/tIconBar.h"
 #include "Source/Reader/tIconButton.h"
 #include "Source/Spine/tKvdGlobals.h"
@@ -27,49 +26,22 @@
 namespace
 {
 
+using namespace ShelfPixels;
 using namespace ShelfTest;
 
 constexpr int kWidth = 1024;
 constexpr int kHeight = 600;
 
-struct tRGBValue
-{
-    int r, g, b;
-};
-
-tRGBValue Channels(uint32_t pixel)
-{
-    return {int(pixel >> 24), int((pixel >> 16) & 0xFF), int((pixel >> 8) & 0xFF)};
-}
-
-std::string Text(uint32_t pixel)
-{
-    const tRGBValue c = Channels(pixel);
-    return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
-}
-
-tUIRect Screen(const tUIControl* control)
-{
-    tUIRect rect;
-    control->mGetControlScreenRect(rect);
-    return rect;
-}
-
-class tShelfContentsPixels : public tUIRealDisplayFixture
+class tShelfContentsPixels : public tShelfPixelFixture
 {
 protected:
-    tShelfContentsPixels() : tUIRealDisplayFixture(kWidth, kHeight, "shelf contents") {}
+    tShelfContentsPixels() : tShelfPixelFixture(kWidth, kHeight, "shelf contents") {}
     void SetUp() override
     {
-        tUIRealDisplayFixture::SetUp();
+        tShelfPixelFixture::SetUp();
         if (IsSkipped())
             return;
-        const std::string app = COMIC_READER_APP_FOLDER;
-        for (const char* font : {"Roboto-Medium.ttf", "Roboto-Bold.ttf"})
-            mLoadFontFile(app + "/Assets/Fonts/" + font);
-        tUIManager::mSetAssetsPath(tString((app + "/Skins/Midnight").c_str()));
-        ASSERT_NE(gAddApplicationControlLibrary(), nullptr);
-        gStringManager.mLoadStrings(tString((app + "/Data/Strings.txt").c_str()));
+        gStringManager.mLoadStrings(tString((mAppFolder() + "/Data/Strings.txt").c_str()));
         gKvdGlobals.mCreateUITheme();
         gKvdGlobals.mLoadUITheme(tString("res://UIXML/Theme.xml"));
         // The application's skin asks for the Mac layout.
@@ -82,7 +54,7 @@ protected:
         fHistory.reset();
         gKvdGlobals.mClearUITheme();
         gKvdGlobals.mSetMacLayout(false);
-        tUIRealDisplayFixture::TearDown();
+        tShelfPixelFixture::TearDown();
         fLibrary.reset();
     }
 
