@@ -21,12 +21,13 @@ endforeach()
 file(MAKE_DIRECTORY "${COMIC_READER_APP_FOLDER}/Resources")
 
 # Artwork drawn from its SVG sources. The rasteriser's libraries keep caches
-# for the life of the process, which the leak checker would count.
+# for the life of the process, which the leak checker would count, and run
+# blur filters on threads of their own that the thread checker cannot see into.
 set(art_source "${CMAKE_CURRENT_SOURCE_DIR}/Art")
 foreach(picture StartupSplashImage)
   set(output "${COMIC_READER_APP_FOLDER}/Assets/${picture}.png")
   add_custom_command(OUTPUT "${output}"
-    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 TSAN_OPTIONS=report_bugs=0
             $<TARGET_FILE:RasterizeSVGToPNG> "${art_source}/${picture}.svg" "${output}"
     DEPENDS RasterizeSVGToPNG "${art_source}/${picture}.svg" VERBATIM)
   list(APPEND app_folder_outputs "${output}")
@@ -40,7 +41,7 @@ foreach(picture IN LISTS skin_art)
   get_filename_component(output_folder "${output}" DIRECTORY)
   add_custom_command(OUTPUT "${output}"
     COMMAND ${CMAKE_COMMAND} -E make_directory "${output_folder}"
-    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 TSAN_OPTIONS=report_bugs=0
             $<TARGET_FILE:RasterizeSVGToPNG> "${art_source}/${picture}" "${output}"
     DEPENDS RasterizeSVGToPNG "${art_source}/${picture}" VERBATIM)
   list(APPEND app_folder_outputs "${output}")
@@ -55,7 +56,7 @@ add_dependencies(ComicReader ComicReaderAppFolder)
 # The program run on an X server of the test's own, its screen looked at.
 if(OSTREL_TESTS)
   ostrel_test(ComicReaderTests SOURCES tests/tComicReaderProgramTests.cpp
-              DEPS OstrelImageCodecs OstrelFiles LABEL program)
+              DEPS OstrelImageCodecs OstrelFiles OstrelArchives LABEL program)
   set(screenshots "${CMAKE_BINARY_DIR}/Testing/Temporary")
   file(MAKE_DIRECTORY "${screenshots}")
   target_compile_definitions(ComicReaderTests PRIVATE

@@ -24,6 +24,12 @@ void LoadComicBook(tKvdScreen* reader, const tString& path)
         screen->mLoadComicBook(path, false);
 }
 
+bool OpenFileForReading(tKvdScreen* reader)
+{
+    auto* screen = dynamic_cast<tReaderScreen*>(reader);
+    return screen != nullptr && screen->mOpenFileForReading();
+}
+
 void AddControlLibrary()
 {
     gAddApplicationControlLibrary();
@@ -36,6 +42,7 @@ tGameLoopBase* DefineToStartProgram(tGameLoopBase*&, tGameLoopParams*&)
     tMainGameLoop::tScreenFactory factory;
     factory.fCreate = CreateScreen;
     factory.fLoadComicBook = LoadComicBook;
+    factory.fOpenFileForReading = OpenFileForReading;
     tMainGameLoop::mSetScreenFactory(factory);
     tMainGameLoop::mSetControlLibraryHook(AddControlLibrary);
     return new tMainGameLoop;

@@ -13,7 +13,6 @@
 // peak resident memory of the whole process.
 
 #include "Files/Archives/tests/tBookArchiveReaders.h"
-#include "Files/Archives/tests/tZipWriter.h"
 #include "Graphics/tUIBitmapData.h"
 #include "IOInterface/tests/tTestTempFolder.h"
 #include "Source/ComicBook/tBookLoadManager.h"
@@ -27,7 +26,6 @@
 #include "tBenchDrawnPage.h"
 #include "tBenchVerdict.h"
 
-#include <minizip/unzip.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -73,24 +71,6 @@ double Median(std::vector<double> values)
     return values.empty() ? -1 : values[values.size() / 2];
 }
 
-std::string MemberName(int page)
-{
-    char name[32];
-    std::snprintf(name, sizeof name, "page%03d.jpg", page + 1);
-    return name;
-}
-
-bool WriteBook(const std::string& path, int pages, const std::vector<tBytes>& pictures)
-{
-    std::vector<tZipMember> members;
-    for (int i = 0; i < pages; ++i)
-    {
-        members.push_back(ZipMember(MemberName(i), pictures[size_t(i) % pictures.size()]));
-        members.back().fLevel = 1;
-    }
-    return WriteZip(path, members);
-}
-
 // The process's peak resident memory in bytes, -1 when unknown.
 double PeakResident()
 {
@@ -106,17 +86,8 @@ double PeakResident()
 double Floor(const std::string& path, const std::string& member)
 {
     const double start = Now();
-    unzFile zip = unzOpen64(path.c_str());
-    if (zip == nullptr || unzLocateFile(zip, member.c_str(), 0) != UNZ_OK ||
-        unzOpenCurrentFile(zip) != UNZ_OK)
-        return -1;
-    unz_file_info64 info;
-    unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0);
-    tBytes bytes(info.uncompressed_size);
-    const int read = unzReadCurrentFile(zip, bytes.data(), unsigned(bytes.size()));
-    unzCloseCurrentFile(zip);
-    unzClose(zip);
-    if (read != int(bytes.size()))
+    tBytes bytes;
+    if (!gInflateMember(path, member, bytes))
         return -1;
     gBareLibjpegDecode(bytes.data(), bytes.size());
     return Now() - start;
@@ -159,7 +130,7 @@ tFigures ReadBook(const std::string& path, int pages)
     uint64_t mostEncoded = 0, mostDecoded = 0;
     for (int run = 0; run < kRuns; ++run)
     {
-        floors.push_back(Floor(path, MemberName(0)));
+        floors.push_back(Floor(path, gDrawnPageMemberName(0)));
         // The book outlives the display, the display the loader.
         std::unique_ptr<tComicBook> book;
         tPageDisplay display;
@@ -270,7 +241,7 @@ int main()
         for (unsigned i = 0; i < kPictures; ++i)
             pictures.push_back(gDrawnPageJpeg(4, 3 + i));
         for (const tBook& book : books)
-            if (!folder.mIsValid() || !WriteBook(book.fPath, book.fPages, pictures))
+            if (!folder.mIsValid() || !gWriteDrawnBook(book.fPath, book.fPages, pictures))
             {
                 std::fprintf(stderr, "could not write %s\n", book.fPath.c_str());
                 return 1;

@@ -11,8 +11,12 @@
 
 #include <jpeglib.h>
 
-// The whole picture, or reduced to scale eighths of it (libjpeg's DCT scaling).
-inline void gBareLibjpegDecode(const unsigned char* file, size_t length, unsigned scale = 8)
+// The decoded picture, output_components bytes a pixel, its size in width
+// and height: the whole picture, or reduced to scale eighths of it (libjpeg's
+// DCT scaling).
+inline std::unique_ptr<unsigned char[]> gBareLibjpegPixels(const unsigned char* file, size_t length,
+                                                           unsigned& width, unsigned& height,
+                                                           unsigned scale = 8)
 {
     jpeg_decompress_struct cinfo;
     jpeg_error_mgr error;
@@ -23,6 +27,8 @@ inline void gBareLibjpegDecode(const unsigned char* file, size_t length, unsigne
     cinfo.scale_num = scale;
     cinfo.scale_denom = 8;
     jpeg_start_decompress(&cinfo);
+    width = cinfo.output_width;
+    height = cinfo.output_height;
     const size_t rowBytes = size_t(cinfo.output_width) * cinfo.output_components;
     std::unique_ptr<unsigned char[]> pixels(new unsigned char[rowBytes * cinfo.output_height]);
     while (cinfo.output_scanline < cinfo.output_height)
@@ -32,5 +38,14 @@ inline void gBareLibjpegDecode(const unsigned char* file, size_t length, unsigne
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
+    return pixels;
+}
+
+// The whole picture, or reduced to scale eighths of it, decoded and dropped.
+inline void gBareLibjpegDecode(const unsigned char* file, size_t length, unsigned scale = 8)
+{
+    unsigned width = 0, height = 0;
+    const std::unique_ptr<unsigned char[]> pixels =
+        gBareLibjpegPixels(file, length, width, height, scale);
     benchmark::DoNotOptimize(pixels.get());
 }

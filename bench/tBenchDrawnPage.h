@@ -1,14 +1,20 @@
 #pragma once
 
-// A drawn comic page of 2000 x 3000 as a JPEG file in memory, for the
-// benchmarks of the book model and the page loading.
+// A drawn comic page of 2000 x 3000 as a JPEG file in memory, and CBZ books of
+// such pages, for the benchmarks of the book model, the page loading and the
+// reader's start.
 
+#include "Files/Archives/tests/tZipWriter.h"
 #include "IOInterface/tIOBuffer.h"
+
 #include "Image/Codecs/tJPEGImage.h"
+#include <minizip/unzip.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 constexpr unsigned kDrawnPageWidth = 2000, kDrawnPageHeight = 3000;
@@ -71,4 +77,48 @@ inline std::vector<unsigned char> gDrawnPageJpeg(unsigned grain, unsigned seed =
     std::unique_ptr<unsigned char[]> file(out.mGetBuffer(&length));
     return file ? std::vector<unsigned char>(file.get(), file.get() + length)
                 : std::vector<unsigned char>();
+}
+
+// The member name of a book's page: "page001.jpg" for page 0.
+inline std::string gDrawnPageMemberName(int page)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "page%03d.jpg", page + 1);
+    return name;
+}
+
+// A CBZ of pages members, the pictures in turn, each deflated at level 1.
+inline bool gWriteDrawnBook(const std::string& path, int pages,
+                            const std::vector<std::vector<unsigned char>>& pictures)
+{
+    std::vector<tZipMember> members;
+    for (int i = 0; i < pages; ++i)
+    {
+        members.push_back(
+            ZipMember(gDrawnPageMemberName(i), pictures[size_t(i) % pictures.size()]));
+        members.back().fLevel = 1;
+    }
+    return WriteZip(path, members);
+}
+
+// The member of the book inflated by minizip alone into bytes; false when it
+// does not open or read whole.
+inline bool gInflateMember(const std::string& book, const std::string& member,
+                           std::vector<unsigned char>& bytes)
+{
+    unzFile zip = unzOpen64(book.c_str());
+    if (zip == nullptr)
+        return false;
+    if (unzLocateFile(zip, member.c_str(), 0) != UNZ_OK || unzOpenCurrentFile(zip) != UNZ_OK)
+    {
+        unzClose(zip);
+        return false;
+    }
+    unz_file_info64 info;
+    unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0);
+    bytes.resize(info.uncompressed_size);
+    const int read = unzReadCurrentFile(zip, bytes.data(), unsigned(bytes.size()));
+    unzCloseCurrentFile(zip);
+    unzClose(zip);
+    return read == int(bytes.size());
 }

@@ -119,6 +119,9 @@ void WalkListeners(tManagedList<tUIControl*>& list, tArgs* args, tAccept accept,
             handled = true;
     }
     list.mSetWalking(false);
+    // A listener destroyed during the walk must leave now: a control made
+    // later at its address would otherwise inherit its place in the list.
+    list.mResyncElementList();
     args->mSetHandled(handled);
 }
 

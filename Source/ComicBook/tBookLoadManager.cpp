@@ -3,8 +3,7 @@
 #include "Source/ComicBook/tComicBook.h"
 #include "SystemInterface/qThread.h"
 
-tBookLoadManager::tBookLoadManager(tReaderScreen* reader, tPageReceiver* pageDisplay,
-                                   tIconBar* shelf)
+tBookLoadManager::tBookLoadManager(tBookReader* reader, tPageReceiver* pageDisplay, tIconBar* shelf)
     : tChapterLoadManager(reader, pageDisplay, shelf, 0)
 {
 }

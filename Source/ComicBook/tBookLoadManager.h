@@ -14,7 +14,7 @@
 class tBookLoadManager : public tChapterLoadManager
 {
 public:
-    tBookLoadManager(tReaderScreen* reader, tPageReceiver* pageDisplay, tIconBar* shelf);
+    tBookLoadManager(tBookReader* reader, tPageReceiver* pageDisplay, tIconBar* shelf);
     // Returns once the chapter-icon thread, then the load thread, have ended.
     ~tBookLoadManager() override;
 

@@ -2,6 +2,7 @@
 
 #include "Source/ComicBook/eChapterLoadStatus.h"
 #include "Source/ComicBook/eImageType.h"
+#include "Source/ComicBook/tBookReader.h"
 #include "Source/ComicBook/tComicBook.h"
 #include "Source/ComicBook/tComicBookChapter.h"
 #include "Source/ComicBook/tComicBookPage.h"
@@ -35,7 +36,7 @@ bool OnList(const std::vector<long>& list, long page)
 
 } // namespace
 
-tChapterLoadManager::tChapterLoadManager(tReaderScreen* reader, tPageReceiver* pageDisplay,
+tChapterLoadManager::tChapterLoadManager(tBookReader* reader, tPageReceiver* pageDisplay,
                                          tIconBar* shelf, long startPage)
     : fPageDisplay(pageDisplay), fShelf(shelf), fReader(reader), fStartPage(startPage)
 {
@@ -261,6 +262,8 @@ void tChapterLoadManager::mStorePage(unsigned long page)
 {
     if (fPageDisplay != nullptr && fChapter != nullptr)
         fPageDisplay->mAddPage(fChapter->mGetPage(page), page);
+    if (fReader != nullptr && long(page) == fStartPage)
+        fReader->mStartPageStored(page, fChapterIndex);
 }
 
 long tChapterLoadManager::mLoadStatus()

@@ -8,8 +8,8 @@
 class tComicBook;
 class tComicBookChapter;
 class tIconBar;
+class tBookReader;
 class tPageReceiver;
-class tReaderScreen;
 
 // Opens one chapter for the reader and loads its pages on a thread of its
 // own, in an order centred on the page to show first; the index of every page
@@ -29,7 +29,7 @@ class tReaderScreen;
 class tChapterLoadManager
 {
 public:
-    tChapterLoadManager(tReaderScreen* reader, tPageReceiver* pageDisplay, tIconBar* shelf,
+    tChapterLoadManager(tBookReader* reader, tPageReceiver* pageDisplay, tIconBar* shelf,
                         long startPage);
     // Returns once the load thread has ended (polling every 1 ms).
     virtual ~tChapterLoadManager();
@@ -56,7 +56,8 @@ public:
     // Hands over the next ready page only, when one waits and no stop is
     // asked (the page display calls it while it waits for a page).
     void mTryToAddNextPage();
-    // Gives page page of the chapter to the page display.
+    // Gives page page of the chapter to the page display; the start page is
+    // also shown by the reader.
     void mStorePage(unsigned long page);
 
     // The published status; 17 while the load runs.
@@ -106,7 +107,7 @@ protected:
     tComicBookChapter* fChapter = nullptr;
     tPageReceiver* fPageDisplay;
     tIconBar* fShelf;
-    tReaderScreen* fReader;
+    tBookReader* fReader;
     long fStartPage;
     long fChapterIndex = 0;
     // Entries of the ready list already handed to the page display.

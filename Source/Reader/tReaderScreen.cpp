@@ -1,19 +1,367 @@
+// The reader screen: its fields, layouts and named controls, attaching and
+// detaching, preferences, and the work of each frame.
+
 #include "Source/Reader/tReaderScreen.h"
+
+#include "Application/tGameLoopParams.h"
+#include "Image/Codecs/tJXQSpriteMovie.h"
+#include "Source/ComicBook/tBookLoadManager.h"
+#include "Source/ComicBook/tComicBook.h"
+#include "Source/Reader/qReaderScreenSupport.h"
+#include "Source/Reader/tIconBar.h"
+#include "Source/Reader/tPageDisplay.h"
+#include "Source/Spine/tFrameTrace.h"
+#include "Source/Spine/tKvdGlobals.h"
+#include "UserInterface/tButton.h"
+#include "UserInterface/tDropDownList.h"
+#include "UserInterface/tJXQMovieControl.h"
+#include "UserInterface/tLabel.h"
+#include "UserInterface/tPopupControl.h"
+#include "UserInterface/tRichText.h"
+#include "UserInterface/tUIManager.h"
+#include "UserInterface/tUIXmlSerializer.h"
+
+#include <algorithm>
+#include <cstdio>
+
+using namespace ReaderScreen;
+
+double tReaderScreen::fDelayFadeUntilTime = 0.0;
+long tReaderScreen::fLastWheelFrameCount = 0;
+
+const char* const tReaderScreen::kZoomMenuButtonNames[3] = {
+    "Reader_ZoomBarButton1", "Reader_ZoomBarButton2", "Reader_ZoomBarButton3"};
+const char* const tReaderScreen::kZoomMenuLayoutNames[3] = {
+    "Reader_ZoomBarMenu_1", "Reader_ZoomBarMenu_2", "Reader_ZoomBarMenu_3"};
+
+// By status: 0 to 19 as the loader gives them, 20 to 30 without a text.
+// clang-format off
+const char* const tReaderScreen::kChapterLoadErrors[kChapterLoadErrorCount] = {
+    /*  0 */ "", "", "", "Error_Permission", "Error_BadIndex",
+    /*  5 */ "Error_BigVers", "", "Error_FNF", "Error_Permission", "Error_BadFile",
+    /* 10 */ "Error_BadFile", "Error_BadFile", "Error_FNF", "Error_NoFiles", "Error_Permission",
+    /* 15 */ "Error_FNF", "", "", "", "Error_FNF",
+    /* 20 */ "", "", "", "", "",
+    /* 25 */ "", "", "", "", "",
+    /* 30 */ ""};
+// clang-format on
+
+namespace
+{
+
+const char* const kTopRightLayout = "res://UIXML/ReaderScreen_TopRight.xml";
+const char* const kTopCenterLayout = "res://UIXML/ReaderScreen_TopCenter.xml";
+const char* const kBottomLayout = "res://UIXML/ReaderScreen_Bottom.xml";
+const char* const kPagesLayout = "res://UIXML/ReaderScreen_Pages.xml";
+
+template <class T>
+T* Find(tUIControl* root, const char* name)
+{
+    return root != nullptr ? dynamic_cast<T*>(root->mFindControlByName(tString(name))) : nullptr;
+}
+
+} // namespace
 
 tReaderScreen::tReaderScreen(tMainGameLoop* loop) : tKvdScreen(loop)
 {
+    fHistoryPaths.reserve(static_cast<size_t>(std::max(SettingInt("HistorySize", 10), 0L)));
 }
 
-tReaderScreen::~tReaderScreen() = default;
+tReaderScreen::~tReaderScreen()
+{
+    mWaitForNextPageToFinishLoading();
+    if (fPageDisplay != nullptr)
+    {
+        // The display outlives this body; it must not call back.
+        fPageDisplay->pageChangeFinishedCallback = nullptr;
+        fPageDisplay->pageNotCachedCallback = nullptr;
+        fPageDisplay->partnerPageCallback = nullptr;
+    }
+    // A load the frames never finished: its threads end with the manager, and
+    // a book it opened but nobody took over goes with it.
+    if (fLoadManager != nullptr)
+    {
+        if (fPageDisplay != nullptr)
+            fPageDisplay->mClearAllImages();
+        mDropLoadManager();
+    }
+    // Closed as a new book closes the old one, so quitting keeps the position
+    // and the marks.
+    mTearDownPreviousComicBook();
+    // A label in an icon goes with the control tree.
+    for (tLabel* label : {fShelfLabel1, fShelfLabel2})
+        if (label != nullptr && label->mGetParent() == nullptr)
+            delete label;
+}
+
+tUIControl* tReaderScreen::mLoadLayout(tUIXmlSerializer& serializer, const char* path)
+{
+    serializer.mClearErrorLog();
+    tUIControl* control = serializer.mLoadControlFromFile(tString(path));
+    gPrintLayoutLog(serializer);
+    if (control == nullptr && serializer.mGetErrorLog().empty())
+        std::fprintf(stderr, "ComicReader: cannot load the layout %s\n", path);
+    serializer.mClearErrorLog();
+    return control;
+}
+
+tUIControl* tReaderScreen::mFindShellControl(const char* name) const
+{
+    tUIControl* shell = tUIManager::mFindControlByName(tString("UIShell"));
+    return shell != nullptr ? shell->mFindControlByName(tString(name)) : nullptr;
+}
+
+void tReaderScreen::mShowControl(tUIControl* control, bool show)
+{
+    if (control != nullptr)
+        control->mSetVisibility(show ? kVisibilityVisible : kVisibilityCollapsed);
+}
 
 void tReaderScreen::mCreate()
 {
+    fLibrary = gKvdGlobals.mGetLibrary();
+    tUIXmlSerializer serializer;
+    if (!gKvdGlobals.mIsMacLayout())
+        mLoadTopRight(serializer, nullptr);
+    mLoadTopCenter(serializer);
+    mLoadBottom(serializer);
+    mLoadReaderPage(serializer);
+    fUIMode = UserInt(kReaderUIModeKey, 0);
 }
 
-void tReaderScreen::mProcessGameLoop(tGameLoopParams*)
+void tReaderScreen::mLoadTopRight(tUIXmlSerializer& serializer, tUIControl* parent)
 {
+    tUIControl* layout = mLoadLayout(serializer, kTopRightLayout);
+    if (layout == nullptr)
+        return;
+    if (parent != nullptr)
+    {
+        if (!parent->mInsertControlAt(layout, 0))
+            delete layout;
+    }
+    else
+        mAttachToUIShell(kShellAreaTopRight, layout);
+    mUpdateZoomMenu();
 }
 
-void tReaderScreen::mLoadComicBook(const tString&, bool)
+void tReaderScreen::mLoadTopCenter(tUIXmlSerializer& serializer)
 {
+    tUIControl* layout = mLoadLayout(serializer, kTopCenterLayout);
+    if (layout != nullptr)
+        mAttachToUIShell(kShellAreaTopCenter, layout);
+    fHistoryDropDown = gKvdGlobals.mIsMacLayout()
+                           ? dynamic_cast<tDropDownList*>(
+                                 tUIManager::mFindControlByName(tString("UIShell_HistoryDropDown")))
+                           : Find<tDropDownList>(layout, "ComicHistoryDropDown");
+    if (fHistoryDropDown != nullptr)
+        fHistoryDropDown->fSelectedItemChangedEvent.mAddHandler<tReaderScreen>(
+            this, &tReaderScreen::mHistoryDropDownHandler);
+    mReadHistoryFile();
+}
+
+void tReaderScreen::mLoadBottom(tUIXmlSerializer& serializer)
+{
+    tUIControl* layout = mLoadLayout(serializer, kBottomLayout);
+    if (layout == nullptr)
+        return;
+    mAttachToUIShell(kShellAreaBottom, layout);
+    if (tUIControl* centre = layout->mFindControlByName(tString("Reader_BottomCenter")))
+    {
+        fBack2EndButton = centre->mFindControlByName(tString("Back2EndButton"));
+        fBackButton = centre->mFindControlByName(tString("BackButton"));
+        fForwardButton = centre->mFindControlByName(tString("ForwardButton"));
+        fForward2EndButton = centre->mFindControlByName(tString("Forward2EndButton"));
+    }
+    if (gKvdGlobals.mIsMacLayout())
+        if (tUIControl* right = layout->mFindControlByName(tString("Reader_BottomRight")))
+            mLoadTopRight(serializer, right);
+}
+
+void tReaderScreen::mLoadReaderPage(tUIXmlSerializer& serializer)
+{
+    tUIControl* layout = mLoadLayout(serializer, kPagesLayout);
+    if (layout == nullptr)
+        return;
+    layout->fSizeChangedEvent.mAddHandler<tReaderScreen>(this,
+                                                         &tReaderScreen::mSizeChangedEventHandler);
+    mAttachToUIShell(kShellAreaCenter, layout);
+
+    fLeftArrow = Find<tButton>(layout, "LeftArrow");
+    fRightArrow = Find<tButton>(layout, "RightArrow");
+
+    fPageDisplay = Find<tPageDisplay>(layout, "PageDisplay");
+    if (fPageDisplay != nullptr)
+    {
+        mShowSidePages(UserTruth("ShowSidePages", true));
+        fPageDisplay->pageChangeFinishedCallback = &tReaderScreen::mOnFinishedPageChange;
+        fPageDisplay->pageChangeFinishedUserData = this;
+        fPageDisplay->pageNotCachedCallback = &tReaderScreen::mOnPageNotCached;
+        fPageDisplay->pageNotCachedUserData = this;
+        fPageDisplay->partnerPageCallback = &tReaderScreen::gHandleGetPartnerPage;
+        fPageDisplay->partnerPageUserData = this;
+    }
+
+    fShelf = Find<tIconBar>(layout, "Shelf");
+    if (fShelf != nullptr)
+    {
+        // Collapsed is hidden: the mouse shows it from there.
+        fShelf->mSetVisibility(kVisibilityCollapsed);
+        fShelf->mMarkHidden();
+        fShelfHideRate = SettingInt("ShelfHideRate", 200);
+        fShelfMaxScrollRate = SettingInt("ShelfMaxScrollRate", 500);
+        fShelf->mSetMaxScrollRate(static_cast<unsigned long>(std::max(fShelfMaxScrollRate, 0L)));
+        fShelf->mSetIconSkew(SettingInt("ThumbnailXAxisSkew", 10),
+                             SettingInt("ThumbnailYAxisSkew", 5));
+        mCreateShelfPopup();
+    }
+    mClearShelf();
+
+    fHintText = Find<tRichText>(layout, "HintText");
+    // The zoom bar, the bookmarks panel of "PageArea" and their parts come
+    // with their controls; their fields stay null until then.
+
+    fLoadingMovie = Find<tJXQMovieControl>(layout, "LoadingMovie");
+    if (fLoadingMovie != nullptr)
+    {
+        if (fShelf != nullptr)
+        {
+            if (tUIControl* parent = fLoadingMovie->mGetParent())
+                parent->mRemoveControl(fLoadingMovie);
+            fShelf->mInsertControlAt(fLoadingMovie, 0);
+        }
+        const tString name = SettingString("LoadingMovieName");
+        if (!name.mIsEmpty())
+        {
+            tString path;
+            tUIManager::mGetActualPath(tString("res://UI/Reader/") + name, path);
+            if (fLoadingMovie->mLoadMovie(path))
+                if (const tJXQSpriteMovie* movie = fLoadingMovie->mGetMovie())
+                    fLoadingMovie->mSetSize(movie->fWidth, movie->fHeight);
+        }
+        fLoadingMovie->mSetFramesPerSecond(60.0);
+        fLoadingMovie->mSetCurrentMovieFrame(0);
+        fLoadingMovie->mSetVisibility(kVisibilityCollapsed);
+    }
+}
+
+void tReaderScreen::mFinishAttachingToUI()
+{
+    if (tUIControl* shell = tUIManager::mFindControlByName(tString("UIShell")))
+    {
+        shell->fMouseMoveEvent.mAddHandler<tReaderScreen>(this, &tReaderScreen::mMouseMoveHandler);
+        shell->fKeyDownEvent.mAddHandler<tReaderScreen>(this, &tReaderScreen::mKeyDownEventHandler);
+        shell->fMouseWheelEvent.mAddHandler<tReaderScreen>(this,
+                                                           &tReaderScreen::mMouseWheelHandler);
+        tUIManager::mAddKeyboardListener(shell);
+    }
+    if (gKvdGlobals.mIsMacLayout())
+    {
+        mShowControl(mFindShellControl("UIShell_SearchBarLayout"), false);
+        mShowControl(mFindShellControl("UIShell_ReaderHistoryLayout"), true);
+    }
+    mUpdateUIRects();
+    if (fPageDisplay != nullptr)
+    {
+        fPageDisplay->maxPageHeight =
+            static_cast<unsigned long>(std::max(fPageDisplay->mGetActualHeight(true), 0L));
+        fPageDisplay->maxPageWidth = static_cast<unsigned long>(mGetMaxAllowedPageWidth());
+        if (fBook != nullptr && fCurrentPage >= 0)
+            mSetCurrentPage(static_cast<unsigned long>(fCurrentPage), 0);
+    }
+    mAutoShowOrHideBookmark();
+    mLoadUserPrefs();
+    mChangeUIMode(fUIMode);
+    if (fUIMode != 0 && fHintText != nullptr)
+    {
+        fHintText->mSetText(Text("Hint_UIMode_Mac"));
+        mShowHint();
+    }
+}
+
+void tReaderScreen::mWillDetachFromUI()
+{
+    mSaveUserPrefs();
+    if (tUIControl* shell = tUIManager::mFindControlByName(tString("UIShell")))
+    {
+        shell->fMouseMoveEvent.mRemoveHandler<tReaderScreen>(this,
+                                                             &tReaderScreen::mMouseMoveHandler);
+        shell->fKeyDownEvent.mRemoveHandler<tReaderScreen>(this,
+                                                           &tReaderScreen::mKeyDownEventHandler);
+        shell->fMouseWheelEvent.mRemoveHandler<tReaderScreen>(this,
+                                                              &tReaderScreen::mMouseWheelHandler);
+        tUIManager::mRemoveKeyboardListener(shell);
+    }
+    mHideBookmark(false);
+    if (gKvdGlobals.mIsMacLayout())
+    {
+        mShowControl(mFindShellControl("UIShell_SearchBarLayout"), true);
+        mShowControl(mFindShellControl("UIShell_ReaderHistoryLayout"), false);
+    }
+    if (fZoomMenu != nullptr && fZoomMenu->mIsVisible())
+        fZoomMenu->mSetVisibility(kVisibilityCollapsed);
+}
+
+void tReaderScreen::mLoadUserPrefs()
+{
+    if (!gKvdGlobals.fReaderStartModePending)
+        return;
+    gKvdGlobals.fReaderStartModePending = false;
+    mChangeUIMode(UserInt(kReaderUIModeKey, 0));
+}
+
+void tReaderScreen::mSaveUserPrefs()
+{
+    // The zoom bar writes its mode here once it exists.
+}
+
+void tReaderScreen::mRestoreFocusToPageArea()
+{
+    if (tUIControl* display = tUIManager::mFindControlByName(tString("PageDisplay")))
+        tUIManager::mSetFocus(display);
+}
+
+void tReaderScreen::mProcessGameLoop(tGameLoopParams* params)
+{
+    if (params == nullptr)
+        return;
+    if (params->fCurrentState == kGameLoopShutDown)
+    {
+        mWaitForNextPageToFinishLoading();
+        return;
+    }
+    mTraceCenterPages();
+    mTakeDialogPath();
+    mPollLoad();
+    mUpdateZoomMenu();
+    if (fShelf != nullptr && fShelfHideRequest)
+    {
+        const tIconBar::eShelfState state = fShelf->mGetShelfState();
+        if (state == tIconBar::kShelfShown)
+        {
+            fShelf->mHideBar(static_cast<unsigned long>(std::max(fShelfHideRate, 0L)));
+            fShelfHideRequest = false;
+        }
+        else if (state == tIconBar::kShelfHidden)
+            fShelfHideRequest = false;
+    }
+    mRunHintCycle(params->fFrameTime);
+}
+
+void tReaderScreen::mTraceCenterPages()
+{
+    if (!tFrameTrace::mIsOn() || fPageDisplay == nullptr)
+        return;
+    std::pair<long, long> shown{-1, -1};
+    if (fPageDisplay->layoutValid)
+    {
+        if (fPageDisplay->displaySlots[tPageDisplay::kCenterPage].bitmap != nullptr)
+            shown.first = fPageDisplay->mGetPageNumberGivenPosition(tPageDisplay::kCenterPage);
+        if (fPageDisplay->displaySlots[tPageDisplay::kCenterPartnerPage].bitmap != nullptr)
+            shown.second =
+                fPageDisplay->mGetPageNumberGivenPosition(tPageDisplay::kCenterPartnerPage);
+    }
+    // The frame just drawn showed these: the swap that follows carries the mark.
+    if (shown != fTracedCenter && shown.first >= 0)
+        tFrameTrace::mMark("pages");
+    fTracedCenter = shown;
 }

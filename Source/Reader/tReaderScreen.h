@@ -1,18 +1,328 @@
 #pragma once
 
+// The screen a comic is read on. The sources are split by concern:
+//   tReaderScreen.cpp            fields, layouts, attaching and detaching,
+//                                preferences and the per-frame work
+//   tReaderScreenModes.cpp       UI modes and the hint, side pages, screen
+//                                rectangles, size changes, the shelf by mouse
+//   tReaderScreenHistory.cpp     the reading history and its drop-down
+//   tReaderScreenOpening.cpp     the file dialog, opening books and chapters,
+//                                drops, the load polling, errors, closing
+//   tReaderScreenPages.cpp       showing a page, the end of a page change,
+//                                the arrows, the pairing rule
+//   tReaderScreenNavigation.cpp  buttons, keys, hot keys, wheel, page turns
+//   tReaderScreenShelf.cpp       the shelf's contents
+//   tReaderScreenZoom.cpp        the zoom bar and its menu
+//   tReaderScreenBookmarks.cpp   the bookmarks panel and ribbon
+
+#include "MathAndNumbers/rect2D.h"
+#include "Source/ComicBook/tBookReader.h"
 #include "Source/Spine/tKvdScreen.h"
+#include "StringsAndText/tString.h"
+#include "SystemInterface/tMutex.h"
+#include "UserInterface/tUIRect.h"
 
-class tString;
+#include <memory>
+#include <vector>
 
-// The screen a comic is read on. For now it shows nothing in its areas and
-// opens no book.
-class tReaderScreen : public tKvdScreen
+class tBookmark;
+class tChapterLoadManager;
+class tComicBook;
+class tComicBookLibrary;
+class tDropDownList;
+class tIconBar;
+class tJXQMovieControl;
+class tLabel;
+class tPageDisplay;
+class tPopupControl;
+class tRichText;
+class tUIKeyEventArgs;
+class tUIMouseEventArgs;
+class tZoomBar;
+
+// Four layouts in the shell's areas with the page display, the shelf, the
+// navigation buttons and the arrows; the open book and the reading position;
+// the one book or chapter load that runs; the reading history; three UI modes.
+//
+// A load, polled each frame (the status is tChapterLoadManager::mLoadStatus):
+//
+//   manager made  -> 31 -> 32: the book is taken over, the page load starts
+//                 -> 17 while pages arrive (loading movie, arrows hidden)
+//                 -> 0: history, bookmarks, arrows; the manager goes
+//                 -> any other: one error dialog; the manager goes
+//   a new open stops a running load (17 -> 18) and waits for it first.
+class tReaderScreen : public tKvdScreen, public tBookReader
 {
 public:
+    static constexpr long kDefaultArrowButtonMargin = 10;
+    static constexpr long kDefaultIconLabelTop = -30;
+    static constexpr double kHintTextDelay = 2.0;
+    static constexpr double kHintTextFadeTime = 1.0;
+    static constexpr const char* kReaderUIModeKey = "ReaderUIModeOnStart";
+    static constexpr const char* kReaderPageEffectKey = "ReaderPageEffect";
+    static constexpr const char* kShelfPopupXMLPath = "res://UIXML/ShelfPopup.xml";
+    static constexpr const char* kDefaultThumbnailImage =
+        "res://UIXML/Common/ComicDefaultCover.png";
+    static constexpr const char* kBrokenThumbnailImage = "res://UIXML/Common/ComicBrokenCover.png";
+    static constexpr const char* kShelfLabelSkin = "Reader_ShelfLabel";
+    static const char* const kZoomMenuButtonNames[3];
+    static const char* const kZoomMenuLayoutNames[3];
+    // String ids of the error texts by load status; empty: no text of its own.
+    static constexpr long kChapterLoadErrorCount = 31;
+    static const char* const kChapterLoadErrors[kChapterLoadErrorCount];
+    // The file dialog's message and filter.
+    static constexpr const char* kOpenDialogMessage = "Comic Book Archives (*.cbz, *.cbr, *.kvdi)";
+    static constexpr const char* kOpenDialogFilter = "*.cbz;*.cbr;*.zip;*.rar;*.kvdi";
+
+    // Frame time at which the hint starts to fade; 0 while none is set.
+    static double fDelayFadeUntilTime;
+    // Frame count of the last page turn by the wheel.
+    static long fLastWheelFrameCount;
+
     explicit tReaderScreen(tMainGameLoop* loop);
+    // Stops the load, closes the book as a new book would (its position and
+    // marks are saved), then the rest.
     ~tReaderScreen() override;
 
     void mCreate() override;
     void mProcessGameLoop(tGameLoopParams* params) override;
-    void mLoadComicBook(const tString& path, bool fromLibrary);
+    bool mHandleHotKey(tKeyEvent* event) override;
+    void mHandleDragDropEvent(void* paths) override;
+    void mLoadTopRight(tUIXmlSerializer& serializer, tUIControl* parent) override;
+    void mLoadTopCenter(tUIXmlSerializer& serializer) override;
+    void mLoadBottom(tUIXmlSerializer& serializer) override;
+    void mFinishAttachingToUI() override;
+    void mWillDetachFromUI() override;
+    void mButtonEventHandler(void* sender, tUINotifyEventArgs* args) override;
+
+    // The chapter loader handed the start page over: it is shown.
+    void mStartPageStored(unsigned long page, long chapterIndex) override;
+
+    void mLoadReaderPage(tUIXmlSerializer& serializer);
+
+    // Preferences and UI modes.
+    void mLoadUserPrefs();
+    void mSaveUserPrefs();
+    // A negative mode is the next one; 3 and above are 0.
+    void mChangeUIMode(long mode);
+    void mShowSidePages(bool show);
+    void mRestoreFocusToPageArea();
+    static void mOnFinishedFadeChange(tUIControl* control, void* screen);
+
+    // History.
+    void mUpdateReaderHistory(const tString& path);
+    void mHistoryDropDownHandler(void* sender, tUINotifyEventArgs* args);
+
+    // Screen rectangles, sizes and the shelf by mouse.
+    void mUpdateUIRects();
+    void mSizeChangedEventHandler(void* sender, tUINotifyEventArgs* args);
+    void mMouseMoveHandler(void* sender, tUIMouseEventArgs* args);
+    long mGetMaxAllowedPageWidth();
+
+    // Opening. mOpenFileForReading starts the dialog thread and returns at
+    // once; the chosen path is opened by the next frame.
+    bool mOpenFileForReading();
+    static void* GetFileForReading(void* request);
+    // Always false: the outcome arrives through the load status.
+    bool mLoadComicBook(const tString& path, bool force);
+    bool mLoadChapter(long chapter, long startPage);
+    void mWaitForNextPageToFinishLoading();
+    void mTearDownPreviousComicBook();
+    void mPlayLoadingMovie();
+    void mPauseLoadingMovie();
+    void mLoadStoredBookmarks();
+    // The error dialog of a load that ended with status: its text by the
+    // table, "Error_Unknown" when the table gives none.
+    void mShowLoadError(long status);
+
+    // Showing pages.
+    long mGetPartnerPage(long page);
+    static long gHandleGetPartnerPage(void* screen, long page);
+    bool mSetCurrentPage(unsigned long page, long direction);
+    void mOnFinishedPageChange();
+    static void mOnFinishedPageChange(tUIControl* display, void* screen);
+    static void mOnPageNotCached(void* screen);
+    void mRepositionArrowButtons();
+    void mSetNumOfPagesButton(unsigned long count, bool forced);
+    void mGetPagesInCenter(std::pair<long, long>& pages);
+    long mGetActualNumberOfDisplayedCenterPages();
+    bool mIsPageInCenter(long page);
+
+    // Navigation and input (tReaderScreenNavigation.cpp).
+    static unsigned long mGetButtonValue(const tString& name);
+    void mHandlePageTurn(bool forward, bool step);
+    bool mHandlePanelTurn(bool forward, bool step);
+    bool mGetCurrentPanelRect(rect2D<long>& rect);
+    bool mHandleTopRightButtons(unsigned long value);
+    void mHandleNavigationButtons(unsigned long value);
+    void mKeyDownEventHandler(void* sender, tUIKeyEventArgs* args);
+    void mMouseWheelHandler(void* sender, tUIMouseEventArgs* args);
+    void mEnableNavigationButtons();
+    void mTogglePageDirectionButton();
+    void mPlayMovieFile(const tString& path);
+
+    // Shelf contents (tReaderScreenShelf.cpp).
+    void mCreateShelfPopup();
+    void mClearShelf();
+    void mRepopulateShelf(long mode);
+    void mUpdateSelectedThumbnails();
+    long mGetThumbnailIndexOfSelectedBook();
+
+    // Zoom bar (tReaderScreenZoom.cpp).
+    void mShowZoomBar(bool animate, long mode);
+    void mHideZoomBar(bool reopen);
+    void mUpdateZoomMenu();
+
+    // Bookmarks (tReaderScreenBookmarks.cpp).
+    bool mBookmarkHasFocus();
+    void mOnBookmarkButtonClick();
+    void mPositionBookmark();
+    void mAutoShowOrHideBookmark();
+    void mHideBookmark(bool animate);
+    void mBookmarkPage(long page, bool on);
+    void mSaveBookmarkNote();
+    void mDeleteBookmark();
+    void mJumpToBookmarkAt(long chapter, long page);
+
+    // What a look from outside needs.
+    const tString& mGetBookPath() const { return fBookPath; }
+    tComicBook* mGetBook() const { return fBook; }
+    tChapterLoadManager* mGetLoadManager() const { return fLoadManager; }
+    const std::vector<tString>& mGetHistoryPaths() const { return fHistoryPaths; }
+    tDropDownList* mGetHistoryDropDown() const { return fHistoryDropDown; }
+    tPageDisplay* mGetPageDisplay() const { return fPageDisplay; }
+    tIconBar* mGetShelf() const { return fShelf; }
+    tRichText* mGetHintText() const { return fHintText; }
+    tUIControl* mGetLeftArrow() const { return fLeftArrow; }
+    tUIControl* mGetRightArrow() const { return fRightArrow; }
+    tJXQMovieControl* mGetLoadingMovie() const { return fLoadingMovie; }
+    long mGetCurrentPage() const { return fCurrentPage; }
+    long mGetCurrentChapter() const { return fCurrentChapter; }
+    long mGetUIMode() const { return fUIMode; }
+    long mGetPagesMode() const { return fPagesMode; }
+    bool mIsBookShown() const { return fBookShown; }
+    bool mIsPageChangeDone() const { return fPageChangeDone; }
+    bool mGetShelfHideRequest() const { return fShelfHideRequest; }
+    bool mGetShelfAutoShow() const { return fShelfAutoShow; }
+    bool mIsHintFading() const { return fHintFading; }
+    long mGetShelfTop() const { return fShelfTop; }
+    long mGetShelfRevealLine() const { return fShelfRevealLine; }
+    long mGetShelfHideRate() const { return fShelfHideRate; }
+    const tUIRect& mGetShellBottomRect() const { return fShellBottomRect; }
+    const tUIRect& mGetBottomCenterRect() const { return fBottomCenterRect; }
+    const tUIRect& mGetBottomLeftRect() const { return fBottomLeftRect; }
+    const tUIRect& mGetTopRightRect() const { return fTopRightRect; }
+    // A path the file dialog chose that the next frame opens.
+    bool mHasPendingDialogPath();
+    bool mIsFileDialogRunning();
+
+private:
+    // What the file-dialog thread shares with the screen; the thread keeps it
+    // alive, so the screen may go while a dialog is up.
+    struct tDialogRequest
+    {
+        tMutex fLock;
+        tString fStartFolder;
+        void* fWindow = nullptr;
+        bool fRunning = false;
+        bool fChosen = false;
+        tString fPath;        // native
+        tString fNeutralPath; // of the chosen file
+    };
+
+    // The layout loaded from path, with its log printed; null when none.
+    tUIControl* mLoadLayout(tUIXmlSerializer& serializer, const char* path);
+    // Collapsed or visible; nothing for null.
+    static void mShowControl(tUIControl* control, bool show);
+    void mShowArrows(bool show);
+    // The hint at full opacity with its fade not yet scheduled.
+    void mShowHint();
+    // The hint's 2 s and fade, each frame.
+    void mRunHintCycle(double now);
+    void mReadHistoryFile();
+    static tString mHistoryFilePath();
+    // What each frame does with the load status (a step of mProcessGameLoop).
+    void mPollLoad();
+    void mTakeDialogPath();
+    // Deletes the manager, and a book it opened that no frame took over.
+    void mDropLoadManager();
+    // The centre pages drawn, marked in the frame trace when they change.
+    void mTraceCenterPages();
+    tUIControl* mFindShellControl(const char* name) const;
+
+    // The book and the reading position.
+    tString fBookPath;
+    tComicBook* fBook = nullptr; // owned
+    long fCurrentPage = 0;
+    long fCurrentChapter = 0;
+    long fSelectedTitleIndex = -1;
+    long fPagesMode = 1;
+    long fPageDirection = 0;
+    // History, newest first.
+    std::vector<tString> fHistoryPaths;
+    tDropDownList* fHistoryDropDown = nullptr;
+    // The drop-down's items are being moved by the screen itself.
+    bool fUpdatingHistory = false;
+
+    // Controls of the layouts, owned by the control tree.
+    tPageDisplay* fPageDisplay = nullptr;
+    tIconBar* fShelf = nullptr;
+    tZoomBar* fZoomBar = nullptr;
+    tRichText* fHintText = nullptr;
+    tUIControl* fBack2EndButton = nullptr;
+    tUIControl* fBackButton = nullptr;
+    tUIControl* fForwardButton = nullptr;
+    tUIControl* fForward2EndButton = nullptr;
+    tUIControl* fLeftArrow = nullptr;
+    tUIControl* fRightArrow = nullptr;
+    tJXQMovieControl* fLoadingMovie = nullptr;
+    tPopupControl* fZoomMenu = nullptr;
+    // Owned; made with the page layout when it has a "PageArea".
+    tBookmark* fBookmarkPanel = nullptr;
+    tComicBookLibrary* fLibrary = nullptr; // the globals'
+
+    bool fHintFading = false;
+    bool fBookShown = false;
+    bool fPageChangeDone = true;
+    bool fReopenZoomBar = false;
+    bool fShelfHideRequest = false;
+    bool fShelfShownByMouse = false;
+    bool fShelfAutoShow = true;
+    long fShelfTop = 0;
+    long fShelfRevealLine = 0;
+    long fShelfMode = 2;
+    long fUIMode = 0;
+
+    // Panel zoom.
+    long fPendingPanelAction = 0;
+    bool fPanelZoomActive = false;
+    unsigned long fCurrentPanel = 0;
+    long fFirstPageWidth = 0;
+    long fPanelOnSecondPage = 0;
+    long fPageBeforeTwoPages = 0;
+
+    long fShelfHideRate = 10;
+    long fShelfMaxScrollRate = 10;
+
+    // Shelf contents.
+    std::vector<tUIControl*> fShelfIcons;
+    std::vector<tUIControl*> fIconsWithThumbnails;
+    tUIControl* fLabelledIcon1 = nullptr;
+    tUIControl* fLabelledIcon2 = nullptr;
+    tLabel* fShelfLabel1 = nullptr;
+    tLabel* fShelfLabel2 = nullptr;
+    long fSelectedShelfIndex = -1;
+    long fShelfIconCount = 0;
+
+    // Owned: the running load, or null.
+    tChapterLoadManager* fLoadManager = nullptr;
+
+    tUIRect fShellBottomRect;
+    tUIRect fBottomLeftRect;
+    tUIRect fBottomCenterRect;
+    tUIRect fTopRightRect;
+
+    std::shared_ptr<tDialogRequest> fDialog;
+    // The centre pages last marked in the frame trace.
+    std::pair<long, long> fTracedCenter{-1, -1};
 };

@@ -306,20 +306,23 @@ void tMainGameLoop::mLoadingPasses(double frameTime)
             fStartupSplashVisibleTime =
                 gSettings->mGetPrefsDouble(tString("StartupSplashVisibleTime"), 7.0);
     }
-    // The loading screen waits for the start screen, when one can come.
+    // The loading screen waits for the start screen, when one can come; a
+    // book named at launch opens in the reader instead.
     const bool startScreenExisted = fScreens[kStartupScreen] != nullptr || !mCanMakeScreens();
     if (fStartedLoadingUI == 0)
     {
         mLoadScreenUI();
         fStartedLoadingUI = 1;
     }
-    if (startScreenExisted && fStartedLoadingUI == 1)
+    if ((startScreenExisted || fLaunchFileOpened) && fStartedLoadingUI == 1)
     {
-        if (fCurrentScreenId == kStartupScreen)
+        if (fCurrentScreenId == kStartupScreen && fScreens[kStartupScreen] != nullptr)
             fScreens[kStartupScreen]->mOnAttachToUI();
         fStartedLoadingUI = 2;
     }
-    if (frameTime >= fStartTime + fStartupSplashVisibleTime)
+    // The launch book's first page is not kept behind the splash.
+    if (frameTime >= fStartTime + fStartupSplashVisibleTime ||
+        (fLaunchFileOpened && fBookShownInReader))
         fLoadingScreen->mClose();
     if (fStartedLoadingUI == 2 && !fLoadingScreen->mIsRunning())
     {

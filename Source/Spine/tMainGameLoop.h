@@ -60,12 +60,14 @@ public:
 
     // The screens come from here: fCreate makes the screen of an id (0-3),
     // not yet built, or null for none; fLoadComicBook loads a book into the
-    // reader screen it made. The program installs the one that knows the
-    // screens; tests install theirs.
+    // reader screen it made, and fOpenFileForReading starts its file dialog.
+    // The program installs the one that knows the screens; tests install
+    // theirs.
     struct tScreenFactory
     {
         tKvdScreen* (*fCreate)(tMainGameLoop* loop, long id) = nullptr;
         void (*fLoadComicBook)(tKvdScreen* reader, const tString& path) = nullptr;
+        bool (*fOpenFileForReading)(tKvdScreen* reader) = nullptr;
     };
     static void mSetScreenFactory(const tScreenFactory& factory);
     // Whether a factory is installed: without one no screen ever comes.
@@ -114,6 +116,9 @@ public:
     // The screen of an id as it is, created or not; null for other ids.
     tKvdScreen* mGetExistingScreen(long id) const;
     void mOpenComicInReader(const tString& path);
+    // The reader has laid out the first page of a book or ended its load: a
+    // book named at launch no longer waits behind the loading screen.
+    void mOnBookShownInReader() { fBookShownInReader = true; }
 
     // The family of the UI font, the engine's default font from the first frame.
     static const char* const kUIFontFamily;
@@ -193,5 +198,8 @@ private:
     // 0 before the shell is loaded, 1 after, 2 once the start-up passes are done.
     uint8_t fStartedLoadingUI = 0;
     bool fShellShownMarked = false;
+    // A book was named at launch; the reader has shown it or failed it.
+    bool fLaunchFileOpened = false;
+    bool fBookShownInReader = false;
     const tString kSplashDialogBaseControlName{"StartupSplash"};
 };

@@ -1,10 +1,13 @@
 // Screens: the factory that makes them, switching, and opening a comic.
 
+#include "Application/tKeyEvent.h"
 #include "Source/Spine/tKvdScreen.h"
 #include "Source/Spine/tMainGameLoop.h"
 #include "Source/Spine/tUIShell.h"
 #include "Source/StandIns/tDownloadManager.h"
 #include "Source/StandIns/tKvdLogin.h"
+
+#include <cctype>
 
 namespace
 {
@@ -104,15 +107,35 @@ void tMainGameLoop::mOpenComicInReader(const tString& path)
         fShell->mSelectShellButtonByScreen(kReaderScreen);
 }
 
-// Commands of the reader and the store, still to come.
-
 void tMainGameLoop::mOpenFileForReading()
 {
+    tKvdScreen* reader = mGetScreen(kReaderScreen);
+    if (reader != nullptr && gScreenFactory.fOpenFileForReading != nullptr)
+        gScreenFactory.fOpenFileForReading(reader);
+    if (fMainGameLoop != nullptr)
+        fMainGameLoop->mChangeScreens(kReaderScreen);
 }
 
-bool tMainGameLoop::mHandleHotKeyCombination(tKeyEvent*)
+// Commands of the reader and the store, still to come.
+
+bool tMainGameLoop::mHandleHotKeyCombination(tKeyEvent* event)
 {
-    return false;
+    if (event == nullptr)
+        return false;
+    const uint32_t modifiers = event->fModifiers;
+    const bool command = (modifiers & 0xCCu) != 0;
+    const bool shiftOrOption = (modifiers & 0x31u) != 0;
+    if (!command || shiftOrOption)
+        return false;
+    const uint32_t key = event->fValue;
+    switch (key < 128 ? std::toupper(static_cast<int>(key)) : 0)
+    {
+    case 'O':
+        mOpenFileForReading();
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool tMainGameLoop::mDisplayQuitAppDialog()

@@ -200,6 +200,7 @@ void tMainGameLoop::mLoadScreenUI()
         mChangeScreens(id);
     else
     {
+        fLaunchFileOpened = true;
         mOpenComicInReader(file);
         id = kReaderScreen;
     }

@@ -1,16 +1,21 @@
 // The program itself, run from a copy of its application folder on an X
 // server of the test's own: its window shows the splash picture, then the
 // shell with the reader's button selected, and a termination signal ends it as
-// closing the window does, with its preferences written. The skin's layouts
-// drawn by the layout renderer are kept as pictures to look at.
+// closing the window does, with its preferences written; a book named on the
+// command line is shown in the reader, or its error dialog. The skin's
+// layouts drawn by the layout renderer are kept as pictures to look at.
 
+#include "Files/Archives/tests/tZipWriter.h"
 #include "Files/tIOUtils.h"
 #include "IOInterface/tIOInterface.h"
 #include "IOInterface/tests/tTestTempFolder.h"
+#include "Image/Codecs/tBMPImage.h"
 #include "Image/Codecs/tPNGImage.h"
+#include "Source/Spine/tests/tSpineTestFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -18,6 +23,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <poll.h>
 #include <spawn.h>
@@ -392,4 +398,304 @@ TEST(ComicReaderSkin, TheShellAndTheDialogLayoutsRenderWithTheirTheme)
         const unsigned char* corner = Pixel(*picture, 2, 630);
         EXPECT_LT(int(corner[0]) + corner[1] + corner[2], 3 * 40) << layout.fName;
     }
+}
+
+// The reader as a person sees it: the program started with a book of three
+// pages of one colour each (600 by 900), on an X server of its own, with the
+// splash kept up for ten minutes unless the book's first page ends it.
+namespace
+{
+
+struct tColour
+{
+    int fRed, fGreen, fBlue;
+};
+
+constexpr tColour kPageColours[] = {{200, 40, 40}, {40, 200, 40}, {40, 40, 200}};
+
+bool Near(const unsigned char* bgr, const tColour& colour, int within)
+{
+    return std::abs(int(bgr[2]) - colour.fRed) <= within &&
+           std::abs(int(bgr[1]) - colour.fGreen) <= within &&
+           std::abs(int(bgr[0]) - colour.fBlue) <= within;
+}
+
+// A side page: the colour times the skin's tint, 100 of 255.
+tColour Tinted(const tColour& colour)
+{
+    return {colour.fRed * 100 / 255, colour.fGreen * 100 / 255, colour.fBlue * 100 / 255};
+}
+
+struct tBox
+{
+    long fLeft = 0, fTop = 0, fRight = -1, fBottom = -1; // inclusive
+    long mWidth() const { return fRight - fLeft + 1; }
+    long mHeight() const { return fBottom - fTop + 1; }
+    bool operator==(const tBox& other) const
+    {
+        return fLeft == other.fLeft && fTop == other.fTop && fRight == other.fRight &&
+               fBottom == other.fBottom;
+    }
+};
+
+// The smallest box round the pixels of the colour; empty without one.
+tBox BoxOf(tPNGImage& screen, const tColour& colour, int within = 4)
+{
+    tBox box{long(screen.mGetWidth()), long(screen.mGetHeight()), -1, -1};
+    for (long y = 0; y < long(screen.mGetHeight()); ++y)
+        for (long x = 0; x < long(screen.mGetWidth()); ++x)
+            if (Near(Pixel(screen, x, y), colour, within))
+            {
+                box.fLeft = std::min(box.fLeft, x);
+                box.fRight = std::max(box.fRight, x);
+                box.fTop = std::min(box.fTop, y);
+                box.fBottom = std::max(box.fBottom, y);
+            }
+    return box.fRight < 0 ? tBox() : box;
+}
+
+// The first x from start in steps of step whose pixel differs from the
+// colour at start by more than a little; -1 when none.
+long FirstChange(tPNGImage& screen, long start, long y, long step)
+{
+    const unsigned char* from = Pixel(screen, start, y);
+    const tColour background{from[2], from[1], from[0]};
+    for (long x = start; x >= 0 && x < long(screen.mGetWidth()); x += step)
+        if (!Near(Pixel(screen, x, y), background, 6))
+            return x;
+    return -1;
+}
+
+// A page of the colour, flat or with drawn detail: 30-pixel squares of the
+// colour and a darker shade, and a lighter band every 150 rows.
+bool WritePage(const std::string& path, const tColour& c, bool detail)
+{
+    if (!detail)
+        return gWritePNG(path, 600, 900, c.fRed, c.fGreen, c.fBlue);
+    const unsigned width = 600, height = 900;
+    std::vector<unsigned char> bgra(size_t(width) * height * 4);
+    for (unsigned y = 0; y < height; ++y)
+        for (unsigned x = 0; x < width; ++x)
+        {
+            const bool dark = ((x / 30) + (y / 30)) % 2 == 1;
+            const bool band = y % 150 < 6;
+            const double k = band ? 1.15 : dark ? 0.8 : 1.0;
+            unsigned char* p = &bgra[(size_t(y) * width + x) * 4];
+            p[0] = static_cast<unsigned char>(std::min(255.0, c.fBlue * k));
+            p[1] = static_cast<unsigned char>(std::min(255.0, c.fGreen * k));
+            p[2] = static_cast<unsigned char>(std::min(255.0, c.fRed * k));
+            p[3] = 255;
+        }
+    tBMPImage image(bgra.data(), width, height, 32);
+    image.mSetTopDown(true);
+    return tPNGImage::mWriteFile(&image, tString(path.c_str()));
+}
+
+std::string WriteBook(tTestTempFolder& folder, bool detail = false)
+{
+    std::vector<tZipMember> members;
+    for (int i = 0; i < 3; ++i)
+    {
+        const std::string page = folder.mPathOf("page" + std::to_string(i) + ".png");
+        if (!WritePage(page, kPageColours[i], detail))
+            return "";
+        std::ifstream file(page, std::ios::binary);
+        const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)),
+                                               std::istreambuf_iterator<char>());
+        members.push_back(ZipMember("0" + std::to_string(i + 1) + ".png", bytes));
+    }
+    const std::string book = folder.mPathOf(detail ? "Detail.cbz" : "Colours.cbz");
+    return WriteZip(book, members) ? book : "";
+}
+
+// The program on a server of its own with the arguments and the user
+// preference lines, until done holds for two screens in a row or 90 s pass;
+// the last screen, kept in the screenshot folder under name.
+std::unique_ptr<tPNGImage> RunReader(const std::vector<std::string>& arguments,
+                                     const std::vector<std::string>& preferences,
+                                     const std::function<bool(tPNGImage&)>& done,
+                                     const std::string& name)
+{
+    tTestTempFolder folder;
+    std::filesystem::create_directories(folder.mPathOf("screen"));
+    tXvfb server(folder.mPathOf("screen"));
+    if (server.mDisplay().empty())
+        return nullptr;
+    const std::string app = CopyApplicationFolder(folder, "600.000000");
+    const std::string config = folder.mPathOf("config");
+    std::filesystem::create_directories(config + "/PageVale");
+    if (!preferences.empty())
+    {
+        std::ofstream prefs(config + "/PageVale/UserPrefs.ini", std::ios::binary);
+        prefs << '\xFF' << '\xFE';
+        for (const std::string& line : preferences)
+            for (char c : line + "\r\n")
+                prefs << c << '\0';
+    }
+    std::vector<std::string> argv{app + "/ComicReader"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    const pid_t program = Spawn(argv, {"DISPLAY=" + server.mDisplay(), "XDG_CONFIG_HOME=" + config,
+                                       "XDG_DOCUMENTS_DIR=" + folder.mPathOf("documents")});
+    if (program <= 0)
+        return nullptr;
+    const std::string shot = folder.mPathOf("screen.png");
+    std::unique_ptr<tPNGImage> screen;
+    int doneInARow = 0;
+    const auto end = tClock::now() + std::chrono::seconds(90);
+    while (doneInARow < 2 && tClock::now() < end)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        const pid_t tool = Spawn({XVFB_SCREEN_TO_PNG, server.mScreenFile(), shot}, {});
+        if (tool <= 0 || WaitFor(tool, std::chrono::seconds(30)) != 0)
+            continue;
+        screen = LoadPNG(shot);
+        doneInARow = screen != nullptr && done(*screen) ? doneInARow + 1 : 0;
+    }
+    std::error_code ignored;
+    std::filesystem::copy_file(shot, std::string(SCREENSHOT_FOLDER) + "/" + name,
+                               std::filesystem::copy_options::overwrite_existing, ignored);
+    kill(program, SIGTERM);
+    if (WaitFor(program, std::chrono::seconds(60)) < 0)
+    {
+        kill(program, SIGKILL);
+        WaitFor(program, std::chrono::seconds(10));
+    }
+    return doneInARow >= 2 ? std::move(screen) : nullptr;
+}
+
+// The first page in full: a box of its colour about as tall as the screen
+// less the bars, or taller.
+std::function<bool(tPNGImage&)> ShowsFirstPage(long minimumHeight)
+{
+    return [minimumHeight](tPNGImage& screen)
+    { return BoxOf(screen, kPageColours[0]).mHeight() >= minimumHeight; };
+}
+
+} // namespace
+
+// Page 1 fitted to the height and centred, page 2 peeking in at the right
+// edge, smaller and tinted, nothing at the left, and an arrow 10 pixels from
+// each side of the page; long before the splash's ten minutes are over.
+TEST(ComicReaderProgram, ABookNamedAtLaunchShowsItsFirstPageBetweenItsArrows)
+{
+    tTestTempFolder books;
+    const std::string book = WriteBook(books);
+    ASSERT_FALSE(book.empty());
+    if (access("/usr/bin/Xvfb", X_OK) != 0)
+        GTEST_SKIP() << "no X virtual frame buffer";
+    std::unique_ptr<tPNGImage> screen =
+        RunReader({book}, {}, ShowsFirstPage(800), "ReaderPage.png");
+    ASSERT_NE(screen, nullptr) << "the first page never showed";
+    const long width = long(screen->mGetWidth());
+    const tBox page = BoxOf(*screen, kPageColours[0]);
+    EXPECT_NEAR(double(page.mHeight()) / double(page.mWidth()), 1.5, 0.01);
+    EXPECT_LE(std::abs(page.fLeft + page.fRight + 1 - width), 2);
+    EXPECT_GT(page.fTop, 56);
+
+    const tBox side = BoxOf(*screen, Tinted(kPageColours[1]), 3);
+    EXPECT_EQ(side.fRight, width - 1);
+    EXPECT_NEAR(side.mWidth(), 60, 1);
+    EXPECT_NEAR(side.mHeight(), page.mHeight() * 0.9, 2);
+    EXPECT_LE(std::abs(side.fTop + side.fBottom - page.fTop - page.fBottom), 2);
+    EXPECT_EQ(BoxOf(*screen, kPageColours[1]).mWidth(), 0);
+    EXPECT_EQ(BoxOf(*screen, Tinted(kPageColours[2]), 3).mWidth(), 0);
+
+    // From the page's edges outwards along its middle row: 10 pixels of the
+    // area's colour, then the arrow.
+    const long middle = (page.fTop + page.fBottom) / 2;
+    const long left = FirstChange(*screen, page.fLeft - 1, middle, -1);
+    const long right = FirstChange(*screen, page.fRight + 1, middle, 1);
+    EXPECT_EQ(page.fLeft - 1 - left, 10);
+    EXPECT_EQ(right - page.fRight - 1, 10);
+    EXPECT_GT(left, 20);
+    EXPECT_LT(right, side.fLeft);
+}
+
+// A book with drawn detail in UI modes 0 and 2 (from the preferences): with
+// the bars, and without them, so the page is taller; both kept as pictures.
+TEST(ComicReaderProgram, ABookWithDrawnDetailInReaderModesZeroAndTwo)
+{
+    tTestTempFolder books;
+    const std::string book = WriteBook(books, true);
+    ASSERT_FALSE(book.empty());
+    if (access("/usr/bin/Xvfb", X_OK) != 0)
+        GTEST_SKIP() << "no X virtual frame buffer";
+    // The first page: red well above green and blue, both its shades and its bands.
+    auto pageBox = [](tPNGImage& screen)
+    {
+        tBox box{long(screen.mGetWidth()), long(screen.mGetHeight()), -1, -1};
+        for (long y = 0; y < long(screen.mGetHeight()); ++y)
+            for (long x = 0; x < long(screen.mGetWidth()); ++x)
+            {
+                const unsigned char* p = Pixel(screen, x, y);
+                if (p[2] > 140 && p[1] < 70 && p[0] < 70)
+                {
+                    box.fLeft = std::min(box.fLeft, x);
+                    box.fRight = std::max(box.fRight, x);
+                    box.fTop = std::min(box.fTop, y);
+                    box.fBottom = std::max(box.fBottom, y);
+                }
+            }
+        return box.fRight < 0 ? tBox() : box;
+    };
+    const struct
+    {
+        const char* fMode;
+        const char* fPicture;
+        long fMinimumHeight;
+        bool fBars;
+    } modes[] = {
+        {"0", "ReaderDetailModeZero.png", 850, true},
+        {"2", "ReaderDetailModeTwo.png", 950, false},
+    };
+    long heights[2] = {0, 0};
+    for (int i = 0; i < 2; ++i)
+    {
+        const auto& mode = modes[i];
+        SCOPED_TRACE(mode.fMode);
+        std::unique_ptr<tPNGImage> screen = RunReader(
+            {book}, {std::string("ReaderUIModeOnStart=") + mode.fMode},
+            [&](tPNGImage& shown) { return pageBox(shown).mHeight() >= mode.fMinimumHeight; },
+            mode.fPicture);
+        ASSERT_NE(screen, nullptr) << "the first page never showed in full";
+        const tBox page = pageBox(*screen);
+        heights[i] = page.mHeight();
+        EXPECT_NEAR(double(page.mHeight()) / double(page.mWidth()), 1.5, 0.01);
+        EXPECT_LE(std::abs(page.fLeft + page.fRight + 1 - long(screen->mGetWidth())), 2);
+        bool accent = false;
+        for (long x = 0; x < long(screen->mGetWidth()) && !accent; ++x)
+            for (long y = 40; y < 56 && !accent; ++y)
+                accent = IsAccent(Pixel(*screen, x, y));
+        EXPECT_EQ(accent, mode.fBars);
+        EXPECT_EQ(page.fTop > 56, mode.fBars);
+    }
+    EXPECT_GT(heights[1], heights[0] + 50);
+}
+
+// A book that is not there: the shell comes at once with the error dialog
+// over the empty reader.
+TEST(ComicReaderProgram, AMissingBookNamedAtLaunchShowsItsErrorDialog)
+{
+    if (access("/usr/bin/Xvfb", X_OK) != 0)
+        GTEST_SKIP() << "no X virtual frame buffer";
+    tTestTempFolder books;
+    // The dialog: something drawn in the middle of the screen, over the
+    // area's dark colour.
+    auto dialog = [](tPNGImage& screen)
+    {
+        long lit = 0;
+        const long cx = long(screen.mGetWidth()) / 2;
+        const long cy = long(screen.mGetHeight()) / 2;
+        for (long y = cy - 60; y < cy + 60; ++y)
+            for (long x = cx - 150; x < cx + 150; ++x)
+            {
+                const unsigned char* p = Pixel(screen, x, y);
+                lit += int(p[0]) + p[1] + p[2] > 3 * 60 ? 1 : 0;
+            }
+        return lit > 200;
+    };
+    std::unique_ptr<tPNGImage> screen =
+        RunReader({books.mPathOf("Missing.cbz")}, {}, dialog, "ReaderError.png");
+    ASSERT_NE(screen, nullptr) << "no dialog";
+    EXPECT_EQ(BoxOf(*screen, kPageColours[0]).mWidth(), 0);
 }

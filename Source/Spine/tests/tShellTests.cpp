@@ -199,17 +199,20 @@ TEST_F(tShellTest, SwitchingScreens)
     EXPECT_TRUE(mLoop().mChangeScreens(2));
     EXPECT_EQ(gLog.fCreated[2], 1);
     EXPECT_EQ(gLog.fAttached[2], 1);
-    // A request to open a comic, and an id past the screens: refused, after the
-    // previous id has moved on.
+    // A request to open a comic goes to the reader (its dialog from the
+    // factory, none here) and answers false; an id past the screens is
+    // refused after the previous id has moved on.
     EXPECT_FALSE(mLoop().mChangeScreens(4));
-    EXPECT_FALSE(mLoop().mChangeScreens(7));
-    EXPECT_EQ(mLoop().mGetCurrentScreenId(), 2);
+    EXPECT_EQ(mLoop().mGetCurrentScreenId(), 3);
     EXPECT_EQ(mLoop().mGetPreviousScreenId(), 2);
+    EXPECT_FALSE(mLoop().mChangeScreens(7));
+    EXPECT_EQ(mLoop().mGetCurrentScreenId(), 3);
+    EXPECT_EQ(mLoop().mGetPreviousScreenId(), 3);
     // A screen the factory cannot make: refused at once, the current one stays.
     gLog.fMakes[0] = false;
     EXPECT_FALSE(mLoop().mChangeScreens(0));
-    EXPECT_EQ(mLoop().mGetCurrentScreenId(), 2);
-    EXPECT_EQ(gLog.fDetached[2], 0);
+    EXPECT_EQ(mLoop().mGetCurrentScreenId(), 3);
+    EXPECT_EQ(gLog.fDetached[3], 1);
 }
 
 TEST_F(tShellTest, AScreenWiredAgainClicksItsHandlerOnce)

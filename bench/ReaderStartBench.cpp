@@ -1,0 +1,168 @@
+// Starting the program on a book: from just before the start to the first
+// frame whose centre shows the book's first page (the frame trace's "pages"
+// mark), for a CBZ of 20 and one of 300 drawn 2000 x 3000 JPEG pages (about
+// 430 MB), each start with a fresh user-data folder. The floor, timed the same
+// way in the same run: a bare program in which minizip opens the book and
+// inflates page 1, libjpeg-turbo decodes it, and one texture is uploaded to
+// an SDL window and swapped. A warm-up start of each, then medians of five.
+// Targets: each first page at most 2.5 times its floor, the big book's at
+// most 1.2 times the small one's.
+// Needs a display: xvfb-run -s "-screen 0 1280x1024x24" build/release/bench/ReaderStartBench
+
+#include "tBenchBareJpeg.h"
+#include "tBenchBareWindow.h"
+#include "tBenchDrawnPage.h"
+#include "tBenchProgramRun.h"
+#include "tBenchVerdict.h"
+
+#include <SDL_opengl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using tBytes = std::vector<unsigned char>;
+
+constexpr int kRuns = 5;
+constexpr unsigned kPictures = 4;
+// Scan grain: noise of up to this many levels on every pixel.
+constexpr unsigned kGrain = 12;
+constexpr int kWidth = 1400;
+constexpr int kHeight = 870;
+constexpr double kGiveUpSeconds = 120;
+
+// The bare program: the book's first page inflated, decoded, uploaded as one
+// texture drawn in the window, swapped; then the trace line.
+int RunBare(const char* book)
+{
+    tBenchBareWindow window;
+    if (!window.mOpen(kWidth, kHeight))
+        return 1;
+
+    tBytes bytes;
+    if (!gInflateMember(book, gDrawnPageMemberName(0), bytes))
+        return 1;
+    unsigned width = 0, height = 0;
+    const std::unique_ptr<unsigned char[]> pixels =
+        gBareLibjpegPixels(bytes.data(), bytes.size(), width, height);
+
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, GLsizei(width), GLsizei(height), 0, GL_RGB,
+                 GL_UNSIGNED_BYTE, pixels.get());
+    glViewport(0, 0, kWidth, kHeight);
+    glClearColor(0.04f, 0.05f, 0.07f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_TEXTURE_2D);
+    // The page fitted to the window's height, centred.
+    const float w = float(kHeight) * float(width) / float(height) / float(kWidth);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 1);
+    glVertex2f(-w, -1);
+    glTexCoord2f(1, 1);
+    glVertex2f(w, -1);
+    glTexCoord2f(1, 0);
+    glVertex2f(w, 1);
+    glTexCoord2f(0, 0);
+    glVertex2f(-w, 1);
+    glEnd();
+    window.mSwap();
+    std::printf("swap %.9f pages\n", gBenchNow());
+    std::fflush(stdout);
+    glDeleteTextures(1, &texture);
+    return 0;
+}
+
+struct tSide
+{
+    double fProgram = -1; // ms
+    double fFloor = -1;   // ms
+};
+
+tSide Measure(const std::string& root, const std::string& app, const std::string& self,
+              const std::string& book, const char* label)
+{
+    std::vector<double> program;
+    std::vector<double> floor;
+    for (int run = 0; run <= kRuns; ++run)
+    {
+        const std::string config = root + "/config-" + label + std::to_string(run);
+        std::filesystem::create_directories(config);
+        const double started = gBenchTimeToMark({app + "/ComicReader", book},
+                                                {"XDG_CONFIG_HOME=" + config,
+                                                 "XDG_DOCUMENTS_DIR=" + root + "/documents",
+                                                 "COMICREADER_FRAME_TRACE=1"},
+                                                "pages", kGiveUpSeconds);
+        const double bare = gBenchTimeToMark({self, "--bare", book}, {}, "pages", kGiveUpSeconds);
+        std::filesystem::remove_all(config);
+        // The first of each is the warm-up.
+        if (run == 0)
+            continue;
+        program.push_back(started);
+        floor.push_back(bare);
+    }
+    return {gBenchMedian(program) * 1000, gBenchMedian(floor) * 1000};
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 2 && std::strcmp(argv[1], "--bare") == 0)
+        return RunBare(argv[2]);
+
+    char pattern[] = "/tmp/reader-start-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    tBenchVerdict verdict;
+    if (made == nullptr || std::getenv("DISPLAY") == nullptr)
+    {
+        verdict.mFailed("a display and a temporary folder");
+        return verdict.mFinish();
+    }
+    const std::string root = made;
+    const std::string app = gBenchCopyApplicationFolder(root, nullptr);
+    const std::string self = std::filesystem::canonical("/proc/self/exe").string();
+
+    std::vector<tBytes> pictures;
+    for (unsigned i = 0; i < kPictures; ++i)
+        pictures.push_back(gDrawnPageJpeg(kGrain, 3 + i));
+    const std::string small = root + "/Small.cbz";
+    const std::string big = root + "/Big.cbz";
+    if (!gWriteDrawnBook(small, 20, pictures) || !gWriteDrawnBook(big, 300, pictures))
+    {
+        verdict.mFailed("the books");
+        std::filesystem::remove_all(root);
+        return verdict.mFinish();
+    }
+    std::printf("Books of %zu-byte drawn pages: 20 pages (%.0f MB), 300 pages (%.0f MB)\n",
+                pictures.front().size(), double(std::filesystem::file_size(small)) / 1e6,
+                double(std::filesystem::file_size(big)) / 1e6);
+
+    const tSide smallSide = Measure(root, app, self, small, "small");
+    const tSide bigSide = Measure(root, app, self, big, "big");
+    std::filesystem::remove_all(root);
+
+    std::printf("Start to the first frame showing page 1, median of %d:\n", kRuns);
+    verdict.mShow("20 pages: the program", smallSide.fProgram, "ms");
+    verdict.mShow("20 pages: the floor", smallSide.fFloor, "ms");
+    verdict.mShow("300 pages: the program", bigSide.fProgram, "ms");
+    verdict.mShow("300 pages: the floor", bigSide.fFloor, "ms");
+    verdict.mAtMost("20 pages: program / floor",
+                    tBenchVerdict::mRatio(smallSide.fProgram, smallSide.fFloor), 2.5);
+    verdict.mAtMost("300 pages: program / floor",
+                    tBenchVerdict::mRatio(bigSide.fProgram, bigSide.fFloor), 2.5);
+    verdict.mAtMost("300 pages / 20 pages (the program)",
+                    tBenchVerdict::mRatio(bigSide.fProgram, smallSide.fProgram), 1.2);
+    return verdict.mFinish();
+}

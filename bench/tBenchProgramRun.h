@@ -1,0 +1,115 @@
+#pragma once
+
+// Starting the program for the start-up benchmarks: a copy of its application
+// folder, one start timed from just before it to the first frame-trace line
+// that carries a mark, and the median of such times.
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+inline double gBenchNow()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// Seconds from just before the start to the first "swap" line of the child's
+// output that carries mark, or -1 when none comes within giveUp seconds. The
+// child is killed then.
+inline double gBenchTimeToMark(const std::vector<std::string>& args,
+                               const std::vector<std::string>& env, const std::string& mark,
+                               double giveUp = 60)
+{
+    int out[2];
+    if (pipe(out) != 0)
+        return -1;
+    const double start = gBenchNow();
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        dup2(out[1], STDOUT_FILENO);
+        close(out[0]);
+        close(out[1]);
+        for (const std::string& e : env)
+            putenv(const_cast<char*>(e.c_str()));
+        std::vector<char*> argv;
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(out[1]);
+    double seconds = -1;
+    std::string text;
+    while (seconds < 0 && gBenchNow() - start < giveUp)
+    {
+        pollfd fd{out[0], POLLIN, 0};
+        if (poll(&fd, 1, 1000) <= 0)
+            continue;
+        char buffer[4096];
+        const ssize_t got = read(out[0], buffer, sizeof buffer);
+        if (got <= 0)
+            break;
+        text.append(buffer, size_t(got));
+        size_t line;
+        while ((line = text.find('\n')) != std::string::npos)
+        {
+            const std::string one = text.substr(0, line) + " ";
+            text.erase(0, line + 1);
+            if (one.rfind("swap ", 0) == 0 && one.find(" " + mark + " ") != std::string::npos)
+            {
+                seconds = gBenchNow() - start;
+                break;
+            }
+        }
+    }
+    close(out[0]);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    return seconds;
+}
+
+// The median; -1 when any figure is missing.
+inline double gBenchMedian(std::vector<double> figures)
+{
+    for (double f : figures)
+        if (!(f > 0))
+            return -1;
+    if (figures.empty())
+        return -1;
+    std::sort(figures.begin(), figures.end());
+    return figures[figures.size() / 2];
+}
+
+// A copy of the application folder with the program in root/PageVale; a
+// splash time in seconds ("0.000000") goes into its second settings file.
+inline std::string gBenchCopyApplicationFolder(const std::string& root, const char* splashSeconds)
+{
+    const std::string app = root + "/PageVale";
+    std::filesystem::create_directories(app);
+    for (const char* part : {"Assets", "Data", "Resources", "Skins", "Settings.ini"})
+        std::filesystem::copy(std::string(COMIC_READER_APP_FOLDER) + "/" + part, app + "/" + part,
+                              std::filesystem::copy_options::recursive);
+    std::filesystem::copy(COMIC_READER_PROGRAM, app + "/ComicReader");
+    if (splashSeconds != nullptr)
+    {
+        std::ofstream settings(app + "/Settings2.ini", std::ios::binary);
+        const std::string line = std::string("StartupSplashVisibleTime=") + splashSeconds + "\r\n";
+        settings << '\xFF' << '\xFE';
+        for (char c : line)
+            settings << c << '\0';
+    }
+    return app;
+}
