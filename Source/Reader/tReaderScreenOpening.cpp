@@ -12,6 +12,7 @@
 #include "Source/ComicBook/tComicBook.h"
 #include "Source/ComicBook/tComicBookChapter.h"
 #include "Source/Reader/qReaderScreenSupport.h"
+#include "Source/Reader/tBookmark.h"
 #include "Source/Reader/tPageDisplay.h"
 #include "Source/Spine/tKvdGlobals.h"
 #include "Source/StandIns/tComicBookLibrary.h"
@@ -196,7 +197,7 @@ bool tReaderScreen::mLoadChapter(long chapter, long startPage)
     {
         if (fPageDisplay != nullptr)
             fPageDisplay->mClearAllImages();
-        if (fShelfMode == 2)
+        if (fShelfContents->shelfMode == 2)
             mClearShelf();
     }
     mShowArrows(false);
@@ -254,8 +255,10 @@ void tReaderScreen::mTearDownPreviousComicBook()
         fBookShown = false;
     }
     fBookPath = tString();
-    if (fShelfMode != 0)
+    if (fShelfContents->shelfMode != 0)
         mClearShelf();
+    if (fBookmarkPanel != nullptr)
+        fBookmarkPanel->mSetBookmarkNote(tString());
     mHideZoomBar(false);
     fPanelZoomActive = false;
     fCurrentPanel = 0;
@@ -296,7 +299,7 @@ void tReaderScreen::mPollLoad()
     if (status != kChapterLoadSuccess)
     {
         fBookShown = false;
-        if (fShelfMode != 0)
+        if (fShelfContents->shelfMode != 0)
             mClearShelf();
         mShowLoadError(status);
         mShowArrows(false);
@@ -305,9 +308,9 @@ void tReaderScreen::mPollLoad()
     {
         fBookShown = true;
         mUpdateReaderHistory(fBookPath);
-        if (fShelfMode == 0)
+        if (fShelfContents->shelfMode == 0)
         {
-            fSelectedShelfIndex = mGetThumbnailIndexOfSelectedBook();
+            fShelfContents->selectedShelfIndex = mGetThumbnailIndexOfSelectedBook();
             mUpdateSelectedThumbnails();
         }
         mLoadStoredBookmarks();

@@ -46,3 +46,25 @@ if(TARGET AppShelfContentsPixelTests)
     OSTREL_TEST_OUTPUT_DIR="${CMAKE_BINARY_DIR}/Testing/Temporary")
   add_dependencies(AppShelfContentsPixelTests ComicReaderAppFolder)
 endif()
+
+# The shelf's contents and the bookmarks in the application's reader: the
+# main game loop on the headless platform with the recording renderer and the
+# built application folder, as the reader screen's own tests run it.
+ostrel_test(AppReaderScreenShelfTests
+  SOURCES
+    ${PROJECT_SOURCE_DIR}/Ostrel/Application/tests/support/tEngineStandIns.cpp
+    ${PROJECT_SOURCE_DIR}/Source/Spine/tests/tStartUpFixture.h
+    tests/tReaderScreenTestFixture.h
+    tests/tFakeReader.h
+    tests/tReaderScreenShelfTests.cpp
+  DEPS AppReader AppControlLibrary AppSpine AppComicBook OstrelArchives OstrelImageCodecs
+       OstrelUserInterface OstrelUITestKit
+  LABEL app)
+if(TARGET AppReaderScreenShelfTests)
+  target_include_directories(AppReaderScreenShelfTests PRIVATE
+    "${PROJECT_SOURCE_DIR}/Ostrel/Application/tests"
+    "${PROJECT_SOURCE_DIR}/Source/Spine/tests")
+  target_compile_definitions(AppReaderScreenShelfTests PRIVATE
+    COMIC_READER_APP_FOLDER="${CMAKE_BINARY_DIR}/Source")
+  add_dependencies(AppReaderScreenShelfTests ComicReaderAppFolder)
+endif()

@@ -26,25 +26,6 @@ struct tMark
     long fPage;
 };
 
-// "text@tag" per entry, "divider@-1 off" for the divider.
-std::vector<std::string> Entries(const tDropDownList* list)
-{
-    std::vector<std::string> out;
-    for (unsigned long i = 0; i < list->mGetItemCount(); ++i)
-    {
-        tUIControl* entry = list->mGetItemAt(long(i));
-        auto* item = dynamic_cast<tDropDownListItem*>(entry);
-        std::string text = item != nullptr && item->mGetContentLabel() != nullptr
-                               ? U(item->mGetContentLabel()->mGetTextDirectly())
-                               : "divider";
-        text += "@" + std::to_string(entry->mGetTag());
-        if (!entry->mIsEnabled())
-            text += " off";
-        out.push_back(text);
-    }
-    return out;
-}
-
 bool Shown(const tUIControl* control)
 {
     return control != nullptr && control->mGetVisibility() == kVisibilityVisible;
@@ -150,7 +131,7 @@ TEST_F(Bookmarks, TheFixedEntriesTextsComeFromTheStrings)
     EXPECT_EQ(U(tBookmark::kNewItemText), "Add bookmark");
     EXPECT_EQ(U(tBookmark::kExportText), "Export bookmarks...");
     // No divider until there is a bookmark to divide from.
-    EXPECT_EQ(Entries(fList),
+    EXPECT_EQ(BookmarkEntries(fList),
               (std::vector<std::string>{"Add bookmark@-2", "Export bookmarks...@-3"}));
 }
 
@@ -205,7 +186,7 @@ TEST_F(Bookmarks, BookmarksListInChapterAndPageOrderBesideTheFixedEntries)
             gKvdGlobals.mCreateUITheme();
         tDropDownList* list = mNewList();
         mMark(c.fMarks);
-        EXPECT_EQ(Entries(list), c.fEntries);
+        EXPECT_EQ(BookmarkEntries(list), c.fEntries);
         // Choosing a bookmark jumps to it.
         for (const tMark& mark : c.fMarks)
         {
@@ -224,15 +205,15 @@ TEST_F(Bookmarks, AListedPositionKeepsItsEntryAndANameRenamesIt)
 {
     EXPECT_TRUE(fPanel->mAddNewBookmark(1, 2, tString()));
     EXPECT_FALSE(fPanel->mAddNewBookmark(1, 2, tString()));
-    EXPECT_EQ(Entries(fList).back(), "Ch 1 - Pg 3@65538");
+    EXPECT_EQ(BookmarkEntries(fList).back(), "Ch 1 - Pg 3@65538");
     EXPECT_EQ(fList->mGetItemCount(), 4u);
 
     fList->mSelectItem(3L);
     EXPECT_FALSE(fPanel->mAddNewBookmark(1, 2, T("Splash")));
-    EXPECT_EQ(Entries(fList).back(), "Splash@65538");
+    EXPECT_EQ(BookmarkEntries(fList).back(), "Splash@65538");
     EXPECT_EQ(fList->mGetSelectedItem(), nullptr);
     EXPECT_TRUE(fPanel->mUpdateBookmarkName(1, 2, T("Spread")));
-    EXPECT_EQ(Entries(fList).back(), "Spread@65538");
+    EXPECT_EQ(BookmarkEntries(fList).back(), "Spread@65538");
 
     // Outside the tag's ranges, or not listed: nothing changes.
     EXPECT_FALSE(fPanel->mAddNewBookmark(0, 65536, tString()));
@@ -247,7 +228,7 @@ TEST_F(Bookmarks, TwoBookmarksWithOneNameAreTwoEntries)
 {
     EXPECT_TRUE(fPanel->mAddNewBookmark(0, 7, T("Villain")));
     EXPECT_TRUE(fPanel->mAddNewBookmark(0, 2, T("Villain")));
-    EXPECT_EQ(Entries(fList),
+    EXPECT_EQ(BookmarkEntries(fList),
               (std::vector<std::string>{"Add bookmark@-2", "Export bookmarks...@-3",
                                         "divider@-1 off", "Villain@2", "Villain@7"}));
 }
@@ -259,14 +240,14 @@ TEST_F(Bookmarks, RemovingOneEntryOrAll)
     fReader.mTakeCalls();
     EXPECT_TRUE(fPanel->mDeleteBookmark(0, 2));
     EXPECT_EQ(fList->mGetSelectedItem(), nullptr);
-    EXPECT_EQ(Entries(fList),
+    EXPECT_EQ(BookmarkEntries(fList),
               (std::vector<std::string>{"Add bookmark@-2", "Export bookmarks...@-3",
                                         "divider@-1 off", "Ch 0 - Pg 2@1", "Ch 3 - Pg 1@196608"}));
     fPanel->mDeleteAllBookmarks();
-    EXPECT_EQ(Entries(fList),
+    EXPECT_EQ(BookmarkEntries(fList),
               (std::vector<std::string>{"Add bookmark@-2", "Export bookmarks...@-3"}));
     mMark({{1, 1}});
-    EXPECT_EQ(Entries(fList).size(), 4u);
+    EXPECT_EQ(BookmarkEntries(fList).size(), 4u);
 }
 
 TEST_F(Bookmarks, TheDefaultNameIsTheReadersPositionWithPagesFromOne)
@@ -282,7 +263,7 @@ TEST_F(Bookmarks, TheDefaultNameIsTheReadersPositionWithPagesFromOne)
     fPanel->mGetDefaultBookmarkName(name);
     EXPECT_EQ(U(name), "Ch 2 - Pg 5");
     EXPECT_TRUE(fPanel->mAddNewBookmark(2, 4, tString()));
-    EXPECT_EQ(Entries(fList).back(), "Ch 2 - Pg 5@131076");
+    EXPECT_EQ(BookmarkEntries(fList).back(), "Ch 2 - Pg 5@131076");
 }
 
 TEST_F(Bookmarks, TheNewEntryOpensAnEmptyNoteNamedForThePosition)

@@ -2,11 +2,13 @@
 
 // A reading screen for the shelf's contents and the bookmarks panel that keeps
 // its position in fields and writes down what a click or a panel button asks
-// of it.
+// of it; the bookmark list's entries as text.
 
 #include "Files/tests/tFilesTestSupport.h"
 #include "Source/Reader/tBookmark.h"
 #include "Source/Reader/tReaderShelf.h"
+#include "UserInterface/tDropDownList.h"
+#include "UserInterface/tLabel.h"
 
 #include <string>
 #include <utility>
@@ -73,5 +75,24 @@ public:
     std::vector<tUIControl*> fAttached;
     std::vector<std::string> fCalls;
 };
+
+// "text@tag" per entry, "divider@-1 off" for the divider.
+inline std::vector<std::string> BookmarkEntries(const tDropDownList* list)
+{
+    std::vector<std::string> out;
+    for (unsigned long i = 0; i < list->mGetItemCount(); ++i)
+    {
+        tUIControl* entry = list->mGetItemAt(long(i));
+        auto* item = dynamic_cast<tDropDownListItem*>(entry);
+        std::string text = item != nullptr && item->mGetContentLabel() != nullptr
+                               ? U(item->mGetContentLabel()->mGetTextDirectly())
+                               : "divider";
+        text += "@" + std::to_string(entry->mGetTag());
+        if (!entry->mIsEnabled())
+            text += " off";
+        out.push_back(text);
+    }
+    return out;
+}
 
 } // namespace ShelfTest
