@@ -55,8 +55,12 @@ add_dependencies(ComicReader ComicReaderAppFolder)
 
 # The program run on an X server of the test's own, its screen looked at.
 if(OSTREL_TESTS)
-  ostrel_test(ComicReaderTests SOURCES tests/tComicReaderProgramTests.cpp
-              DEPS OstrelImageCodecs OstrelFiles OstrelArchives LABEL program)
+  find_package(X11 REQUIRED)
+  ostrel_test(ComicReaderTests
+              SOURCES tests/tComicReaderProgramTests.cpp tests/support/tXTestInput.h
+                      tests/support/tXTestInput.cpp
+              DEPS OstrelImageCodecs OstrelFiles OstrelArchives X11::X11 X11::Xtst
+              LABEL program)
   set(screenshots "${CMAKE_BINARY_DIR}/Testing/Temporary")
   file(MAKE_DIRECTORY "${screenshots}")
   target_compile_definitions(ComicReaderTests PRIVATE

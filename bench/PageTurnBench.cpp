@@ -16,10 +16,7 @@
 #include "Files/Archives/tests/tBookArchiveReaders.h"
 #include "Files/Archives/tests/tZipWriter.h"
 #include "Files/tests/tFilesTestSupport.h"
-#include "Graphics/OpenGL/OstrelOpenGLView.h"
-#include "Graphics/OpenGL/tOpenGLGraphicsInterface.h"
 #include "IOInterface/tests/tTestTempFolder.h"
-#include "Platform/tSDLPlatformBackend.h"
 #include "Source/ComicBook/tBookLoadManager.h"
 #include "Source/ComicBook/tComicBook.h"
 #include "Source/Reader/tPageDisplay.h"
@@ -28,6 +25,7 @@
 #include "UserInterface/tUIManager.h"
 #include "UserInterface/tUIScreen.h"
 #include "tBenchDrawnPage.h"
+#include "tBenchUIWindow.h"
 #include "tBenchVerdict.h"
 
 #include <GL/gl.h>
@@ -150,19 +148,13 @@ tFigures TurnThrough(tPageDisplay& display, bool twoPages)
 int main()
 {
     tBenchVerdict verdict;
-    tSDLPlatformBackend backend;
-    if (std::getenv("DISPLAY") == nullptr || !backend.mIsVideoReady())
+    tBenchUIWindow window;
+    if (!window.mOpen(kWidth, kHeight, "PageTurn"))
     {
         std::printf("needs a display (run under xvfb-run)\n");
         verdict.mFailed("a window");
         return verdict.mFinish();
     }
-    qSetPlatformBackend(&backend);
-    std::unique_ptr<OstrelOpenGLView> view(OstrelOpenGLView::mCreate(kWidth, kHeight, "PageTurn"));
-    backend.mSetMainWindowVisible(true);
-    auto graphics = std::make_unique<tOpenGLGraphicsInterface>();
-    auto manager = std::make_unique<tUIManager>(graphics.get(), nullptr, nullptr);
-    tUIManager::mSetUIManager(manager.get());
     auto* renderer = new tPageDisplayRenderer();
     tUIManager::mTrackResource(renderer);
     tUIManager::mRegisterRenderer(tString("DefaultPageDisplay"), renderer);
@@ -235,9 +227,5 @@ int main()
     judge("one page", single);
     judge("two pages", pairs);
     const int result = verdict.mFinish();
-    manager.reset();
-    graphics.reset();
-    view.reset();
-    qSetPlatformBackend(nullptr);
     return result;
 }

@@ -31,9 +31,6 @@ namespace
 using tBytes = std::vector<unsigned char>;
 
 constexpr int kRuns = 5;
-constexpr unsigned kPictures = 4;
-// Scan grain: noise of up to this many levels on every pixel.
-constexpr unsigned kGrain = 12;
 constexpr int kWidth = 1400;
 constexpr int kHeight = 870;
 constexpr double kGiveUpSeconds = 120;
@@ -122,32 +119,20 @@ int main(int argc, char** argv)
     if (argc > 2 && std::strcmp(argv[1], "--bare") == 0)
         return RunBare(argv[2]);
 
-    char pattern[] = "/tmp/reader-start-XXXXXX";
-    const char* made = mkdtemp(pattern);
     tBenchVerdict verdict;
-    if (made == nullptr || std::getenv("DISPLAY") == nullptr)
-    {
-        verdict.mFailed("a display and a temporary folder");
+    const std::string root = gBenchFolderWithDisplay("reader-start", verdict);
+    if (root.empty())
         return verdict.mFinish();
-    }
-    const std::string root = made;
     const std::string app = gBenchCopyApplicationFolder(root, nullptr);
     const std::string self = std::filesystem::canonical("/proc/self/exe").string();
 
-    std::vector<tBytes> pictures;
-    for (unsigned i = 0; i < kPictures; ++i)
-        pictures.push_back(gDrawnPageJpeg(kGrain, 3 + i));
-    const std::string small = root + "/Small.cbz";
-    const std::string big = root + "/Big.cbz";
-    if (!gWriteDrawnBook(small, 20, pictures) || !gWriteDrawnBook(big, 300, pictures))
+    std::string small, big;
+    if (!gWriteSmallAndBigDrawnBooks(root, small, big))
     {
         verdict.mFailed("the books");
         std::filesystem::remove_all(root);
         return verdict.mFinish();
     }
-    std::printf("Books of %zu-byte drawn pages: 20 pages (%.0f MB), 300 pages (%.0f MB)\n",
-                pictures.front().size(), double(std::filesystem::file_size(small)) / 1e6,
-                double(std::filesystem::file_size(big)) / 1e6);
 
     const tSide smallSide = Measure(root, app, self, small, "small");
     const tSide bigSide = Measure(root, app, self, big, "big");

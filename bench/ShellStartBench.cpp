@@ -46,15 +46,10 @@ int main(int argc, char** argv)
     if (argc > 1 && std::strcmp(argv[1], "--bare") == 0)
         return RunBare();
 
-    char pattern[] = "/tmp/shell-start-XXXXXX";
-    const char* made = mkdtemp(pattern);
     tBenchVerdict verdict;
-    if (made == nullptr || std::getenv("DISPLAY") == nullptr)
-    {
-        verdict.mFailed("a display and a temporary folder");
+    const std::string root = gBenchFolderWithDisplay("shell-start", verdict);
+    if (root.empty())
         return verdict.mFinish();
-    }
-    const std::string root = made;
     const std::string app = gBenchCopyApplicationFolder(root, "0.000000");
     const std::string self = std::filesystem::canonical("/proc/self/exe").string();
 

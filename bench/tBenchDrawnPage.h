@@ -1,8 +1,8 @@
 #pragma once
 
-// A drawn comic page of 2000 x 3000 as a JPEG file in memory, and CBZ books of
-// such pages, for the benchmarks of the book model, the page loading and the
-// reader's start.
+// A drawn comic page of 2000 x 3000 as a JPEG file in memory (smaller for
+// tests that look at pages with detail), and CBZ books of such pages, for the
+// benchmarks of the book model, the page loading and the reader's start.
 
 #include "Files/Archives/tests/tZipWriter.h"
 #include "IOInterface/tIOBuffer.h"
@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
@@ -21,18 +22,25 @@ constexpr unsigned kDrawnPageWidth = 2000, kDrawnPageHeight = 3000;
 
 // A drawn page at 2000 x 3000: six panels in ink borders on paper, each a sky
 // of gradients, a flat figure in an ink outline and hatched ground. Grain, as
-// a scan adds it, is noise of up to that many levels on every pixel.
-inline std::vector<unsigned char> gDrawnPageJpeg(unsigned grain, unsigned seed = 3)
+// a scan adds it, is noise of up to that many levels on every pixel. Another
+// width draws the same page to scale (height 1.5 times the width); a variant
+// other than 0 colours the panels differently.
+inline std::vector<unsigned char> gDrawnPageJpeg(unsigned grain, unsigned seed = 3,
+                                                 unsigned width = kDrawnPageWidth, int variant = 0)
 {
-    tJPEGImage picture(nullptr, kDrawnPageWidth, kDrawnPageHeight, 24);
+    const unsigned height = width * 3 / 2;
+    const auto scaled = [width](int size) { return std::max(1, size * int(width) / 2000); };
+    tJPEGImage picture(nullptr, width, height, 24);
     const unsigned long rowBytes = picture.mGetRowWidthInBytes();
-    std::unique_ptr<unsigned char[]> pixels(new unsigned char[rowBytes * kDrawnPageHeight]);
+    std::unique_ptr<unsigned char[]> pixels(new unsigned char[rowBytes * height]);
     std::mt19937 random(seed);
-    constexpr int kGutter = 40, kColumns = 2, kRows = 3, kInk = 20;
-    constexpr int kPanelWidth = (int(kDrawnPageWidth) - kGutter * (kColumns + 1)) / kColumns;
-    constexpr int kPanelHeight = (int(kDrawnPageHeight) - kGutter * (kRows + 1)) / kRows;
-    for (int y = 0; y < int(kDrawnPageHeight); ++y)
-        for (int x = 0; x < int(kDrawnPageWidth); ++x)
+    constexpr int kColumns = 2, kRows = 3, kInk = 20;
+    const int kGutter = scaled(40), kBorder = scaled(6), kRadius = scaled(300);
+    const int kRing = kRadius - scaled(6), kShift = scaled(150);
+    const int kPanelWidth = (int(width) - kGutter * (kColumns + 1)) / kColumns;
+    const int kPanelHeight = (int(height) - kGutter * (kRows + 1)) / kRows;
+    for (int y = 0; y < int(height); ++y)
+        for (int x = 0; x < int(width); ++x)
         {
             int c[3] = {250, 248, 240};
             const int column = (x - kGutter) / (kPanelWidth + kGutter);
@@ -42,14 +50,16 @@ inline std::vector<unsigned char> gDrawnPageJpeg(unsigned grain, unsigned seed =
             if (x >= kGutter && y >= kGutter && column < kColumns && row < kRows &&
                 px < kPanelWidth && py < kPanelHeight)
             {
-                const int k = row * kColumns + column;
-                const int cx = kPanelWidth / 2 + (k % 3 - 1) * 150, cy = kPanelHeight * 3 / 5;
+                const int k = row * kColumns + column + variant;
+                const int cx = kPanelWidth / 2 + (k % 3 - 1) * kShift, cy = kPanelHeight * 3 / 5;
                 const int d2 = (px - cx) * (px - cx) + (py - cy) * (py - cy);
                 const bool ground = py > kPanelHeight * 4 / 5;
-                if (px < 6 || py < 6 || px >= kPanelWidth - 6 || py >= kPanelHeight - 6 ||
-                    (d2 < 300 * 300 && d2 > 294 * 294) || (ground && (px + py) % 14 < 2))
+                if (px < kBorder || py < kBorder || px >= kPanelWidth - kBorder ||
+                    py >= kPanelHeight - kBorder ||
+                    (d2 < kRadius * kRadius && d2 > kRing * kRing) ||
+                    (ground && (px + py) % 14 < 2))
                     c[0] = c[1] = c[2] = kInk;
-                else if (d2 < 300 * 300)
+                else if (d2 < kRadius * kRadius)
                     c[0] = 230, c[1] = 180 + (k * 11) % 50, c[2] = 140;
                 else if (ground)
                     c[0] = 120, c[1] = 100, c[2] = 70;
@@ -121,4 +131,23 @@ inline bool gInflateMember(const std::string& book, const std::string& member,
     unzCloseCurrentFile(zip);
     unzClose(zip);
     return read == int(bytes.size());
+}
+
+// The program benchmarks' two books in folder: Small.cbz of 20 and Big.cbz of
+// 300 drawn pages, four pictures with scan grain of 12 levels in turn; their
+// sizes printed. False when one was not written.
+inline bool gWriteSmallAndBigDrawnBooks(const std::string& folder, std::string& small,
+                                        std::string& big)
+{
+    std::vector<std::vector<unsigned char>> pictures;
+    for (unsigned i = 0; i < 4; ++i)
+        pictures.push_back(gDrawnPageJpeg(12, 3 + i));
+    small = folder + "/Small.cbz";
+    big = folder + "/Big.cbz";
+    if (!gWriteDrawnBook(small, 20, pictures) || !gWriteDrawnBook(big, 300, pictures))
+        return false;
+    std::printf("Books of %zu-byte drawn pages: 20 pages (%.0f MB), 300 pages (%.0f MB)\n",
+                pictures.front().size(), double(std::filesystem::file_size(small)) / 1e6,
+                double(std::filesystem::file_size(big)) / 1e6);
+    return true;
 }

@@ -1,8 +1,11 @@
 #pragma once
 
-// Starting the program for the start-up benchmarks: a copy of its application
-// folder, one start timed from just before it to the first frame-trace line
-// that carries a mark, and the median of such times.
+// Starting the program for the benchmarks that run it: a copy of its
+// application folder, a start with its output read, one start timed from just
+// before it to the first frame-trace line that carries a mark, and the median
+// of such times.
+
+#include "tBenchVerdict.h"
 
 #include <poll.h>
 #include <signal.h>
@@ -24,23 +27,21 @@ inline double gBenchNow()
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
-// Seconds from just before the start to the first "swap" line of the child's
-// output that carries mark, or -1 when none comes within giveUp seconds. The
-// child is killed then.
-inline double gBenchTimeToMark(const std::vector<std::string>& args,
-                               const std::vector<std::string>& env, const std::string& mark,
-                               double giveUp = 60)
+// The program started with the arguments and, besides the environment of
+// this one, the variables given; its standard output comes out of out. The
+// child's id, or -1.
+inline pid_t gBenchSpawn(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                         int& out)
 {
-    int out[2];
-    if (pipe(out) != 0)
+    int pipes[2];
+    if (pipe(pipes) != 0)
         return -1;
-    const double start = gBenchNow();
     const pid_t child = fork();
     if (child == 0)
     {
-        dup2(out[1], STDOUT_FILENO);
-        close(out[0]);
-        close(out[1]);
+        dup2(pipes[1], STDOUT_FILENO);
+        close(pipes[0]);
+        close(pipes[1]);
         for (const std::string& e : env)
             putenv(const_cast<char*>(e.c_str()));
         std::vector<char*> argv;
@@ -50,16 +51,37 @@ inline double gBenchTimeToMark(const std::vector<std::string>& args,
         execv(argv[0], argv.data());
         _exit(127);
     }
-    close(out[1]);
+    close(pipes[1]);
+    if (child < 0)
+    {
+        close(pipes[0]);
+        return -1;
+    }
+    out = pipes[0];
+    return child;
+}
+
+// Seconds from just before the start to the first "swap" line of the child's
+// output that carries mark, or -1 when none comes within giveUp seconds. The
+// child is killed then.
+inline double gBenchTimeToMark(const std::vector<std::string>& args,
+                               const std::vector<std::string>& env, const std::string& mark,
+                               double giveUp = 60)
+{
+    const double start = gBenchNow();
+    int out = -1;
+    const pid_t child = gBenchSpawn(args, env, out);
+    if (child < 0)
+        return -1;
     double seconds = -1;
     std::string text;
     while (seconds < 0 && gBenchNow() - start < giveUp)
     {
-        pollfd fd{out[0], POLLIN, 0};
+        pollfd fd{out, POLLIN, 0};
         if (poll(&fd, 1, 1000) <= 0)
             continue;
         char buffer[4096];
-        const ssize_t got = read(out[0], buffer, sizeof buffer);
+        const ssize_t got = read(out, buffer, sizeof buffer);
         if (got <= 0)
             break;
         text.append(buffer, size_t(got));
@@ -75,10 +97,24 @@ inline double gBenchTimeToMark(const std::vector<std::string>& args,
             }
         }
     }
-    close(out[0]);
+    close(out);
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
     return seconds;
+}
+
+// A fresh folder /tmp/prefix-XXXXXX for a benchmark that needs a display;
+// empty, with the verdict told, without either.
+inline std::string gBenchFolderWithDisplay(const char* prefix, tBenchVerdict& verdict)
+{
+    std::string pattern = std::string("/tmp/") + prefix + "-XXXXXX";
+    const char* made = mkdtemp(pattern.data());
+    if (made == nullptr || std::getenv("DISPLAY") == nullptr)
+    {
+        verdict.mFailed("a display and a temporary folder");
+        return std::string();
+    }
+    return made;
 }
 
 // The median; -1 when any figure is missing.

@@ -134,6 +134,7 @@ void OstrelController::mGameLoopCallback()
     if (gQuitSignalled != 0)
     {
         gQuitSignalled = 0;
+        fQuitSignalTaken = true;
         mWindowShouldClose();
     }
     PostModifierKeyChanges();
@@ -345,6 +346,7 @@ void OstrelController::mReset()
     fRunning = false;
     fTerminated = false;
     fFullScreen = false;
+    fQuitSignalTaken = false;
     fTicks = 0;
     fOpenWithFilesList.clear();
     fDroppedFiles.clear();

@@ -58,6 +58,9 @@ public:
     static void mInstallQuitSignalHandlers();
     // Whether a quit signal arrived and was not yet taken (any thread).
     static bool mQuitSignalPending();
+    // Whether a tick has taken a quit signal since launch: the exit request it
+    // made is the system's, with no one there to confirm it.
+    bool mQuitWasSignalled() const { return fQuitSignalTaken; }
 
     void mSetView(tShellView* view) { fView = view; }
     tShellView* mGetView() const { return fView; }
@@ -96,6 +99,7 @@ private:
     std::atomic<bool> fRunning{false};
     bool fTerminated = false;
     bool fFullScreen = false;
+    bool fQuitSignalTaken = false;
     int fTicks = 0;
     std::vector<std::string> fOpenWithFilesList;
     std::vector<std::string> fDroppedFiles; // of the drop in progress

@@ -111,6 +111,11 @@ void GetUsableAreaOfDisplay(long& x, long& y, unsigned long& width, unsigned lon
     height = static_cast<unsigned long>(std::max(uh - top, 0));
 }
 
+bool QuitWasSignalled()
+{
+    return OstrelController::mShared().mQuitWasSignalled();
+}
+
 void HideApplication()
 {
     LeaveCapturedFullScreen();

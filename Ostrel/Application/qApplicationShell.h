@@ -44,6 +44,10 @@ void GetSystemVersion(unsigned* major, unsigned* minor, unsigned* bugFix);
 // The numbers at the start of a release text; false when it starts with none.
 bool qParseSystemVersion(const char* release, unsigned& major, unsigned& minor, unsigned& bugFix);
 
+// Whether a termination signal (SIGTERM, SIGINT) has asked the program to end:
+// the system's request, which no dialog can put to the user.
+bool QuitWasSignalled();
+
 // Moves the main window's bottom-left corner to (x, y).
 void PositionWindowAtPoint(long x, long y);
 

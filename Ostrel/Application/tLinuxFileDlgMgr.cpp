@@ -8,9 +8,13 @@
 #include "StringsAndText/gStrFunctions.h"
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -53,7 +57,26 @@ void Alert(const char* text)
     alert->mShowDialog();
 }
 
-// Runs the program with the arguments, no shell; its output, and whether it
+using tClock = std::chrono::steady_clock;
+
+// The dialog programs running, by process id, with the time they were first
+// asked to end (none yet: the epoch). An entry leaves only while its process
+// is still a zombie, so its id (and group id) cannot have been reused when it
+// is signalled under the lock.
+std::mutex& RunningLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+std::map<pid_t, tClock::time_point>& Running()
+{
+    static std::map<pid_t, tClock::time_point> running;
+    return running;
+}
+
+// Runs the program with the arguments, no shell, in a process group of its
+// own (so that ending it ends what it started); its output, and whether it
 // ended with status 0.
 bool Run(const std::vector<std::string>& args, std::string& output)
 {
@@ -64,12 +87,23 @@ bool Run(const std::vector<std::string>& args, std::string& output)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
     std::vector<char*> argv;
     for (const std::string& arg : args)
         argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
     pid_t child = 0;
-    const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    int spawned = 0;
+    {
+        std::lock_guard<std::mutex> lock(RunningLock());
+        spawned = posix_spawnp(&child, argv[0], &actions, &attributes, argv.data(), environ);
+        if (spawned == 0)
+            Running()[child] = tClock::time_point();
+    }
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     close(pipeFds[1]);
     if (spawned != 0)
@@ -87,6 +121,15 @@ bool Run(const std::vector<std::string>& args, std::string& output)
             break;
     }
     close(pipeFds[0]);
+    // Ended but not reaped: off the list first, then reaped.
+    siginfo_t info{};
+    while (waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT) < 0 && errno == EINTR)
+    {
+    }
+    {
+        std::lock_guard<std::mutex> lock(RunningLock());
+        Running().erase(child);
+    }
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR)
     {
@@ -184,6 +227,23 @@ std::vector<std::string> tLinuxFileDlgMgr::mExtensionsFromFilter(const std::stri
         start = end + 1;
     }
     return extensions;
+}
+
+int tLinuxFileDlgMgr::mEndRunningDialogs()
+{
+    const tClock::time_point now = tClock::now();
+    std::lock_guard<std::mutex> lock(RunningLock());
+    for (auto& [child, asked] : Running())
+    {
+        if (asked == tClock::time_point())
+        {
+            asked = now;
+            kill(-child, SIGTERM);
+        }
+        else if (now - asked > std::chrono::seconds(2))
+            kill(-child, SIGKILL);
+    }
+    return static_cast<int>(Running().size());
 }
 
 bool tLinuxFileDlgMgr::mCreateFileDialog(int kind, const tString* message, const tString* filter,

@@ -37,4 +37,10 @@ public:
 
     // "*.cbz;*.cbr" gives cbz and cbr.
     static std::vector<std::string> mExtensionsFromFilter(const std::string& filter);
+
+    // Ends the dialog programs still open (any thread): each was started in a
+    // process group of its own, which gets SIGTERM, and SIGKILL from a call
+    // made more than two seconds after the first. Their dialogs return as
+    // cancelled. The number of programs still running when called.
+    static int mEndRunningDialogs();
 };

@@ -6,6 +6,7 @@
 #include "Source/Reader/tIconButtonRenderer.h"
 #include "Source/Reader/tPageDisplay.h"
 #include "Source/Reader/tPageDisplayRenderer.h"
+#include "Source/Reader/tZoomBar.h"
 #include "Source/Spine/tColumnListBoxScrollableContainer.h"
 #include "Source/Spine/tCombinedButton.h"
 #include "Source/Spine/tComboBox.h"
@@ -41,7 +42,7 @@ tUIControlLibrary* gAddApplicationControlLibrary()
     auto* library = new tUIControlLibrary();
     library->mRegisterObject<tIconButton>();
     library->mRegisterObject<tIconBar>();
-    // "ZoomBar": the reader's.
+    library->mRegisterObject<tZoomBar>();
     library->mRegisterObject<tScrollingListBox>();
     library->mRegisterObject<tPageDisplay>();
     library->mRegisterObject<tTickerControl>();

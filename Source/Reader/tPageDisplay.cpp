@@ -7,6 +7,7 @@
 #include "Source/ComicBook/tComicBookChapter.h"
 #include "Source/ComicBook/tComicBookPage.h"
 #include "SystemInterface/qThread.h"
+#include "SystemInterface/tScopedLock.h"
 #include "UserInterface/tUIManager.h"
 
 #include <algorithm>
@@ -173,6 +174,12 @@ long tPageDisplay::mNextCandidate()
         if (worth(page))
             return page;
     return -1;
+}
+
+uint64_t tPageDisplay::mGetHeldDecodedBytes()
+{
+    tScopedLock lock(mutex);
+    return mHeldDecodedBytes();
 }
 
 uint64_t tPageDisplay::mHeldDecodedBytes() const
@@ -403,7 +410,7 @@ void tPageDisplay::mClearAllImages()
     mutex.mUnlock();
     currentPage = 0;
     layoutValid = false;
-    transition = 0;
+    mDropTurn();
     mInvalidateRendering();
     mUpdateRegistration(false);
 }

@@ -2,8 +2,8 @@
 
 // The reader's page display. The sources are split by concern:
 //   tPageDisplay.cpp            the page arrays and the caching thread
-//   tPageDisplayLayout.cpp      laying out the slots, fit scales, page turns,
-//                               textures ahead of the next turn, hot spots
+//   tPageDisplayLayout.cpp      laying out the slots, fit scales, hot spots
+//   tPageDisplayTransition.cpp  the animated page turn, textures ahead of it
 //   tPageDisplayProperties.cpp  the property table and the control's hooks
 
 #include "GraphicsUtil/tColor.h"
@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class tComicBookPage;
@@ -92,6 +93,10 @@ public:
             blue = b;
             alpha = a;
         }
+        // Moves each channel by delta toward target's, never past it (a
+        // channel on the far side jumps to it), and tints the bitmap with the
+        // result; nothing without a bitmap.
+        void mUpdateImageTintColor(const tColor& target, double delta);
 
         float x = 0.0f;
         float y = 0.0f;
@@ -117,10 +122,11 @@ public:
     static std::atomic<uint64_t> fDecodedByteBudget;
 
     // What a running turn has reached in each category of slot, pixels a
-    // second; -1 before the category's first step. Shared by every display.
-    static unsigned long fCurrentIncomingPageSpeed;
-    static unsigned long fCurrentOutgoingPageSpeed;
-    static unsigned long fCurrentCenterPageSpeed;
+    // second; empty before the category's first step, so that a speed held at
+    // the largest value is still a speed. Shared by every display.
+    static std::optional<uint32_t> fCurrentIncomingPageSpeed;
+    static std::optional<uint32_t> fCurrentOutgoingPageSpeed;
+    static std::optional<uint32_t> fCurrentCenterPageSpeed;
 
     tPageDisplay();
     // Stops the caching thread, then deletes the textures, last to first.
@@ -137,8 +143,9 @@ public:
     void mOnPropertyChanged(const tUIProperty* property) override;
     // The textures go (the images stay) and the page is laid out again.
     void mDeviceChanged() override;
-    // A running turn's step; otherwise the textures of the next turn's pages,
-    // one a frame, from the second frame after a layout on.
+    // A running turn's step at now (seconds of frame time); otherwise the
+    // textures of the next turn's pages, one a frame, from the second frame
+    // after a layout on.
     void mOnUpdate(double now) override;
 
     // Takes a loaded page in at index (interface thread); the arrays grow to
@@ -166,13 +173,15 @@ public:
     // Stops the caching thread, empties the slots and the four arrays and
     // forgets the layout.
     void mClearAllImages();
+    // The bytes of the decoded images held now (any thread).
+    uint64_t mGetHeldDecodedBytes();
 
     // Shows page at once: nothing when it is already laid out, and nothing
     // (the layout stays) when it is past the end.
     void mSetCurrentPage(unsigned long page);
-    // A turn, 1 forward or 2 back, ending in mode (1 one page, 2 a pair);
-    // nothing for another direction or while the layout is not valid. For now
-    // the turn ends at once, laid out without animation.
+    // Starts an animated turn, 1 forward or 2 back, ending in mode (1 one
+    // page, 2 a pair); nothing for another direction or while the layout is
+    // not valid. A turn still running ends at once first.
     void mSetCurrentPage(long turnDirection, ePageFormatType mode);
     // Flips the order of a pair, keeping the same two pages on screen; the
     // new current page.
@@ -207,8 +216,29 @@ public:
     long mCalculateNextSidePage(long kind) const;
     // 0 one page to one, 1 one to a pair, 2 a pair to one, 3 a pair to a pair.
     long mGetPageModeTransition(long mode) const;
-    // Ends a running turn at once; nothing when none runs.
+    // Ends a running turn at once, laying out the page it ends on; nothing
+    // when none runs.
     void mFinishAnimatingPageTransition();
+
+    // The turn's start: the incoming partner and the next side page fetched,
+    // each slot's target, the kind, the tints; registered for updates.
+    void mSetupPageTransition(long turnDirection, ePageFormatType mode);
+    // Targets when the pages move right to left (kinds 3 and 6): the right
+    // side page (and partner) to the centre, the centre pages to the left
+    // edge; and the mirror image (kinds 4 and 5).
+    void mSetupRightToLeftPageTransition();
+    void mSetupLeftToRightPageTransition();
+    // One step of the running turn at now; it ends when every moving slot
+    // has arrived, or when time went on and none of them moved.
+    void mUpdatePageTransition(double now);
+    // The next speed of a slot's category in a turn of kind: Min at first,
+    // then the last times the factor, held within Min and Max.
+    uint32_t mCalculatePageSpeed(unsigned long slot, long kind);
+    // Moves one slot by dx toward its target and its scale by dscale toward
+    // its target scale; true when it has arrived (the partners 2 and 5
+    // follow their neighbours and always have).
+    bool mUpdateDisplayInfoInTransition(tDisplayInfo& slot, double dx, double dscale,
+                                        long slotIndex);
 
     // Set by the reading screen: the width the page or pair is fitted into,
     // and the control's height; the actual size when 0.
@@ -303,8 +333,18 @@ private:
     // The kind of turn a direction (1 forward, 2 back) makes in this order;
     // 0 for another direction.
     long mTurnKind(long turnDirection) const;
-    // Lays out the page a turn of kind ends on, then tells the reader.
-    void mEndTurn(long kind);
+    bool mTurnRuns() const { return transition >= 3 && transition <= 6; }
+    // The centre shows two pages.
+    bool mShowsPair() const;
+    // A running turn stops where it is; the next starts from the least speeds.
+    void mDropTurn();
+    // The targets both directions share: the side page that stays keeps its
+    // scale, the centre pages shrink to side scale, the incoming page and its
+    // partner grow to full size; centerX, where the two of them are centred.
+    void mSetupScalesAndCentre(long incoming, long staying, long& centerX);
+    // Slots that join the turn once the ones ahead of them have gone far
+    // enough.
+    void mStartMovingSlots();
 
     // Textures ahead: the pages the next turn either way brings in, in this
     // view; for each, whether its texture is there (or none is to be made),
@@ -334,4 +374,7 @@ private:
     std::atomic<int> fLiveThreads = 0;
     // The frame of a layout makes no texture ahead: a turn's frame only draws.
     bool fHoldAheadOneFrame = false;
+    // The frame trace was told that the textures ahead of this layout are all
+    // there ("ahead").
+    bool fAheadTraced = false;
 };

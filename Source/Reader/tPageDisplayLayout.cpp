@@ -4,14 +4,11 @@
 #include "Image/tImage.h"
 #include "Source/ComicBook/tChapterLoadManager.h"
 #include "Source/ComicBook/tComicBookPage.h"
+#include "Source/Spine/tFrameTrace.h"
 #include "UserInterface/tUIManager.h"
 
 #include <algorithm>
 #include <cstdlib>
-
-unsigned long tPageDisplay::fCurrentIncomingPageSpeed = static_cast<unsigned long>(-1);
-unsigned long tPageDisplay::fCurrentOutgoingPageSpeed = static_cast<unsigned long>(-1);
-unsigned long tPageDisplay::fCurrentCenterPageSpeed = static_cast<unsigned long>(-1);
 
 namespace
 {
@@ -20,31 +17,6 @@ namespace
 // keep their images and textures; a chapter of six pages or fewer keeps all.
 constexpr long kKeptAtEachEnd = 3;
 constexpr long kKeptAroundCurrent = 5;
-
-// Where a turn ends and what it brings in at the far edge, by its kind (3 to
-// 6) and the page-mode change m (0 one page to one, 1 one to a pair, 2 a pair
-// to one, 3 a pair to a pair), as steps from the current page:
-//
-//   new current page       next side page
-//   kind  m=0 m=1 m=2 m=3  m=0 m=1 m=2 m=3
-//   3      +1  +1  +2  +2   +2  +3  +3  +4   forward, normal order
-//   4      -1  -2  -1  -2   -2  -3  -2  -3   back, normal order
-//   5      +1  +2  +1  +2   +2  +3  +2  +3   forward, reversed order
-//   6      -1  -1  -2  -2   -2  -3  -3  -4   back, reversed order
-constexpr long kNewCurrentStep[4][4] = {
-    {1, 1, 2, 2}, {-1, -2, -1, -2}, {1, 2, 1, 2}, {-1, -1, -2, -2}};
-constexpr long kNextSideStep[4][4] = {
-    {2, 3, 3, 4}, {-2, -3, -2, -3}, {2, 3, 2, 3}, {-2, -3, -3, -4}};
-
-bool IsTurnKind(long kind)
-{
-    return kind >= 3 && kind <= 6;
-}
-
-long Step(const long (&table)[4][4], long kind, long m)
-{
-    return IsTurnKind(kind) && m >= 0 && m <= 3 ? table[kind - 3][m] : 0;
-}
 
 } // namespace
 
@@ -141,6 +113,8 @@ void tPageDisplay::mSetCurrentPage(unsigned long page)
         }
     mutex.mUnlock();
 
+    // Every slot is refilled: a turn that ran has nothing left to move.
+    mDropTurn();
     for (tDisplayInfo& slot : displaySlots)
         slot = tDisplayInfo();
     // The last arranged size: a layout asked for from inside an arrangement
@@ -193,6 +167,7 @@ void tPageDisplay::mSetCurrentPage(unsigned long page)
     mInvalidateRendering();
 
     fHoldAheadOneFrame = true;
+    fAheadTraced = false;
     bool missing = false;
     for (long ahead : mPagesAhead())
         missing = missing || mTextureAhead(ahead, false) != kAheadReady;
@@ -227,7 +202,7 @@ long tPageDisplay::mReverseTwoPageOrder()
         return currentPage;
     layoutValid = false;
     reversedOrder = reversedOrder != 0 ? 0 : 1;
-    transition = 0;
+    mDropTurn();
     mutex.mLock();
     const long n = long(pages.size());
     if (currentPage < n && partnerPageCallback != nullptr)
@@ -312,106 +287,6 @@ tHotSpot* tPageDisplay::mGetHotSpotAtScreenPoint(tUIPoint& point)
     return object->mGetHotSpot(imageX, imageY);
 }
 
-long tPageDisplay::mTurnKind(long turnDirection) const
-{
-    if (turnDirection == 1)
-        return reversedOrder != 0 ? 5 : 3;
-    if (turnDirection == 2)
-        return reversedOrder != 0 ? 6 : 4;
-    return 0;
-}
-
-long tPageDisplay::mGetPageModeTransition(long mode) const
-{
-    return (twoPageView ? 2 : 0) + (mode != kPageFormatSingle ? 1 : 0);
-}
-
-long tPageDisplay::mCalculateNewCurrentPage() const
-{
-    if (!layoutValid)
-        return 0;
-    if (!IsTurnKind(transition))
-        return currentPage;
-    return currentPage + Step(kNewCurrentStep, transition, mGetPageModeTransition(targetPageMode));
-}
-
-long tPageDisplay::mCalculateNextSidePage(long kind) const
-{
-    if (!layoutValid)
-        return 0;
-    return currentPage + Step(kNextSideStep, kind, mGetPageModeTransition(targetPageMode));
-}
-
-void tPageDisplay::mSetCurrentPage(long turnDirection, ePageFormatType mode)
-{
-    const long kind = mTurnKind(turnDirection);
-    if (kind == 0 || !layoutValid)
-        return;
-    // The turn is not animated yet: it ends at once, as a finished one does.
-    targetPageMode = mode;
-    direction = kind == 3 || kind == 6 ? -1 : 1;
-    mEndTurn(kind);
-}
-
-void tPageDisplay::mFinishAnimatingPageTransition()
-{
-    if (IsTurnKind(transition))
-        mEndTurn(transition);
-}
-
-void tPageDisplay::mEndTurn(long kind)
-{
-    const long page =
-        currentPage + Step(kNewCurrentStep, kind, mGetPageModeTransition(targetPageMode));
-    twoPageView = targetPageMode != kPageFormatSingle;
-    // Before the start: past the end as an unsigned index, so nothing moves.
-    mSetCurrentPage(static_cast<unsigned long>(page));
-    targetPageMode = 0;
-    transition = 0;
-    fCurrentIncomingPageSpeed = static_cast<unsigned long>(-1);
-    fCurrentOutgoingPageSpeed = static_cast<unsigned long>(-1);
-    fCurrentCenterPageSpeed = static_cast<unsigned long>(-1);
-    bool missing = false;
-    for (long ahead : mPagesAhead())
-        missing = missing || mTextureAhead(ahead, false) != kAheadReady;
-    mUpdateRegistration(missing);
-    if (pageChangeFinishedCallback != nullptr)
-        pageChangeFinishedCallback(this, pageChangeFinishedUserData);
-}
-
-std::vector<long> tPageDisplay::mPagesAhead()
-{
-    std::vector<long> ahead;
-    if (!layoutValid)
-        return ahead;
-    const long current = currentPage;
-    const long n = mPageCount();
-    const long m = mGetPageModeTransition(twoPageView ? kPageFormatSpreadHalf : kPageFormatSingle);
-    const auto add = [&](long page)
-    {
-        if (page < 0 || page >= n || std::find(ahead.begin(), ahead.end(), page) != ahead.end())
-            return;
-        // A page on screen keeps the texture it is drawn with.
-        mutex.mLock();
-        const tUIBitmapData* texture = pageTextures[size_t(page)];
-        mutex.mUnlock();
-        for (const tDisplayInfo& slot : displaySlots)
-            if (texture != nullptr && slot.bitmap == texture)
-                return;
-        ahead.push_back(page);
-    };
-    for (long turnDirection : {1L, 2L})
-    {
-        const long kind = mTurnKind(turnDirection);
-        const long next = current + Step(kNewCurrentStep, kind, m);
-        add(next);
-        if (twoPageView)
-            add(reversedOrder != 0 ? next - 1 : next + 1);
-        add(current + Step(kNextSideStep, kind, m));
-    }
-    return ahead;
-}
-
 tPageDisplay::eAhead tPageDisplay::mTextureAhead(long page, bool make)
 {
     const long partner = mPartnerOf(page);
@@ -465,29 +340,15 @@ tPageDisplay::eAhead tPageDisplay::mTextureAhead(long page, bool make)
     return kAheadMade;
 }
 
-void tPageDisplay::mOnUpdate(double now)
-{
-    tUIControl::mOnUpdate(now);
-    if (IsTurnKind(transition))
-        return;
-    if (fHoldAheadOneFrame)
-    {
-        fHoldAheadOneFrame = false;
-        return;
-    }
-    bool made = false, missing = false;
-    for (long page : mPagesAhead())
-    {
-        const eAhead state = mTextureAhead(page, !made);
-        made = made || state == kAheadMade;
-        missing = missing || state == kAheadWaiting;
-    }
-    mUpdateRegistration(missing);
-}
-
 void tPageDisplay::mUpdateRegistration(bool aheadMissing)
 {
-    if (IsTurnKind(transition) || aheadMissing)
+    // Once per layout: every texture the next turn either way needs is there.
+    if (!aheadMissing && layoutValid && !mTurnRuns() && !fAheadTraced)
+    {
+        fAheadTraced = true;
+        tFrameTrace::mMark("ahead");
+    }
+    if (mTurnRuns() || aheadMissing)
         tUIManager::mRegisterControlForUpdates(this);
     else if (!mIsOpacityAnimating() && !mIsPositionAnimating() && !mIsSizeAnimating())
         tUIManager::mUnregisterControlFromUpdates(this);

@@ -189,7 +189,7 @@ void tPageDisplay::mSizeChangedHandler(void*, tUINotifyEventArgs*)
     }
     mutex.mUnlock();
     layoutValid = false;
-    transition = 0;
+    mDropTurn();
     mSetCurrentPage(static_cast<unsigned long>(long(currentPage)));
     mInvalidateRendering();
     if (pageChangeFinishedCallback != nullptr)

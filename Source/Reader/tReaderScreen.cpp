@@ -5,16 +5,20 @@
 
 #include "Application/tGameLoopParams.h"
 #include "Image/Codecs/tJXQSpriteMovie.h"
+#include "Image/tImage.h"
 #include "Source/ComicBook/tBookLoadManager.h"
 #include "Source/ComicBook/tComicBook.h"
+#include "Source/ComicBook/tComicBookChapter.h"
 #include "Source/Reader/qReaderScreenSupport.h"
 #include "Source/Reader/tBookmark.h"
 #include "Source/Reader/tIconBar.h"
 #include "Source/Reader/tPageDisplay.h"
 #include "Source/Reader/tReaderScreenLink.h"
+#include "Source/Reader/tZoomBar.h"
 #include "Source/Spine/tFrameTrace.h"
 #include "Source/Spine/tKvdGlobals.h"
 #include "UserInterface/tButton.h"
+#include "UserInterface/tButtonBase.h"
 #include "UserInterface/tDropDownList.h"
 #include "UserInterface/tJXQMovieControl.h"
 #include "UserInterface/tLabel.h"
@@ -25,6 +29,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 using namespace ReaderScreen;
 
@@ -69,10 +74,12 @@ tReaderScreen::tReaderScreen(tMainGameLoop* loop)
       fShelfContents(std::make_unique<tReaderShelf>(fLink.get()))
 {
     fHistoryPaths.reserve(static_cast<size_t>(std::max(SettingInt("HistorySize", 10), 0L)));
+    tFrameTrace::mSetSwapObserver(&tReaderScreen::mTraceSwap, this);
 }
 
 tReaderScreen::~tReaderScreen()
 {
+    tFrameTrace::mClearSwapObserver(this);
     mWaitForNextPageToFinishLoading();
     if (fPageDisplay != nullptr)
     {
@@ -145,6 +152,7 @@ void tReaderScreen::mLoadTopRight(tUIXmlSerializer& serializer, tUIControl* pare
     }
     else
         mAttachToUIShell(kShellAreaTopRight, layout);
+    mLoadZoomMenu(layout);
     mUpdateZoomMenu();
 }
 
@@ -222,8 +230,7 @@ void tReaderScreen::mLoadReaderPage(tUIXmlSerializer& serializer)
     fShelfContents->mMakeShelfLabels();
 
     fHintText = Find<tRichText>(layout, "HintText");
-    // The zoom bar and its parts come with their controls; its field stays
-    // null until then.
+    mLoadZoomBar(layout);
     mCreateBookmarkPanel(layout);
 
     fLoadingMovie = Find<tJXQMovieControl>(layout, "LoadingMovie");
@@ -317,7 +324,8 @@ void tReaderScreen::mLoadUserPrefs()
 
 void tReaderScreen::mSaveUserPrefs()
 {
-    // The zoom bar writes its mode here once it exists.
+    if (fZoomBar != nullptr && gUserPrefs != nullptr)
+        gUserPrefs->mSetPrefsInt32s(tString("ZoomMode"), long(fZoomBar->mGetZoomMode()));
 }
 
 void tReaderScreen::mRestoreFocusToPageArea()
@@ -335,7 +343,6 @@ void tReaderScreen::mProcessGameLoop(tGameLoopParams* params)
         mWaitForNextPageToFinishLoading();
         return;
     }
-    mTraceCenterPages();
     mTakeDialogPath();
     mPollLoad();
     mUpdateZoomMenu();
@@ -366,8 +373,58 @@ void tReaderScreen::mTraceCenterPages()
             shown.second =
                 fPageDisplay->mGetPageNumberGivenPosition(tPageDisplay::kCenterPartnerPage);
     }
-    // The frame just drawn showed these: the swap that follows carries the mark.
+    // The frame about to be shown has these: its swap carries the mark, with
+    // the two pages ("centre=first,second", -1 for none) and the bytes the
+    // chapter's pages (encoded), the display (decoded) and the page
+    // thumbnails hold ("held=encoded,decoded,thumbnails").
     if (shown != fTracedCenter && shown.first >= 0)
+    {
         tFrameTrace::mMark("pages");
+        uint64_t encoded = 0;
+        uint64_t thumbnails = 0;
+        if (const tComicBookChapter* chapter = mGetCurrentChapterObject())
+        {
+            encoded = chapter->mGetHeldImageBytes();
+            for (unsigned long page = 0; page < chapter->mGetPageListSize(); ++page)
+                if (const tImage* thumbnail = chapter->mGetPageThumbnail(page))
+                    thumbnails +=
+                        uint64_t(thumbnail->mGetRowWidthInBytes()) * thumbnail->mGetHeight();
+        }
+        const std::string centre =
+            "centre=" + std::to_string(shown.first) + "," + std::to_string(shown.second);
+        tFrameTrace::mMark(centre.c_str());
+        const std::string held = "held=" + std::to_string(encoded) + "," +
+                                 std::to_string(fPageDisplay->mGetHeldDecodedBytes()) + "," +
+                                 std::to_string(thumbnails);
+        tFrameTrace::mMark(held.c_str());
+    }
     fTracedCenter = shown;
+}
+
+void tReaderScreen::mTraceSwap(void* screen)
+{
+    if (screen != nullptr)
+        static_cast<tReaderScreen*>(screen)->mTraceCenterPages();
+}
+
+tComicBookChapter* tReaderScreen::mGetCurrentChapterObject() const
+{
+    if (fBook == nullptr || fCurrentChapter < 0)
+        return nullptr;
+    return fBook->mGetChapter(static_cast<unsigned long>(fCurrentChapter));
+}
+
+tUIControl* tReaderScreen::mFindAreaControl(const char* name) const
+{
+    for (tUIControl* root : fAreaControls)
+        if (root != nullptr)
+            if (tUIControl* control = root->mFindControlByName(tString(name)))
+                return control;
+    return nullptr;
+}
+
+void tReaderScreen::mFlashButton(const char* name)
+{
+    if (auto* button = dynamic_cast<tButtonBase*>(mFindAreaControl(name)))
+        button->mFlash();
 }

@@ -16,6 +16,7 @@
 //   tReaderScreenBookmarks.cpp   the bookmarks panel and ribbon
 
 #include "MathAndNumbers/rect2D.h"
+#include "MemoryAndData/tAutoPtr.h"
 #include "Source/ComicBook/tBookReader.h"
 #include "Source/Reader/tReaderShelf.h"
 #include "Source/Spine/tKvdScreen.h"
@@ -29,9 +30,11 @@
 class tBookmark;
 class tChapterLoadManager;
 class tComicBook;
+class tComicBookChapter;
 class tComicBookLibrary;
 class tDropDownList;
 class tIconBar;
+class tImage;
 class tJXQMovieControl;
 class tLabel;
 class tPageDisplay;
@@ -124,6 +127,8 @@ public:
     // once; the chosen path is opened by the next frame.
     bool mOpenFileForReading();
     static void* GetFileForReading(void* request);
+    // The dialog and its outcome, stored in the request the thread was given.
+    static void mChooseFileForReading(void* request);
     // Always false: the outcome arrives through the load status.
     bool mLoadComicBook(const tString& path, bool force);
     bool mLoadChapter(long chapter, long startPage);
@@ -172,10 +177,26 @@ public:
     tReaderShelf& mGetShelfContents() const { return *fShelfContents; }
     long mGetShelfMode() const { return fShelfContents->shelfMode; }
 
-    // Zoom bar (tReaderScreenZoom.cpp).
+    // Zoom bar (tReaderScreenZoom.cpp). The bar of the page layout starts in
+    // the stored mode, collapsed, with the reader's callbacks; the menu is a
+    // popup of the top-right "ZoomButton". Showing builds the image to zoom
+    // from the centre pages (two side by side); hiding for good lets it go.
     void mShowZoomBar(bool animate, long mode);
     void mHideZoomBar(bool reopen);
+    // The menu's panel entry follows the book, each frame.
     void mUpdateZoomMenu();
+    void mLoadZoomBar(tUIControl* layout);
+    void mLoadZoomMenu(tUIControl* layout);
+    tAutoPtr<tImage> mCreateZoomedImage(long mode);
+    void mZoomImageClicked(long x, long y);
+    bool mGetImageOnScreenRect(rect2D<long>& rect);
+    static void mZoomImageClickedCallback(void* screen, long x, long y);
+    static bool mGetImageOnScreenRect(void* screen, rect2D<long>& rect);
+    void mOnZoomBarMenuButtonDown(void* sender, tUIMouseEventArgs* args);
+    // Buttons 3 ("ZoomButton") and 4 ("ZoomButtonMenu"), and the Z key with
+    // or without Shift; true when handled.
+    bool mHandleZoomButton(unsigned long value);
+    bool mHandleZoomKey(bool shift);
 
     // Bookmarks (tReaderScreenBookmarks.cpp).
     bool mBookmarkHasFocus();
@@ -196,6 +217,9 @@ public:
     const std::vector<tString>& mGetHistoryPaths() const { return fHistoryPaths; }
     tDropDownList* mGetHistoryDropDown() const { return fHistoryDropDown; }
     tPageDisplay* mGetPageDisplay() const { return fPageDisplay; }
+    tZoomBar* mGetZoomBar() const { return fZoomBar; }
+    tPopupControl* mGetZoomMenu() const { return fZoomMenu; }
+    long mGetFirstPageWidth() const { return fFirstPageWidth; }
     tIconBar* mGetShelf() const { return fShelf; }
     tRichText* mGetHintText() const { return fHintText; }
     tUIControl* mGetLeftArrow() const { return fLeftArrow; }
@@ -203,6 +227,13 @@ public:
     tJXQMovieControl* mGetLoadingMovie() const { return fLoadingMovie; }
     long mGetCurrentPage() const { return fCurrentPage; }
     long mGetCurrentChapter() const { return fCurrentChapter; }
+    long mGetPageDirection() const { return fPageDirection; }
+    // Panel by panel: the zoom bar turns it on and off.
+    bool mIsPanelZoomActive() const { return fPanelZoomActive; }
+    void mSetPanelZoomActive(bool active) { fPanelZoomActive = active; }
+    unsigned long mGetCurrentPanel() const { return fCurrentPanel; }
+    long mGetPanelOnSecondPage() const { return fPanelOnSecondPage; }
+    long mGetPendingPanelAction() const { return fPendingPanelAction; }
     long mGetUIMode() const { return fUIMode; }
     long mGetPagesMode() const { return fPagesMode; }
     bool mIsBookShown() const { return fBookShown; }
@@ -260,8 +291,16 @@ private:
     void mTakeDialogPath();
     // Deletes the manager, and a book it opened that no frame took over.
     void mDropLoadManager();
-    // The centre pages drawn, marked in the frame trace when they change.
+    // Right before each swap: the centre pages about to be shown, marked in
+    // the frame trace when they change, with the page bytes held.
     void mTraceCenterPages();
+    static void mTraceSwap(void* screen);
+    // The current chapter of the open book; null without one.
+    tComicBookChapter* mGetCurrentChapterObject() const;
+    // The control of that name in the screen's areas; null when none has it.
+    tUIControl* mFindAreaControl(const char* name) const;
+    // The button's pressed look for a moment, as a hot key gives it.
+    void mFlashButton(const char* name);
     tUIControl* mFindShellControl(const char* name) const;
 
     // The book and the reading position.
@@ -331,4 +370,9 @@ private:
     std::shared_ptr<tDialogRequest> fDialog;
     // The centre pages last marked in the frame trace.
     std::pair<long, long> fTracedCenter{-1, -1};
+    // The key event the reader last took and the frame it came in: the shell
+    // gets a key twice when the focus is inside it (on its way up from the
+    // focused control, then as a keyboard listener), and it turns once.
+    const void* fLastKeyTaken = nullptr;
+    long fLastKeyFrame = -1;
 };

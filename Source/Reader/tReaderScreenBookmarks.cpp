@@ -183,14 +183,15 @@ void tReaderScreen::mDeleteBookmark()
 
 void tReaderScreen::mJumpToBookmarkAt(long chapter, long page)
 {
-    if (fBook == nullptr || chapter < 0 || chapter >= long(fBook->mGetChapterCount()))
+    if (fBook == nullptr || chapter < 0 ||
+        static_cast<unsigned long>(chapter) >= fBook->mGetChapterCount())
         return;
     if (chapter != fCurrentChapter)
     {
         mLoadChapter(chapter, page);
         return;
     }
-    const tComicBookChapter* current = fBook->mGetChapter(static_cast<unsigned long>(chapter));
+    const tComicBookChapter* current = mGetCurrentChapterObject();
     if (current != nullptr && page >= 0 &&
         static_cast<unsigned long>(page) < current->mGetNumberOfPages())
         mSetCurrentPage(static_cast<unsigned long>(page), 0);

@@ -7,6 +7,7 @@
 #include "Source/Reader/qReaderScreenSupport.h"
 #include "Source/Reader/tIconBar.h"
 #include "Source/Reader/tPageDisplay.h"
+#include "Source/Reader/tZoomBar.h"
 #include "UserInterface/tPopupControl.h"
 #include "UserInterface/tRichText.h"
 #include "UserInterface/tUIManager.h"
@@ -218,8 +219,8 @@ void tReaderScreen::mMouseMoveHandler(void*, tUIMouseEventArgs* args)
     if (args == nullptr)
         return;
     args->mSetHandled(true);
-    // The zoom bar, once it exists, keeps the shelf away while it shows.
-    if (fShelf == nullptr)
+    // The zoom bar keeps the shelf away while it shows.
+    if (fShelf == nullptr || (fZoomBar != nullptr && fZoomBar->mIsVisible()))
         return;
     const tIconBar::eShelfState state = fShelf->mGetShelfState();
     if (fShelfShownByMouse || !fPageChangeDone)

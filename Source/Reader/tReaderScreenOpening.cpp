@@ -15,6 +15,8 @@
 #include "Source/Reader/tBookmark.h"
 #include "Source/Reader/tPageDisplay.h"
 #include "Source/Spine/tKvdGlobals.h"
+#include "Source/Spine/tMainGameLoop.h"
+#include "Source/Spine/tWorkerCount.h"
 #include "Source/StandIns/tComicBookLibrary.h"
 #include "SystemInterface/qThread.h"
 #include "SystemInterface/tScopedLock.h"
@@ -67,8 +69,11 @@ bool tReaderScreen::mOpenFileForReading()
     request->fWindow = gSurfaceManager != nullptr ? gSurfaceManager->mGetWindowPtr() : nullptr;
     request->fRunning = true;
     auto* handle = new std::shared_ptr<tDialogRequest>(request);
+    // The shut-down waits for the thread (and ends its dialog program).
+    tMainGameLoop::mGetWorkers().mStarted();
     if (!qCreateThread(&tReaderScreen::GetFileForReading, handle, nullptr))
     {
+        tMainGameLoop::mGetWorkers().mEnded();
         delete handle;
         return false;
     }
@@ -77,6 +82,14 @@ bool tReaderScreen::mOpenFileForReading()
 }
 
 void* tReaderScreen::GetFileForReading(void* argument)
+{
+    mChooseFileForReading(argument);
+    // The last act: nothing of the thread's runs after it.
+    tMainGameLoop::mGetWorkers().mEnded();
+    return nullptr;
+}
+
+void tReaderScreen::mChooseFileForReading(void* argument)
 {
     const std::unique_ptr<std::shared_ptr<tDialogRequest>> handle(
         static_cast<std::shared_ptr<tDialogRequest>*>(argument));
@@ -97,7 +110,6 @@ void* tReaderScreen::GetFileForReading(void* argument)
     }
     delete dialogs;
     request.fRunning = false;
-    return nullptr;
 }
 
 bool tReaderScreen::mIsFileDialogRunning()

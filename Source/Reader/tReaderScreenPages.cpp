@@ -11,6 +11,7 @@
 #include "Source/Reader/qReaderScreenSupport.h"
 #include "Source/Reader/tIconBar.h"
 #include "Source/Reader/tPageDisplay.h"
+#include "Source/Reader/tReaderPaging.h"
 #include "UserInterface/tButtonBase.h"
 
 using namespace ReaderScreen;
@@ -61,45 +62,34 @@ bool tReaderScreen::mSetCurrentPage(unsigned long page, long direction)
     const long count = format == kPageFormatSingle       ? 1
                        : format == kPageFormatSpreadHalf ? 2
                                                          : fPagesMode;
-    if (direction != 0)
+    // The display lays every turn out at once (direction 1 or 2 as 0): it
+    // ends on the page as an animated turn would, the pair from its anchor
+    // and the view its format asks for, whatever "ReaderPageEffect" says.
+    // Keeping the old view would show a spread reached in one-page view as
+    // one page.
+    (void)direction;
+    // A pair is shown from its anchor: the lower page left to right, the
+    // higher right to left.
+    if (count > 1)
     {
-        fCurrentPage = long(page);
-        if (UserInt(kReaderPageEffectKey, 1) != 0)
-        {
-            fPageDisplay->mSetCurrentPage(direction,
-                                          count < 2 ? kPageFormatSingle : kPageFormatSpreadHalf);
-            fPageChangeDone = false;
-            mHideBookmark(false);
-            mEnableNavigationButtons();
-        }
-        else
-        {
-            fPageDisplay->mSetCurrentPage(page);
-            mOnFinishedPageChange();
-        }
+        if (fPageDirection == 0 && shown->mGetSide() == 1 && page > 0)
+            --page;
+        else if (fPageDirection == 1 && shown->mGetSide() == 0 &&
+                 page + 1 < chapter->mGetNumberOfPages())
+            ++page;
     }
-    else
+    // A page without a partner shows alone: in two-page view the display
+    // would put the neighbouring page, of another pair, beside it.
+    const bool pair = count > 1 && mGetPartnerPage(long(page)) >= 0;
+    if (pair != fPageDisplay->twoPageView)
     {
-        // A pair is shown from its anchor: the lower page left to right, the
-        // higher right to left.
-        if (count > 1)
-        {
-            if (fPageDirection == 0 && shown->mGetSide() == 1 && page > 0)
-                --page;
-            else if (fPageDirection == 1 && shown->mGetSide() == 0)
-                ++page;
-        }
-        const bool pair = count > 1;
-        if (pair != fPageDisplay->twoPageView)
-        {
-            fPageDisplay->twoPageView = pair;
-            fPageDisplay->layoutValid = false;
-            fPageDisplay->transition = 0;
-        }
-        fCurrentPage = long(page);
-        fPageDisplay->mSetCurrentPage(page);
-        mOnFinishedPageChange();
+        fPageDisplay->twoPageView = pair;
+        fPageDisplay->layoutValid = false;
+        fPageDisplay->transition = 0;
     }
+    fCurrentPage = long(page);
+    fPageDisplay->mSetCurrentPage(page);
+    mOnFinishedPageChange();
     mSetNumOfPagesButton(static_cast<unsigned long>(count), forced);
     return true;
 }
@@ -201,11 +191,7 @@ void tReaderScreen::mRepositionArrowButtons()
 
 void tReaderScreen::mSetNumOfPagesButton(unsigned long count, bool forced)
 {
-    tButtonBase* button = nullptr;
-    for (int area = 0; area < kShellAreaCount && button == nullptr; ++area)
-        if (tUIControl* root = fAreaControls[area])
-            button =
-                dynamic_cast<tButtonBase*>(root->mFindControlByName(tString("NumOfPagesButton")));
+    auto* button = dynamic_cast<tButtonBase*>(mFindAreaControl("NumOfPagesButton"));
     if (button == nullptr)
         return;
     button->mSetEnabled(!forced);
@@ -213,11 +199,21 @@ void tReaderScreen::mSetNumOfPagesButton(unsigned long count, bool forced)
     button->mInvalidateRendering();
 }
 
-// The pairing rule comes with the two-page view: until then a page stands
-// alone.
-long tReaderScreen::mGetPartnerPage(long)
+long tReaderScreen::mGetPartnerPage(long page)
 {
-    return -1;
+    tComicBookChapter* chapter = mGetCurrentChapterObject();
+    if (chapter == nullptr)
+        return -1;
+    auto formatOf = [chapter](long index, ePageFormatType& format)
+    {
+        const tComicBookPage* each =
+            index >= 0 ? chapter->mGetPage(static_cast<unsigned long>(index)) : nullptr;
+        if (each == nullptr)
+            return false;
+        format = each->mGetFormat();
+        return true;
+    };
+    return tReaderPaging::mPartnerPage(formatOf, page, fPagesMode);
 }
 
 long tReaderScreen::gHandleGetPartnerPage(void* screen, long page)

@@ -3,7 +3,8 @@
 # whose swaps the frame trace hears of.
 list(APPEND AppSpine_SOURCES
   tMainGameLoop.h tMainGameLoop.cpp tMainGameLoopStartup.cpp tMainGameLoopTools.cpp
-  tMainGameLoopUI.cpp tMainGameLoopScreens.cpp
+  tMainGameLoopUI.cpp tMainGameLoopScreens.cpp tMainGameLoopCommands.cpp
+  tWorkerCount.h tWorkerCount.cpp
   tKvdScreen.h tKvdScreen.cpp
   tUIShell.h tUIShell.cpp
   tKvdGraphicsInterface.h tKvdGraphicsInterface.cpp

@@ -12,6 +12,9 @@ std::string& PendingMarks()
     static std::string marks;
     return marks;
 }
+
+tFrameTrace::tSwapObserver gObserver = nullptr;
+void* gObserverUser = nullptr;
 } // namespace
 
 bool tFrameTrace::mIsOn()
@@ -26,6 +29,26 @@ void tFrameTrace::mMark(const char* mark)
         return;
     PendingMarks() += ' ';
     PendingMarks() += mark;
+}
+
+void tFrameTrace::mSetSwapObserver(tSwapObserver observer, void* user)
+{
+    gObserver = observer;
+    gObserverUser = user;
+}
+
+void tFrameTrace::mClearSwapObserver(void* user)
+{
+    if (gObserverUser != user)
+        return;
+    gObserver = nullptr;
+    gObserverUser = nullptr;
+}
+
+void tFrameTrace::mSwapping()
+{
+    if (mIsOn() && gObserver != nullptr)
+        gObserver(gObserverUser);
 }
 
 void tFrameTrace::mSwapped()

@@ -4,12 +4,26 @@
 // it), every buffer swap prints a line to standard output:
 //   swap SECONDS [MARK ...]
 // SECONDS on the monotonic clock, MARKs the milestones reached since the swap
-// before (the first frame that shows the shell is "shell").
+// before: the first frame that shows the shell is "shell"; a frame whose
+// centre pages changed is "pages" with "centre=FIRST,SECOND" (-1 for none)
+// and "held=ENCODED,DECODED,THUMBNAILS" (bytes); "ahead" once the textures
+// the next page turn either way needs are all made.
+//
+// An observer called right before each swap may mark what the frame about to
+// be shown holds, so that its marks go with that very swap.
 class tFrameTrace
 {
 public:
+    using tSwapObserver = void (*)(void* user);
+
     static bool mIsOn();
     // Printed with the next swap.
     static void mMark(const char* mark);
+    // One observer at a time; null for none. Setting another replaces it;
+    // clearing takes effect only for the user that set it.
+    static void mSetSwapObserver(tSwapObserver observer, void* user);
+    static void mClearSwapObserver(void* user);
+    // By the renderer: before the swap, then after it.
+    static void mSwapping();
     static void mSwapped();
 };

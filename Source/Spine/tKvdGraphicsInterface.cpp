@@ -4,6 +4,7 @@
 
 void tKvdGraphicsInterface::mPresent()
 {
+    tFrameTrace::mSwapping();
     tOpenGLGraphicsInterface::mPresent();
     tFrameTrace::mSwapped();
 }

@@ -1,9 +1,11 @@
 #include "Source/Spine/tMainGameLoop.h"
 
+#include "Application/qApplicationShell.h"
 #include "Application/qMain.h"
 #include "Application/tEventManager.h"
 #include "Application/tGameLoopParams.h"
 #include "Application/tKeyEvent.h"
+#include "Application/tLinuxFileDlgMgr.h"
 #include "Application/tOtherEvent.h"
 #include "Application/tScreenResizedEvent.h"
 #include "Files/FileSystem.h"
@@ -17,6 +19,7 @@
 #include "Source/Spine/tKvdLoadingScreen.h"
 #include "Source/Spine/tKvdScreen.h"
 #include "Source/Spine/tUIShell.h"
+#include "Source/Spine/tWorkerCount.h"
 #include "Source/StandIns/tCheckoutWindow.h"
 #include "Source/StandIns/tDownloadManager.h"
 #include "Source/StandIns/tKVDAccount.h"
@@ -89,11 +92,6 @@ void tMainGameLoop::mKeyHandler(void*, tUIKeyEventArgs* args)
 {
     if (args != nullptr)
         (void)args->mGetEventData();
-}
-
-// The platform menu's commands come with the menu.
-void tMainGameLoop::mHandleCocoaMenuItem(int)
-{
 }
 
 void tMainGameLoop::mProcessGameLoop(tGameLoopParams* params)
@@ -370,6 +368,22 @@ void tMainGameLoop::mShowPendingConnectionError()
 
 void tMainGameLoop::mShutDown(tGameLoopParams* params)
 {
+    // An exit request the user has not confirmed asks first, unless it is the
+    // system's (a termination signal), which no one is there to answer.
+    if (!fQuitConfirmed && !QuitWasSignalled())
+    {
+        if (mDisplayQuitAppDialog())
+            params->fNextState = kGameLoopRun;
+        else
+            fQuitConfirmed = true;
+        return;
+    }
+    fQuitConfirmed = true;
+
+    mSaveLastScreen();
+    if (fShell != nullptr)
+        fShell->mSaveCurrentOptions();
+    mEndWorkers();
     delete fLoadingScreen;
     fLoadingScreen = nullptr;
     mTakeDownUI();
@@ -402,6 +416,21 @@ void tMainGameLoop::mShutDown(tGameLoopParams* params)
 
     tIOUtils::mClearAllZipsToSearch();
     params->fNextState = kGameLoopFinished;
+}
+
+void tMainGameLoop::mSaveLastScreen()
+{
+    if (gUserPrefs != nullptr && fCurrentScreenId >= 0 && fCurrentScreenId < kScreenCount)
+        gUserPrefs->mSetPrefsInt32s(tString("LastScreenAccessed"), fCurrentScreenId);
+}
+
+// Dialog programs still open are ended, so that the threads waiting on them
+// return with nothing; a worker past its dialog (an import under way) ends
+// first. Then nothing deleted below is still in use.
+void tMainGameLoop::mEndWorkers()
+{
+    while (!mGetWorkers().mWaitForNone(0.05))
+        tLinuxFileDlgMgr::mEndRunningDialogs();
 }
 
 // The screens, the shell and the log-in, in the order they go.

@@ -14,6 +14,8 @@ class tGameLoopParams;
 class tKvdLoadingScreen;
 class tKvdLogin;
 class tKvdScreen;
+class tModal;
+class tModalDialog;
 class tModalManager;
 class tPreferences;
 struct tScreenResolution;
@@ -22,6 +24,7 @@ class tUIKeyEventArgs;
 class tUIMouseEventArgs;
 class tUIManager;
 class tUIShell;
+class tWorkerCount;
 struct tKeyEvent;
 
 // Made by the start-up and deleted at shut-down. The settings are the
@@ -83,6 +86,9 @@ public:
     // unless one is set; an empty one goes back to it).
     static void mSetApplicationFolder(const tString& folder);
     static tString mGetApplicationFolder();
+    // The string table's text for the id, or the id itself when the table has
+    // none, so that a message never comes up empty.
+    static tString mGetText(const tString& id);
 
     static bool mAllowInstance() { return true; }
     static bool mCheckForShutdownInstance() { return false; }
@@ -90,6 +96,9 @@ public:
     static void mSetQuitFlag();
     static void mOtherHandler(void*, tUIMouseEventArgs*) {}
     static void mKeyHandler(void*, tUIKeyEventArgs* args);
+    // The commands by menu tag (1 options, 2 open a comic, 3 import a folder,
+    // 4-7 the screens, 8 help, 9 hide, 10 hide the others, 11 the full-screen
+    // window), on the one loop; other tags and no loop do nothing.
     static void mHandleCocoaMenuItem(int tag);
 
     // True when the command line chose a developer tool, which has then run.
@@ -134,12 +143,30 @@ public:
     // becomes its book index ".kvdi" when that exists, else nothing.
     static tString mLaunchFileToOpen(const tString& argument);
 
-    // Commands, hot keys, help, quitting and the log-in: these come with the
-    // reader's and the store's commands; until then they do nothing.
-    void mOpenFileForReading();
+    // What a shortcut asks for: a menu tag (1-11), or one of these.
+    enum eHotKeyAction : int
+    {
+        kHotKeyNone = 0,    // not a shortcut
+        kHotKeyQuit = -1,   // the quit dialog
+        kHotKeyScreen = -2, // offered to the current screen
+    };
+    // The shortcut of an engine key code with the key modifier bits. Ctrl and
+    // Super (Command) count alike; "?" is the slash key, with or without Shift.
+    static int mGetHotKeyAction(uint32_t key, uint32_t modifiers);
+    // A key-down's shortcut carried out; whether the key was one.
     bool mHandleHotKeyCombination(tKeyEvent* event);
-    bool mDisplayQuitAppDialog();
+    void mOpenFileForReading();
+    // The import thread: asks for a folder and imports it into the library.
+    static void* mImportFiles(void* loop);
+    // Hands the help page to the system's opener; whether the page exists.
     static bool mOpenHelpFile();
+    // Queues the quit confirmation; false when there is nothing to show it on.
+    bool mDisplayQuitAppDialog();
+    static void mHandleExitAppDialog(tModalDialog* dialog, const tString& button, void* loop);
+    static void mExitAppDialogNotify(tModal* modal, void* context);
+    // The workers that the shut-down waits for before it deletes what they use.
+    static tWorkerCount& mGetWorkers();
+    // The log-in comes with the store.
     void mCreateLoginScreen();
     void mDismissLoginScreen();
 
@@ -162,6 +189,8 @@ private:
     void mStartUp(tGameLoopParams* params);
     void mRunFrame(tGameLoopParams* params);
     void mShutDown(tGameLoopParams* params);
+    void mSaveLastScreen();
+    void mEndWorkers();
 
     void mReadSettings(const tString& folder);
     void mChooseFullScreenMode();

@@ -7,8 +7,6 @@
 #include "Source/StandIns/tDownloadManager.h"
 #include "Source/StandIns/tKvdLogin.h"
 
-#include <cctype>
-
 namespace
 {
 tMainGameLoop::tScreenFactory gScreenFactory;
@@ -116,37 +114,7 @@ void tMainGameLoop::mOpenFileForReading()
         fMainGameLoop->mChangeScreens(kReaderScreen);
 }
 
-// Commands of the reader and the store, still to come.
-
-bool tMainGameLoop::mHandleHotKeyCombination(tKeyEvent* event)
-{
-    if (event == nullptr)
-        return false;
-    const uint32_t modifiers = event->fModifiers;
-    const bool command = (modifiers & 0xCCu) != 0;
-    const bool shiftOrOption = (modifiers & 0x31u) != 0;
-    if (!command || shiftOrOption)
-        return false;
-    const uint32_t key = event->fValue;
-    switch (key < 128 ? std::toupper(static_cast<int>(key)) : 0)
-    {
-    case 'O':
-        mOpenFileForReading();
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool tMainGameLoop::mDisplayQuitAppDialog()
-{
-    return false;
-}
-
-bool tMainGameLoop::mOpenHelpFile()
-{
-    return false;
-}
+// The log-in comes with the store.
 
 void tMainGameLoop::mCreateLoginScreen()
 {

@@ -30,22 +30,15 @@
 namespace
 {
 
-// The string table's text for the id, or the id itself when the table has
-// none, so that an alert never comes up empty.
+// The string table's text for the id, or the id itself.
 tString Text(const char* id)
 {
-    tString text;
-    if (!gStringManager.mGetString(text, tString(id)))
-        text = tString(id);
-    return text;
+    return tMainGameLoop::mGetText(tString(id));
 }
 
 tString Text(const tString& id)
 {
-    tString text;
-    if (!gStringManager.mGetString(text, id))
-        text = id;
-    return text;
+    return tMainGameLoop::mGetText(id);
 }
 
 tString Joined(const tString& folder, const char* relative)

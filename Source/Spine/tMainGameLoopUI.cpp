@@ -42,10 +42,7 @@ const char* const kUIFontFiles[] = {
 
 tString Text(const char* id)
 {
-    tString text;
-    if (!gStringManager.mGetString(text, tString(id)))
-        text = tString(id);
-    return text;
+    return tMainGameLoop::mGetText(tString(id));
 }
 
 std::string UTF8(const tString& text)
@@ -115,6 +112,14 @@ void LoadFonts(tFontManagerBase* fonts, const tString& folder)
 }
 
 } // namespace
+
+tString tMainGameLoop::mGetText(const tString& id)
+{
+    tString text;
+    if (!gStringManager.mGetString(text, id))
+        text = id;
+    return text;
+}
 
 const char* const tMainGameLoop::kUIFontFamily = "Roboto";
 

@@ -27,6 +27,30 @@ void tComicBookLibrary::mGetPathToLocalComicBook(const tTitleData* title, tStrin
         out = title->mGetData(tTitleData::LOCAL_PATH);
 }
 
+void tComicBookLibrary::mImportFolder(const tString& path)
+{
+    std::lock_guard<std::mutex> lock(fLock);
+    fImportedFolders.push_back(path);
+}
+
+void tComicBookLibrary::mExportSupportedFilesData()
+{
+    std::lock_guard<std::mutex> lock(fLock);
+    ++fExportCount;
+}
+
+std::vector<tString> tComicBookLibrary::mGetImportedFolders() const
+{
+    std::lock_guard<std::mutex> lock(fLock);
+    return fImportedFolders;
+}
+
+int tComicBookLibrary::mGetExportCount() const
+{
+    std::lock_guard<std::mutex> lock(fLock);
+    return fExportCount;
+}
+
 bool tComicBookLibrary::mIsFileSupported(const tString& path)
 {
     if (FS_IsAFile(path) == kFSIsAFolder)

@@ -2,13 +2,15 @@
 
 #include "StringsAndText/tString.h"
 
+#include <mutex>
 #include <vector>
 
 class tTitleData;
 
 // Stand-in for the comic library: it knows its root folder and which files it
 // could read, and loads or imports nothing, so its title list stays empty
-// unless titles are handed to it.
+// unless titles are handed to it; it keeps the folders it is asked to import,
+// under its own lock (imports run on worker threads).
 class tComicBookLibrary
 {
 public:
@@ -24,7 +26,13 @@ public:
     // Dropped paths (a std::vector<tString>*) would be imported, and the new
     // files written to the library table.
     void mImportFoldersAndFiles(void*) {}
-    void mExportSupportedFilesData() {}
+    void mImportFolder(const tString& path);
+    void mExportSupportedFilesData();
+
+    // The folders asked for, in order, and how often the imported files were
+    // written to the library table.
+    std::vector<tString> mGetImportedFolders() const;
+    int mGetExportCount() const;
 
     const tString& mGetRootFolder() const { return fRootFolder; }
 
@@ -40,4 +48,7 @@ public:
 private:
     tString fRootFolder;
     std::vector<tTitleData*> fTitles;
+    mutable std::mutex fLock;
+    std::vector<tString> fImportedFolders;
+    int fExportCount = 0;
 };

@@ -1,7 +1,8 @@
 #pragma once
 
 // Stand-in for the download manager: it keeps the completion callback and
-// never has anything to download.
+// downloads nothing; the number of downloads it reports running is 0 unless
+// set.
 class tDownloadManager
 {
 public:
@@ -11,11 +12,13 @@ public:
     virtual ~tDownloadManager();
 
     void mUpdate(double) {}
-    long mGetNumOfConcurrentDownloads() const { return 0; }
+    long mGetNumOfConcurrentDownloads() const { return fConcurrent; }
+    void mSetNumOfConcurrentDownloads(long count) { fConcurrent = count; }
     void mLoadDownloadsListFromDatabase() {}
 
     tCompletedCallback mGetCompletedCallback() const { return fCompleted; }
 
 private:
     tCompletedCallback fCompleted;
+    long fConcurrent = 0;
 };

@@ -12,6 +12,7 @@
 #include "Image/Codecs/tBMPImage.h"
 #include "Image/Codecs/tPNGImage.h"
 #include "Source/Spine/tests/tSpineTestFiles.h"
+#include "support/tXTestInput.h"
 
 #include <gtest/gtest.h>
 
@@ -197,6 +198,20 @@ std::string CopyApplicationFolder(tTestTempFolder& folder, const char* splashSec
     return app;
 }
 
+// The program of app on the server with the arguments, its user data in the
+// folder's "config" (made when missing) and its documents folder in the
+// folder's "documents"; its process id, or -1.
+pid_t SpawnProgram(const tXvfb& server, tTestTempFolder& folder, const std::string& app,
+                   const std::vector<std::string>& arguments = {})
+{
+    const std::string config = folder.mPathOf("config");
+    std::filesystem::create_directories(config);
+    std::vector<std::string> argv{app + "/ComicReader"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return Spawn(argv, {"DISPLAY=" + server.mDisplay(), "XDG_CONFIG_HOME=" + config,
+                        "XDG_DOCUMENTS_DIR=" + folder.mPathOf("documents")});
+}
+
 const unsigned char* Pixel(tPNGImage& image, long x, long y)
 {
     return image.mGetFullImage() + y * image.mGetRowWidthInBytes() + x * image.mGetBytesPerPixel();
@@ -220,12 +235,8 @@ TEST(ComicReaderProgram, ShowsTheSplashInItsWindowAndATerminationSignalEndsItCle
 
     // The splash kept up for the test.
     const std::string app = CopyApplicationFolder(folder, "600.000000");
-    const std::string config = folder.mPathOf("config");
-    std::filesystem::create_directories(config);
 
-    const pid_t program =
-        Spawn({app + "/ComicReader"}, {"DISPLAY=" + server.mDisplay(), "XDG_CONFIG_HOME=" + config,
-                                       "XDG_DOCUMENTS_DIR=" + folder.mPathOf("documents")});
+    const pid_t program = SpawnProgram(server, folder, app);
     ASSERT_GT(program, 0);
 
     std::unique_ptr<tPNGImage> splash =
@@ -257,7 +268,7 @@ TEST(ComicReaderProgram, ShowsTheSplashInItsWindowAndATerminationSignalEndsItCle
         WaitFor(program, std::chrono::seconds(10));
     }
     EXPECT_EQ(status, 0);
-    const std::string prefs = config + "/PageVale/UserPrefs.ini";
+    const std::string prefs = folder.mPathOf("config") + "/PageVale/UserPrefs.ini";
     ASSERT_TRUE(std::filesystem::exists(prefs));
     EXPECT_NE(ReadUTF16(prefs).find("RepositionWindow=0"), std::string::npos);
 }
@@ -273,11 +284,7 @@ TEST(ComicReaderProgram, ShowsTheShellWithTheReaderButtonSelectedOnceTheSplashIs
     if (server.mDisplay().empty())
         GTEST_SKIP() << "no X virtual frame buffer";
     const std::string app = CopyApplicationFolder(folder, "0.000000");
-    const std::string config = folder.mPathOf("config");
-    std::filesystem::create_directories(config);
-    const pid_t program =
-        Spawn({app + "/ComicReader"}, {"DISPLAY=" + server.mDisplay(), "XDG_CONFIG_HOME=" + config,
-                                       "XDG_DOCUMENTS_DIR=" + folder.mPathOf("documents")});
+    const pid_t program = SpawnProgram(server, folder, app);
     ASSERT_GT(program, 0);
 
     const std::string shot = folder.mPathOf("screen.png");
@@ -327,6 +334,124 @@ TEST(ComicReaderProgram, ShowsTheShellWithTheReaderButtonSelectedOnceTheSplashIs
         WaitFor(program, std::chrono::seconds(10));
     }
     EXPECT_EQ(status, 0);
+}
+
+namespace
+{
+
+// The screen of the server as the converter writes it; null while it cannot.
+std::unique_ptr<tPNGImage> Screen(tXvfb& server, const std::string& shot)
+{
+    const pid_t tool = Spawn({XVFB_SCREEN_TO_PNG, server.mScreenFile(), shot}, {});
+    if (tool <= 0 || WaitFor(tool, std::chrono::seconds(30)) != 0)
+        return nullptr;
+    return LoadPNG(shot);
+}
+
+// Whether the pixel is the dialog panel's colour.
+bool IsDialogPanel(const unsigned char* bgr)
+{
+    return std::abs(int(bgr[2]) - 0x1C) <= 3 && std::abs(int(bgr[1]) - 0x22) <= 3 &&
+           std::abs(int(bgr[0]) - 0x30) <= 3;
+}
+
+// Waits until the screen's point shows the dialog panel (or stops showing it).
+bool WaitForPanel(tXvfb& server, const std::string& shot, long x, long y, bool shown)
+{
+    const auto end = tClock::now() + std::chrono::seconds(30);
+    while (tClock::now() < end)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::unique_ptr<tPNGImage> screen = Screen(server, shot);
+        if (screen != nullptr && x < long(screen->mGetWidth()) && y < long(screen->mGetHeight()) &&
+            IsDialogPanel(Pixel(*screen, x, y)) == shown)
+            return true;
+    }
+    return false;
+}
+
+bool IsRunning(pid_t program)
+{
+    int status = 0;
+    return waitpid(program, &status, WNOHANG) == 0;
+}
+
+} // namespace
+
+// A person quitting: Ctrl+Q asks, Escape keeps the program running, Super+Q
+// asks again and a click on Yes ends it with status 0 and the reader stored as
+// the last screen. The close box asks the same question.
+TEST(ComicReaderProgram, CtrlQAsksEscapeKeepsItRunningAndYesEndsIt)
+{
+    tTestTempFolder folder;
+    std::filesystem::create_directories(folder.mPathOf("screen"));
+    tXvfb server(folder.mPathOf("screen"));
+    if (server.mDisplay().empty())
+        GTEST_SKIP() << "no X virtual frame buffer";
+    tXTestInput input(server.mDisplay());
+    if (!input.mIsOpen())
+        GTEST_SKIP() << "no XTest on the server";
+    const std::string app = CopyApplicationFolder(folder, "0.000000");
+    const pid_t program = SpawnProgram(server, folder, app);
+    ASSERT_GT(program, 0);
+    const std::string shot = folder.mPathOf("screen.png");
+    // The shell is up once the reader's tab shows its accent bar.
+    bool shell = false;
+    const auto end = tClock::now() + std::chrono::seconds(90);
+    while (!shell && tClock::now() < end)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        std::unique_ptr<tPNGImage> screen = Screen(server, shot);
+        for (long x = 0; screen != nullptr && screen->mGetHeight() >= 60 &&
+                         x < long(screen->mGetWidth()) && !shell;
+             ++x)
+            shell = IsAccent(Pixel(*screen, x, 48));
+    }
+    ASSERT_TRUE(shell);
+    ASSERT_TRUE(input.mFocusLargestWindow());
+    const long centreX = input.mWindowX() + input.mWindowWidth() / 2;
+    const long centreY = input.mWindowY() + input.mWindowHeight() / 2;
+
+    ASSERT_TRUE(input.mKey("q", {"Control_L"}));
+    ASSERT_TRUE(WaitForPanel(server, shot, centreX, centreY, true));
+    std::error_code ignored;
+    std::filesystem::copy_file(shot, std::string(SCREENSHOT_FOLDER) + "/ComicReaderQuitDialog.png",
+                               std::filesystem::copy_options::overwrite_existing, ignored);
+    ASSERT_TRUE(input.mKey("Escape"));
+    EXPECT_TRUE(WaitForPanel(server, shot, centreX, centreY, false));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(IsRunning(program));
+
+    ASSERT_TRUE(input.mKey("q", {"Super_L"}));
+    ASSERT_TRUE(WaitForPanel(server, shot, centreX, centreY, true));
+    // Yes: the dialog's rightmost button, 96 x 32 at (320, 120) in the panel
+    // of 440 x 176 centred in the window.
+    input.mClick(int(centreX - 220 + 368), int(centreY - 88 + 136));
+    const int status = WaitFor(program, std::chrono::seconds(60));
+    if (status < 0)
+    {
+        kill(program, SIGKILL);
+        WaitFor(program, std::chrono::seconds(10));
+    }
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(ReadUTF16(folder.mPathOf("config") + "/PageVale/UserPrefs.ini")
+                  .find("LastScreenAccessed=3"),
+              std::string::npos);
+}
+
+// The help page the string table names ships in the application folder.
+TEST(ComicReaderProgram, TheHelpPageNamedInTheStringTableShips)
+{
+    const std::string strings =
+        ReadUTF16(std::string(COMIC_READER_APP_FOLDER) + "/Data/Strings.txt");
+    const std::string key = "HelpFilePath=res://";
+    const size_t at = strings.find(key);
+    ASSERT_NE(at, std::string::npos);
+    const size_t lineEnd = strings.find_first_of("\r\n", at);
+    const std::string page = strings.substr(at + key.size(), lineEnd - at - key.size());
+    EXPECT_TRUE(
+        std::filesystem::is_regular_file(std::string(COMIC_READER_APP_FOLDER) + "/Assets/" + page))
+        << page;
 }
 
 // The shell and the three dialog layouts of the skin through the layout
@@ -532,10 +657,7 @@ std::unique_ptr<tPNGImage> RunReader(const std::vector<std::string>& arguments,
             for (char c : line + "\r\n")
                 prefs << c << '\0';
     }
-    std::vector<std::string> argv{app + "/ComicReader"};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    const pid_t program = Spawn(argv, {"DISPLAY=" + server.mDisplay(), "XDG_CONFIG_HOME=" + config,
-                                       "XDG_DOCUMENTS_DIR=" + folder.mPathOf("documents")});
+    const pid_t program = SpawnProgram(server, folder, app, arguments);
     if (program <= 0)
         return nullptr;
     const std::string shot = folder.mPathOf("screen.png");
@@ -698,4 +820,177 @@ TEST(ComicReaderProgram, AMissingBookNamedAtLaunchShowsItsErrorDialog)
         RunReader({books.mPathOf("Missing.cbz")}, {}, dialog, "ReaderError.png");
     ASSERT_NE(screen, nullptr) << "no dialog";
     EXPECT_EQ(BoxOf(*screen, kPageColours[0]).mWidth(), 0);
+}
+
+namespace
+{
+
+// The screen once done holds for it, within 30 s; null when it never did.
+std::unique_ptr<tPNGImage> ScreenWhen(tXvfb& server, const std::string& shot,
+                                      const std::function<bool(tPNGImage&)>& done)
+{
+    const auto end = tClock::now() + std::chrono::seconds(30);
+    while (tClock::now() < end)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        std::unique_ptr<tPNGImage> screen = Screen(server, shot);
+        if (screen != nullptr && done(*screen))
+            return screen;
+    }
+    return nullptr;
+}
+
+// The horizontal runs of row y, from x = from to the right edge, whose pixels
+// differ from the row's colour at from: the bar buttons at the bar's right.
+std::vector<std::pair<long, long>> Runs(tPNGImage& screen, long from, long y)
+{
+    const unsigned char* at = Pixel(screen, from, y);
+    const tColour bar{at[2], at[1], at[0]};
+    std::vector<std::pair<long, long>> runs;
+    for (long x = from; x < long(screen.mGetWidth()); ++x)
+    {
+        if (Near(Pixel(screen, x, y), bar, 6))
+            continue;
+        if (!runs.empty() && x - runs.back().second <= 3)
+            runs.back().second = x;
+        else
+            runs.push_back({x, x});
+    }
+    return runs;
+}
+
+// The screen once done holds after the action, which is done again (as a
+// person would try again) while the screen stays as it was: an input that
+// comes while a frame runs long may be dropped. Null when it never held.
+std::unique_ptr<tPNGImage> ScreenAfter(tXvfb& server, const std::string& shot,
+                                       const std::function<void()>& action,
+                                       const std::function<bool(tPNGImage&)>& done)
+{
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        action();
+        const auto end = tClock::now() + std::chrono::seconds(10);
+        while (tClock::now() < end)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            std::unique_ptr<tPNGImage> screen = Screen(server, shot);
+            if (screen != nullptr && done(*screen))
+                return screen;
+        }
+    }
+    return nullptr;
+}
+
+// Ends the program when the test leaves, however it leaves; its exit status,
+// or -1 when it had to be killed.
+class tProgramEnder
+{
+public:
+    explicit tProgramEnder(pid_t program) : fProgram(program) {}
+    ~tProgramEnder() { mEnd(); }
+    int mEnd()
+    {
+        if (fProgram <= 0)
+            return fStatus;
+        kill(fProgram, SIGTERM);
+        fStatus = WaitFor(fProgram, std::chrono::seconds(60));
+        if (fStatus < 0)
+        {
+            kill(fProgram, SIGKILL);
+            WaitFor(fProgram, std::chrono::seconds(10));
+        }
+        fProgram = -1;
+        return fStatus;
+    }
+
+private:
+    pid_t fProgram;
+    int fStatus = -1;
+};
+
+void KeepScreen(const std::string& shot, const std::string& name)
+{
+    std::error_code ignored;
+    std::filesystem::copy_file(shot, std::string(SCREENSHOT_FOLDER) + "/" + name,
+                               std::filesystem::copy_options::overwrite_existing, ignored);
+}
+
+} // namespace
+
+// A person reading two pages at a time: the Right key from the cover, a click
+// on the pages button, and pages 1 and 2 stand side by side, fitted together;
+// the direction button swaps them; back from the pair the cover shows alone.
+TEST(ComicReaderProgram, TwoPageViewShowsThePairAfterTheCoverAndSwapsItRightToLeft)
+{
+    tTestTempFolder folder;
+    const std::string book = WriteBook(folder);
+    ASSERT_FALSE(book.empty());
+    std::filesystem::create_directories(folder.mPathOf("screen"));
+    tXvfb server(folder.mPathOf("screen"));
+    if (server.mDisplay().empty())
+        GTEST_SKIP() << "no X virtual frame buffer";
+    tXTestInput input(server.mDisplay());
+    if (!input.mIsOpen())
+        GTEST_SKIP() << "no XTest on the server";
+    const std::string app = CopyApplicationFolder(folder, "0.000000");
+    const pid_t program = SpawnProgram(server, folder, app, {book});
+    ASSERT_GT(program, 0);
+    tProgramEnder ender(program);
+    const std::string shot = folder.mPathOf("screen.png");
+    const tColour cover = kPageColours[0], first = kPageColours[1], second = kPageColours[2];
+    auto tall = [](const tBox& box) { return box.mHeight() >= 800; };
+
+    std::unique_ptr<tPNGImage> screen =
+        ScreenWhen(server, shot, [&](tPNGImage& shown) { return tall(BoxOf(shown, cover)); });
+    ASSERT_NE(screen, nullptr) << "the cover never showed";
+    ASSERT_TRUE(input.mFocusLargestWindow());
+    auto rightKey = [&] { input.mKey("Right"); };
+    screen = ScreenAfter(server, shot, rightKey,
+                         [&](tPNGImage& shown) { return tall(BoxOf(shown, first)); });
+    ASSERT_NE(screen, nullptr) << "page 1 never showed";
+
+    // The bar's last two buttons: the pages button, then the direction button.
+    const long barY = long(screen->mGetHeight()) - 24;
+    const std::vector<std::pair<long, long>> buttons =
+        Runs(*screen, long(screen->mGetWidth()) - 160, barY);
+    ASSERT_GE(buttons.size(), 2u);
+    const auto pages = buttons[buttons.size() - 2];
+    const auto direction = buttons.back();
+    auto click = [&](std::pair<long, long> run)
+    { return [&, run] { input.mClick(int((run.first + run.second) / 2), int(barY)); }; };
+
+    // Side by side, the same height, touching, and centred together.
+    auto pair = [&](const tColour& left, const tColour& right)
+    {
+        return [&, left, right](tPNGImage& shown)
+        {
+            const tBox a = BoxOf(shown, left), b = BoxOf(shown, right);
+            return tall(a) && tall(b) && std::abs(a.fRight + 1 - b.fLeft) <= 1 &&
+                   a.fTop == b.fTop && a.fBottom == b.fBottom &&
+                   std::abs(a.fLeft + b.fRight + 1 - long(shown.mGetWidth())) <= 2;
+        };
+    };
+    screen = ScreenAfter(server, shot, click(pages), pair(first, second));
+    KeepScreen(shot, "ReaderTwoPages.png");
+    ASSERT_NE(screen, nullptr) << "pages 1 and 2 never showed side by side";
+    EXPECT_EQ(BoxOf(*screen, cover).mWidth(), 0);
+
+    screen = ScreenAfter(server, shot, click(direction), pair(second, first));
+    KeepScreen(shot, "ReaderTwoPagesRightToLeft.png");
+    ASSERT_NE(screen, nullptr) << "the pair never swapped";
+
+    // Right to left, the Right key goes back: the cover alone, centred.
+    screen = ScreenAfter(server, shot, rightKey,
+                         [&](tPNGImage& shown)
+                         {
+                             const tBox box = BoxOf(shown, cover);
+                             return tall(box) && std::abs(box.fLeft + box.fRight + 1 -
+                                                          long(shown.mGetWidth())) <= 2;
+                         });
+    KeepScreen(shot, "ReaderCoverRightToLeft.png");
+    ASSERT_NE(screen, nullptr) << "the cover never showed again";
+    EXPECT_EQ(BoxOf(*screen, first).mWidth(), 0);
+    EXPECT_EQ(BoxOf(*screen, second).mWidth(), 0);
+
+    EXPECT_EQ(ender.mEnd(), 0);
 }

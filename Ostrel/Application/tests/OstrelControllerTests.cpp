@@ -1,6 +1,7 @@
 #include "Application/OstrelController.h"
 
 #include "Application/OstrelApplication.h"
+#include "Application/qApplicationShell.h"
 #include "Application/qMain.h"
 #include "Application/tEventManager.h"
 #include "Application/tGameLoopManager.h"
@@ -172,6 +173,7 @@ TEST_F(EngineRun, QuitRequestsAndTheCloseBoxBecomeTheShutDownPhase)
         fBackend.mPostEvent(Platform(kind), 35);
         mRun();
         EXPECT_EQ(phases, (std::vector<int>{0, 1, 2, 1, 2})) << kind;
+        EXPECT_FALSE(QuitWasSignalled()) << kind;
     }
 }
 
@@ -183,6 +185,7 @@ TEST_F(EngineRun, AQuitSignalBecomesTheShutDownPhaseAtTheNextTick)
         OstrelController::mShared().mReset();
         fBackend.mSetClock(0);
         OstrelController::mInstallQuitSignalHandlers();
+        EXPECT_FALSE(QuitWasSignalled());
         std::vector<int> phases;
         auto* loop = mStartWith({1});
         loop->fPhaseLog = &phases;
@@ -202,6 +205,10 @@ TEST_F(EngineRun, AQuitSignalBecomesTheShutDownPhaseAtTheNextTick)
         std::signal(SIGINT, SIG_DFL);
         EXPECT_EQ(phases, (std::vector<int>{0, 1, 2})) << signal;
         EXPECT_FALSE(OstrelController::mQuitSignalPending());
+        // The exit request is known to be the system's, until the next launch.
+        EXPECT_TRUE(QuitWasSignalled());
+        OstrelController::mShared().mReset();
+        EXPECT_FALSE(QuitWasSignalled());
     }
 }
 

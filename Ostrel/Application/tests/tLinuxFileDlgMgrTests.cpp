@@ -29,24 +29,22 @@ TEST(FileDialogFilter, CutsAtSemicolonsAndTrimsStarsAndDots)
     EXPECT_TRUE(tLinuxFileDlgMgr::mExtensionsFromFilter("").empty());
 }
 
-// The stand-in dialog program first on the search path, and the headless
-// platform for the alerts.
+// The stand-in dialog program first on the search path.
 class FileDialogs : public ::testing::Test
 {
 protected:
     void SetUp() override { qSetPlatformBackend(&fBackend); }
     void TearDown() override { qSetPlatformBackend(nullptr); }
 
-    void mInstall(const std::string& name) { fProgram.mInstall(name); }
     void mAnswer(int n, const std::string& output, int status = 0)
     {
         fProgram.mAnswer(n, output, status);
     }
     std::string mArgs(int n) { return fProgram.mArgs(n); }
 
-    tStandInDialogProgram fProgram;
-    const std::string fDir = fProgram.mFolder();
     tHeadlessPlatformBackend fBackend;
+    tStandInDialogProgram fProgram;
+    const std::string& fDir = fProgram.mFolder();
     tLinuxFileDlgMgr fDialogs;
 };
 
@@ -118,25 +116,47 @@ TEST_F(FileDialogs, ReadingOpensTheChosenFile)
 TEST_F(FileDialogs, NoInputReachesTheEngineWhileTheDialogIsUp)
 {
     mAnswer(1, "/books/one.cbz\n");
-    std::ofstream(fDir + "/hold1").close();
+    fProgram.mHold(1);
     std::vector<tString> paths;
     std::thread worker([&]
                        { fDialogs.mGetFilePathsForRead(paths, false, nullptr, nullptr, nullptr); });
     // Bounded, so that a dialog program that never starts fails the test.
-    for (int i = 0; i < 2000 && access((fDir + "/args1").c_str(), F_OK) != 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_EQ(access((fDir + "/args1").c_str(), F_OK), 0);
+    EXPECT_TRUE(fProgram.mWaitUntilStarted(1));
     EXPECT_FALSE(OstrelApplication::mShared().mGetConvertEvents());
-    unlink((fDir + "/hold1").c_str());
+    fProgram.mRelease(1);
     worker.join();
     EXPECT_EQ(paths.size(), 1u);
     EXPECT_TRUE(OstrelApplication::mShared().mGetConvertEvents());
 }
 
+TEST_F(FileDialogs, DialogsStillOpenAreEndedAndReturnAsCancelled)
+{
+    // The second one shrugs off SIGTERM, and is killed by a call made later.
+    for (int n : {1, 2})
+    {
+        mAnswer(n, "/books/\n");
+        fProgram.mHold(n);
+        if (n == 2)
+            fProgram.mMakeStubborn(n);
+        tString folder;
+        std::thread worker([&] { fDialogs.mGetFolderPathForRead(folder, nullptr, nullptr); });
+        ASSERT_TRUE(fProgram.mWaitUntilStarted(n)) << n;
+        EXPECT_EQ(tLinuxFileDlgMgr::mEndRunningDialogs(), 1) << n;
+        for (int i = 0; i < 200 && tLinuxFileDlgMgr::mEndRunningDialogs() > 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        worker.join();
+        EXPECT_TRUE(folder.mIsEmpty()) << n;
+        EXPECT_EQ(tLinuxFileDlgMgr::mEndRunningDialogs(), 0) << n;
+        EXPECT_TRUE(OstrelApplication::mShared().mGetConvertEvents());
+    }
+    // Nothing open: nothing to end.
+    EXPECT_EQ(tLinuxFileDlgMgr::mEndRunningDialogs(), 0);
+}
+
 TEST_F(FileDialogs, KDialogServesWhereZenityIsMissing)
 {
-    unlink((fDir + "/zenity").c_str());
-    mInstall("kdialog");
+    fProgram.mRemove("zenity");
+    fProgram.mInstall("kdialog");
     setenv("PATH", fDir.c_str(), 1);
     struct tCase
     {

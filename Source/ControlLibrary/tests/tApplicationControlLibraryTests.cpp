@@ -11,6 +11,7 @@
 #include "Source/Reader/tIconButtonRenderer.h"
 #include "Source/Reader/tPageDisplay.h"
 #include "Source/Reader/tPageDisplayRenderer.h"
+#include "Source/Reader/tZoomBar.h"
 #include "Source/Spine/tColumnListBoxScrollableContainer.h"
 #include "Source/Spine/tCombinedButton.h"
 #include "Source/Spine/tComboBox.h"
@@ -82,6 +83,8 @@ TEST_F(tApplicationLibraryTest, EachTagMakesItsClassWithItsTable)
     const tCase cases[] = {
         {"IconBar", typeid(tIconBar), tIconBar::mStaticGetMetaData(),
          tRangedControl::mStaticGetMetaData()},
+        {"ZoomBar", typeid(tZoomBar), tZoomBar::mStaticGetMetaData(),
+         tUIControl::mStaticGetMetaData()},
         {"ScrollingListBox", typeid(tScrollingListBox), tScrollingListBox::mStaticGetMetaData(),
          tListBox::mStaticGetMetaData()},
         {"PageDisplay", typeid(tPageDisplay), tPageDisplay::mStaticGetMetaData(),
@@ -136,6 +139,7 @@ TEST_F(tApplicationLibraryTest, TagsStandInTheirRegistrationOrder)
     const std::vector<std::string> expected = {
         "tButton", // the shelf's icon, under the push button's table
         "tIconBar",
+        "tZoomBar",
         "tScrollingListBox",
         "tPageDisplay",
         "tTickerControl",

@@ -11,6 +11,7 @@ ostrel_test(AppReaderPageDisplayTests
     tests/tPageDisplayLoadingTests.cpp
     tests/tPageDisplayLayoutTests.cpp
     tests/tPageDisplayTurnTests.cpp
+    tests/tPageDisplayTurnFrameTests.cpp
     tests/tPageDisplayDrawingTests.cpp
   DEPS AppReader AppComicBook OstrelArchives OstrelImageCodecs OstrelUserInterface
        OstrelUITestKit

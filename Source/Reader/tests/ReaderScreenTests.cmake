@@ -9,6 +9,7 @@ ostrel_test(AppReaderScreenTests
     tests/tReaderScreenOpeningTests.cpp
     tests/tReaderScreenHistoryTests.cpp
     tests/tReaderScreenModesTests.cpp
+    tests/tReaderScreenNavigationTests.cpp
   DEPS AppReader AppControlLibrary AppSpine AppComicBook OstrelArchives OstrelImageCodecs
        OstrelUserInterface OstrelUITestKit
   LABEL app)

@@ -34,6 +34,7 @@ public:
         bool source, tint;
         std::optional<tDistortionPoints> distortion;
         eFilterMode filter;
+        tColor textureTint; // as it was when drawn
     };
     void mDrawBitmap(tUIBitmapData* bitmap, long x, long y, float scaleX, float scaleY,
                      float rotation, const tUIRect* source, tColor* tint,
@@ -41,7 +42,8 @@ public:
     {
         fCalls.push_back(
             {bitmap, x, y, scaleX, scaleY, rotation, source != nullptr, tint != nullptr,
-             points != nullptr ? std::optional<tDistortionPoints>(*points) : std::nullopt, filter});
+             points != nullptr ? std::optional<tDistortionPoints>(*points) : std::nullopt, filter,
+             bitmap != nullptr ? bitmap->fTintColor : tColor()});
     }
     std::vector<tCall> fCalls;
 };
@@ -132,6 +134,71 @@ TEST_F(tPageDisplayDrawingTest, TheRendererDrawsTheSlotsInOrderWithTheControlsFi
     recorder.fCalls.clear();
     renderer.mOnRender(&display, &recorder);
     EXPECT_TRUE(recorder.fCalls.empty());
+    fLayout->mRemoveControl(&display);
+    delete &display;
+}
+
+TEST_F(tPageDisplayDrawingTest, AFrameInATurnDrawsEverySlotInOrderTintedOnItsWay)
+{
+    tBitmapCallRecorder recorder;
+    mMakePages(12);
+    tRecordingDisplay& display = mPlace();
+    display.fSize = {100, 150};
+    display.twoPageView = true;
+    display.partnerPageCallback = PairEvenWithOdd;
+    display.maxPageWidth = 300;
+    SetTurnValues(display, kAuthoredTurnValues);
+    mDeliver(display, mAll(), 4);
+    display.mSetCurrentPage(4);
+    // From the pair (4, 5) to the pair (6, 7): every slot holds a page.
+    display.mSetCurrentPage(1, kPageFormatSpreadHalf);
+    const auto red = [](const tColor& color)
+    {
+        unsigned char r = 0, g = 0, b = 0, a = 0;
+        color.mGetRGBAInt8us(r, g, b, a);
+        return int(r);
+    };
+    const tPageDisplay::tDisplayInfo* slots = display.displaySlots;
+    // Until the centre pages are on their way out.
+    for (int i = 0; i < 100 && red(slots[tPageDisplay::kCenterPage].bitmap->fTintColor) > 200; ++i)
+        mFrame();
+    ASSERT_EQ(display.transition, 3);
+
+    tPageDisplayRenderer renderer;
+    renderer.mOnRender(&display, &recorder);
+    ASSERT_EQ(recorder.fCalls.size(), 6u) << "all six slots";
+    for (size_t i = 0; i < 6; ++i)
+    {
+        SCOPED_TRACE("slot " + std::to_string(i));
+        const tBitmapCallRecorder::tCall& call = recorder.fCalls[i];
+        EXPECT_EQ(call.bitmap, slots[i].bitmap);
+        EXPECT_EQ(call.x, long(int(slots[i].x)));
+        EXPECT_EQ(call.y, long(int(slots[i].y)));
+        EXPECT_FLOAT_EQ(call.scaleX, slots[i].scale);
+        EXPECT_FALSE(call.tint);
+        unsigned char r = 0, g = 0, b = 0, a = 0;
+        call.textureTint.mGetRGBAInt8us(r, g, b, a);
+        EXPECT_EQ(r, g);
+        EXPECT_EQ(g, b);
+        EXPECT_EQ(a, 255);
+    }
+    // The outgoing pair darkens toward the side tint, the incoming pages
+    // lighten toward white, the next side page keeps the side tint.
+    for (long i : {tPageDisplay::kCenterPage, tPageDisplay::kCenterPartnerPage})
+    {
+        EXPECT_GT(red(recorder.fCalls[size_t(i)].textureTint), 100) << i;
+        EXPECT_LE(red(recorder.fCalls[size_t(i)].textureTint), 200) << i;
+    }
+    for (long i : {tPageDisplay::kRightSidePage, tPageDisplay::kIncomingPartnerPage})
+    {
+        EXPECT_GT(red(recorder.fCalls[size_t(i)].textureTint), 100) << i;
+        EXPECT_LE(red(recorder.fCalls[size_t(i)].textureTint), 255) << i;
+    }
+    EXPECT_EQ(recorder.fCalls[tPageDisplay::kNextSidePage].textureTint,
+              tPageDisplay::kPageDisplayDefaultTint);
+    // Under way: the incoming page between its edge and the centre.
+    EXPECT_LT(slots[tPageDisplay::kRightSidePage].x, 300.0f);
+    EXPECT_GT(slots[tPageDisplay::kRightSidePage].x, slots[tPageDisplay::kRightSidePage].targetX);
     fLayout->mRemoveControl(&display);
     delete &display;
 }

@@ -4,6 +4,10 @@
 // pixel shows what the computed slot rectangles say: a centre page's colour,
 // a side page's colour darkened by the side tint (100 of 255), or the
 // background where no page lies. Each frame is also written to a PNG.
+//
+// A turn in a 1024 x 768 window over drawn pages: its first frame is the page
+// as it was laid out, a middle frame holds while the frame clock is paused,
+// its last frame is close to the page it lands on; all three are PNGs.
 
 #include "tPageDisplayTestSupport.h"
 #include "tUIRealDisplayFixture.h"
@@ -11,7 +15,9 @@
 #include "Files/Archives/tests/tZipWriter.h"
 #include "Image/Codecs/tPNGImage.h"
 #include "Source/Reader/tPageDisplayRenderer.h"
+#include "UserInterface/tests/support/tUITestFrameClock.h"
 #include "UserInterface/tests/support/tUITestInput.h"
+#include "bench/tBenchDrawnPage.h"
 
 #include <cstdlib>
 #include <string>
@@ -59,7 +65,10 @@ tBytes SolidPng(const tPageColor& page)
 class tPageDisplayPixels : public tUIRealDisplayFixture
 {
 protected:
-    tPageDisplayPixels() : tUIRealDisplayFixture(kWidth, kHeight, "pages") {}
+    explicit tPageDisplayPixels(int width = kWidth, int height = kHeight)
+        : tUIRealDisplayFixture(width, height, "pages")
+    {
+    }
     void SetUp() override
     {
         tUIRealDisplayFixture::SetUp();
@@ -206,6 +215,116 @@ TEST_F(tPageDisplayPixels, PagesSidesAndBackgroundWhereTheSlotsSay)
         EXPECT_GT(checked[1], 100);
         EXPECT_GT(checked[2], 100);
     }
+}
+
+} // namespace
+
+namespace
+{
+
+// The reader's page display in a 1024 x 768 window: pages fitted into the
+// width between the arrows, turning with the values of its layout.
+class tPageTurnPixels : public tPageDisplayPixels
+{
+protected:
+    tPageTurnPixels() : tPageDisplayPixels(1024, 768) {}
+
+    // One frame as the main loop runs it: the clock, the update pass, the
+    // drawing; written to a PNG when named.
+    const tPixelImage& mFrame(const char* name = nullptr)
+    {
+        fClock.mStepBy(0.01);
+        tUIManager::mUpdate(gMainTime->mGetCurrentFrameTime());
+        tUIManager::mRender(false, false);
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+        if (name != nullptr)
+            fGraphics->fFrame.Save(std::string(OSTREL_TEST_OUTPUT_DIR) + "/tPageTurnPixels-" +
+                                   name + ".png");
+        return fGraphics->fFrame;
+    }
+    // The mean difference of the colour channels of two frames, in levels.
+    static double mDifference(const tPixelImage& a, const tPixelImage& b)
+    {
+        double sum = 0;
+        for (size_t i = 0; i < a.fPixels.size(); ++i)
+            for (int shift : {8, 16, 24})
+                sum += std::abs(int((a.fPixels[i] >> shift) & 0xFF) -
+                                int((b.fPixels[i] >> shift) & 0xFF));
+        return sum / double(a.fPixels.size() * 3);
+    }
+
+    tUITestFrameClock fClock;
+};
+
+TEST_F(tPageTurnPixels, AFirstAMiddleAndALastFrameOfATurn)
+{
+    std::vector<tZipMember> members;
+    for (int i = 0; i < 6; ++i)
+    {
+        const std::vector<unsigned char> jpeg = gDrawnPageJpeg(6, unsigned(i + 1), 600, i);
+        members.push_back(
+            ZipMember("p" + std::to_string(i) + ".jpg", tBytes(jpeg.begin(), jpeg.end()), 0));
+    }
+    ASSERT_TRUE(WriteZip(fFolder.mPathOf("drawn.cbz"), members));
+
+    tUIScreen* screen = new tUIScreen();
+    tUIManager::mSetScreen(screen, 1024, 768);
+    auto* layout = new tDirectLayout();
+    layout->mSetColor(kBackground[0], kBackground[1], kBackground[2], 255);
+    screen->mAddControl(layout);
+    auto* display = new tPageDisplay();
+    display->mSetAutoSizeModes(kAutoSizeModeNone, kAutoSizeModeNone);
+    display->mSetSize(1024, 768);
+    display->maxPageWidth = 1024 - 2 * (40 + 10);
+    SetTurnValues(*display, kAuthoredTurnValues);
+    layout->mAddControl(display);
+    tUIManager::mUpdateLayout(display);
+    tBookLoadedInto load(fFolder.mPathOf("drawn.cbz"), *display);
+    ASSERT_NE(load.book, nullptr);
+    HandOverUntilDone(load.manager);
+    display->mSetCurrentPage(2);
+    // The textures ahead are made, one a frame.
+    for (int i = 0; i < 10; ++i)
+        mFrame();
+    const tPixelImage before = mFrame("before");
+
+    // Forward to page 3: the first frame moves nothing yet.
+    display->mSetCurrentPage(1, kPageFormatSingle);
+    tPixelImage last = mFrame("first");
+    EXPECT_EQ(mDifference(last, before), 0.0);
+    int frames = 1;
+    while (display->transition != 0 && frames < 100)
+    {
+        const tPixelImage& frame = mFrame();
+        if (display->transition != 0)
+            last = frame;
+        ++frames;
+    }
+    ASSERT_EQ(display->transition, 0);
+    EXPECT_EQ(display->currentPage, 3);
+    EXPECT_LE(frames, 45);
+    last.Save(std::string(OSTREL_TEST_OUTPUT_DIR) + "/tPageTurnPixels-last.png");
+    const tPixelImage landed = mFrame("landed");
+    EXPECT_LT(mDifference(last, landed), 4.0) << "the last frame is close to where it lands";
+    EXPECT_GT(mDifference(before, landed), 10.0);
+
+    // Forward to page 4, held about halfway: frames drawn while the clock is
+    // paused stay the same.
+    for (int i = 0; i < 10; ++i)
+        mFrame();
+    display->mSetCurrentPage(1, kPageFormatSingle);
+    for (int i = 0; i < frames / 2; ++i)
+        mFrame();
+    gMainTime->mSetPauseFlag(true);
+    const tPixelImage middle = mFrame("middle");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(mDifference(mFrame(), middle), 0.0);
+    EXPECT_NE(display->transition, 0);
+    EXPECT_GT(mDifference(middle, landed), 10.0);
+    gMainTime->mSetPauseFlag(false);
+    for (int i = 0; i < 100 && display->transition != 0; ++i)
+        mFrame();
+    EXPECT_EQ(display->currentPage, 4);
 }
 
 } // namespace

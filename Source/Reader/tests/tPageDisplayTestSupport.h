@@ -222,6 +222,57 @@ inline long PairAfterTheFirstPage(void*, long page)
     return page % 2 == 1 ? page + 1 : page - 1;
 }
 
+// Pages pair two by two from the start: 0 and 1, 2 and 3, and so on.
+inline long PairEvenWithOdd(void*, long page)
+{
+    return page >= 0 ? page ^ 1 : -1;
+}
+
+// A finished callback that counts its calls in an int.
+inline void CountFinished(tUIControl*, void* user)
+{
+    ++*static_cast<int*>(user);
+}
+
+// The values a turn moves with, set by name as a layout sets them.
+struct tTurnValues
+{
+    uint32_t minIncoming, maxIncoming;
+    float incomingFactor;
+    uint32_t minOutgoing, maxOutgoing;
+    float outgoingFactor;
+    uint32_t minCenter, maxCenter;
+    float centerFactor;
+    uint32_t sideToCenterOverlap, centerToSideOverlap;
+    float scaleChangeSpeed, colorChangeSpeed;
+};
+
+inline void SetTurnValues(tPageDisplay& display, const tTurnValues& v)
+{
+    tUIMetaData* table = display.mGetMetaData();
+    const auto set = [&](const char* name, auto value)
+    { table->mSetPropertyValue<decltype(value)>(&display, tString(name), value); };
+    set("MinIncomingPageSpeed", v.minIncoming);
+    set("MaxIncomingPageSpeed", v.maxIncoming);
+    set("IncomingSpeedFactor", v.incomingFactor);
+    set("MinOutgoingPageSpeed", v.minOutgoing);
+    set("MaxOutgoingPageSpeed", v.maxOutgoing);
+    set("OutgoingSpeedFactor", v.outgoingFactor);
+    set("MinCenterPageSpeed", v.minCenter);
+    set("MaxCenterPageSpeed", v.maxCenter);
+    set("CenterSpeedFactor", v.centerFactor);
+    set("SideToCenterOverlap", v.sideToCenterOverlap);
+    set("CenterToSideOverlap", v.centerToSideOverlap);
+    set("ScaleChangeSpeed", v.scaleChangeSpeed);
+    set("ColorChangeSpeed", v.colorChangeSpeed);
+}
+
+// The values the reader's page layout gives: a single-page turn in a
+// 1024 x 768 window takes about a third of a second at the main loop's 100
+// frames a second, starting slow and gathering speed.
+inline constexpr tTurnValues kAuthoredTurnValues = {600,  6000,  1.15f, 1200, 6000, 1.15f, 1200,
+                                                    6000, 1.15f, 30,    20,   0.6f, 750.0f};
+
 // Displays laid out on a screen of the kit's manager: each in a direct layout
 // at (30, 20), the screen owning it.
 class tLaidOutDisplayTest : public tPageDisplayTest

@@ -12,16 +12,8 @@
 namespace
 {
 
+using ReaderTest::ShowsPage;
 using ReaderTest::Str;
-
-// The display shows page of the open book in its centre.
-bool ShowsPage(tReaderScreen& reader, long page)
-{
-    tPageDisplay* display = reader.mGetPageDisplay();
-    return display != nullptr && display->layoutValid &&
-           display->displaySlots[tPageDisplay::kCenterPage].bitmap != nullptr &&
-           display->mGetPageNumberGivenPosition(tPageDisplay::kCenterPage) == page;
-}
 
 bool Visible(tUIControl* control)
 {

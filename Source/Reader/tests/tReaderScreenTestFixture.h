@@ -60,6 +60,15 @@ inline std::string Str(const tString& text)
     return gStr(text);
 }
 
+// The display shows page of the open book in its centre.
+inline bool ShowsPage(tReaderScreen& reader, long page)
+{
+    tPageDisplay* display = reader.mGetPageDisplay();
+    return display != nullptr && display->layoutValid &&
+           display->displaySlots[tPageDisplay::kCenterPage].bitmap != nullptr &&
+           display->mGetPageNumberGivenPosition(tPageDisplay::kCenterPage) == page;
+}
+
 } // namespace ReaderTest
 
 class tReaderScreenTest : public tStartUpTest

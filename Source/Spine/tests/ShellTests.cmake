@@ -5,7 +5,19 @@ ostrel_test(AppShellTests
   SOURCES
     ${PROJECT_SOURCE_DIR}/Ostrel/Application/tests/support/tEngineStandIns.cpp
     tests/tStartUpFixture.h
+    tests/tShellFixture.h
     tests/tShellTests.cpp
   DEPS AppSpine OstrelUITestKit
   LABEL spine)
 target_include_directories(AppShellTests PRIVATE "${PROJECT_SOURCE_DIR}/Ostrel/Application/tests")
+# Menu commands, shortcuts, the import thread, help and quitting, in the same
+# world, with a stand-in dialog program and a recording opener.
+ostrel_test(AppCommandsTests
+  SOURCES
+    ${PROJECT_SOURCE_DIR}/Ostrel/Application/tests/support/tEngineStandIns.cpp
+    tests/tStartUpFixture.h
+    tests/tShellFixture.h
+    tests/tCommandsTests.cpp
+  DEPS AppSpine OstrelUITestKit
+  LABEL spine)
+target_include_directories(AppCommandsTests PRIVATE "${PROJECT_SOURCE_DIR}/Ostrel/Application/tests")

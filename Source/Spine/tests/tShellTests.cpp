@@ -2,158 +2,14 @@
 // loop runs its phases tick by tick over the UI kit's recording renderer, with
 // screens from a fixture factory and a fixture shell layout.
 
-#include "tStartUpFixture.h"
+#include "tShellFixture.h"
 
-#include "Application/tEventManager.h"
-#include "Application/tKeyEvent.h"
 #include "Application/tScreenResizedEvent.h"
 #include "Files/FileSystem.h"
 #include "Source/Spine/tKvdLoadingScreen.h"
-#include "Source/Spine/tKvdScreen.h"
 #include "Source/Spine/tSplashDialog.h"
-#include "Source/Spine/tUIShell.h"
-#include "Source/StandIns/tOptionsWindow.h"
-#include "UserInterface/tButton.h"
-#include "UserInterface/tButtonBase.h"
-#include "UserInterface/tDirectLayout.h"
 #include "UserInterface/tModalManager.h"
-#include "UserInterface/tUIManager.h"
-#include "UserInterface/tUINotifyEventArgs.h"
 #include "UserInterface/tUIScreen.h"
-#include "UserInterface/tests/support/tUITestGraphicsInterface.h"
-
-#include <map>
-
-namespace
-{
-
-struct tScreenLog
-{
-    std::map<long, int> fCreated, fAttached, fDetached, fClicks;
-    std::vector<std::string> fLoaded;
-    bool fMakes[4] = {true, true, true, true};
-};
-tScreenLog gLog;
-
-// A screen with a button in its centre area.
-class tFixtureScreen : public tKvdScreen
-{
-public:
-    tFixtureScreen(tMainGameLoop* loop, long id) : tKvdScreen(loop), fId(id) {}
-    void mCreate() override
-    {
-        ++gLog.fCreated[fId];
-        auto* centre = new tDirectLayout;
-        auto* button = new tButton;
-        button->mSetName(tString("ScreenButton"));
-        centre->mAddControl(button);
-        mAttachToUIShell(kShellAreaCenter, centre);
-    }
-    void mProcessGameLoop(tGameLoopParams*) override {}
-    void mFinishAttachingToUI() override { ++gLog.fAttached[fId]; }
-    void mWillDetachFromUI() override { ++gLog.fDetached[fId]; }
-    void mButtonEventHandler(void*, tUINotifyEventArgs*) override { ++gLog.fClicks[fId]; }
-    long fId;
-};
-
-tKvdScreen* MakeScreen(tMainGameLoop* loop, long id)
-{
-    return id >= 0 && id < 4 && gLog.fMakes[id] ? new tFixtureScreen(loop, id) : nullptr;
-}
-
-void LoadBook(tKvdScreen*, const tString& path)
-{
-    gLog.fLoaded.push_back(gStr(path));
-}
-
-const char* const kShellLayout = R"(<?xml version="1.0" encoding="UTF-8"?>
-<UserInterface>
-  <DirectLayout Name="Root" Width="FillParent" Height="FillParent">
-    <DockLayout Name="UIShell" Width="FillParent" Height="FillParent">
-      <DockLayout Name="Shell_Top" DockLayout.Dock="Top" Width="FillParent" Height="40">
-        <Button Name="HomeButton"/><Button Name="LibraryButton"/><Button Name="StoreButton"/>
-        <Button Name="ReaderButton"/><Button Name="HelpButton"/><Button Name="OptionsButton"/>
-        <Button Name="WishlistButton"/><Button Name="CheckoutButton"/>
-        <DirectLayout Name="Shell_TopRight"/><DirectLayout Name="Shell_TopCenter"/>
-      </DockLayout>
-      <DockLayout Name="Shell_Bottom" DockLayout.Dock="Bottom" Width="FillParent" Height="30"/>
-      <DirectLayout Name="Shell_Center" Width="FillParent" Height="FillParent"/>
-    </DockLayout>
-  </DirectLayout>
-</UserInterface>
-)";
-
-const char* const kDialogLayout = R"(<?xml version="1.0" encoding="UTF-8"?>
-<UserInterface>
-  <DirectLayout Name="ForceField" Width="FillParent" Height="FillParent">
-    <DirectLayout Name="Dialog" Width="300" Height="100">
-      <RichText Name="Message"/>
-      <Button Name="Button0" Visibility="Hidden"/>
-      <Button Name="Button1" Visibility="Hidden"/>
-      <Button Name="Button2" Visibility="Hidden"/>
-    </DirectLayout>
-  </DirectLayout>
-</UserInterface>
-)";
-
-} // namespace
-
-class tShellTest : public tStartUpTest
-{
-protected:
-    void SetUp() override
-    {
-        tStartUpTest::SetUp();
-        gLog = tScreenLog();
-        tMainGameLoop::tScreenFactory factory;
-        factory.fCreate = MakeScreen;
-        factory.fLoadComicBook = LoadBook;
-        tMainGameLoop::mSetScreenFactory(factory);
-        tOptionsWindow::fStartScreen = 3;
-        mWriteApplicationFolder();
-        mWrite("Skins/Midnight/UIShellScreen.xml", kShellLayout);
-        mWrite("Skins/Midnight/UIXML/ModalDialog.xml", kDialogLayout);
-        mWrite("Skins/Midnight/UIXML/Theme.xml", "<Theme/>");
-    }
-    void TearDown() override
-    {
-        tStartUpTest::TearDown();
-        tMainGameLoop::mSetScreenFactory(tMainGameLoop::tScreenFactory());
-        tOptionsWindow::fStartScreen = 3;
-    }
-
-    // Phase 0, then the recording renderer in place of the OpenGL one, then
-    // the first frame, which makes the UI and loads the shell.
-    void mStartUI(const std::vector<std::string>& arguments = {}, double seconds = 0)
-    {
-        mStart(arguments);
-        delete gGraphics;
-        gGraphics = new tUITestGraphicsInterface(1024, 768);
-        mTick(seconds);
-    }
-    tMainGameLoop& mLoop() { return *tMainGameLoop::fMainGameLoop; }
-    tUIShell& mShell() { return *mLoop().mGetShell(); }
-    void mPostKey(uint32_t value, eKeyEventTypes type, int translation = kKeyTranslationEngine)
-    {
-        auto* key = new tKeyEvent;
-        key->fType = type;
-        key->fTranslation = translation;
-        key->fValue = value;
-        gEventManager->mAddMessage(key);
-    }
-    void mClick(const char* name)
-    {
-        auto* button = dynamic_cast<tButtonBase*>(tUIManager::mFindControlByName(tString(name)));
-        ASSERT_NE(button, nullptr) << name;
-        tUINotifyEventArgs args(button, eKeyModifiers(0));
-        button->mOnClick(&args);
-    }
-    long mForcedColumn(const char* name)
-    {
-        auto* button = dynamic_cast<tButtonBase*>(tUIManager::mFindControlByName(tString(name)));
-        return button != nullptr ? button->mGetForcedCellColumn() : -100;
-    }
-};
 
 TEST_F(tShellTest, TheFirstFrameMakesTheUIAndOpensTheStartScreenWithItsButtonSelected)
 {
@@ -315,11 +171,12 @@ TEST_F(tShellTest, EscapeGoesBackOneScreenAndQuitsFromTheStart)
     mTick();
     EXPECT_FALSE(gModalManager->mHasActiveModal());
     EXPECT_EQ(mLoop().mGetCurrentScreenId(), 0);
-    // On the start screen, with no quit dialog yet, Escape quits.
+    // On the start screen Escape asks whether to quit.
     mPostKey(kEngineKeyEscape, kKeyEventDown);
     mTick();
-    EXPECT_TRUE(mLoop().mGetQuitConfirmed());
-    EXPECT_EQ(mState(), kGameLoopShutDown);
+    EXPECT_TRUE(gModalManager->mHasActiveModal());
+    EXPECT_FALSE(mLoop().mGetQuitConfirmed());
+    EXPECT_EQ(mState(), kGameLoopRun);
 }
 
 TEST_F(tShellTest, AnyKeyUpClosesTheSplashDialogButAKeyDownDoesNot)
@@ -362,7 +219,7 @@ TEST_F(tShellTest, AResizeReachesTheScreenSizeBeforeAndAfterTheUI)
     EXPECT_EQ(tUIManager::mGetScreenWidth(), 1100u);
 }
 
-TEST_F(tShellTest, AStartScreenOutsideTheScreensLeavesTheShellEmptyAndEscapeQuits)
+TEST_F(tShellTest, AStartScreenOutsideTheScreensLeavesTheShellEmptyAndEscapeAsksToQuit)
 {
     tOptionsWindow::fStartScreen = -1;
     mStartUI();
@@ -372,7 +229,8 @@ TEST_F(tShellTest, AStartScreenOutsideTheScreensLeavesTheShellEmptyAndEscapeQuit
     EXPECT_TRUE(gLog.fCreated.empty());
     mPostKey(kEngineKeyEscape, kKeyEventDown);
     mTick();
-    EXPECT_TRUE(mLoop().mGetQuitConfirmed());
+    EXPECT_TRUE(gModalManager->mHasActiveModal());
+    EXPECT_FALSE(mLoop().mGetQuitConfirmed());
 }
 
 TEST_F(tShellTest, TexturesArePreloadedFromTheFirstKeyOnUntilAnEmptyOne)

@@ -153,11 +153,14 @@ protected:
             mTick();
         EXPECT_EQ(gGameLoopManager, nullptr);
     }
-    // Closes the window and ticks until the engine has shut down.
+    // Closes the window, the quit confirmed, and ticks until the engine has
+    // shut down.
     void mFinish()
     {
         if (gGameLoopManager == nullptr)
             return;
+        if (tMainGameLoop::fMainGameLoop != nullptr)
+            tMainGameLoop::fMainGameLoop->mSetQuitConfirmed(true);
         OstrelController::mShared().mWindowShouldClose();
         mTickToTheEnd();
     }
