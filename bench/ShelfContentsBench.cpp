@@ -16,11 +16,8 @@
 // with a click on the shelf's mode buttons: at most 100 ms.
 // Needs a display: xvfb-run build/release/bench/ShelfContentsBench
 
-#include "Graphics/OpenGL/OstrelOpenGLView.h"
-#include "Graphics/OpenGL/tOpenGLGraphicsInterface.h"
 #include "Graphics/tUIBitmapData.h"
 #include "IOInterface/tIOBuffer.h"
-#include "Platform/tSDLPlatformBackend.h"
 #include "Source/ComicBook/tComicBook.h"
 #include "Source/ComicBook/tComicBookChapter.h"
 #include "Source/ComicBook/tests/support/tStoreBookWriter.h"
@@ -33,6 +30,7 @@
 #include "UserInterface/tUIManager.h"
 #include "UserInterface/tUIScreen.h"
 #include "UserInterface/tUIXmlSerializer.h"
+#include "tBenchUIWindow.h"
 #include "tBenchVerdict.h"
 
 #include <GL/gl.h>
@@ -179,20 +177,13 @@ double Rebuilds(tReaderShelf& contents, size_t& icons)
 int main()
 {
     tBenchVerdict verdict;
-    tSDLPlatformBackend backend;
-    if (std::getenv("DISPLAY") == nullptr || !backend.mIsVideoReady())
+    tBenchUIWindow window;
+    if (!window.mOpen(kWidth, kHeight, "ShelfContents"))
     {
         std::printf("needs a display (run under xvfb-run)\n");
         verdict.mFailed("a window");
         return verdict.mFinish();
     }
-    qSetPlatformBackend(&backend);
-    std::unique_ptr<OstrelOpenGLView> view(
-        OstrelOpenGLView::mCreate(kWidth, kHeight, "ShelfContents"));
-    backend.mSetMainWindowVisible(true);
-    auto graphics = std::make_unique<tOpenGLGraphicsInterface>();
-    auto manager = std::make_unique<tUIManager>(graphics.get(), nullptr, nullptr);
-    tUIManager::mSetUIManager(manager.get());
     tUIManager::mCreateAndAddDefaultUIControlLibrary();
     const std::string app = COMIC_READER_APP_FOLDER;
     tUIManager::mSetAssetsPath(tString((app + "/Skins/Midnight").c_str()));
@@ -237,7 +228,8 @@ int main()
     tUIManager::mGetActualPath(tString(tReaderShelf::kDefaultThumbnailImage), coverPath);
     double bare = -1;
     {
-        const tAutoPtr<tUIBitmapData> cover(graphics->mLoadBitmap(coverPath, false));
+        const tAutoPtr<tUIBitmapData> cover(
+            tUIManager::mGetGraphicsInterface()->mLoadBitmap(coverPath, false));
         bare = BareIcons(shelf, cover);
     }
 
@@ -277,9 +269,5 @@ int main()
     tUIManager::mSetScreen(nullptr, 0, 0);
     gKvdGlobals.mClearUITheme();
     tUIManager::mReleaseUIControlLibraries();
-    manager.reset();
-    graphics.reset();
-    view.reset();
-    qSetPlatformBackend(nullptr);
     return verdict.mFinish();
 }

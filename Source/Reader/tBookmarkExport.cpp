@@ -9,6 +9,7 @@
 #include "Source/ComicBook/tComicBook.h"
 #include "Source/Spine/tKvdGlobals.h"
 #include "Source/Spine/tMainGameLoop.h"
+#include "Source/Spine/tWorkerCount.h"
 #include "SystemInterface/Settings/tPreferences.h"
 #include "SystemInterface/qThread.h"
 
@@ -28,11 +29,14 @@ bool tBookmarkExport::mStart(tComicBook* book)
         return false;
     book->mExportBookmarkText(stream.get());
     stream->mClose();
-    // Counted before the thread exists, so a wait that follows sees it.
+    // Counted before the thread exists, so a wait that follows sees it; the
+    // shut-down waits for it among the application's workers.
     ++fRunning;
+    tMainGameLoop::mGetWorkers().mStarted();
     if (!qCreateThread(&tBookmarkExport::mSaveThread, stream.get(), nullptr))
     {
         --fRunning;
+        tMainGameLoop::mGetWorkers().mEnded();
         delete[] stream->mGetBuffer(nullptr);
         return false;
     }
@@ -49,8 +53,9 @@ void* tBookmarkExport::mSaveThread(void* argument)
         delete[] stream->mGetBuffer(nullptr);
     }
     stream.reset();
-    // The last thing the worker touches.
+    // The last things the worker touches.
     --fRunning;
+    tMainGameLoop::mGetWorkers().mEnded();
     return nullptr;
 }
 

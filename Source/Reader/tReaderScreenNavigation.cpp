@@ -86,8 +86,7 @@ void tReaderScreen::mButtonEventHandler(void* sender, tUINotifyEventArgs* args)
         mHandleNavigationButtons(value);
     else if (value <= 34)
     {
-        const long mode =
-            tReaderShelf::mModeForButtonValue(long(value), fShelfContents->shelfMode);
+        const long mode = tReaderShelf::mModeForButtonValue(long(value), fShelfContents->shelfMode);
         fShelfContents->selectedShelfIndex = -1;
         mRepopulateShelf(mode);
     }

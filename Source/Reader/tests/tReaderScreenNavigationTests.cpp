@@ -407,8 +407,13 @@ TEST_F(tReaderNavigationTest, TheReadersHotKeys)
         long fUIMode;
         std::string fFlashing;
     } cases[] = {
-        {'M', false, 1, ""}, {'m', false, 2, ""}, {'M', false, 0, ""}, {'Z', false, 0, ""},
-        {'z', false, 0, ""}, {'B', true, 0, "BookmarkButton"}, {'b', true, 0, "BookmarkButton"},
+        {'M', false, 1, ""},
+        {'m', false, 2, ""},
+        {'M', false, 0, ""},
+        {'Z', false, 0, ""},
+        {'z', false, 0, ""},
+        {'B', true, 0, "BookmarkButton"},
+        {'b', true, 0, "BookmarkButton"},
         {'X', false, 0, ""},
     };
     for (const auto& c : cases)

@@ -2,20 +2,31 @@
 // page shelf rebuilt when a book's start page arrives, library titles kept
 // through it, the bookmarks panel on the page area with its list, marking a
 // page and its icon, the ribbon over a bookmarked page, jumps from the list,
-// the list's button, and the stored bookmarks listed again in the next run.
+// the list's button, and the stored bookmarks listed again in the next run;
+// the shelf's mode buttons and arrow keys, the bookmarks button and its hot
+// key, the two-page view with the shelf and the ribbon, and an export whose
+// dialog is still up at quit.
 
 #include "tFakeReader.h"
 #include "tReaderScreenTestFixture.h"
 
+#include "Platform/qEngineKeys.h"
 #include "Source/ComicBook/tComicBook.h"
 #include "Source/ComicBook/tComicBookChapter.h"
 #include "Source/Reader/tBookmark.h"
 #include "Source/Reader/tIconBar.h"
 #include "Source/Reader/tIconButton.h"
 #include "Source/Reader/tReaderShelf.h"
+#include "Source/Spine/tWorkerCount.h"
 #include "Source/StandIns/tComicBookLibrary.h"
 #include "Source/StandIns/tTitleData.h"
+#include "UserInterface/tButtonBase.h"
 #include "UserInterface/tEditText.h"
+#include "UserInterface/tPopupControl.h"
+#include "UserInterface/tUINotifyEventArgs.h"
+#include "UserInterface/tests/support/tUITestInput.h"
+
+#include <filesystem>
 
 #include <set>
 
@@ -80,6 +91,34 @@ protected:
         tString note;
         mPanel().mGetBookmarkNote(note);
         return ReaderTest::Str(note);
+    }
+    // A click on the named button of the screen or the shelf's popup, as
+    // the button gives it.
+    void mClick(const char* name)
+    {
+        tUIControl* found = tUIManager::mFindControlByName(tString(name));
+        if (found == nullptr)
+            if (tPopupControl* popup = mReader().mGetShelf()->mGetPopup())
+                found = popup->mFindControlByName(tString(name));
+        auto* button = dynamic_cast<tButtonBase*>(found);
+        ASSERT_NE(button, nullptr) << name;
+        tUINotifyEventArgs args(button, eKeyModifiers(0));
+        button->mOnClick(&args);
+        mTick();
+    }
+    void mKey(uint32_t code)
+    {
+        tUITestInput input(*gEventManager);
+        input.mSetTime(fNow * 1000);
+        input.mPressKey(code);
+        mTick(fNow);
+    }
+    std::vector<long> mSelectedTags()
+    {
+        std::vector<long> tags;
+        for (const tUIControl* icon : mReader().mGetShelf()->mGetSelectedIcons())
+            tags.push_back(icon->mGetTag());
+        return tags;
     }
 };
 
@@ -244,4 +283,159 @@ TEST_F(tReaderShelfInTheApp, TheListComesAndGoesAtItsButton)
     EXPECT_TRUE(mReader().mBookmarkHasFocus());
     mReader().mRestoreFocusToPageArea();
     EXPECT_FALSE(mReader().mBookmarkHasFocus());
+}
+
+// The popup's arrows step through the three modes, wrapping, and its buttons
+// pick one; the Up and Down keys step as its arrows do, but only while the
+// popup shows. Each change rebuilds the shelf in the new mode, the current
+// item selected.
+TEST_F(tReaderShelfInTheApp, TheShelfsButtonsAndArrowKeysChangeItsMode)
+{
+    mStartReader();
+    for (const std::string name : {"First", "Second"})
+    {
+        auto* title = new tTitleData();
+        title->mSetData(tTitleData::Comic_Title, tString(name.c_str()));
+        gKvdGlobals.mGetLibrary()->mAddTitle(title);
+    }
+    mDrop({mWriteBook("Modes.cbz", kSixPages)});
+    ASSERT_TRUE(mTickUntilSettled());
+    mShowPage(3);
+    ASSERT_EQ(mShelf().shelfMode, tReaderShelf::kShelfModePages);
+    const struct
+    {
+        const char* fButton;
+        long fMode;
+        size_t fIcons;
+        std::vector<long> fSelected;
+    } clicks[] = {
+        {"ShelfPopup_DownArrow", 0, 2, {}},     {"ShelfPopup_DownArrow", 1, 1, {0}},
+        {"ShelfPopup_UpArrow", 0, 2, {}},       {"ShelfPopup_UpArrow", 2, 6, {3}},
+        {"ShelfPopup_DownArrow", 0, 2, {}},     {"ShelfPopup_ChaptersButton", 1, 1, {0}},
+        {"ShelfPopup_LibraryButton", 0, 2, {}}, {"ShelfPopup_PagesButton", 2, 6, {3}},
+    };
+    for (const auto& click : clicks)
+    {
+        mClick(click.fButton);
+        EXPECT_EQ(mShelf().shelfMode, click.fMode) << click.fButton;
+        EXPECT_EQ(mShelf().shelfIcons.size(), click.fIcons) << click.fButton;
+        EXPECT_EQ(mSelectedTags(), click.fSelected) << click.fButton;
+    }
+
+    // The keys: nothing while the popup is hidden.
+    tIconBar* shelf = mReader().mGetShelf();
+    shelf->mHideBar(0);
+    mKey(kEngineKeyArrowDown);
+    EXPECT_EQ(mShelf().shelfMode, tReaderShelf::kShelfModePages);
+    shelf->mShowBar(0);
+    ASSERT_TRUE(shelf->mGetPopup()->mIsVisible());
+    const struct
+    {
+        uint32_t fKey;
+        long fMode;
+    } keys[] = {{kEngineKeyArrowDown, 0}, {kEngineKeyArrowDown, 1}, {kEngineKeyArrowDown, 2},
+                {kEngineKeyArrowUp, 1},   {kEngineKeyArrowUp, 0},   {kEngineKeyArrowUp, 2}};
+    for (const auto& key : keys)
+    {
+        mKey(key.fKey);
+        EXPECT_EQ(mShelf().shelfMode, key.fMode) << key.fKey;
+    }
+    EXPECT_EQ(mSelectedTags(), (std::vector<long>{3}));
+}
+
+// The bookmarks button and Control+B show the list and hide it again; the
+// hot key flashes the button.
+TEST_F(tReaderShelfInTheApp, TheBookmarksButtonAndItsHotKeyToggleTheList)
+{
+    mStartReader({mWriteBook("Toggle.cbz")});
+    ASSERT_TRUE(mTickUntilSettled());
+    tDropDownList* list = mPanel().mGetBookmarkDropDown();
+    ASSERT_NE(list, nullptr);
+    auto* button =
+        dynamic_cast<tButtonBase*>(tUIManager::mFindControlByName(tString("BookmarkButton")));
+    ASSERT_NE(button, nullptr);
+    for (bool shown : {true, false})
+    {
+        mClick("BookmarkButton");
+        EXPECT_EQ(Visible(list), shown);
+        EXPECT_FALSE(button->mIsFlashRequested());
+    }
+    for (uint32_t key : {uint32_t('B'), uint32_t('b')})
+    {
+        mPressHotKey(key);
+        EXPECT_TRUE(Visible(list)) << key;
+        EXPECT_TRUE(button->mIsFlashRequested()) << key;
+        mPressHotKey(key, kModifierLeftCommand);
+        EXPECT_FALSE(Visible(list)) << key;
+        for (int i = 0; i < 30; ++i)
+            mTick(fNow += 0.05);
+    }
+}
+
+// In two-page view the shelf selects and names both pages of the pair, a
+// bookmark on either page shows the ribbon, from the left page's edge, and a
+// pair without one hides it; one page again selects the one page.
+TEST_F(tReaderShelfInTheApp, TheTwoPageViewWithTheShelfAndTheRibbon)
+{
+    mStartReader({mWriteBook("Pairs.cbz", kSixPages)});
+    ASSERT_TRUE(mTickUntilSettled());
+    mClick("NumOfPagesButton");
+    ASSERT_EQ(mReader().mGetPagesMode(), 2);
+    mShowPage(1);
+    std::pair<long, long> centre;
+    mReader().mGetPagesInCenter(centre);
+    ASSERT_EQ(centre, (std::pair<long, long>{1, 2}));
+    EXPECT_EQ(mSelectedTags(), (std::vector<long>{1, 2}));
+    tReaderShelf& shelf = mShelf();
+    ASSERT_NE(shelf.shelfLabel2, nullptr);
+    EXPECT_EQ(ReaderTest::Str(shelf.shelfLabel1->mGetText()), "PG 2");
+    EXPECT_EQ(ReaderTest::Str(shelf.shelfLabel2->mGetText()), "PG 3");
+    EXPECT_TRUE(Visible(shelf.shelfLabel2));
+    EXPECT_FALSE(Visible(mPanel().mGetBaseControl()));
+
+    // The second page of the pair marked: its icon, and the ribbon over the
+    // pair, from the left page.
+    mReader().mBookmarkPage(2, true);
+    mTick();
+    EXPECT_EQ(mMarks(), "--B---");
+    tUIControl* ribbon = mPanel().mGetBaseControl();
+    EXPECT_TRUE(Visible(ribbon));
+    tPageDisplay* display = mReader().mGetPageDisplay();
+    EXPECT_EQ(ribbon->mGetLeft(), long(display->displaySlots[tPageDisplay::kCenterPartnerPage].x));
+    EXPECT_EQ(ribbon->mGetTop(), display->mGetBookmarkTopPosition());
+
+    mClick("ForwardButton");
+    ASSERT_TRUE(mTickUntil([&] { return mReader().mIsPageChangeDone(); }));
+    mReader().mGetPagesInCenter(centre);
+    EXPECT_EQ(centre, (std::pair<long, long>{3, 4}));
+    EXPECT_EQ(mSelectedTags(), (std::vector<long>{3, 4}));
+    EXPECT_FALSE(Visible(ribbon));
+
+    mClick("NumOfPagesButton");
+    ASSERT_EQ(mReader().mGetPagesMode(), 1);
+    EXPECT_EQ(mSelectedTags(), (std::vector<long>{3}));
+    EXPECT_FALSE(Visible(shelf.shelfLabel2));
+}
+
+// Quitting while the export's save dialog is up: the dialog program is ended,
+// the export's thread is waited for among the workers and writes nothing,
+// and the program ends.
+TEST_F(tReaderShelfInTheApp, AnExportStillAskingAtQuitIsEndedAndWaitedFor)
+{
+    mStartReader({mWriteBook("Export.cbz")});
+    ASSERT_TRUE(mTickUntilSettled());
+    const std::string target = fFolder.mPathOf("late.txt");
+    mAnswerFileDialog(target);
+    mHoldFileDialog(true);
+    const int before = mFileDialogsRun();
+    tDropDownList* list = mPanel().mGetBookmarkDropDown();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(BookmarkEntries(list).front(), "Export bookmarks...@-3");
+    list->mSelectItem(0L);
+    ASSERT_TRUE(mTickUntil([&] { return mFileDialogsRun() == before + 1; }));
+    EXPECT_EQ(tMainGameLoop::mGetWorkers().mGetRunning(), 1);
+    mEndRun();
+    EXPECT_EQ(gGameLoopManager, nullptr);
+    EXPECT_EQ(tMainGameLoop::mGetWorkers().mGetRunning(), 0);
+    EXPECT_FALSE(std::filesystem::exists(target));
 }
