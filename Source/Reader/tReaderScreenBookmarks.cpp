@@ -8,6 +8,7 @@
 #include "Source/ComicBook/tComicBook.h"
 #include "Source/ComicBook/tComicBookChapter.h"
 #include "Source/Reader/tBookmark.h"
+#include "Source/Reader/tIconBar.h"
 #include "Source/Reader/tIconButton.h"
 #include "Source/Reader/tPageDisplay.h"
 #include "Source/Reader/tReaderScreenLink.h"
@@ -85,6 +86,10 @@ void tReaderScreen::mOnBookmarkButtonClick()
         return;
     }
     mPositionBookmark();
+    // The shelf and its popup are drawn over the page area, where the list
+    // is: a shelf that is up goes down for it.
+    if (fShelf != nullptr && fShelf->mGetShelfState() != tIconBar::kShelfHidden)
+        fShelfHideRequest = true;
     list->mSetVisibility(kVisibilityVisible);
 }
 

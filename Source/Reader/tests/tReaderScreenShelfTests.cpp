@@ -277,6 +277,16 @@ TEST_F(tReaderShelfInTheApp, TheListComesAndGoesAtItsButton)
     EXPECT_EQ(shown.fTop, at.fTop - at.fHeight);
     mReader().mOnBookmarkButtonClick();
     EXPECT_FALSE(Visible(list));
+    // A shelf that is up goes down for the list, drawn under it.
+    tIconBar* shelf = mReader().mGetShelf();
+    shelf->mShowBar(0);
+    mTick();
+    mReader().mOnBookmarkButtonClick();
+    EXPECT_TRUE(Visible(list));
+    mTick();
+    EXPECT_NE(shelf->mGetShelfState(), tIconBar::kShelfShown);
+    EXPECT_FALSE(Visible(shelf->mGetPopup()));
+    mReader().mOnBookmarkButtonClick();
 
     EXPECT_FALSE(mReader().mBookmarkHasFocus());
     tUIManager::mSetFocus(mPanel().mGetNoteField());
