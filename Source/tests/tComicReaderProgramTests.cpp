@@ -859,26 +859,14 @@ std::vector<std::pair<long, long>> Runs(tPNGImage& screen, long from, long y)
     return runs;
 }
 
-// The screen once done holds after the action, which is done again (as a
-// person would try again) while the screen stays as it was: an input that
-// comes while a frame runs long may be dropped. Null when it never held.
+// The screen once done holds after the action, within 30 s; null when it
+// never did.
 std::unique_ptr<tPNGImage> ScreenAfter(tXvfb& server, const std::string& shot,
                                        const std::function<void()>& action,
                                        const std::function<bool(tPNGImage&)>& done)
 {
-    for (int attempt = 0; attempt < 3; ++attempt)
-    {
-        action();
-        const auto end = tClock::now() + std::chrono::seconds(10);
-        while (tClock::now() < end)
-        {
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
-            std::unique_ptr<tPNGImage> screen = Screen(server, shot);
-            if (screen != nullptr && done(*screen))
-                return screen;
-        }
-    }
-    return nullptr;
+    action();
+    return ScreenWhen(server, shot, done);
 }
 
 // Ends the program when the test leaves, however it leaves; its exit status,
