@@ -937,13 +937,14 @@ TEST(ComicReaderProgram, TwoPageViewShowsThePairAfterTheCoverAndSwapsItRightToLe
                          [&](tPNGImage& shown) { return tall(BoxOf(shown, first)); });
     ASSERT_NE(screen, nullptr) << "page 1 never showed";
 
-    // The bar's last two buttons: the pages button, then the direction button.
+    // The tool buttons at the bar's right: the pages button, the direction
+    // button, then the zoom's.
     const long barY = long(screen->mGetHeight()) - 24;
     const std::vector<std::pair<long, long>> buttons =
-        Runs(*screen, long(screen->mGetWidth()) - 160, barY);
-    ASSERT_GE(buttons.size(), 2u);
-    const auto pages = buttons[buttons.size() - 2];
-    const auto direction = buttons.back();
+        Runs(*screen, long(screen->mGetWidth()) - 240, barY);
+    ASSERT_GE(buttons.size(), 3u);
+    const auto pages = buttons[0];
+    const auto direction = buttons[1];
     auto click = [&](std::pair<long, long> run)
     { return [&, run] { input.mClick(int((run.first + run.second) / 2), int(barY)); }; };
 
@@ -987,14 +988,15 @@ namespace
 {
 
 // The smallest box round the pixels that differ between two screens of the
-// same size; empty when none does.
-tBox ChangedBox(tPNGImage& before, tPNGImage& after)
+// same size, left of right and below top when given; empty when none does.
+tBox ChangedBox(tPNGImage& before, tPNGImage& after, long right = -1, long top = 0)
 {
     tBox box{long(after.mGetWidth()), long(after.mGetHeight()), -1, -1};
     if (before.mGetWidth() != after.mGetWidth() || before.mGetHeight() != after.mGetHeight())
         return tBox();
-    for (long y = 0; y < long(after.mGetHeight()); ++y)
-        for (long x = 0; x < long(after.mGetWidth()); ++x)
+    const long width = right < 0 ? long(after.mGetWidth()) : right;
+    for (long y = top; y < long(after.mGetHeight()); ++y)
+        for (long x = 0; x < width; ++x)
         {
             const unsigned char* a = Pixel(before, x, y);
             if (!Near(Pixel(after, x, y), tColour{a[2], a[1], a[0]}, 12))
@@ -1083,8 +1085,9 @@ TEST(ComicReaderProgram, TheShelfInItsModesAndTheBookmarksListAndPanel)
     screen = Screen(server, shot);
     ASSERT_NE(screen, nullptr);
     KeepScreen(shot, "ReaderBookmarksList.png");
-    // Against the screen before the shelf came up: the list alone.
-    const tBox list = ChangedBox(*before, *screen);
+    // Against the screen before the shelf came up, left of the page and
+    // below the arrows: the list alone.
+    const tBox list = ChangedBox(*before, *screen, width / 4, height * 2 / 3);
     ASSERT_GT(list.mWidth(), 100);
     ASSERT_LT(list.mHeight(), 60);
     std::shared_ptr<tPNGImage> closed = std::move(screen);
