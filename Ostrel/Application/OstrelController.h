@@ -77,6 +77,9 @@ public:
     // main thread or while no tick runs, else at the next tick (any thread).
     void mPerformOnMainThread(const std::function<void()>& work);
     static bool mIsMainThread();
+    // Runs what was handed over so far; for the main thread, also while it
+    // waits on a worker that may be waiting on it.
+    void mRunHandedOverWork();
 
     // Back to the state before launch, for the next run in the same process.
     void mReset();
@@ -90,7 +93,6 @@ private:
         bool fDone = false;
     };
 
-    void mRunHandedOverWork();
     void mShowMainWindowAfterFirstTick();
 
     tShellView* fView = nullptr;

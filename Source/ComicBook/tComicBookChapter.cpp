@@ -321,7 +321,7 @@ tImage* tComicBookChapter::mGetPageThumbnail(unsigned long page) const
 
 void tComicBookChapter::mSetChapterThumbnail(tImage* thumbnail)
 {
-    const std::lock_guard<std::mutex> lock(fThumbnailLock);
+    const std::lock_guard<std::recursive_mutex> lock(fThumbnailLock);
     tImage* const before = fThumbnail.exchange(thumbnail);
     if (before == thumbnail)
         return;

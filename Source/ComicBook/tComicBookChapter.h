@@ -109,6 +109,14 @@ public:
     // Takes the thumbnail over. The one before stays until the chapter is
     // deleted, as the main thread may still draw it.
     void mSetChapterThumbnail(tImage* thumbnail);
+    // Runs use on the chapter's thumbnail (null without one) while no other
+    // thread can swap it, as the chapter-icon thread may be doing.
+    template <class F>
+    void mWithChapterThumbnail(F&& use)
+    {
+        const std::lock_guard<std::recursive_mutex> lock(fThumbnailLock);
+        use(mGetChapterThumbnail());
+    }
 
     // The encoded bytes a chapter's pages hold at most (settable for tests).
     static std::atomic<uint64_t> fImageByteBudget;
@@ -190,7 +198,8 @@ protected:
     std::atomic<tImage*> fThumbnail = nullptr;
 
 private:
-    std::mutex fThumbnailLock;
+    // Recursive: finding the thumbnail may set it.
+    std::recursive_mutex fThumbnailLock;
     std::vector<tImage*> fReplacedThumbnails;
     std::atomic<long> fBudgetFocus = 0;
     // The page mLoadPageWithinBudget reads without keeping its bytes, or -1.

@@ -10,8 +10,10 @@
 #include "Source/ComicBook/tComicBook.h"
 #include "Source/ComicBook/tComicBookChapter.h"
 #include "Source/Reader/qReaderScreenSupport.h"
+#include "Source/Reader/tBookmark.h"
 #include "Source/Reader/tIconBar.h"
 #include "Source/Reader/tPageDisplay.h"
+#include "Source/Reader/tReaderScreenLink.h"
 #include "Source/Reader/tZoomBar.h"
 #include "Source/Spine/tFrameTrace.h"
 #include "Source/Spine/tKvdGlobals.h"
@@ -67,7 +69,9 @@ T* Find(tUIControl* root, const char* name)
 
 } // namespace
 
-tReaderScreen::tReaderScreen(tMainGameLoop* loop) : tKvdScreen(loop)
+tReaderScreen::tReaderScreen(tMainGameLoop* loop)
+    : tKvdScreen(loop), fLink(std::make_unique<tReaderScreenLink>(*this)),
+      fShelfContents(std::make_unique<tReaderShelf>(fLink.get()))
 {
     fHistoryPaths.reserve(static_cast<size_t>(std::max(SettingInt("HistorySize", 10), 0L)));
     tFrameTrace::mSetSwapObserver(&tReaderScreen::mTraceSwap, this);
@@ -95,10 +99,10 @@ tReaderScreen::~tReaderScreen()
     // Closed as a new book closes the old one, so quitting keeps the position
     // and the marks.
     mTearDownPreviousComicBook();
-    // A label in an icon goes with the control tree.
-    for (tLabel* label : {fShelfLabel1, fShelfLabel2})
-        if (label != nullptr && label->mGetParent() == nullptr)
-            delete label;
+    delete fBookmarkPanel;
+    fBookmarkPanel = nullptr;
+    // The shelf's labels without a parent go with the shelf's contents (a
+    // label in an icon goes with the control tree).
 }
 
 tUIControl* tReaderScreen::mLoadLayout(tUIXmlSerializer& serializer, const char* path)
@@ -223,11 +227,11 @@ void tReaderScreen::mLoadReaderPage(tUIXmlSerializer& serializer)
         mCreateShelfPopup();
     }
     mClearShelf();
+    fShelfContents->mMakeShelfLabels();
 
     fHintText = Find<tRichText>(layout, "HintText");
     mLoadZoomBar(layout);
-    // The bookmarks panel of "PageArea" and its parts come with their
-    // controls; their fields stay null until then.
+    mCreateBookmarkPanel(layout);
 
     fLoadingMovie = Find<tJXQMovieControl>(layout, "LoadingMovie");
     if (fLoadingMovie != nullptr)

@@ -18,6 +18,7 @@
 #include "MathAndNumbers/rect2D.h"
 #include "MemoryAndData/tAutoPtr.h"
 #include "Source/ComicBook/tBookReader.h"
+#include "Source/Reader/tReaderShelf.h"
 #include "Source/Spine/tKvdScreen.h"
 #include "StringsAndText/tString.h"
 #include "SystemInterface/tMutex.h"
@@ -38,6 +39,7 @@ class tJXQMovieControl;
 class tLabel;
 class tPageDisplay;
 class tPopupControl;
+class tReaderScreenLink;
 class tRichText;
 class tUIKeyEventArgs;
 class tUIMouseEventArgs;
@@ -58,16 +60,15 @@ class tReaderScreen : public tKvdScreen, public tBookReader
 {
 public:
     static constexpr long kDefaultArrowButtonMargin = 10;
-    static constexpr long kDefaultIconLabelTop = -30;
+    static constexpr long kDefaultIconLabelTop = tReaderShelf::kDefaultIconLabelTop;
     static constexpr double kHintTextDelay = 2.0;
     static constexpr double kHintTextFadeTime = 1.0;
     static constexpr const char* kReaderUIModeKey = "ReaderUIModeOnStart";
     static constexpr const char* kReaderPageEffectKey = "ReaderPageEffect";
-    static constexpr const char* kShelfPopupXMLPath = "res://UIXML/ShelfPopup.xml";
-    static constexpr const char* kDefaultThumbnailImage =
-        "res://UIXML/Common/ComicDefaultCover.png";
-    static constexpr const char* kBrokenThumbnailImage = "res://UIXML/Common/ComicBrokenCover.png";
-    static constexpr const char* kShelfLabelSkin = "Reader_ShelfLabel";
+    static constexpr const char* kShelfPopupXMLPath = tReaderShelf::kShelfPopupXMLPath;
+    static constexpr const char* kDefaultThumbnailImage = tReaderShelf::kDefaultThumbnailImage;
+    static constexpr const char* kBrokenThumbnailImage = tReaderShelf::kBrokenThumbnailImage;
+    static constexpr const char* kShelfLabelSkin = tReaderShelf::kShelfLabelSkin;
     static const char* const kZoomMenuButtonNames[3];
     static const char* const kZoomMenuLayoutNames[3];
     // String ids of the error texts by load status; empty: no text of its own.
@@ -169,12 +170,15 @@ public:
     void mTogglePageDirectionButton();
     void mPlayMovieFile(const tString& path);
 
-    // Shelf contents (tReaderScreenShelf.cpp).
+    // Shelf contents (tReaderScreenShelf.cpp), kept by the shelf's contents
+    // object: the mode, the icons, the selection and the two labels.
     void mCreateShelfPopup();
     void mClearShelf();
     void mRepopulateShelf(long mode);
     void mUpdateSelectedThumbnails();
     long mGetThumbnailIndexOfSelectedBook();
+    tReaderShelf& mGetShelfContents() const { return *fShelfContents; }
+    long mGetShelfMode() const { return fShelfContents->shelfMode; }
 
     // Zoom bar (tReaderScreenZoom.cpp). The bar of the page layout starts in
     // the stored mode, collapsed, with the reader's callbacks; the menu is a
@@ -207,6 +211,7 @@ public:
     void mSaveBookmarkNote();
     void mDeleteBookmark();
     void mJumpToBookmarkAt(long chapter, long page);
+    tBookmark* mGetBookmarkPanel() const { return fBookmarkPanel; }
 
     // What a look from outside needs.
     const tString& mGetBookPath() const { return fBookPath; }
@@ -226,7 +231,6 @@ public:
     long mGetCurrentPage() const { return fCurrentPage; }
     long mGetCurrentChapter() const { return fCurrentChapter; }
     long mGetPageDirection() const { return fPageDirection; }
-    long mGetShelfMode() const { return fShelfMode; }
     // Panel by panel: the zoom bar turns it on and off.
     bool mIsPanelZoomActive() const { return fPanelZoomActive; }
     void mSetPanelZoomActive(bool active) { fPanelZoomActive = active; }
@@ -253,6 +257,15 @@ public:
     bool mIsFileDialogRunning();
 
 private:
+    // The shelf's contents and the bookmarks panel see the screen through it.
+    friend class tReaderScreenLink;
+
+    // The bookmarks panel on "PageArea" of the page layout, with the layout's
+    // "BookmarksDropDown" as its list (tReaderScreenBookmarks.cpp).
+    void mCreateBookmarkPanel(tUIControl* layout);
+    // The list at the bookmark button, under it (over it with the Mac layout).
+    void mPlaceBookmarkList();
+
     // What the file-dialog thread shares with the screen; the thread keeps it
     // alive, so the screen may go while a dialog is up.
     struct tDialogRequest
@@ -299,7 +312,6 @@ private:
     tComicBook* fBook = nullptr; // owned
     long fCurrentPage = 0;
     long fCurrentChapter = 0;
-    long fSelectedTitleIndex = -1;
     long fPagesMode = 1;
     long fPageDirection = 0;
     // History, newest first.
@@ -334,7 +346,6 @@ private:
     bool fShelfAutoShow = true;
     long fShelfTop = 0;
     long fShelfRevealLine = 0;
-    long fShelfMode = 2;
     long fUIMode = 0;
 
     // Panel zoom.
@@ -348,15 +359,9 @@ private:
     long fShelfHideRate = 10;
     long fShelfMaxScrollRate = 10;
 
-    // Shelf contents.
-    std::vector<tUIControl*> fShelfIcons;
-    std::vector<tUIControl*> fIconsWithThumbnails;
-    tUIControl* fLabelledIcon1 = nullptr;
-    tUIControl* fLabelledIcon2 = nullptr;
-    tLabel* fShelfLabel1 = nullptr;
-    tLabel* fShelfLabel2 = nullptr;
-    long fSelectedShelfIndex = -1;
-    long fShelfIconCount = 0;
+    // Shelf contents: made with the screen, the link first.
+    std::unique_ptr<tReaderScreenLink> fLink;
+    std::unique_ptr<tReaderShelf> fShelfContents;
 
     // Owned: the running load, or null.
     tChapterLoadManager* fLoadManager = nullptr;

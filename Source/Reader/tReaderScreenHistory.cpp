@@ -160,6 +160,6 @@ void tReaderScreen::mHistoryDropDownHandler(void* sender, tUINotifyEventArgs* ar
         return;
     const tString path = *newest;
     mWaitForNextPageToFinishLoading();
-    fSelectedTitleIndex = -1;
+    fShelfContents->selectedTitleIndex = -1;
     mLoadComicBook(path, false);
 }

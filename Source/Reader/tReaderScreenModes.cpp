@@ -165,7 +165,7 @@ void tReaderScreen::mUpdateUIRects()
         fShelf->mSetTop(fShelfTop);
         fShelf->mSetShownTop(fShelfTop);
     }
-    // The bookmarks list is placed under its button once the panel exists.
+    mPlaceBookmarkList();
 }
 
 long tReaderScreen::mGetMaxAllowedPageWidth()

@@ -86,10 +86,8 @@ void tReaderScreen::mButtonEventHandler(void* sender, tUINotifyEventArgs* args)
         mHandleNavigationButtons(value);
     else if (value <= 34)
     {
-        const long mode = value == 30   ? (fShelfMode >= 2 ? 0 : fShelfMode + 1)
-                          : value == 31 ? (fShelfMode <= 0 ? 2 : fShelfMode - 1)
-                                        : long(value) - 32;
-        fSelectedShelfIndex = -1;
+        const long mode = tReaderShelf::mModeForButtonValue(long(value), fShelfContents->shelfMode);
+        fShelfContents->selectedShelfIndex = -1;
         mRepopulateShelf(mode);
     }
     else
@@ -216,9 +214,10 @@ void tReaderScreen::mKeyDownEventHandler(void*, tUIKeyEventArgs* args)
         tPopupControl* popup = fShelf != nullptr ? fShelf->mGetPopup() : nullptr;
         if (popup == nullptr || !popup->mIsVisible())
             return;
-        const long mode = key->fValue == kEngineKeyArrowUp ? (fShelfMode <= 0 ? 2 : fShelfMode - 1)
-                                                           : (fShelfMode >= 2 ? 0 : fShelfMode + 1);
-        fSelectedShelfIndex = -1;
+        // Up steps as the popup's up arrow does, Down as its down arrow.
+        const long mode = tReaderShelf::mModeForButtonValue(
+            key->fValue == kEngineKeyArrowUp ? 31 : 30, fShelfContents->shelfMode);
+        fShelfContents->selectedShelfIndex = -1;
         mRepopulateShelf(mode);
         take();
         return;

@@ -12,6 +12,7 @@
 #include "Source/ComicBook/tComicBook.h"
 #include "Source/ComicBook/tComicBookChapter.h"
 #include "Source/Reader/qReaderScreenSupport.h"
+#include "Source/Reader/tBookmark.h"
 #include "Source/Reader/tPageDisplay.h"
 #include "Source/Spine/tKvdGlobals.h"
 #include "Source/Spine/tMainGameLoop.h"
@@ -208,7 +209,7 @@ bool tReaderScreen::mLoadChapter(long chapter, long startPage)
     {
         if (fPageDisplay != nullptr)
             fPageDisplay->mClearAllImages();
-        if (fShelfMode == 2)
+        if (fShelfContents->shelfMode == 2)
             mClearShelf();
     }
     mShowArrows(false);
@@ -266,8 +267,10 @@ void tReaderScreen::mTearDownPreviousComicBook()
         fBookShown = false;
     }
     fBookPath = tString();
-    if (fShelfMode != 0)
+    if (fShelfContents->shelfMode != 0)
         mClearShelf();
+    if (fBookmarkPanel != nullptr)
+        fBookmarkPanel->mSetBookmarkNote(tString());
     mHideZoomBar(false);
     fPanelZoomActive = false;
     fCurrentPanel = 0;
@@ -308,7 +311,7 @@ void tReaderScreen::mPollLoad()
     if (status != kChapterLoadSuccess)
     {
         fBookShown = false;
-        if (fShelfMode != 0)
+        if (fShelfContents->shelfMode != 0)
             mClearShelf();
         mShowLoadError(status);
         mShowArrows(false);
@@ -317,9 +320,9 @@ void tReaderScreen::mPollLoad()
     {
         fBookShown = true;
         mUpdateReaderHistory(fBookPath);
-        if (fShelfMode == 0)
+        if (fShelfContents->shelfMode == 0)
         {
-            fSelectedShelfIndex = mGetThumbnailIndexOfSelectedBook();
+            fShelfContents->selectedShelfIndex = mGetThumbnailIndexOfSelectedBook();
             mUpdateSelectedThumbnails();
         }
         mLoadStoredBookmarks();

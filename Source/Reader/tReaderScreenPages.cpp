@@ -32,7 +32,7 @@ long DrawnWidth(const tPageDisplay::tDisplayInfo& slot)
 void tReaderScreen::mStartPageStored(unsigned long page, long chapterIndex)
 {
     mSetCurrentPage(page, 0);
-    if (fShelfMode == 1 || fShelfMode == 2)
+    if (fShelfContents->shelfMode == 1 || fShelfContents->shelfMode == 2)
     {
         mClearShelf();
         mRepopulateShelf(3);

@@ -1,5 +1,6 @@
 #include "Source/Spine/tMainGameLoop.h"
 
+#include "Application/OstrelController.h"
 #include "Application/qApplicationShell.h"
 #include "Application/qMain.h"
 #include "Application/tEventManager.h"
@@ -426,11 +427,15 @@ void tMainGameLoop::mSaveLastScreen()
 
 // Dialog programs still open are ended, so that the threads waiting on them
 // return with nothing; a worker past its dialog (an import under way) ends
-// first. Then nothing deleted below is still in use.
+// first. A worker's alert waits for the main thread, so what workers hand
+// over still runs here. Then nothing deleted below is still in use.
 void tMainGameLoop::mEndWorkers()
 {
     while (!mGetWorkers().mWaitForNone(0.05))
+    {
         tLinuxFileDlgMgr::mEndRunningDialogs();
+        OstrelController::mShared().mRunHandedOverWork();
+    }
 }
 
 // The screens, the shell and the log-in, in the order they go.

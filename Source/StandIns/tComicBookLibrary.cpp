@@ -1,13 +1,31 @@
 #include "Source/StandIns/tComicBookLibrary.h"
 
 #include "Files/FileSystem.h"
+#include "Source/StandIns/tTitleData.h"
 
 tComicBookLibrary::tComicBookLibrary(const tString& contentsFolder)
 {
     FS_JoinPaths(contentsFolder, tString("Comics"), fRootFolder);
 }
 
-tComicBookLibrary::~tComicBookLibrary() = default;
+tComicBookLibrary::~tComicBookLibrary()
+{
+    for (tTitleData* title : fTitles)
+        delete title;
+}
+
+void tComicBookLibrary::mAddTitle(tTitleData* title)
+{
+    if (title != nullptr)
+        fTitles.push_back(title);
+}
+
+void tComicBookLibrary::mGetPathToLocalComicBook(const tTitleData* title, tString& out) const
+{
+    out = tString();
+    if (tTitleData::mGetTitleState(title) == tTitleData::kTitlePresent)
+        out = title->mGetData(tTitleData::LOCAL_PATH);
+}
 
 void tComicBookLibrary::mImportFolder(const tString& path)
 {

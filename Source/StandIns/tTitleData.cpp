@@ -22,4 +22,12 @@ void tTitleData::mCopyTitleData(const tTitleData* other)
         return;
     for (int i = 0; i < kTitleAttributeCount; ++i)
         fData[i] = other->fData[i];
+    fLocalCopyPresent = other->fLocalCopyPresent;
+}
+
+long tTitleData::mGetTitleState(const tTitleData* title)
+{
+    if (title == nullptr)
+        return kNoTitle;
+    return title->fLocalCopyPresent ? kTitlePresent : kTitleMissing;
 }

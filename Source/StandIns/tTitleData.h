@@ -2,7 +2,8 @@
 
 #include "StringsAndText/tString.h"
 
-// Stand-in for a title record: the attribute texts and the wish-list flag; no
+// Stand-in for a title record: the attribute texts, the wish-list flag and
+// whether the title's local copy is there (its path is LOCAL_PATH); no
 // database row and no cover.
 class tTitleData
 {
@@ -41,7 +42,18 @@ public:
     void mSetIsInWishlist(bool inWishlist) { fInWishlist = inWishlist; }
     bool mIsInWishlist() const { return fInWishlist; }
 
+    // Title states: the local copy present, missing, or no title at all.
+    enum eTitleState : long
+    {
+        kTitlePresent = 0,
+        kTitleMissing = 2,
+        kNoTitle = 3,
+    };
+    static long mGetTitleState(const tTitleData* title);
+    void mSetLocalCopyPresent(bool present) { fLocalCopyPresent = present; }
+
 private:
     tString fData[kTitleAttributeCount];
     bool fInWishlist = false;
+    bool fLocalCopyPresent = false;
 };

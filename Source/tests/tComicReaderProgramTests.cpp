@@ -990,3 +990,128 @@ TEST(ComicReaderProgram, TwoPageViewShowsThePairAfterTheCoverAndSwapsItRightToLe
 
     EXPECT_EQ(ender.mEnd(), 0);
 }
+
+namespace
+{
+
+// The smallest box round the pixels that differ between two screens of the
+// same size, left of right and below top when given; empty when none does.
+tBox ChangedBox(tPNGImage& before, tPNGImage& after, long right = -1, long top = 0)
+{
+    tBox box{long(after.mGetWidth()), long(after.mGetHeight()), -1, -1};
+    if (before.mGetWidth() != after.mGetWidth() || before.mGetHeight() != after.mGetHeight())
+        return tBox();
+    const long width = right < 0 ? long(after.mGetWidth()) : right;
+    for (long y = top; y < long(after.mGetHeight()); ++y)
+        for (long x = 0; x < width; ++x)
+        {
+            const unsigned char* a = Pixel(before, x, y);
+            if (!Near(Pixel(after, x, y), tColour{a[2], a[1], a[0]}, 12))
+            {
+                box.fLeft = std::min(box.fLeft, x);
+                box.fRight = std::max(box.fRight, x);
+                box.fTop = std::min(box.fTop, y);
+                box.fBottom = std::max(box.fBottom, y);
+            }
+        }
+    return box.fRight < 0 ? tBox() : box;
+}
+
+} // namespace
+
+// A person using the shelf and the bookmarks: the pointer at the bottom of
+// the pages brings the shelf up with the book's pages, the Down key steps it
+// to the library and the chapters and back to the pages; Control+B shows the
+// list of bookmarks (the shelf goes down for it), a click opens it, and its
+// "Add bookmark" entry opens the bookmark's panel.
+TEST(ComicReaderProgram, TheShelfInItsModesAndTheBookmarksListAndPanel)
+{
+    tTestTempFolder folder;
+    const std::string book = WriteBook(folder);
+    ASSERT_FALSE(book.empty());
+    std::filesystem::create_directories(folder.mPathOf("screen"));
+    tXvfb server(folder.mPathOf("screen"));
+    if (server.mDisplay().empty())
+        GTEST_SKIP() << "no X virtual frame buffer";
+    tXTestInput input(server.mDisplay());
+    if (!input.mIsOpen())
+        GTEST_SKIP() << "no XTest on the server";
+    const std::string app = CopyApplicationFolder(folder, "0.000000");
+    const pid_t program = SpawnProgram(server, folder, app, {book});
+    ASSERT_GT(program, 0);
+    tProgramEnder ender(program);
+    const std::string shot = folder.mPathOf("screen.png");
+
+    std::unique_ptr<tPNGImage> screen = ScreenWhen(
+        server, shot,
+        [&](tPNGImage& shown) { return BoxOf(shown, kPageColours[0]).mHeight() >= 800; });
+    ASSERT_NE(screen, nullptr) << "the cover never showed";
+    ASSERT_TRUE(input.mFocusLargestWindow());
+    const long width = long(screen->mGetWidth()), height = long(screen->mGetHeight());
+    // A change of at least the size given, below the top bar.
+    auto changed = [](std::shared_ptr<tPNGImage> before, long wide, long tall)
+    {
+        return [before, wide, tall](tPNGImage& shown)
+        {
+            const tBox box = ChangedBox(*before, shown);
+            return box.mWidth() >= wide && box.mHeight() >= tall;
+        };
+    };
+    std::shared_ptr<tPNGImage> before = std::move(screen);
+
+    // The pointer on the bottom bar, away from its buttons.
+    auto pointAtShelf = [&] { input.mClick(300, int(height - 24)); };
+    screen = ScreenAfter(server, shot, pointAtShelf, changed(before, width / 2, 60));
+    ASSERT_NE(screen, nullptr) << "the shelf never came up";
+    // Settled: the shelf's slide and swell end.
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    screen = Screen(server, shot);
+    ASSERT_NE(screen, nullptr);
+    KeepScreen(shot, "ReaderShelfPages.png");
+
+    for (const char* mode : {"Library", "Chapters", "PagesAgain"})
+    {
+        std::shared_ptr<tPNGImage> last = std::move(screen);
+        screen = ScreenAfter(
+            server, shot, [&] { input.mKey("Down"); }, changed(last, 40, 40));
+        ASSERT_NE(screen, nullptr) << mode;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        screen = Screen(server, shot);
+        ASSERT_NE(screen, nullptr) << mode;
+        KeepScreen(shot, std::string("ReaderShelf") + mode + ".png");
+    }
+
+    // The list of bookmarks by the hot key (the shelf goes down for it),
+    // opened by a click on its arrow; its last entry, a new bookmark, opens
+    // the bookmark's panel.
+    std::shared_ptr<tPNGImage> withoutList = std::move(screen);
+    screen = ScreenAfter(
+        server, shot, [&] { input.mKey("b", {"Control_L"}); }, changed(withoutList, 60, 10));
+    ASSERT_NE(screen, nullptr) << "the bookmarks list never showed";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    screen = Screen(server, shot);
+    ASSERT_NE(screen, nullptr);
+    KeepScreen(shot, "ReaderBookmarksList.png");
+    // Against the screen before the shelf came up, left of the page and
+    // below the arrows: the list alone.
+    const tBox list = ChangedBox(*before, *screen, width / 4, height * 2 / 3);
+    ASSERT_GT(list.mWidth(), 100);
+    ASSERT_LT(list.mHeight(), 60);
+    std::shared_ptr<tPNGImage> closed = std::move(screen);
+    screen = ScreenAfter(
+        server, shot,
+        [&] { input.mClick(int(list.fRight - 8), int((list.fTop + list.fBottom) / 2)); },
+        changed(closed, 60, 30));
+    ASSERT_NE(screen, nullptr) << "the bookmarks list never opened";
+    KeepScreen(shot, "ReaderBookmarksListOpen.png");
+    std::shared_ptr<tPNGImage> open = std::move(screen);
+    screen = ScreenAfter(
+        server, shot,
+        // The entries open upwards from the field, the last one next to it.
+        [&] { input.mClick(int(list.fLeft + 60), int(list.fTop - 12)); }, changed(open, 150, 100));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    KeepScreen(shot, "ReaderBookmarkPanel.png");
+    ASSERT_NE(screen, nullptr) << "the bookmark's panel never showed";
+
+    EXPECT_EQ(ender.mEnd(), 0);
+}

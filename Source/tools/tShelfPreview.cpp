@@ -8,6 +8,7 @@
 #include "Platform/qEngineKeys.h"
 #include "Source/Reader/tIconBar.h"
 #include "Source/Reader/tIconButton.h"
+#include "Source/Reader/tReaderShelf.h"
 #include "UserInterface/tUIManager.h"
 #include "UserInterface/tUIScreen.h"
 #include "UserInterface/tUIXmlSerializer.h"
@@ -146,15 +147,8 @@ void QueueMove(tEventManager& events, const tUIPoint& point, double now)
 
 tIconButton* gAddShelfIcon(tIconBar* shelf, long tag, const char* name)
 {
-    auto* icon = new tIconButton();
+    tIconButton* icon = tReaderShelf::mMakeIcon(shelf, tag);
     icon->mSetName(tString(name));
-    icon->mSetVerticalAlignment(kVertAlignmentBottom);
-    icon->mSetBackgroundCellCountX(1);
-    icon->mSetBackgroundCellCountY(1);
-    icon->mSetTag(tag);
-    icon->fClickEvent.mAddHandler<tIconBar>(shelf, &tIconBar::mMouseClickEventHandler);
-    icon->mSetShowShadow(true);
-    icon->mSetOwnerBar(shelf);
     shelf->mAddIcon(icon);
     return icon;
 }

@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <thread>
+#include <utility>
 
 namespace
 {
@@ -84,6 +86,38 @@ TEST_F(AlertOnHeadless, AnAlertFromAWorkerIsShownByTheMainThreadWhileTheWorkerWa
     controller.mRun();
     worker.join();
     EXPECT_TRUE(shownBeforeReturn);
+    EXPECT_EQ(fBackend.mGetMessageBoxes().size(), 1u);
+}
+
+// A main thread that waits inside a tick for a worker which alerts (as the
+// shut-down waits for the application's workers) runs the alert itself.
+TEST_F(AlertOnHeadless, AMainThreadWaitingOnAWorkerRunsItsAlert)
+{
+    std::atomic<bool> returned{false};
+    bool started = false;
+    auto* loop = new tScriptedLoop({1});
+    loop->fOnCall = [&](tGameLoopParams* params)
+    {
+        if (std::exchange(started, true))
+            return;
+        std::thread worker(
+            [&]
+            {
+                mAlert()->mShowDialog();
+                returned = true;
+            });
+        while (!returned)
+        {
+            OstrelController::mShared().mRunHandedOverWork();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        worker.join();
+        params->fNextState = 3;
+    };
+    tEngineStandIns::mGet().fStartLoop = loop;
+    OstrelController& controller = OstrelController::mShared();
+    controller.mApplicationDidFinishLaunching("/opt/ostrel/ComicReader");
+    controller.mRun();
     EXPECT_EQ(fBackend.mGetMessageBoxes().size(), 1u);
 }
 

@@ -23,6 +23,7 @@ ostrel_test(AppShelfPixelTests
   SOURCES
     ${PROJECT_SOURCE_DIR}/Ostrel/Application/tests/support/tEngineStandIns.cpp
     ${PROJECT_SOURCE_DIR}/Ostrel/UserInterface/tests/tUIRealDisplayFixture.h
+    tests/tShelfPixelFixture.h
     tests/tShelfPixelTests.cpp
   DEPS AppShelfPreview AppControlLibrary OstrelUILayoutFiles OstrelUserInterface OstrelUITestKit
        OstrelPlatform

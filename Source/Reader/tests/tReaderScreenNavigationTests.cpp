@@ -243,8 +243,8 @@ TEST_F(tReaderNavigationTest, KeysOutsideTheTurningOnesAreLeftAlone)
     EXPECT_EQ(mReader().mGetCurrentPage(), 1);
 }
 
-// Control (or Super) with "B" is taken (it flashes the bookmark button, which
-// this skin does not have yet); with "M" the UI mode steps on without a flash
+// Control (or Super) with "B" is taken and flashes the bookmark button; with
+// "M" the UI mode steps on without a flash
 // and the key goes on; "Z" is no hot key without a zoom bar.
 TEST_F(tReaderNavigationTest, TheReadersHotKeys)
 {
@@ -266,8 +266,14 @@ TEST_F(tReaderNavigationTest, TheReadersHotKeys)
         long fUIMode;
         std::string fFlashing;
     } cases[] = {
-        {'M', false, 1, ""}, {'m', false, 2, ""}, {'M', false, 0, ""}, {'Z', false, 0, ""},
-        {'z', false, 0, ""}, {'B', true, 0, ""},  {'b', true, 0, ""},  {'X', false, 0, ""},
+        {'M', false, 1, ""},
+        {'m', false, 2, ""},
+        {'M', false, 0, ""},
+        {'Z', false, 0, ""},
+        {'z', false, 0, ""},
+        {'B', true, 0, "BookmarkButton"},
+        {'b', true, 0, "BookmarkButton"},
+        {'X', false, 0, ""},
     };
     for (const auto& c : cases)
     {
@@ -289,7 +295,7 @@ TEST_F(tReaderNavigationTest, TheReadersHotKeys)
     EXPECT_EQ(mReader().mGetUIMode(), 2);
     mPressHotKey('B', kModifierRightCommand);
     EXPECT_EQ(mReader().mGetUIMode(), 2);
-    EXPECT_EQ(flashing(), "");
+    EXPECT_EQ(flashing(), "BookmarkButton");
 }
 
 // Forward past the last page of a chapter opens the next one on its first

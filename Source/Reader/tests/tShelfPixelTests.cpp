@@ -3,10 +3,9 @@
 // pictures: the shadow darkens the shelf beside an icon's foot, the selected
 // icon is drawn at its full size, and the bookmarked icon wears its ribbon.
 
-#include "tUIRealDisplayFixture.h"
+#include "tShelfPixelFixture.h"
 
 #include "Application/tEventManager.h"
-#include "Source/ControlLibrary/tApplicationControlLibrary.h"
 #include "Source/Reader/tIconBar.h"
 #include "Source/Reader/tIconButton.h"
 #include "Source/tools/tShelfPreview.h"
@@ -19,21 +18,7 @@ namespace
 constexpr int kWidth = 1024;
 constexpr int kHeight = 600;
 
-struct tRGBValue
-{
-    int r, g, b;
-};
-
-tRGBValue Channels(uint32_t pixel)
-{
-    return {int(pixel >> 24), int((pixel >> 16) & 0xFF), int((pixel >> 8) & 0xFF)};
-}
-
-int Brightness(uint32_t pixel)
-{
-    const tRGBValue c = Channels(pixel);
-    return (c.r * 3 + c.g * 6 + c.b) / 10;
-}
+using namespace ShelfPixels;
 
 // The thumbnails' paper.
 bool IsPaper(uint32_t pixel)
@@ -42,35 +27,10 @@ bool IsPaper(uint32_t pixel)
     return c.r > 200 && c.g > 195 && c.b > 175;
 }
 
-std::string Text(uint32_t pixel)
-{
-    const tRGBValue c = Channels(pixel);
-    return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
-}
-
-tUIRect Screen(const tUIControl* control)
-{
-    tUIRect rect;
-    control->mGetControlScreenRect(rect);
-    return rect;
-}
-
-class tShelfPixels : public tUIRealDisplayFixture
+class tShelfPixels : public tShelfPixelFixture
 {
 protected:
-    tShelfPixels() : tUIRealDisplayFixture(kWidth, kHeight, "shelf") {}
-    void SetUp() override
-    {
-        tUIRealDisplayFixture::SetUp();
-        if (IsSkipped())
-            return;
-        const std::string app = COMIC_READER_APP_FOLDER;
-        for (const char* font : {"Roboto-Medium.ttf", "Roboto-Bold.ttf"})
-            mLoadFontFile(app + "/Assets/Fonts/" + font);
-        // The icon renderer loads its pictures when the library is added.
-        tUIManager::mSetAssetsPath(tString((app + "/Skins/Midnight").c_str()));
-        ASSERT_NE(gAddApplicationControlLibrary(), nullptr);
-    }
+    tShelfPixels() : tShelfPixelFixture(kWidth, kHeight, "shelf") {}
     const tPixelImage& mDraw(tShelfPreviewScene& scene)
     {
         EXPECT_TRUE(gBuildShelfPreview(scene, kWidth, kHeight, fEvents, 1.0));

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
@@ -83,6 +84,14 @@ public:
     {
         std::ifstream in(mFile("args", n));
         return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    // How many times the program has run.
+    int mRuns() const
+    {
+        std::ifstream in(fDir + "/count");
+        int runs = 0;
+        in >> runs;
+        return runs;
     }
 
     const std::string& mFolder() const { return fDir; }
