@@ -4,6 +4,8 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <cstdlib>
+
 namespace
 {
 
@@ -102,5 +104,30 @@ void tXTestInput::mClick(int x, int y)
     XTestFakeMotionEvent(server, -1, x, y, CurrentTime);
     XTestFakeButtonEvent(server, 1, True, CurrentTime);
     XTestFakeButtonEvent(server, 1, False, CurrentTime);
+    XSync(server, False);
+}
+
+void tXTestInput::mMove(int x, int y)
+{
+    if (fDisplay == nullptr)
+        return;
+    Display* server = Server(fDisplay);
+    XTestFakeMotionEvent(server, -1, x, y, CurrentTime);
+    XSync(server, False);
+}
+
+void tXTestInput::mWheel(int x, int y, int notches)
+{
+    if (fDisplay == nullptr)
+        return;
+    Display* server = Server(fDisplay);
+    XTestFakeMotionEvent(server, -1, x, y, CurrentTime);
+    // Buttons 4 and 5 are the wheel's up and down notches.
+    const unsigned button = notches < 0 ? 4 : 5;
+    for (int i = 0; i < std::abs(notches); ++i)
+    {
+        XTestFakeButtonEvent(server, button, True, CurrentTime);
+        XTestFakeButtonEvent(server, button, False, CurrentTime);
+    }
     XSync(server, False);
 }

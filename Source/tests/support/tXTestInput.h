@@ -32,6 +32,10 @@ public:
     bool mKey(const std::string& key, const std::vector<std::string>& modifiers = {});
     // A left click at the screen point.
     void mClick(int x, int y);
+    // The pointer moved to the screen point.
+    void mMove(int x, int y);
+    // The wheel turned at the screen point: notches down, or up when negative.
+    void mWheel(int x, int y, int notches);
 
 private:
     void* fDisplay = nullptr;
