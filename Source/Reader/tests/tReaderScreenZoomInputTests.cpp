@@ -143,8 +143,12 @@ TEST_F(tReaderZoomInputTest, TheZoomButtonsOpenAndCloseTheBarAndItsMenu)
         ASSERT_TRUE(Shown(&mBar()));
         tUIRect area;
         mButton("ZoomButtonMenu")->mGetControlScreenRect(area);
+        // The pointer comes over the button first, as a person's does.
         tUITestInput input(*gEventManager);
         input.mSetTime(qGetEngineMilliClockTime());
+        input.mMouseMove(int32_t(area.fLeft + area.fWidth / 2),
+                         int32_t(area.fTop + area.fHeight / 2));
+        mTick();
         input.mClick(int32_t(area.fLeft + area.fWidth / 2), int32_t(area.fTop + area.fHeight / 2));
         mTick();
         mTick();
@@ -157,6 +161,9 @@ TEST_F(tReaderZoomInputTest, TheZoomButtonsOpenAndCloseTheBarAndItsMenu)
             << shown.fTop << " button " << area.fTop;
         mButton("ZoomButton")->mGetControlScreenRect(area);
         input.mSetTime(qGetEngineMilliClockTime());
+        input.mMouseMove(int32_t(area.fLeft + area.fWidth / 2),
+                         int32_t(area.fTop + area.fHeight / 2));
+        mTick();
         input.mClick(int32_t(area.fLeft + area.fWidth / 2), int32_t(area.fTop + area.fHeight / 2));
         mTick();
         mTick();

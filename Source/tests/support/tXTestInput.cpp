@@ -4,7 +4,6 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
-#include <cstdlib>
 
 namespace
 {
@@ -113,21 +112,5 @@ void tXTestInput::mMove(int x, int y)
         return;
     Display* server = Server(fDisplay);
     XTestFakeMotionEvent(server, -1, x, y, CurrentTime);
-    XSync(server, False);
-}
-
-void tXTestInput::mWheel(int x, int y, int notches)
-{
-    if (fDisplay == nullptr)
-        return;
-    Display* server = Server(fDisplay);
-    XTestFakeMotionEvent(server, -1, x, y, CurrentTime);
-    // Buttons 4 and 5 are the wheel's up and down notches.
-    const unsigned button = notches < 0 ? 4 : 5;
-    for (int i = 0; i < std::abs(notches); ++i)
-    {
-        XTestFakeButtonEvent(server, button, True, CurrentTime);
-        XTestFakeButtonEvent(server, button, False, CurrentTime);
-    }
     XSync(server, False);
 }

@@ -34,8 +34,6 @@ public:
     void mClick(int x, int y);
     // The pointer moved to the screen point.
     void mMove(int x, int y);
-    // The wheel turned at the screen point: notches down, or up when negative.
-    void mWheel(int x, int y, int notches);
 
 private:
     void* fDisplay = nullptr;
