@@ -10,6 +10,7 @@
 #include "Platform/tPlatformBackend.h"
 #include "Platform/tPlatformEvent.h"
 
+#include <algorithm>
 #include <climits>
 #include <csignal>
 #include <cstdio>
@@ -112,10 +113,13 @@ void OstrelController::mRun()
             next += kTickMs;
             if (next <= now)
                 next = now + kTickMs;
-            continue;
+            if (fTerminated)
+                break;
         }
+        // Input is taken between every two ticks, without a wait when they run
+        // late: frames longer than a tick would otherwise never let it in.
         events.clear();
-        backend->mWaitForEvents(next - now, events);
+        backend->mWaitForEvents(std::max(0.0, next - backend->mMilliseconds()), events);
         for (const tPlatformEvent& event : events)
             mDispatch(event);
         mRunHandedOverWork();

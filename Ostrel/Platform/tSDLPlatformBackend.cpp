@@ -65,6 +65,9 @@ tSDLPlatformBackend::~tSDLPlatformBackend()
 {
     mDismissSplash();
     mDestroyMainWindow();
+    // SDL may have loaded more since the window came (the session bus, input
+    // methods); unloading them at SDL_Quit hides their leaks from suppression.
+    qKeepModulesLoaded();
     if (fVideoReady)
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_Quit();

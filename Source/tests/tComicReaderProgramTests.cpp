@@ -844,7 +844,7 @@ std::unique_ptr<tPNGImage> ScreenWhen(tXvfb& server, const std::string& shot,
 }
 
 // The horizontal runs of row y, from x = from to the right edge, whose pixels
-// differ from the row's colour at from: the bar buttons at the bar's right.
+// differ from the row's colour at from: the bar's buttons in that stretch.
 std::vector<std::pair<long, long>> Runs(tPNGImage& screen, long from, long y)
 {
     const unsigned char* at = Pixel(screen, from, y);
@@ -862,26 +862,14 @@ std::vector<std::pair<long, long>> Runs(tPNGImage& screen, long from, long y)
     return runs;
 }
 
-// The screen once done holds after the action, which is done again (as a
-// person would try again) while the screen stays as it was: an input that
-// comes while a frame runs long may be dropped. Null when it never held.
+// The screen once done holds after the action, within 30 s; null when it
+// never did.
 std::unique_ptr<tPNGImage> ScreenAfter(tXvfb& server, const std::string& shot,
                                        const std::function<void()>& action,
                                        const std::function<bool(tPNGImage&)>& done)
 {
-    for (int attempt = 0; attempt < 3; ++attempt)
-    {
-        action();
-        const auto end = tClock::now() + std::chrono::seconds(10);
-        while (tClock::now() < end)
-        {
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
-            std::unique_ptr<tPNGImage> screen = Screen(server, shot);
-            if (screen != nullptr && done(*screen))
-                return screen;
-        }
-    }
-    return nullptr;
+    action();
+    return ScreenWhen(server, shot, done);
 }
 
 // Ends the program when the test leaves, however it leaves; its exit status,
@@ -952,13 +940,14 @@ TEST(ComicReaderProgram, TwoPageViewShowsThePairAfterTheCoverAndSwapsItRightToLe
                          [&](tPNGImage& shown) { return tall(BoxOf(shown, first)); });
     ASSERT_NE(screen, nullptr) << "page 1 never showed";
 
-    // The bar's last two buttons: the pages button, then the direction button.
+    // Right of the page buttons in the bar's middle: the pages button, then the
+    // direction button (the zoom's buttons follow them).
     const long barY = long(screen->mGetHeight()) - 24;
     const std::vector<std::pair<long, long>> buttons =
-        Runs(*screen, long(screen->mGetWidth()) - 160, barY);
+        Runs(*screen, long(screen->mGetWidth()) * 3 / 5, barY);
     ASSERT_GE(buttons.size(), 2u);
-    const auto pages = buttons[buttons.size() - 2];
-    const auto direction = buttons.back();
+    const auto pages = buttons[0];
+    const auto direction = buttons[1];
     auto click = [&](std::pair<long, long> run)
     { return [&, run] { input.mClick(int((run.first + run.second) / 2), int(barY)); }; };
 

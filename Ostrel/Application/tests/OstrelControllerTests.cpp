@@ -334,6 +334,39 @@ TEST_F(EngineRun, InputBecomesEventsThatLiveUntilHandledOrASecondOld)
     EXPECT_EQ(keySeen.back(), 1020); // released once more than 1000 ms old
 }
 
+// Every frame runs longer than a tick, as on a busy machine: a press and its
+// release still reach the frames, one after the other, never held back.
+TEST_F(EngineRun, InputReachesFramesThatRunLongerThanATick)
+{
+    tPlatformEvent press = Platform(tPlatformEvent::kMouse);
+    press.fType = kMouseLeftButtonDown;
+    fBackend.mPostEvent(press, 30);
+    tPlatformEvent release = press;
+    release.fType = kMouseLeftButtonUp;
+    fBackend.mPostEvent(release, 60);
+
+    std::vector<std::pair<int32_t, double>> seen;
+    auto* loop = mStartWith({1, 1, 1, 1, 1, 1, 3});
+    loop->fOnCall = [&](tGameLoopParams*)
+    {
+        const double now = fBackend.mMilliseconds();
+        for (tEventBase* e = gEventManager->mScanEventsBegin(); e;
+             e = gEventManager->mScanEventsNext())
+            if (e->fEventType == kEventTypeMouse && !e->fHandled)
+            {
+                seen.push_back({static_cast<tMouseEvent*>(e)->fType, now});
+                e->fHandled = true;
+            }
+        fBackend.mSetClock(now + 25);
+    };
+    mRun();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].first, kMouseLeftButtonDown);
+    EXPECT_EQ(seen[1].first, kMouseLeftButtonUp);
+    EXPECT_LT(seen[0].second, seen[1].second);
+    EXPECT_LE(seen[1].second, 60 + 25);
+}
+
 TEST_F(EngineRun, NoEventsWhileConversionIsOff)
 {
     tPlatformEvent click = Platform(tPlatformEvent::kMouse);
