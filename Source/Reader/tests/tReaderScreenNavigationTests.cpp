@@ -72,25 +72,6 @@ protected:
         mReader().mGetPagesInCenter(centre);
         return centre;
     }
-    tButtonBase* mButton(const char* name)
-    {
-        return dynamic_cast<tButtonBase*>(tUIManager::mFindControlByName(tString(name)));
-    }
-    void mClick(const char* name)
-    {
-        tButtonBase* button = mButton(name);
-        ASSERT_NE(button, nullptr) << name;
-        tUINotifyEventArgs args(button, eKeyModifiers(0));
-        button->mOnClick(&args);
-        mTick();
-    }
-    void mKey(uint32_t code)
-    {
-        tUITestInput input(*gEventManager);
-        input.mSetTime(fNow * 1000);
-        input.mPressKey(code);
-        mTick(fNow);
-    }
     // A wheel event over the middle of the pages.
     void mWheel(int32_t deltaY, int32_t deltaX)
     {
@@ -407,8 +388,9 @@ TEST_F(tReaderNavigationTest, TheReadersHotKeys)
         long fUIMode;
         std::string fFlashing;
     } cases[] = {
-        {'M', false, 1, ""}, {'m', false, 2, ""}, {'M', false, 0, ""}, {'Z', false, 0, ""},
-        {'z', false, 0, ""}, {'B', true, 0, ""},  {'b', true, 0, ""},  {'X', false, 0, ""},
+        {'M', false, 1, ""},          {'m', false, 2, ""},          {'M', false, 0, ""},
+        {'Z', true, 0, "ZoomButton"}, {'z', true, 0, "ZoomButton"}, {'B', true, 0, ""},
+        {'b', true, 0, ""},           {'X', false, 0, ""},
     };
     for (const auto& c : cases)
     {

@@ -53,24 +53,23 @@ protected:
         return StoreBook::WriteStoreBook(fFolder.mPathOf("store"), book);
     }
     tZoomBar& mBar() { return *mReader().mGetZoomBar(); }
-    tButtonBase* mButton(const char* name)
+    // The pointer over the named button's middle first, as a person's comes,
+    // then a click there; the button's screen rectangle.
+    tUIRect mPointAndClick(const char* name)
     {
-        return dynamic_cast<tButtonBase*>(tUIManager::mFindControlByName(tString(name)));
-    }
-    void mClick(const char* name)
-    {
-        tButtonBase* button = mButton(name);
-        ASSERT_NE(button, nullptr) << name;
-        tUINotifyEventArgs args(button, eKeyModifiers(0));
-        button->mOnClick(&args);
-        mTick();
-    }
-    void mKey(uint32_t code)
-    {
+        tUIRect area;
+        if (tButtonBase* button = mButton(name))
+            button->mGetControlScreenRect(area);
+        const int32_t x = int32_t(area.fLeft + area.fWidth / 2);
+        const int32_t y = int32_t(area.fTop + area.fHeight / 2);
         tUITestInput input(*gEventManager);
-        input.mSetTime(fNow * 1000);
-        input.mPressKey(code);
-        mTick(fNow);
+        input.mSetTime(qGetEngineMilliClockTime());
+        input.mMouseMove(x, y);
+        mTick();
+        input.mClick(x, y);
+        mTick();
+        mTick();
+        return area;
     }
     // The screen rectangle of the bar's content.
     tUIRect mContent()
@@ -141,17 +140,7 @@ TEST_F(tReaderZoomInputTest, TheZoomButtonsOpenAndCloseTheBarAndItsMenu)
         SCOPED_TRACE(mode);
         mReader().mShowZoomBar(true, mode);
         ASSERT_TRUE(Shown(&mBar()));
-        tUIRect area;
-        mButton("ZoomButtonMenu")->mGetControlScreenRect(area);
-        // The pointer comes over the button first, as a person's does.
-        tUITestInput input(*gEventManager);
-        input.mSetTime(qGetEngineMilliClockTime());
-        input.mMouseMove(int32_t(area.fLeft + area.fWidth / 2),
-                         int32_t(area.fTop + area.fHeight / 2));
-        mTick();
-        input.mClick(int32_t(area.fLeft + area.fWidth / 2), int32_t(area.fTop + area.fHeight / 2));
-        mTick();
-        mTick();
+        const tUIRect area = mPointAndClick("ZoomButtonMenu");
         EXPECT_TRUE(Shown(menu));
         // The menu lies on the screen, over or under its button.
         tUIRect shown;
@@ -159,14 +148,7 @@ TEST_F(tReaderZoomInputTest, TheZoomButtonsOpenAndCloseTheBarAndItsMenu)
         EXPECT_GE(shown.fTop, 0);
         EXPECT_LE(shown.fTop + shown.fHeight, long(tUIManager::mGetScreenHeight()))
             << shown.fTop << " button " << area.fTop;
-        mButton("ZoomButton")->mGetControlScreenRect(area);
-        input.mSetTime(qGetEngineMilliClockTime());
-        input.mMouseMove(int32_t(area.fLeft + area.fWidth / 2),
-                         int32_t(area.fTop + area.fHeight / 2));
-        mTick();
-        input.mClick(int32_t(area.fLeft + area.fWidth / 2), int32_t(area.fTop + area.fHeight / 2));
-        mTick();
-        mTick();
+        mPointAndClick("ZoomButton");
         EXPECT_FALSE(Shown(&mBar()));
         EXPECT_FALSE(Shown(menu));
     }
