@@ -11,6 +11,7 @@
 #include "Source/Reader/tIconBar.h"
 #include "Source/Reader/tPageDisplay.h"
 #include "Source/Reader/tReaderPaging.h"
+#include "Source/Reader/tZoomBar.h"
 #include "SystemInterface/tFrameTimeManager.h"
 #include "UserInterface/tButtonBase.h"
 #include "UserInterface/tPopupControl.h"
@@ -129,7 +130,8 @@ bool tReaderScreen::mHandleTopRightButtons(unsigned long value)
             mSetCurrentPage(static_cast<unsigned long>(page), 0);
         mUpdateSelectedThumbnails();
         mRepositionArrowButtons();
-        // A visible zoom bar is shown again in its mode with the zoom bar.
+        if (fZoomBar != nullptr && fZoomBar->mGetVisibility() == kVisibilityVisible)
+            mShowZoomBar(false, kZoomModeKeep);
         break;
     }
     case 2:
@@ -142,9 +144,15 @@ bool tReaderScreen::mHandleTopRightButtons(unsigned long value)
         mEnableNavigationButtons();
         if (fZoomBar != nullptr && fPanelZoomActive)
             fPendingPanelAction = 4;
+        if (fZoomBar != nullptr && fZoomBar->mGetVisibility() == kVisibilityVisible)
+            mShowZoomBar(false, kZoomModeKeep);
+        break;
+    case 3:
+    case 4:
+        mHandleZoomButton(value);
         break;
     default:
-        // 3 and 4 come with the zoom bar; 5, the audio button, plays nothing.
+        // 5, the audio button, plays nothing.
         break;
     }
     return true;
@@ -243,8 +251,8 @@ bool tReaderScreen::mHandleHotKey(tKeyEvent* event)
     case 'M':
         mChangeUIMode(-1);
         return false;
-    // "Z" shows and hides the zoom bar and steps its modes: it comes with the
-    // zoom bar, and without one it is no hot key.
+    case 'Z':
+        return mHandleZoomKey((event->fModifiers & kModifierShift) != 0);
     default:
         return false;
     }
@@ -326,7 +334,13 @@ bool tReaderScreen::mHandlePanelTurn(bool forward, bool step)
     fPanelOnSecondPage = place.fOnSecondPage;
     fCurrentPanel = static_cast<unsigned long>(place.fPanel);
     fPendingPanelAction = place.fPendingAction;
-    // The zoom bar moves to the panel with the zoom bar.
+    if (consumed && fZoomBar != nullptr)
+    {
+        rect2D<long> rect;
+        if (mGetCurrentPanelRect(rect))
+            fZoomBar->mAnimateToPanelRect(rect);
+        fZoomBar->mRedraw();
+    }
     return consumed;
 }
 

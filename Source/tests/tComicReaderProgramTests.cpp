@@ -2,8 +2,9 @@
 // server of the test's own: its window shows the splash picture, then the
 // shell with the reader's button selected, and a termination signal ends it as
 // closing the window does, with its preferences written; a book named on the
-// command line is shown in the reader, or its error dialog. The skin's
-// layouts drawn by the layout renderer are kept as pictures to look at.
+// command line is shown in the reader, or its error dialog; a store book is
+// zoomed into. The skin's layouts drawn by the layout renderer are kept as
+// pictures to look at.
 
 #include "Files/Archives/tests/tZipWriter.h"
 #include "Files/tIOUtils.h"
@@ -11,12 +12,14 @@
 #include "IOInterface/tests/tTestTempFolder.h"
 #include "Image/Codecs/tBMPImage.h"
 #include "Image/Codecs/tPNGImage.h"
+#include "Source/ComicBook/tests/support/tStoreBookWriter.h"
 #include "Source/Spine/tests/tSpineTestFiles.h"
 #include "support/tXTestInput.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -1114,4 +1117,236 @@ TEST(ComicReaderProgram, TheShelfInItsModesAndTheBookmarksListAndPanel)
     ASSERT_NE(screen, nullptr) << "the bookmark's panel never showed";
 
     EXPECT_EQ(ender.mEnd(), 0);
+}
+
+namespace
+{
+
+// A store page of 1200 x 1800 whose pixels say where they are: red is x and
+// green y, each counted in bands of 256; blue marks a grid line every 100
+// pixels. Its three panels are outlined in dark ink.
+constexpr long kGridWidth = 1200, kGridHeight = 1800;
+const std::vector<std::array<long, 4>> kGridPanels = {
+    {40, 40, 580, 860}, {620, 40, 1160, 860}, {40, 940, 1160, 1760}};
+
+bool InPanelInk(long x, long y)
+{
+    for (const auto& [left, top, right, bottom] : kGridPanels)
+        if (x >= left && x <= right && y >= top && y <= bottom &&
+            (x < left + 6 || x > right - 6 || y < top + 6 || y > bottom - 6))
+            return true;
+    return false;
+}
+
+tColour GridAt(long x, long y)
+{
+    if (InPanelInk(x, y))
+        return {30, 30, 30};
+    const bool line = x % 100 < 2 || y % 100 < 2;
+    return {int(x & 255), int(y & 255), line ? 255 : 64};
+}
+
+// The book's folder holds its index and one chapter of three such pages;
+// the index's path, empty on failure.
+std::string WriteGridStoreBook(tTestTempFolder& folder)
+{
+    std::vector<unsigned char> bgra(size_t(kGridWidth) * kGridHeight * 4);
+    for (long y = 0; y < kGridHeight; ++y)
+        for (long x = 0; x < kGridWidth; ++x)
+        {
+            const tColour c = GridAt(x, y);
+            unsigned char* p = &bgra[(size_t(y) * kGridWidth + x) * 4];
+            p[0] = static_cast<unsigned char>(c.fBlue);
+            p[1] = static_cast<unsigned char>(c.fGreen);
+            p[2] = static_cast<unsigned char>(c.fRed);
+            p[3] = 255;
+        }
+    tBMPImage image(bgra.data(), kGridWidth, kGridHeight, 32);
+    image.mSetTopDown(true);
+    const std::string picture = folder.mPathOf("grid.png");
+    if (!tPNGImage::mWriteFile(&image, tString(picture.c_str())))
+        return "";
+    std::ifstream file(picture, std::ios::binary);
+    const StoreBook::tBytes bytes((std::istreambuf_iterator<char>(file)),
+                                  std::istreambuf_iterator<char>());
+    StoreBook::tBookData book;
+    StoreBook::tChapterData chapter;
+    chapter.fFile = "chapter1.kvd";
+    chapter.fIndexMember = "chapter1.kvdi";
+    for (int i = 0; i < 3; ++i)
+    {
+        StoreBook::tPageData page;
+        page.fMember = "p" + std::to_string(i + 1) + ".png";
+        page.fImage = bytes;
+        for (size_t p = 0; p < kGridPanels.size(); ++p)
+        {
+            const auto& [left, top, right, bottom] = kGridPanels[p];
+            page.fHotSpots.push_back(
+                {"PN" + std::to_string(p + 1),
+                 {uint32_t(left), uint32_t(top), uint32_t(right), uint32_t(bottom)},
+                 {},
+                 {}});
+        }
+        chapter.fPages.push_back(page);
+    }
+    book.fChapters.push_back(chapter);
+    return StoreBook::WriteStoreBook(folder.mPathOf("store"), book);
+}
+
+// The distance of two counts of a band of 256.
+int BandDistance(int a, int b)
+{
+    const int d = std::abs(a - b) % 256;
+    return std::min(d, 256 - d);
+}
+
+// The page's box on the screen: the first pixel of the middle row whose blue
+// is the grid's (64 between the lines) and the last of its run give its
+// sides, and from
+// the first row below the top bar that shows the grid in the box's middle it
+// is as tall as the page's proportions make it.
+tBox GridPageBox(tPNGImage& screen)
+{
+    auto grid = [&](long x, long y) { return std::abs(int(Pixel(screen, x, y)[0]) - 64) <= 6; };
+    const long w = long(screen.mGetWidth()), h = long(screen.mGetHeight());
+    tBox box;
+    for (long x = 0; x < w; ++x)
+        if (grid(x, h / 2))
+        {
+            box.fLeft = x;
+            break;
+        }
+    // The page's right side: where the grid stops for more than the width
+    // of its drawn lines and panel ink.
+    box.fRight = box.fLeft;
+    for (long x = box.fLeft; x < w && x - box.fRight <= 6; ++x)
+        if (grid(x, h / 2))
+            box.fRight = x;
+    if (box.mWidth() <= 0)
+        return tBox();
+    constexpr long kTopBar = 64;
+    for (long y = kTopBar; y < h; ++y)
+        if (grid((box.fLeft + box.fRight) / 2, y))
+        {
+            box.fTop = y;
+            break;
+        }
+    box.fBottom = box.fTop + box.mWidth() * kGridHeight / kGridWidth - 1;
+    return box;
+}
+
+// The program on the store book of grid pages, the page shown, the pointer at
+// a point a third of the way in and two fifths down, and Ctrl+Z pressed
+// until done holds for the screen.
+class tZoomRun
+{
+public:
+    explicit tZoomRun(const std::string& book) : fServer(mScreenFolder())
+    {
+        if (fServer.mDisplay().empty())
+            return;
+        fInput = std::make_unique<tXTestInput>(fServer.mDisplay());
+        if (!fInput->mIsOpen())
+            return;
+        const std::string app = CopyApplicationFolder(fFolder, "0.000000");
+        fProgram = SpawnProgram(fServer, fFolder, app, {book});
+        fEnder = std::make_unique<tProgramEnder>(fProgram);
+    }
+    bool mCanRun() const { return fInput != nullptr && fInput->mIsOpen(); }
+    std::string mShot() { return fFolder.mPathOf("screen.png"); }
+
+    // The page fitted to the height between the bars; false when it never
+    // showed.
+    bool mWaitForPage()
+    {
+        fPage = ScreenWhen(fServer, mShot(),
+                           [](tPNGImage& shown) { return GridPageBox(shown).mHeight() >= 600; });
+        if (fPage == nullptr || !fInput->mFocusLargestWindow())
+            return false;
+        fBox = GridPageBox(*fPage);
+        fScale = double(fBox.mWidth()) / double(kGridWidth);
+        fMouseX = int(fBox.fLeft + fBox.mWidth() / 3);
+        fMouseY = int(fBox.fTop + fBox.mHeight() * 2 / 5);
+        const unsigned char* corner = Pixel(*fPage, fBox.fLeft + 4, fBox.fTop + 4);
+        fCornerBlue = corner[0];
+        fInput->mMove(fMouseX, fMouseY);
+        return true;
+    }
+    std::unique_ptr<tPNGImage> mOpenBar(const std::function<bool(tPNGImage&)>& done)
+    {
+        return ScreenAfter(
+            fServer, mShot(), [&] { EXPECT_TRUE(fInput->mKey("z", {"Control_L"})); }, done);
+    }
+    // The page's top-left corner is dimmed: the bar is open and not over it.
+    bool mCornerDimmed(tPNGImage& shown) const
+    {
+        return Pixel(shown, fBox.fLeft + 4, fBox.fTop + 4)[0] < fCornerBlue * 3 / 4;
+    }
+
+    tTestTempFolder fFolder;
+    tXvfb fServer;
+    std::unique_ptr<tXTestInput> fInput;
+    pid_t fProgram = -1;
+    std::unique_ptr<tProgramEnder> fEnder;
+    std::unique_ptr<tPNGImage> fPage;
+    tBox fBox;
+    double fScale = 1;
+    int fMouseX = 0, fMouseY = 0;
+    int fCornerBlue = 0;
+
+private:
+    std::string mScreenFolder()
+    {
+        std::filesystem::create_directories(fFolder.mPathOf("screen"));
+        return fFolder.mPathOf("screen");
+    }
+};
+
+} // namespace
+
+// A person zooming into a store book of grid pages: Ctrl+Z opens the
+// magnifier at the pointer over a dimmed page, the source at full size with
+// the pixel under the pointer the page's own.
+TEST(ComicReaderProgram, TheMagnifierShowsThePageAtFullSizeUnderThePointer)
+{
+    tTestTempFolder books;
+    const std::string book = WriteGridStoreBook(books);
+    ASSERT_FALSE(book.empty());
+    tZoomRun run(book);
+    if (!run.mCanRun())
+        GTEST_SKIP() << "no X virtual frame buffer with XTest";
+    ASSERT_TRUE(run.mWaitForPage()) << "the page never showed";
+    KeepScreen(run.mShot(), "ReaderZoomPage.png");
+    SCOPED_TRACE("page at " + std::to_string(run.fBox.fLeft) + "," + std::to_string(run.fBox.fTop) +
+                 " scale " + std::to_string(run.fScale));
+    const long sourceX = long((run.fMouseX - run.fBox.fLeft) / run.fScale);
+    const long sourceY = long((run.fMouseY - run.fBox.fTop) / run.fScale);
+    // The page shows that pixel there too: the bar is open once the page's
+    // corner is dimmed.
+    std::unique_ptr<tPNGImage> screen = run.mOpenBar(
+        [&](tPNGImage& shown)
+        {
+            const unsigned char* at = Pixel(shown, run.fMouseX, run.fMouseY);
+            return BandDistance(at[2], int(sourceX & 255)) <= 4 &&
+                   BandDistance(at[1], int(sourceY & 255)) <= 4 && at[0] != 30 &&
+                   run.mCornerDimmed(shown);
+        });
+    KeepScreen(run.mShot(), "ReaderZoomMagnifier.png");
+    ASSERT_NE(screen, nullptr) << "the magnifier never showed the pixel under the pointer";
+    // Full size: a step of the screen is a step of the source.
+    for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{0, 1}, std::pair{37, 0},
+                                 std::pair{0, 23}, std::pair{-50, -40}})
+    {
+        const unsigned char* at = Pixel(*screen, run.fMouseX, run.fMouseY);
+        const unsigned char* there = Pixel(*screen, run.fMouseX + dx, run.fMouseY + dy);
+        EXPECT_EQ(BandDistance(there[2], at[2]), std::abs(dx) % 256) << dx << "," << dy;
+        EXPECT_EQ(BandDistance(there[1], at[1]), std::abs(dy) % 256) << dx << "," << dy;
+    }
+    // What lies outside the bar is dimmed: the page's corner is darker in
+    // every colour.
+    const unsigned char* before = Pixel(*run.fPage, run.fBox.fLeft + 4, run.fBox.fTop + 4);
+    const unsigned char* after = Pixel(*screen, run.fBox.fLeft + 4, run.fBox.fTop + 4);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_LE(after[c], before[c] * 3 / 4) << "channel " << c;
+    EXPECT_EQ(run.fEnder->mEnd(), 0);
 }

@@ -71,25 +71,6 @@ protected:
         mReader().mGetPagesInCenter(centre);
         return centre;
     }
-    tButtonBase* mButton(const char* name)
-    {
-        return dynamic_cast<tButtonBase*>(tUIManager::mFindControlByName(tString(name)));
-    }
-    void mClick(const char* name)
-    {
-        tButtonBase* button = mButton(name);
-        ASSERT_NE(button, nullptr) << name;
-        tUINotifyEventArgs args(button, eKeyModifiers(0));
-        button->mOnClick(&args);
-        mTick();
-    }
-    void mKey(uint32_t code)
-    {
-        tUITestInput input(*gEventManager);
-        input.mSetTime(fNow * 1000);
-        input.mPressKey(code);
-        mTick(fNow);
-    }
     // A wheel event over the middle of the pages.
     void mWheel(int32_t deltaY, int32_t deltaX)
     {

@@ -415,7 +415,7 @@ TEST_F(tReaderShelfInTheApp, TheTwoPageViewWithTheShelfAndTheRibbon)
     EXPECT_EQ(ribbon->mGetTop(), display->mGetBookmarkTopPosition());
 
     mClick("ForwardButton");
-    ASSERT_TRUE(mTickUntil([&] { return mReader().mIsPageChangeDone(); }));
+    ASSERT_GE(mTickUntilPageChangeDone(), 0);
     mReader().mGetPagesInCenter(centre);
     EXPECT_EQ(centre, (std::pair<long, long>{3, 4}));
     EXPECT_EQ(mSelectedTags(), (std::vector<long>{3, 4}));

@@ -20,12 +20,15 @@
 #include "Source/Reader/tPageDisplay.h"
 #include "Source/Reader/tReaderScreen.h"
 #include "Source/Spine/tUIShell.h"
+#include "UserInterface/tButtonBase.h"
 #include "UserInterface/tDropDownList.h"
 #include "UserInterface/tLabel.h"
 #include "UserInterface/tMessageDialog.h"
 #include "UserInterface/tModalManager.h"
 #include "UserInterface/tUIManager.h"
+#include "UserInterface/tUINotifyEventArgs.h"
 #include "UserInterface/tests/support/tUITestGraphicsInterface.h"
+#include "UserInterface/tests/support/tUITestInput.h"
 
 #include <chrono>
 #include <fstream>
@@ -321,6 +324,28 @@ protected:
         std::ifstream file(fDialogFolder + "/args");
         return std::string((std::istreambuf_iterator<char>(file)),
                            std::istreambuf_iterator<char>());
+    }
+    // The named button of the screen's layouts; null when none has it.
+    tButtonBase* mButton(const char* name)
+    {
+        return dynamic_cast<tButtonBase*>(tUIManager::mFindControlByName(tString(name)));
+    }
+    // A click on the named button as the button reports it, then a frame.
+    void mClick(const char* name)
+    {
+        tButtonBase* button = mButton(name);
+        ASSERT_NE(button, nullptr) << name;
+        tUINotifyEventArgs args(button, eKeyModifiers(0));
+        button->mOnClick(&args);
+        mTick();
+    }
+    // A key down and up at the test's time, then a frame at it.
+    void mKey(uint32_t code)
+    {
+        tUITestInput input(*gEventManager);
+        input.mSetTime(fNow * 1000);
+        input.mPressKey(code);
+        mTick(fNow);
     }
     // Control (or Command) and the key, as the platform gives it.
     void mPressHotKey(uint32_t key, uint32_t modifiers = kModifierLeftControl)

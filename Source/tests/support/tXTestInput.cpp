@@ -4,6 +4,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+
 namespace
 {
 
@@ -102,5 +103,14 @@ void tXTestInput::mClick(int x, int y)
     XTestFakeMotionEvent(server, -1, x, y, CurrentTime);
     XTestFakeButtonEvent(server, 1, True, CurrentTime);
     XTestFakeButtonEvent(server, 1, False, CurrentTime);
+    XSync(server, False);
+}
+
+void tXTestInput::mMove(int x, int y)
+{
+    if (fDisplay == nullptr)
+        return;
+    Display* server = Server(fDisplay);
+    XTestFakeMotionEvent(server, -1, x, y, CurrentTime);
     XSync(server, False);
 }

@@ -32,6 +32,8 @@ public:
     bool mKey(const std::string& key, const std::vector<std::string>& modifiers = {});
     // A left click at the screen point.
     void mClick(int x, int y);
+    // The pointer moved to the screen point.
+    void mMove(int x, int y);
 
 private:
     void* fDisplay = nullptr;
