@@ -49,6 +49,21 @@ void ShowZoomButtonOpen(bool open)
     }
 }
 
+// The menu hangs from the zoom button's left edge; by the window's right
+// edge it would run out of the window, so it moves left as far as it must.
+void KeepZoomMenuInWindow(tPopupControl* menu)
+{
+    if (menu->mGetVisibility() != kVisibilityVisible)
+        return;
+    menu->mSetXOffset(0);
+    tUIRect shown;
+    menu->mGetControlScreenRect(shown);
+    const long excess =
+        long(shown.fLeft) + long(shown.fWidth) - long(tUIManager::mGetScreenWidth());
+    if (excess > 0)
+        menu->mSetXOffset(-std::min(excess, long(shown.fLeft)));
+}
+
 } // namespace
 
 void tReaderScreen::mLoadZoomBar(tUIControl* layout)
@@ -320,9 +335,12 @@ bool tReaderScreen::mHandleZoomButton(unsigned long value)
     if (!visible)
         mShowZoomBar(false, kZoomModeKeep);
     if (fZoomMenu != nullptr)
+    {
         fZoomMenu->mSetVisibility(fZoomMenu->mGetVisibility() == kVisibilityVisible
                                       ? kVisibilityCollapsed
                                       : kVisibilityVisible);
+        KeepZoomMenuInWindow(fZoomMenu);
+    }
     return true;
 }
 

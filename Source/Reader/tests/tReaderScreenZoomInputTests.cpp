@@ -145,6 +145,11 @@ TEST_F(tReaderZoomInputTest, TheZoomButtonsOpenAndCloseTheBarAndItsMenu)
         // The menu lies on the screen, over or under its button.
         tUIRect shown;
         menu->mGetControlScreenRect(shown);
+        EXPECT_GT(shown.fHeight, 0);
+        EXPECT_GT(shown.fWidth, 0);
+        EXPECT_GE(shown.fLeft, 0);
+        EXPECT_LE(shown.fLeft + shown.fWidth, long(tUIManager::mGetScreenWidth()))
+            << shown.fLeft << " button " << area.fLeft;
         EXPECT_GE(shown.fTop, 0);
         EXPECT_LE(shown.fTop + shown.fHeight, long(tUIManager::mGetScreenHeight()))
             << shown.fTop << " button " << area.fTop;
