@@ -1241,7 +1241,8 @@ tBox GridPageBox(tPNGImage& screen)
 class tZoomRun
 {
 public:
-    explicit tZoomRun(const std::string& book) : fServer(mScreenFolder())
+    explicit tZoomRun(const std::string& book, const std::vector<std::string>& preferences = {})
+        : fServer(mScreenFolder())
     {
         if (fServer.mDisplay().empty())
             return;
@@ -1249,6 +1250,16 @@ public:
         if (!fInput->mIsOpen())
             return;
         const std::string app = CopyApplicationFolder(fFolder, "0.000000");
+        if (!preferences.empty())
+        {
+            const std::string config = fFolder.mPathOf("config") + "/PageVale";
+            std::filesystem::create_directories(config);
+            std::ofstream prefs(config + "/UserPrefs.ini", std::ios::binary);
+            prefs << '\xFF' << '\xFE';
+            for (const std::string& line : preferences)
+                for (char c : line + "\r\n")
+                    prefs << c << '\0';
+        }
         fProgram = SpawnProgram(fServer, fFolder, app, {book});
         fEnder = std::make_unique<tProgramEnder>(fProgram);
     }
@@ -1348,5 +1359,91 @@ TEST(ComicReaderProgram, TheMagnifierShowsThePageAtFullSizeUnderThePointer)
     const unsigned char* after = Pixel(*screen, run.fBox.fLeft + 4, run.fBox.fTop + 4);
     for (int c = 0; c < 3; ++c)
         EXPECT_LE(after[c], before[c] * 3 / 4) << "channel " << c;
+    EXPECT_EQ(run.fEnder->mEnd(), 0);
+}
+
+// Stored from an earlier run, the page-width and panel modes open on Ctrl+Z
+// as the magnifier does: the zoom button lights up, and beside a page-width
+// bar the page is dimmed (the panel view's first panel, the whole page, lies
+// over the page's corner).
+TEST(ComicReaderProgram, AStoredZoomModeOpensOnCtrlZ)
+{
+    tTestTempFolder books;
+    const std::string book = WriteGridStoreBook(books);
+    ASSERT_FALSE(book.empty());
+    for (const char* mode : {"3", "4"})
+    {
+        SCOPED_TRACE(mode);
+        tZoomRun run(book, {std::string("ZoomMode=") + mode});
+        if (!run.mCanRun())
+            GTEST_SKIP() << "no X virtual frame buffer with XTest";
+        ASSERT_TRUE(run.mWaitForPage()) << "the page never showed";
+        const long barY = long(run.fPage->mGetHeight()) - 24;
+        const std::vector<std::pair<long, long>> buttons =
+            Runs(*run.fPage, long(run.fPage->mGetWidth()) * 3 / 5, barY);
+        ASSERT_FALSE(buttons.empty());
+        // Inside the zoom button's edge, its fill.
+        const long fillX = buttons.back().first + 4;
+        const int unlitBlue = Pixel(*run.fPage, fillX, barY)[0];
+        const bool pageWidth = std::string(mode) == "3";
+        std::unique_ptr<tPNGImage> screen = run.mOpenBar(
+            [&](tPNGImage& shown)
+            {
+                return Pixel(shown, fillX, barY)[0] >= unlitBlue + 20 &&
+                       (!pageWidth || run.mCornerDimmed(shown));
+            });
+        KeepScreen(run.mShot(), std::string("ReaderZoomStoredMode") + mode + ".png");
+        EXPECT_NE(screen, nullptr) << "the bar never opened";
+        EXPECT_EQ(run.fEnder->mEnd(), 0);
+    }
+}
+
+// The arrow beside the zoom button at the window's right edge: its menu opens
+// above the bar, whole, inside the window.
+TEST(ComicReaderProgram, TheZoomMenuOpensWholeInsideTheWindow)
+{
+    tTestTempFolder books;
+    const std::string book = WriteGridStoreBook(books);
+    ASSERT_FALSE(book.empty());
+    tZoomRun run(book);
+    if (!run.mCanRun())
+        GTEST_SKIP() << "no X virtual frame buffer with XTest";
+    ASSERT_TRUE(run.mWaitForPage()) << "the page never showed";
+    const long width = long(run.fPage->mGetWidth());
+    const long barY = long(run.fPage->mGetHeight()) - 24;
+    // The zoom button and its arrow are the bar's last buttons.
+    const std::vector<std::pair<long, long>> buttons = Runs(*run.fPage, width * 3 / 5, barY);
+    ASSERT_FALSE(buttons.empty());
+    const int arrowX = int(buttons.back().second - 8);
+    // The menu's colour, blue well above red, dark: the widest run of it in a
+    // row above the bar.
+    const tColour menuColour{0x1B, 0x22, 0x30};
+    auto widestMenuRun = [&](tPNGImage& shown)
+    {
+        long widest = 0, right = 0;
+        for (long y = barY - 160; y < barY - 20; y += 4)
+        {
+            long length = 0;
+            for (long x = 0; x < width; ++x)
+            {
+                length = Near(Pixel(shown, x, y), menuColour, 8) ? length + 1 : 0;
+                if (length > widest)
+                {
+                    widest = length;
+                    right = x;
+                }
+            }
+        }
+        return std::pair{widest, right};
+    };
+    std::unique_ptr<tPNGImage> screen = ScreenAfter(
+        run.fServer, run.mShot(), [&] { run.fInput->mClick(arrowX, int(barY)); },
+        [&](tPNGImage& shown) { return widestMenuRun(shown).first >= 150; });
+    KeepScreen(run.mShot(), "ReaderZoomMenu.png");
+    ASSERT_NE(screen, nullptr) << "the menu never showed";
+    // Its whole width, 186 pixels with its border, ends inside the window.
+    const auto [menuWidth, menuRight] = widestMenuRun(*screen);
+    EXPECT_NEAR(menuWidth, 184, 4);
+    EXPECT_LT(menuRight, width);
     EXPECT_EQ(run.fEnder->mEnd(), 0);
 }
