@@ -899,6 +899,51 @@ private:
     int fStatus = -1;
 };
 
+// The program on a book under a virtual X server of its own, with XTest to
+// give it input, and the preferences given (lines of "UserPrefs.ini"); ended
+// when the run goes.
+class tProgramRun
+{
+public:
+    explicit tProgramRun(const std::string& book, const std::vector<std::string>& preferences = {})
+        : fServer(mScreenFolder())
+    {
+        if (fServer.mDisplay().empty())
+            return;
+        fInput = std::make_unique<tXTestInput>(fServer.mDisplay());
+        if (!fInput->mIsOpen())
+            return;
+        const std::string app = CopyApplicationFolder(fFolder, "0.000000");
+        if (!preferences.empty())
+        {
+            const std::string config = fFolder.mPathOf("config") + "/PageVale";
+            std::filesystem::create_directories(config);
+            std::ofstream prefs(config + "/UserPrefs.ini", std::ios::binary);
+            prefs << '\xFF' << '\xFE';
+            for (const std::string& line : preferences)
+                for (char c : line + "\r\n")
+                    prefs << c << '\0';
+        }
+        fProgram = SpawnProgram(fServer, fFolder, app, {book});
+        fEnder = std::make_unique<tProgramEnder>(fProgram);
+    }
+    bool mCanRun() const { return fInput != nullptr && fInput->mIsOpen(); }
+    std::string mShot() { return fFolder.mPathOf("screen.png"); }
+
+    tTestTempFolder fFolder;
+    tXvfb fServer;
+    std::unique_ptr<tXTestInput> fInput;
+    pid_t fProgram = -1;
+    std::unique_ptr<tProgramEnder> fEnder;
+
+private:
+    std::string mScreenFolder()
+    {
+        std::filesystem::create_directories(fFolder.mPathOf("screen"));
+        return fFolder.mPathOf("screen");
+    }
+};
+
 void KeepScreen(const std::string& shot, const std::string& name)
 {
     std::error_code ignored;
@@ -913,21 +958,17 @@ void KeepScreen(const std::string& shot, const std::string& name)
 // the direction button swaps them; back from the pair the cover shows alone.
 TEST(ComicReaderProgram, TwoPageViewShowsThePairAfterTheCoverAndSwapsItRightToLeft)
 {
-    tTestTempFolder folder;
-    const std::string book = WriteBook(folder);
+    tTestTempFolder books;
+    const std::string book = WriteBook(books);
     ASSERT_FALSE(book.empty());
-    std::filesystem::create_directories(folder.mPathOf("screen"));
-    tXvfb server(folder.mPathOf("screen"));
-    if (server.mDisplay().empty())
-        GTEST_SKIP() << "no X virtual frame buffer";
-    tXTestInput input(server.mDisplay());
-    if (!input.mIsOpen())
-        GTEST_SKIP() << "no XTest on the server";
-    const std::string app = CopyApplicationFolder(folder, "0.000000");
-    const pid_t program = SpawnProgram(server, folder, app, {book});
-    ASSERT_GT(program, 0);
-    tProgramEnder ender(program);
-    const std::string shot = folder.mPathOf("screen.png");
+    tProgramRun run(book);
+    if (!run.mCanRun())
+        GTEST_SKIP() << "no X virtual frame buffer with XTest";
+    ASSERT_GT(run.fProgram, 0);
+    tXvfb& server = run.fServer;
+    tXTestInput& input = *run.fInput;
+    tProgramEnder& ender = *run.fEnder;
+    const std::string shot = run.mShot();
     const tColour cover = kPageColours[0], first = kPageColours[1], second = kPageColours[2];
     auto tall = [](const tBox& box) { return box.mHeight() >= 800; };
     // A page turned to has settled once it stands centred between its arrows,
@@ -961,8 +1002,8 @@ TEST(ComicReaderProgram, TwoPageViewShowsThePairAfterTheCoverAndSwapsItRightToLe
     ASSERT_GE(buttons.size(), 2u);
     const auto pages = buttons[0];
     const auto direction = buttons[1];
-    auto click = [&](std::pair<long, long> run)
-    { return [&, run] { input.mClick(int((run.first + run.second) / 2), int(barY)); }; };
+    auto click = [&](std::pair<long, long> button)
+    { return [&, button] { input.mClick(int((button.first + button.second) / 2), int(barY)); }; };
 
     // Side by side, the same height, touching, and centred together.
     auto pair = [&](const tColour& left, const tColour& right)
@@ -1029,21 +1070,17 @@ tBox ChangedBox(tPNGImage& before, tPNGImage& after, long right = -1, long top =
 // "Add bookmark" entry opens the bookmark's panel.
 TEST(ComicReaderProgram, TheShelfInItsModesAndTheBookmarksListAndPanel)
 {
-    tTestTempFolder folder;
-    const std::string book = WriteBook(folder);
+    tTestTempFolder books;
+    const std::string book = WriteBook(books);
     ASSERT_FALSE(book.empty());
-    std::filesystem::create_directories(folder.mPathOf("screen"));
-    tXvfb server(folder.mPathOf("screen"));
-    if (server.mDisplay().empty())
-        GTEST_SKIP() << "no X virtual frame buffer";
-    tXTestInput input(server.mDisplay());
-    if (!input.mIsOpen())
-        GTEST_SKIP() << "no XTest on the server";
-    const std::string app = CopyApplicationFolder(folder, "0.000000");
-    const pid_t program = SpawnProgram(server, folder, app, {book});
-    ASSERT_GT(program, 0);
-    tProgramEnder ender(program);
-    const std::string shot = folder.mPathOf("screen.png");
+    tProgramRun run(book);
+    if (!run.mCanRun())
+        GTEST_SKIP() << "no X virtual frame buffer with XTest";
+    ASSERT_GT(run.fProgram, 0);
+    tXvfb& server = run.fServer;
+    tXTestInput& input = *run.fInput;
+    tProgramEnder& ender = *run.fEnder;
+    const std::string shot = run.mShot();
 
     std::unique_ptr<tPNGImage> screen = ScreenWhen(
         server, shot,
@@ -1238,33 +1275,10 @@ tBox GridPageBox(tPNGImage& screen)
 // The program on the store book of grid pages, the page shown, the pointer at
 // a point a third of the way in and two fifths down, and Ctrl+Z pressed
 // until done holds for the screen.
-class tZoomRun
+class tZoomRun : public tProgramRun
 {
 public:
-    explicit tZoomRun(const std::string& book, const std::vector<std::string>& preferences = {})
-        : fServer(mScreenFolder())
-    {
-        if (fServer.mDisplay().empty())
-            return;
-        fInput = std::make_unique<tXTestInput>(fServer.mDisplay());
-        if (!fInput->mIsOpen())
-            return;
-        const std::string app = CopyApplicationFolder(fFolder, "0.000000");
-        if (!preferences.empty())
-        {
-            const std::string config = fFolder.mPathOf("config") + "/PageVale";
-            std::filesystem::create_directories(config);
-            std::ofstream prefs(config + "/UserPrefs.ini", std::ios::binary);
-            prefs << '\xFF' << '\xFE';
-            for (const std::string& line : preferences)
-                for (char c : line + "\r\n")
-                    prefs << c << '\0';
-        }
-        fProgram = SpawnProgram(fServer, fFolder, app, {book});
-        fEnder = std::make_unique<tProgramEnder>(fProgram);
-    }
-    bool mCanRun() const { return fInput != nullptr && fInput->mIsOpen(); }
-    std::string mShot() { return fFolder.mPathOf("screen.png"); }
+    using tProgramRun::tProgramRun;
 
     // The page fitted to the height between the bars; false when it never
     // showed.
@@ -1294,23 +1308,11 @@ public:
         return Pixel(shown, fBox.fLeft + 4, fBox.fTop + 4)[0] < fCornerBlue * 3 / 4;
     }
 
-    tTestTempFolder fFolder;
-    tXvfb fServer;
-    std::unique_ptr<tXTestInput> fInput;
-    pid_t fProgram = -1;
-    std::unique_ptr<tProgramEnder> fEnder;
     std::unique_ptr<tPNGImage> fPage;
     tBox fBox;
     double fScale = 1;
     int fMouseX = 0, fMouseY = 0;
     int fCornerBlue = 0;
-
-private:
-    std::string mScreenFolder()
-    {
-        std::filesystem::create_directories(fFolder.mPathOf("screen"));
-        return fFolder.mPathOf("screen");
-    }
 };
 
 } // namespace

@@ -106,13 +106,6 @@ protected:
         button->mOnClick(&args);
         mTick();
     }
-    void mKey(uint32_t code)
-    {
-        tUITestInput input(*gEventManager);
-        input.mSetTime(fNow * 1000);
-        input.mPressKey(code);
-        mTick(fNow);
-    }
     std::vector<long> mSelectedTags()
     {
         std::vector<long> tags;
