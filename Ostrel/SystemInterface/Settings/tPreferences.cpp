@@ -112,16 +112,20 @@ void tPreferences::mLoad(const tString& path)
 {
     if (path.mIsEmpty())
         return;
+    // A file too large is passed over as a missing one is: the store keeps what
+    // it holds and the getters their defaults.
     tIOFS file(path);
     if (file.mOpenForRead())
     {
-        mLoadFromOpenFile(&file);
+        if (gDocumentFileFits(file, path, "Preference file"))
+            mLoadFromOpenFile(&file);
         return;
     }
     tIOInterface* found = tIOUtils::mFindAndOpenFileForRead(path);
     if (found == nullptr)
         return;
-    mLoadFromOpenFile(found);
+    if (gDocumentFileFits(*found, path, "Preference file"))
+        mLoadFromOpenFile(found);
     tIOUtils::mDeleteIOInterface(found);
 }
 

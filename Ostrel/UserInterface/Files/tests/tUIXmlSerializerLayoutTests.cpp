@@ -481,7 +481,9 @@ TEST_F(tUIXmlSerializerTest, DeeplyNestedLayouts)
         std::unique_ptr<tUIControl>(fSerializer.mLoadControlFromFile(tString("res://deep.xml"))),
         nullptr);
     EXPECT_EQ(mLoadControl(nested(kXmlNestingLimit)), nullptr);
-    EXPECT_EQ(mTakeLog(), tLines{});
+    const std::string buffer = "Layout nests deeper than 512 elements; not loaded.\n";
+    const std::string file = "Layout nests deeper than 512 elements; not loaded: 'res://deep.xml'\n";
+    EXPECT_EQ(mTakeLog(), (tLines{buffer, buffer, file, file, buffer}));
 
     std::unique_ptr<tUIControl> root = mLoadControl(nested(kXmlNestingLimit - 1));
     ASSERT_NE(root, nullptr);
