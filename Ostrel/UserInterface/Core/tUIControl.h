@@ -217,6 +217,8 @@ public:
     void mChildLayoutInvalidated(tUIControl* child);
     virtual void mInvalidateEntireControlTree();
     bool mIsLayoutInvalid() const { return (fInvalidationFlags & kLayoutInvalid) != 0; }
+    // Inside its own mArrange: asking it to arrange again does nothing.
+    bool mIsArranging() const { return fArranging; }
     virtual bool mLayoutDependsOnChildren() const;
     virtual bool mLayoutDependsOnParent();
     virtual bool mChildLayoutDependsOnSiblings();

@@ -22,6 +22,11 @@ void tUIManager::mUpdateLayout(tUIControl* control)
         tUIControl* target = control;
         while (target->mGetParent() && target->mGetParent()->mIsLayoutInvalid())
             target = target->mGetParent();
+        // Asked from inside that arrangement (a size with update on the way):
+        // it comes to this control itself, and no round can do anything now.
+        // Deep trees ask this once per level.
+        if (target->mIsArranging())
+            return;
         tUIRect area(0, 0, long(manager->fScreenWidth), long(manager->fScreenHeight));
         if (const tUIControl* parent = target->mGetParent())
             parent->mGetClientArea(

@@ -10,7 +10,7 @@
 #include "UserInterface/Core/tUIPropertyReader.h"
 #include "UserInterface/Core/tUITheme.h"
 
-#include <algorithm>
+#include <iterator>
 #include <memory>
 
 // Property lists
@@ -23,8 +23,9 @@ tSkinPropertyList::~tSkinPropertyList()
 
 void tSkinPropertyList::mAdd(tSkinProperty* property)
 {
-    if (property &&
-        std::find(fProperties.begin(), fProperties.end(), property) == fProperties.end())
+    // Skins from files can hold any number of properties: the test for the same
+    // object is a look-up, not a walk of the list.
+    if (property && fMembers.insert(property).second)
         fProperties.push_back(property);
 }
 
@@ -67,8 +68,10 @@ void tSkinProperty::mApplyToControl(tUIControl* control) const
 
     if (fValue->mGetPropertyCount() == 0)
     {
-        if (property->mSetFromString(control, fValue->mGetValue()))
-            property->mChangeValueSource(control, tUIProperty::kValueSourceSkin);
+        // A text the property refuses leaves its value as it was; the source
+        // becomes the skin's all the same (only a stored value has one).
+        property->mSetFromString(control, fValue->mGetValue());
+        property->mChangeValueSource(control, tUIProperty::kValueSourceSkin);
         return;
     }
 
