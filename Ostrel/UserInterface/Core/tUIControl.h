@@ -279,9 +279,16 @@ public:
 
     // Rendering state.
     bool mIsRenderingInvalid() const { return (fInvalidationFlags & kRenderingInvalid) != 0; }
-    void mClearRenderingInvalid() { fInvalidationFlags &= ~kRenderingInvalid; }
+    void mClearRenderingInvalid();
     virtual void mInvalidateRendering();
     virtual void mDeviceChanged();
+    // True when this control and its whole subtree have been told of the
+    // current device and none of them has been drawn or taken out of its
+    // parent since: telling them again would change nothing.
+    bool mIsDeviceCurrent() const { return fDeviceCurrentIn == sDeviceGeneration; }
+    // The graphics device is a new one: every control is to be told again.
+    static void mNoteNewDevice();
+    void mForgetDeviceCurrent();
     virtual void mFreeFromVRAM();
     void mRemovePrimitiveGroup(bool recursive);
     bool mHasPrimitiveGroup() const { return fHasPrimitiveGroup; }
@@ -469,6 +476,9 @@ protected:
     eFilterMode fFilterMode = kFilterModePoint;
     tUIRect fActualRect;
     tUIPoint fOffsetFromRoot{kOffsetNotComputed, kOffsetNotComputed};
+    // True when neither this control nor any below it has an offset computed:
+    // forgetting the subtree's offsets again would change nothing.
+    bool fSubtreeOffsetsForgotten = false;
     bool fTopMost = false;
     tUIRect fOverrideClipRect;
     bool fClipRectOverridden = false;
@@ -477,6 +487,9 @@ protected:
     bool fAttachedToUI = false;
     tUIRenderer* fRenderer = nullptr; // not owned
     uint32_t fInvalidationFlags = kRenderingInvalid;
+    // The device generation of mIsDeviceCurrent; 0 for none.
+    uint32_t fDeviceCurrentIn = 0;
+    static uint32_t sDeviceGeneration;
     tControlList fControls; // owned
     bool fContentSizeValid = false;
     bool fChildrenSizeValid = false;

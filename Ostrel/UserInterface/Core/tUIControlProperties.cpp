@@ -457,7 +457,11 @@ void tUIControl::mSetTopMost(bool topMost)
 
 void tUIControl::mSetVisibility(eVisibility visibility)
 {
-    if (visibility == kVisibilityCollapsed || fVisibility == kVisibilityCollapsed)
+    // A collapsed control set collapsed again changes no size: a control that
+    // sets its parts' visibility on every update, deep in a tree, walks up
+    // only when one changes.
+    if (visibility != fVisibility &&
+        (visibility == kVisibilityCollapsed || fVisibility == kVisibilityCollapsed))
         for (tUIControl* up = mGetParent(); up; up = up->mGetParent())
             up->fChildrenSizeValid = false;
     Write<eVisibility>(this, kVisibility(), visibility);

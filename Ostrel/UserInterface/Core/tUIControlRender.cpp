@@ -23,11 +23,43 @@ void tUIControl::mInvalidateRendering()
             fControls[i]->mInvalidateRendering();
 }
 
+uint32_t tUIControl::sDeviceGeneration = 1;
+
+void tUIControl::mNoteNewDevice()
+{
+    if (++sDeviceGeneration == 0)
+        sDeviceGeneration = 1;
+}
+
+// A child told of this device and not drawn since has nothing of an older one
+// to drop: a subtree added to a parent, level by level as a layout file builds
+// it, is told once, not once per level.
 void tUIControl::mDeviceChanged()
 {
     fInvalidationFlags |= kRenderingInvalid;
     for (std::size_t i = 0; i < fControls.size(); ++i)
-        fControls[i]->mDeviceChanged();
+        if (!fControls[i]->mIsDeviceCurrent())
+            fControls[i]->mDeviceChanged();
+    fDeviceCurrentIn = sDeviceGeneration;
+}
+
+// Taken out of its parent: put back anywhere, the subtree is told again, as
+// every control added is.
+void tUIControl::mForgetDeviceCurrent()
+{
+    fDeviceCurrentIn = 0;
+    for (tUIControl* child : fControls)
+        child->mForgetDeviceCurrent();
+}
+
+// Drawn: the control and its ancestors are to be told of the device again.
+// An ancestor not current has none current above it.
+void tUIControl::mClearRenderingInvalid()
+{
+    fInvalidationFlags &= ~kRenderingInvalid;
+    for (tUIControl* control = this; control != nullptr && control->mIsDeviceCurrent();
+         control = control->mGetParent())
+        control->fDeviceCurrentIn = 0;
 }
 
 void tUIControl::mFreeFromVRAM()
