@@ -30,6 +30,7 @@
 #include "UserInterface/Core/tUIThickness.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class tUIBitmapData;
@@ -353,11 +354,12 @@ public:
     virtual void mAnimateSizeChange(double now);
     // Each frame while registered for updates: one step of each running animation.
     virtual void mOnUpdate(double now);
-    bool mIsOpacityAnimating() const { return fOpacityAnimation.fStep != 0.0f; }
-    bool mIsPositionAnimating() const { return fPositionAnimation.fSpeed != 0; }
+    bool mIsOpacityAnimating() const { return fAnimations && fAnimations->fOpacity.fStep != 0.0f; }
+    bool mIsPositionAnimating() const { return fAnimations && fAnimations->fPosition.fSpeed != 0; }
     bool mIsSizeAnimating() const
     {
-        return fSizeAnimation.fWidthSpeed != 0 || fSizeAnimation.fHeightSpeed != 0;
+        return fAnimations &&
+               (fAnimations->fSize.fWidthSpeed != 0 || fAnimations->fSize.fHeightSpeed != 0);
     }
     // Null unless set.
     const tDistortionPoints* mGetDistortionPoints() const
@@ -538,9 +540,24 @@ protected:
         tAnimationCallback fCallback = nullptr;
         void* fCallbackData = nullptr;
     };
-    tPositionAnimation fPositionAnimation;
-    tOpacityAnimation fOpacityAnimation;
-    tSizeAnimation fSizeAnimation;
+    struct tAnimations
+    {
+        tPositionAnimation fPosition;
+        tOpacityAnimation fOpacity;
+        tSizeAnimation fSize;
+    };
+    // Made when the first animation starts: most controls never run one, and
+    // a control kept small lays out many of its kind in less memory.
+    std::unique_ptr<tAnimations> fAnimations;
+    tAnimations& mAnimations()
+    {
+        if (!fAnimations)
+            fAnimations = std::make_unique<tAnimations>();
+        return *fAnimations;
+    }
+    tPositionAnimation& mPositionAnimation() { return mAnimations().fPosition; }
+    tOpacityAnimation& mOpacityAnimation() { return mAnimations().fOpacity; }
+    tSizeAnimation& mSizeAnimation() { return mAnimations().fSize; }
     // Handed to the background's drawing when set; subclasses may set it.
     tDistortionPoints fDistortionPoints;
     bool fHasDistortionPoints = false;
