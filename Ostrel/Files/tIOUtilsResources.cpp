@@ -59,9 +59,8 @@ bool tIOUtils::mFindAndReadInEntireFile(const tString& name, unsigned char*& dat
 }
 
 tIOUtils::eBoundedRead tIOUtils::mFindAndReadWithin(const tString& name,
-                                                     unsigned long long maxBytes, unsigned zeros,
-                                                     unsigned char*& data,
-                                                     unsigned long long& size)
+                                                    unsigned long long maxBytes, unsigned zeros,
+                                                    unsigned char*& data, unsigned long long& size)
 {
     data = nullptr;
     size = 0;

@@ -33,7 +33,6 @@ bool SameText(const tString& a, const tString& b)
     return true;
 }
 
-
 } // namespace
 
 // Text property

@@ -2,7 +2,6 @@
 
 #include "StringsAndText/tString.h"
 
-#include <unordered_set>
 #include <vector>
 
 class tSkinProperty;
@@ -23,7 +22,6 @@ public:
 
 private:
     std::vector<tSkinProperty*> fProperties;
-    std::unordered_set<const tSkinProperty*> fMembers;
 };
 
 // A skin property's value: its text form, or, with sub-properties, the name of

@@ -476,7 +476,6 @@ bool tUIControl::mRegisterForAnimation()
 void tUIControl::mAnimationEnded()
 {
     const tAnimations& a = mAnimations();
-    if (a.fPosition.fOwnsRegistration && a.fOpacity.fOwnsRegistration &&
-        a.fSize.fOwnsRegistration)
+    if (a.fPosition.fOwnsRegistration && a.fOpacity.fOwnsRegistration && a.fSize.fOwnsRegistration)
         tUIManager::mUnregisterControlFromUpdates(this);
 }

@@ -10,7 +10,6 @@
 #include "UserInterface/Core/tUIPropertyReader.h"
 #include "UserInterface/Core/tUITheme.h"
 
-#include <iterator>
 #include <memory>
 
 // Property lists
@@ -23,10 +22,12 @@ tSkinPropertyList::~tSkinPropertyList()
 
 void tSkinPropertyList::mAdd(tSkinProperty* property)
 {
-    // Skins from files can hold any number of properties: the test for the same
-    // object is a look-up, not a walk of the list.
-    if (property && fMembers.insert(property).second)
-        fProperties.push_back(property);
+    // Skins from files can hold any number of properties: the property knows
+    // whether a list owns it already, so nothing is searched.
+    if (property == nullptr || property->fListed)
+        return;
+    property->fListed = true;
+    fProperties.push_back(property);
 }
 
 tSkinProperty* tSkinPropertyList::mGetAt(unsigned long index) const

@@ -100,6 +100,7 @@ private:
         void mForget()
         {
             fSerializer.fThemeFilesRead.clear();
+            fSerializer.fThemePathsRead.clear();
             fSerializer.fThemeFilesCapped = false;
         }
 
@@ -129,6 +130,7 @@ private:
     // how many theme documents are open, and the theme files it has read.
     unsigned long fThemeLoads = 0;
     unsigned long fThemeDepth = 0;
-    std::unordered_set<std::string> fThemeFilesRead;
+    std::unordered_set<std::string> fThemeFilesRead; // folded resolved paths
+    std::unordered_set<std::string> fThemePathsRead; // the texts that named them
     bool fThemeFilesCapped = false;
 };

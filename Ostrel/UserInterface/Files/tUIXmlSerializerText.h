@@ -106,8 +106,7 @@ inline eParse mParseInPlace(TiXmlDocument& document, const unsigned char* data,
 
 // A caller's buffer, which may lack its terminator: at most length bytes, stopping
 // at a NUL, parsed from a copy with the zeros after it.
-inline eParse mParse(TiXmlDocument& document, const unsigned char* data,
-                     unsigned long long length)
+inline eParse mParse(TiXmlDocument& document, const unsigned char* data, unsigned long long length)
 {
     if (data == nullptr || length >= SIZE_MAX - kTextZeros)
         return kParseFailed;
@@ -135,8 +134,8 @@ inline eRead mReadUIFile(const tString& path, tString& resolved, unsigned char*&
     size = 0;
     if (resolved.mIsEmpty())
         return kReadMissing;
-    switch (tIOUtils::mFindAndReadWithin(resolved, tIOUtils::kMaxDocumentFileSize, kTextZeros,
-                                         data, size))
+    switch (tIOUtils::mFindAndReadWithin(resolved, tIOUtils::kMaxDocumentFileSize, kTextZeros, data,
+                                         size))
     {
     case tIOUtils::kBoundedReadDone:
         return kRead;

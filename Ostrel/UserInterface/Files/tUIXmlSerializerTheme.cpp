@@ -41,6 +41,7 @@ bool tUIXmlSerializer::mClaimThemeFile(const tString& path, const tString& resol
         return false;
     }
     fThemeFilesRead.insert(std::move(folded));
+    fThemePathsRead.insert(mToUTF8(path));
     return true;
 }
 
@@ -268,10 +269,13 @@ bool tUIXmlSerializer::mLoadSkinDefinitions(TiXmlElement* element, tUITheme& the
 
 tUIXmlSerializer::eInclude tUIXmlSerializer::mIncludeThemeFile(const tString& path, tUITheme& theme)
 {
-    tString resolved;
-    tUIManager::mGetActualPath(path, resolved);
     // A file this load has read already adds nothing new: so a theme that
     // includes itself, round a cycle or through many paths ends, each file once.
+    // The same text again is known before it is resolved.
+    if (fThemePathsRead.count(mToUTF8(path)) != 0)
+        return kIncludePassedOver;
+    tString resolved;
+    tUIManager::mGetActualPath(path, resolved);
     if (fThemeFilesRead.count(qUIXmlText::mFoldedPath(resolved)) != 0)
         return kIncludePassedOver;
     if (fThemeDepth >= kMaxThemeDepth)
@@ -294,6 +298,7 @@ tUIXmlSerializer::eInclude tUIXmlSerializer::mIncludeThemeFile(const tString& pa
     {
         // Not read after all: it does not count against the load's share.
         fThemeFilesRead.erase(qUIXmlText::mFoldedPath(resolved));
+        fThemePathsRead.erase(mToUTF8(path));
         return kIncludePassedOver;
     }
     TiXmlDocument document;

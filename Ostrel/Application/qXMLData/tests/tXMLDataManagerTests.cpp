@@ -286,7 +286,8 @@ TEST(tXMLDataManager, DocumentsFromFiles)
         folder.mWriteFile("Large.xml", text);
         const std::string path = folder.mPathOf("Large.xml");
         testing::internal::CaptureStderr();
-        tXMLDataDocument* large = xml.mAddDocFromFile(over ? "over" : "under", tString(path.c_str()));
+        tXMLDataDocument* large =
+            xml.mAddDocFromFile(over ? "over" : "under", tString(path.c_str()));
         EXPECT_EQ(testing::internal::GetCapturedStderr(),
                   over ? "[Ostrel] XML file '" + path + "' is " + std::to_string(limit + 1) +
                              " bytes, more than the " + std::to_string(limit) +

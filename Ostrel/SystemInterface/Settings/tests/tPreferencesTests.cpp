@@ -180,7 +180,8 @@ TEST_F(tPreferencesFileTest, FilesOverSixteenMebibytesAreRefusedWithALine)
     for (const bool over : {false, true})
     {
         SCOPED_TRACE(over ? "one byte over" : "one byte under");
-        fFolder.mWriteFile("UserPrefs.ini", PaddedUTF16File(u"K=v\r\n", over ? limit + 1 : limit - 1));
+        fFolder.mWriteFile("UserPrefs.ini",
+                           PaddedUTF16File(u"K=v\r\n", over ? limit + 1 : limit - 1));
         testing::internal::CaptureStderr();
         tPreferences prefs(mPath("UserPrefs.ini"));
         EXPECT_EQ(testing::internal::GetCapturedStderr(),

@@ -509,23 +509,21 @@ TEST(tEnumerationNames, EveryEnumerationOfTheToolkit)
                                    false, {{"UniformNormal", 5}});
     CheckEnumeration<eTextVerticalJustify>("eTextVerticalJustify", {"Top", "Center", "Bottom"},
                                            true);
-    CheckEnumeration<eTextHorizontalJustify>("eTextHorizontalJustify",
-                                             {"Left", "Center", "Right"}, true);
+    CheckEnumeration<eTextHorizontalJustify>("eTextHorizontalJustify", {"Left", "Center", "Right"},
+                                             true);
     CheckEnumeration<eSelectionMode>("eSelectionMode", {"Single", "Extended", "Multiple"}, false);
     CheckEnumeration<eVertTextAlignment>("eVertTextAlignment", {"Top", "Middle", "Bottom"}, false);
     CheckEnumeration<eHorzTextAlignment>("eHorzTextAlignment",
                                          {"Left", "Center", "Right", "Justify"}, false);
-    CheckEnumeration<eLocation>("eLocation",
-                                {"Bottom", "Right", "Top", "Left", "Center", "ScreenPos",
-                                 "TargetPos", "MousePos"},
-                                false);
+    CheckEnumeration<eLocation>(
+        "eLocation",
+        {"Bottom", "Right", "Top", "Left", "Center", "ScreenPos", "TargetPos", "MousePos"}, false);
     CheckEnumeration<eOverflowAdjustment>("eOverflowAdjustment", {"Nudge", "Flip"}, false);
-    CheckEnumeration<eScrollBarVisibility>("eScrollBarVisibility",
-                                           {"Always", "AsNeeded", "Never"}, false);
+    CheckEnumeration<eScrollBarVisibility>("eScrollBarVisibility", {"Always", "AsNeeded", "Never"},
+                                           false);
     CheckEnumeration<eToggleState>("eToggleState", {"Unchecked", "Checked", "Indeterminate"},
                                    false);
-    CheckEnumeration<eTextBoxFilterType>("eTextBoxFilterType", {"None", "Numeric", "Custom"},
-                                         true);
+    CheckEnumeration<eTextBoxFilterType>("eTextBoxFilterType", {"None", "Numeric", "Custom"}, true);
 
     double number = 0;
     EXPECT_TRUE(tUIPropertyValueConverter<double>::mConvertTo(number, tString(" 12.5 ")));

@@ -447,8 +447,8 @@ TEST_F(tEditTextKeys, PasteTable)
 TEST_F(tEditTextKeys, APasteStopsAtTheLimitHoweverLongTheClipboardText)
 {
     for (const bool lines : {false, true})
-        for (const std::size_t length : {std::size_t(0), std::size_t(1), std::size_t(100000),
-                                         std::size_t(1000000)})
+        for (const std::size_t length :
+             {std::size_t(0), std::size_t(1), std::size_t(100000), std::size_t(1000000)})
         {
             // Digits, and in a field of many lines a break after every 99.
             std::string clip;

@@ -735,8 +735,8 @@ TEST_F(tTextBoxTest, APasteStopsAtTheLimitHoweverLongTheClipboardText)
 {
     tUITestPlatform platform;
     tHeadlessPlatformBackend& backend = platform.mGetBackend();
-    for (const std::size_t length : {std::size_t(0), std::size_t(1), std::size_t(100000),
-                                     std::size_t(1000000)})
+    for (const std::size_t length :
+         {std::size_t(0), std::size_t(1), std::size_t(100000), std::size_t(1000000)})
     {
         std::string clip;
         for (std::size_t i = 0; i < length; ++i)

@@ -327,8 +327,7 @@ TEST_F(tUIControlPropertiesTest, WidthAndHeightTakeKeywordsAndNumbers)
     };
     const tRange ranges[] = {
         {"4294967295", true, 4294967295ul, ""},
-        {"4294967296", false, 4294967295ul,
-         "UI size out of range for Width: \"4294967296\"\n"},
+        {"4294967296", false, 4294967295ul, "UI size out of range for Width: \"4294967296\"\n"},
         {"18446744073709551617", false, 4294967295ul,
          "UI size out of range for Width: \"18446744073709551617\"\n"},
     };

@@ -485,7 +485,8 @@ TEST_F(tUIXmlSerializerTest, DeeplyNestedLayouts)
         nullptr);
     EXPECT_EQ(mLoadControl(nested(kXmlNestingLimit)), nullptr);
     const std::string buffer = "Layout nests deeper than 512 elements; not loaded.\n";
-    const std::string file = "Layout nests deeper than 512 elements; not loaded: 'res://deep.xml'\n";
+    const std::string file =
+        "Layout nests deeper than 512 elements; not loaded: 'res://deep.xml'\n";
     EXPECT_EQ(mTakeLog(), (tLines{buffer, buffer, file, file, buffer}));
 
     std::unique_ptr<tUIControl> root = mLoadControl(nested(kXmlNestingLimit - 1));

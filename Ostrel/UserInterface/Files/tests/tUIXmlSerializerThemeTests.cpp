@@ -248,9 +248,8 @@ TEST_F(tUIXmlSerializerTest, IncludedThemeFiles)
                                "</Theme>");
     tUITheme deep;
     EXPECT_FALSE(fSerializer.mLoadThemeFromFile(tString("res://level1.xml"), deep));
-    EXPECT_EQ(
-        mTakeLog(),
-        tLines{"Theme file include skipped (depth above 16): 'res://level17.xml'\n"});
+    EXPECT_EQ(mTakeLog(),
+              tLines{"Theme file include skipped (depth above 16): 'res://level17.xml'\n"});
     EXPECT_EQ(deep.mGetSkinCount(), 16u);
 }
 
@@ -302,9 +301,7 @@ TEST_F(tUIXmlSerializerTest, ThemeIncludesReadEachFileOnce)
     const std::vector<tCase> cases = {
         {"a file including itself under six spellings", "res://x.xml", false, {unknown}},
         {"A to B to A", "res://a.xml", false, {unknown, unknown}},
-        {"sixteen files, each including the next four times",
-         "res://fan1.xml",
-         false,
+        {"sixteen files, each including the next four times", "res://fan1.xml", false,
          tLines(16, unknown)},
         {"300 distinct files", "res://many.xml", false, capped},
         {"a missing include, three times, then a good one", "res://missing.xml", true, {}},
