@@ -37,6 +37,10 @@ double RunOnce(std::size_t count, long& place)
     const double seconds = gProcessorSeconds() - start;
     place = stack->mGetControlAt(count - 1)->mGetActualTop(false);
     delete stack;
+    // The values the destroyed controls set are cleared as the frames after
+    // would clear them, outside the timing: every run starts on empty tables.
+    while (!tUIManager::mGetPendingPropertyClears()->empty())
+        tUIManager::mUpdate(0.0);
     return seconds;
 }
 
@@ -50,6 +54,8 @@ int main()
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
     mallopt(M_MMAP_THRESHOLD, 1 << 30);
     tUIManager manager(nullptr, nullptr, nullptr);
+    // The library's tables are the ones whose values the manager clears.
+    tUIManager::mCreateAndAddDefaultUIControlLibrary();
     constexpr std::size_t kSmall = 2000;
     constexpr std::size_t kLarge = 20000;
     long warmUp = 0;
@@ -73,6 +79,7 @@ int main()
     verdict.mShow("build and lay out 20,000 children", gMedianOf(large) * 1e3, "ms");
     verdict.mAtMost("20,000 children / 2,000 children",
                     tBenchVerdict::mRatio(gMedianOf(large), gMedianOf(small)), 12.0);
+    tUIManager::mReleaseUIControlLibraries();
     return verdict.mFinish();
 }
 

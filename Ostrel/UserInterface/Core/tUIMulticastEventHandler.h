@@ -21,7 +21,7 @@
 // (a click handler deleting its dialog): every running invocation then stops
 // without touching the event again.
 template <class Args>
-class tUIMulticastEventHandler
+class tUIMulticastEventHandler final
 {
 public:
     using tHandler = tUIEventHandler<Args>;
@@ -34,7 +34,7 @@ public:
     tUIMulticastEventHandler(const tUIMulticastEventHandler&) = delete;
     tUIMulticastEventHandler& operator=(const tUIMulticastEventHandler&) = delete;
 
-    virtual ~tUIMulticastEventHandler()
+    ~tUIMulticastEventHandler()
     {
         if (!fState)
             return;

@@ -752,8 +752,8 @@ TEST_F(tTextBoxTest, APasteStopsAtTheLimitHoweverLongTheClipboardText)
             // The limit counts the two characters already there.
             const std::size_t taken =
                 limit < 0 ? length : std::min(length, std::size_t(std::max(0L, limit - 2)));
-            const std::u16string expected =
-                u"a" + std::u16string(clip.begin(), clip.begin() + long(taken)) + u"b";
+            std::u16string expected(u"a");
+            expected.append(clip.begin(), clip.begin() + long(taken)).append(u"b");
             EXPECT_TRUE(mText() == expected) << mText().size() << " characters";
             EXPECT_EQ(fBox->mGetCaretIndex(), 1 + taken);
             EXPECT_EQ(fBox->mGetAnchorIndex(), 1 + taken);

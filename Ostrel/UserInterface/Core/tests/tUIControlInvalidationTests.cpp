@@ -207,7 +207,7 @@ TEST_F(tUIControlInvalidationTest, ASubtreeIsToldOfTheDeviceOnceUntilDrawnTakenO
     std::vector<tRecordingControl*> chain{leaf};
     for (int level = 1; level <= 6; ++level)
     {
-        chain.push_back(mMake(("C" + std::to_string(level)).c_str()));
+        chain.push_back(mMake(std::string("C").append(std::to_string(level)).c_str()));
         chain[level]->mAddControl(chain[level - 1]);
     }
     tRecordingControl* top = chain.back();
