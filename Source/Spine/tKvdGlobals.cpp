@@ -14,8 +14,8 @@
 #include "Source/Spine/tMainGameLoop.h"
 #include "Source/Spine/tUIShell.h"
 #include "Source/StandIns/tComicBookLibrary.h"
-#include "Source/StandIns/tKVDMainAccount.h"
 #include "Source/StandIns/tTitleData.h"
+#include "Source/Store/tKVDAccount.h"
 #include "StringsAndText/qXmlNesting.h"
 #include "SystemInterface/Settings/tPreferences.h"
 #include "SystemInterface/Settings/tStringManager.h"
@@ -329,14 +329,6 @@ void tKvdGlobals::mClearLibrary()
         if (entry.second != nullptr && deleted.insert(entry.second).second)
             delete entry.second;
     fDatabases.clear();
-}
-
-void tKvdGlobals::mSetAccount(tKVDAccount* account)
-{
-    if (account == fAccount)
-        return;
-    delete fAccount;
-    fAccount = account;
 }
 
 // Cart and wish list

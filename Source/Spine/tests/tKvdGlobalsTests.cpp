@@ -9,7 +9,7 @@
 #include "IOInterface/tests/tTestTempFolder.h"
 #include "Source/Spine/tMainGameLoop.h"
 #include "Source/StandIns/tComicBookLibrary.h"
-#include "Source/StandIns/tKVDAccount.h"
+#include "Source/Store/tKVDAccount.h"
 #include "Source/StandIns/tTitleData.h"
 #include "SystemInterface/Settings/tPreferences.h"
 
@@ -329,16 +329,16 @@ TEST(KvdGlobalsLibrary, SupportedFilesAreTheReaderExtensionsInAnyCaseButNoFolder
             << c.fPath;
 }
 
-TEST(KvdGlobalsAccount, AReplacedAccountIsDeleted)
+TEST(KvdGlobalsAccount, TheGlobalsKeepOneEmptyMainAccount)
 {
     tKvdGlobals globals;
-    ASSERT_NE(globals.mGetAccount(), nullptr);
-    EXPECT_EQ(Str(globals.mGetAccount()->mGetUserName()), "");
-    auto* account = new tKVDAccount;
-    globals.mSetAccount(account);
+    tKVDMainAccount* account = globals.mGetAccount();
+    ASSERT_NE(account, nullptr);
+    EXPECT_EQ(Str(account->mGetUserName()), "");
+    EXPECT_EQ(Str(account->mGetPassword()), "");
+    account->mSetUserName(tString("reader"));
     EXPECT_EQ(globals.mGetAccount(), account);
-    globals.mSetAccount(account);
-    EXPECT_EQ(globals.mGetAccount(), account);
+    EXPECT_EQ(Str(globals.mGetAccount()->mGetUserName()), "reader");
 }
 
 TEST(KvdGlobalsFolder, TheUserDataFolderIsMadeInThePreferencesFolder)
