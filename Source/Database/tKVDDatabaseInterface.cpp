@@ -10,6 +10,7 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -271,6 +272,9 @@ struct tSchema
     std::unordered_map<std::string_view, int> fPositions;
 
     tSchema() = default;
+    // Never moved: the map's keys point into fLowerNames.
+    tSchema(const tSchema&) = delete;
+    tSchema& operator=(const tSchema&) = delete;
     template <size_t N> tSchema(const char* table, const tColumn (&columns)[N])
         : fTable(table), fColumns(columns), fCount(int(N))
     {
@@ -570,17 +574,31 @@ bool tKVDDatabaseInterface::mResolveColumns(const std::vector<tString>& columns,
     return true;
 }
 
-bool tKVDDatabaseInterface::mInsertRow(const std::vector<int>& positions,
-                                       std::vector<tDBValue>& values)
+namespace
 {
-    const tSchema& schema = SchemaOf(fKind);
-    std::string sql = std::string("INSERT INTO ") + schema.fTable + " (";
+
+// The columns' names in the schema's spelling, each followed by after, with
+// commas between.
+void AppendColumns(std::string& sql, const tSchema& schema, const std::vector<int>& positions,
+                   const char* after)
+{
     for (size_t i = 0; i < positions.size(); ++i)
     {
         if (i > 0)
             sql += ',';
         sql += schema.fColumns[positions[i]].fName;
+        sql += after;
     }
+}
+
+} // namespace
+
+bool tKVDDatabaseInterface::mInsertRow(const std::vector<int>& positions,
+                                       std::vector<tDBValue>& values)
+{
+    const tSchema& schema = SchemaOf(fKind);
+    std::string sql = std::string("INSERT INTO ") + schema.fTable + " (";
+    AppendColumns(sql, schema, positions, "");
     sql += ") VALUES (";
     for (size_t i = 0; i < positions.size(); ++i)
         sql += i > 0 ? ",?" : "?";
@@ -593,16 +611,24 @@ bool tKVDDatabaseInterface::mUpdateRow(long long id, const std::vector<int>& pos
 {
     const tSchema& schema = SchemaOf(fKind);
     std::string sql = std::string("UPDATE ") + schema.fTable + " SET ";
-    for (size_t i = 0; i < positions.size(); ++i)
-    {
-        if (i > 0)
-            sql += ',';
-        sql += schema.fColumns[positions[i]].fName;
-        sql += " = ?";
-    }
+    AppendColumns(sql, schema, positions, " = ?");
     sql += " WHERE UNIQUE_ID = ?;";
     values.emplace_back(id);
     return mQuery(sql.c_str(), &values, nullptr);
+}
+
+bool tKVDDatabaseInterface::mBindRow(const std::vector<tString>& columns,
+                                     const std::vector<tString>& values,
+                                     std::vector<int>& positions, std::vector<tDBValue>& bound)
+{
+    if (fConnection == nullptr || columns.empty() || columns.size() != values.size() ||
+        !mResolveColumns(columns, positions))
+        return false;
+    // Room for the row id of an update.
+    bound.reserve(values.size() + 1);
+    for (const tString& value : values)
+        bound.emplace_back(value);
+    return true;
 }
 
 bool tKVDDatabaseInterface::mAddNewTableEntry(const std::vector<tString>& columns,
@@ -610,14 +636,8 @@ bool tKVDDatabaseInterface::mAddNewTableEntry(const std::vector<tString>& column
 {
     tScopedLock lock(mGetDatabaseLock());
     std::vector<int> positions;
-    if (fConnection == nullptr || columns.empty() || columns.size() != values.size() ||
-        !mResolveColumns(columns, positions))
-        return false;
     std::vector<tDBValue> bound;
-    bound.reserve(values.size());
-    for (const tString& value : values)
-        bound.emplace_back(value);
-    return mInsertRow(positions, bound);
+    return mBindRow(columns, values, positions, bound) && mInsertRow(positions, bound);
 }
 
 bool tKVDDatabaseInterface::mUpdateTableEntry(long long id, const std::vector<tString>& columns,
@@ -625,14 +645,8 @@ bool tKVDDatabaseInterface::mUpdateTableEntry(long long id, const std::vector<tS
 {
     tScopedLock lock(mGetDatabaseLock());
     std::vector<int> positions;
-    if (fConnection == nullptr || columns.empty() || columns.size() != values.size() ||
-        !mResolveColumns(columns, positions))
-        return false;
     std::vector<tDBValue> bound;
-    bound.reserve(values.size() + 1);
-    for (const tString& value : values)
-        bound.emplace_back(value);
-    return mUpdateRow(id, positions, bound);
+    return mBindRow(columns, values, positions, bound) && mUpdateRow(id, positions, bound);
 }
 
 bool tKVDDatabaseInterface::mUpdateOne(long long id, const tString& column, tDBValue&& value)

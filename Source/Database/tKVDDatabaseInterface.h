@@ -140,6 +140,9 @@ private:
     // column or is named twice.
     bool mResolveColumns(const std::vector<tString>& columns, std::vector<int>& positions);
     int mFindColumn(const tString& name);
+    // Checks the lists and resolves the columns; the values bound in order.
+    bool mBindRow(const std::vector<tString>& columns, const std::vector<tString>& values,
+                  std::vector<int>& positions, std::vector<tDBValue>& bound);
     bool mInsertRow(const std::vector<int>& positions, std::vector<tDBValue>& values);
     bool mUpdateRow(long long id, const std::vector<int>& positions, std::vector<tDBValue>& values);
     bool mUpdateOne(long long id, const tString& column, tDBValue&& value);
