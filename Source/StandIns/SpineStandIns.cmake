@@ -1,8 +1,7 @@
-# Stand-ins for the library, database, title and download types the spine
-# holds, until their own subsystems replace them.
+# Stand-ins for the library, title and download types the spine holds, until
+# their own subsystems replace them.
 list(APPEND AppStandIns_SOURCES
   tComicBookLibrary.h tComicBookLibrary.cpp
-  tKVDDatabaseInterface.h tKVDDatabaseInterface.cpp
   tTitleData.h tTitleData.cpp
   tDownloadManager.h tDownloadManager.cpp)
 list(APPEND AppStandIns_DEPS OstrelFiles OstrelStringsAndText)
