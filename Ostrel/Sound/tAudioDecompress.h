@@ -93,8 +93,8 @@ private:
 // The state of one IMA ADPCM channel.
 struct tImaState
 {
-    long fStepIndex = 0;  // 0 to 88
-    long fPredictor = 0;  // the last sample
+    long fStepIndex = 0; // 0 to 88
+    long fPredictor = 0; // the last sample
 };
 
 // The IMA ADPCM step shared by both block layouts.
@@ -132,8 +132,8 @@ private:
     long fChannels;
     tImaState fState[2];
     short fSamples[2][kPacketSamples] = {};
-    long fAvailable = 0;  // decoded samples per channel
-    long fUsed = 0;       // of them delivered
+    long fAvailable = 0; // decoded samples per channel
+    long fUsed = 0;      // of them delivered
     // A packet came short or with a step index out of range: the data ends there.
     bool fEnded = false;
 };
@@ -162,7 +162,7 @@ private:
     tImaState fState[2];
     // Grown as bytes arrive, so a block size the data cannot fill costs nothing.
     std::vector<unsigned char> fBlock;
-    std::vector<short> fSamples;  // per channel, one after the other
+    std::vector<short> fSamples; // per channel, one after the other
     long fAvailable = 0;
     long fUsed = 0;
 };

@@ -30,13 +30,13 @@ struct tAudioFileHeaderInfo
 // How the samples are stored; each mode has its decoder.
 enum eAudioCompressionMode : long
 {
-    kCompressionPcm8Unsigned = 0,       // WAVE
-    kCompressionPcm8Signed = 1,         // AIFF, AU
-    kCompressionPcm16LittleEndian = 2,  // WAVE
-    kCompressionPcm16BigEndian = 3,     // AIFF, AU
-    kCompressionMuLaw = 4,              // WAVE, AIFF, AU
-    kCompressionImaAdpcmMacOS = 8,      // AIFF-C "ima4"
-    kCompressionImaAdpcmWinOS = 9,      // WAVE
+    kCompressionPcm8Unsigned = 0,      // WAVE
+    kCompressionPcm8Signed = 1,        // AIFF, AU
+    kCompressionPcm16LittleEndian = 2, // WAVE
+    kCompressionPcm16BigEndian = 3,    // AIFF, AU
+    kCompressionMuLaw = 4,             // WAVE, AIFF, AU
+    kCompressionImaAdpcmMacOS = 8,     // AIFF-C "ima4"
+    kCompressionImaAdpcmWinOS = 9,     // WAVE
 };
 
 class tAudioFileBase
@@ -134,6 +134,6 @@ private:
 tAudioFileBase* gOpenFormat(tIOInterface* stream, bool ownsStream);
 
 // The first bytes of the stream, read from position 0.
-bool gIsAiffFile(tIOInterface& stream);  // "FORM", 4 bytes, "AIFF" or "AIFC"
-bool gIsWaveFile(tIOInterface& stream);  // "RIFF", 4 bytes, "WAVE"
-bool gIsAuFile(tIOInterface& stream);    // ".snd"
+bool gIsAiffFile(tIOInterface& stream); // "FORM", 4 bytes, "AIFF" or "AIFC"
+bool gIsWaveFile(tIOInterface& stream); // "RIFF", 4 bytes, "WAVE"
+bool gIsAuFile(tIOInterface& stream);   // ".snd"

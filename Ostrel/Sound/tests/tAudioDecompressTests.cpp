@@ -80,15 +80,22 @@ TEST(tAudioDecompress, SampleDecodersWidenEachStoredSample)
         std::vector<int16_t> fExpected;
     };
     const tCase cases[] = {
-        {"unsigned 8-bit", Make<tDecompressPcm8Unsigned>(), {0, 127, 128, 255},
+        {"unsigned 8-bit",
+         Make<tDecompressPcm8Unsigned>(),
+         {0, 127, 128, 255},
          {-32385, 0, 255, 32640}},
-        {"signed 8-bit", Make<tDecompressPcm8Signed>(), {0x80, 0, 1, 127},
-         {-32640, 0, 255, 32385}},
-        {"16-bit big-endian", Make<tDecompressPcm16BigEndianSigned>(), {0x12, 0x34, 0xFF, 0xFE},
+        {"signed 8-bit", Make<tDecompressPcm8Signed>(), {0x80, 0, 1, 127}, {-32640, 0, 255, 32385}},
+        {"16-bit big-endian",
+         Make<tDecompressPcm16BigEndianSigned>(),
+         {0x12, 0x34, 0xFF, 0xFE},
          {0x1234, -2}},
-        {"16-bit little-endian", Make<tDecompressPcm16LittleEndianSigned>(),
-         {0x34, 0x12, 0xFE, 0xFF}, {0x1234, -2}},
-        {"16-bit, odd byte dropped", Make<tDecompressPcm16BigEndianSigned>(), {0x12, 0x34, 0x56},
+        {"16-bit little-endian",
+         Make<tDecompressPcm16LittleEndianSigned>(),
+         {0x34, 0x12, 0xFE, 0xFF},
+         {0x1234, -2}},
+        {"16-bit, odd byte dropped",
+         Make<tDecompressPcm16BigEndianSigned>(),
+         {0x12, 0x34, 0x56},
          {0x1234}},
         {"mu-law", Make<tDecompressG711MuLaw>(), {0xFF, 0x80, 0x00, 0x7F}, {0, 32124, -32124, 0}},
     };
@@ -142,12 +149,12 @@ TEST(tAudioDecompress, ImaStepFollowsTheStandard)
         long fSample, fNextIndex;
     };
     const tCase cases[] = {
-        {0, 0, 0, 0, 0},             // step 7: 7/8 rounds to 0, index stays at 0
-        {0, 0, 7, 11, 8},            // 0 + 1 + 3 + 7
-        {0, 0, 15, -11, 8},          // the same, negative
-        {88, 32000, 7, 32767, 88},   // clamped at both ends
+        {0, 0, 0, 0, 0},           // step 7: 7/8 rounds to 0, index stays at 0
+        {0, 0, 7, 11, 8},          // 0 + 1 + 3 + 7
+        {0, 0, 15, -11, 8},        // the same, negative
+        {88, 32000, 7, 32767, 88}, // clamped at both ends
         {88, -32000, 15, -32768, 88},
-        {9, 100, 4, 100 + 2 + 17, 11},   // step 17: 17/8 + 17
+        {9, 100, 4, 100 + 2 + 17, 11}, // step 17: 17/8 + 17
     };
     for (const tCase& c : cases)
     {
@@ -169,7 +176,7 @@ TEST(tAudioDecompress, ImaEncodingThenDecodingKeepsASineWithinItsError)
         ASSERT_LT(nibble, 16);
         const short decoded = tDecompressImaAdpcmMacOS::gImaAdpcmDecode(nibble, decoder);
         ASSERT_EQ(decoded, encoder.fPredictor);
-        if (i >= 100)  // once the step has grown to the signal
+        if (i >= 100) // once the step has grown to the signal
         {
             error += std::pow(double(decoded) - sine[i], 2);
             signal += std::pow(double(sine[i]), 2);
@@ -210,7 +217,7 @@ TEST(tAudioDecompress, MicrosoftBlockGivesItsSamplesPerBlock)
 
     tBytes twoBlocks = block;
     AudioTest::append(twoBlocks, block);
-    twoBlocks.resize(twoBlocks.size() + 100);  // a partial block is not decoded
+    twoBlocks.resize(twoBlocks.size() + 100); // a partial block is not decoded
     tByteSource source(twoBlocks);
     tDecompressImaAdpcmWinOS decoder(source, 505, 1);
     const std::vector<int16_t> got = DecodeAll(decoder, 300);

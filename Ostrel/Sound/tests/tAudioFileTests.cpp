@@ -56,14 +56,14 @@ TEST(tAudioFile, FormatIsRecognisedByItsFirstBytes)
     {
         const char* fName;
         tBytes fBytes;
-        const char* fReader;  // the reader's type, or null
+        const char* fReader; // the reader's type, or null
         bool fAiff, fWave, fAu;
     };
     const tCase cases[] = {
-        {"AIFF", AiffPcm(1, 8000, 16, Samples16(kSine, true)), typeid(tAiffAudioFile).name(),
+        {"AIFF", AiffPcm(1, 8000, 16, Samples16(kSine, true)), typeid(tAiffAudioFile).name(), true,
+         false, false},
+        {"AIFF-C", Aifc(1, 8000, 16, "NONE", Samples16(kSine, true)), typeid(tAiffAudioFile).name(),
          true, false, false},
-        {"AIFF-C", Aifc(1, 8000, 16, "NONE", Samples16(kSine, true)),
-         typeid(tAiffAudioFile).name(), true, false, false},
         {"WAVE", WavePcm(1, 8000, 16, Samples16(kSine, false)), typeid(tWaveAudioFile).name(),
          false, true, false},
         {"AU", Au(3, 8000, 1, Samples16(kSine, true)), typeid(tAuAudioFile).name(), false, false,
@@ -71,8 +71,12 @@ TEST(tAudioFile, FormatIsRecognisedByItsFirstBytes)
         {"RIFF of another form", riffAvi, nullptr, false, false, false},
         {"FORM of another form", form8svx, nullptr, false, false, false},
         {"3 bytes", {'.', 's', 'n'}, nullptr, false, false, false},
-        {"text", {'R', 'I', 'F', 'F', ' ', 'i', 's', ' ', 'n', 'o', 't', ' ', 'W', 'A', 'V', 'E'},
-         nullptr, false, false, false},
+        {"text",
+         {'R', 'I', 'F', 'F', ' ', 'i', 's', ' ', 'n', 'o', 't', ' ', 'W', 'A', 'V', 'E'},
+         nullptr,
+         false,
+         false,
+         false},
     };
     for (const tCase& c : cases)
     {
@@ -168,10 +172,10 @@ TEST(tAudioFile, WaveFilesReadOrAreRefused)
         {"PCM 8-bit mono", WavePcm(1, 8000, 8, Ramp(101)), true, 1, 8000, 101, 0},
         {"PCM 8-bit stereo", WavePcm(2, 11025, 8, Ramp(100)), true, 2, 11025, 50, 0},
         {"PCM 16-bit mono", WavePcm(1, 44100, 16, pcm16), true, 1, 44100, 200, 2},
-        {"PCM 16-bit stereo of 4000 bytes", WavePcm(2, 48000, 16, tBytes(4000, 1)), true, 2,
-         48000, 1000, 2},
-        {"mu-law", Riff({WaveFmt(7, 1, 8000, 8, 1), RiffChunk("data", Ramp(300))}), true, 1,
-         8000, 300, 4},
+        {"PCM 16-bit stereo of 4000 bytes", WavePcm(2, 48000, 16, tBytes(4000, 1)), true, 2, 48000,
+         1000, 2},
+        {"mu-law", Riff({WaveFmt(7, 1, 8000, 8, 1), RiffChunk("data", Ramp(300))}), true, 1, 8000,
+         300, 4},
         {"IMA ADPCM, 505 samples per block", ImaWave(1, 505, tBytes(512, 0x31)), true, 1, 22050,
          1010, 9},
         {"IMA ADPCM stereo", ImaWave(2, 505, tBytes(1024 + 100, 0x31)), true, 2, 22050, 1010, 9},
@@ -181,9 +185,10 @@ TEST(tAudioFile, WaveFilesReadOrAreRefused)
         {"IMA ADPCM of 3 channels", ImaWave(3, 505, tBytes(768)), false},
         {"IMA ADPCM of 0 samples per block", ImaWave(1, 0, tBytes(512)), false},
         {"LIST between fmt and data",
-         Riff({fmt16, RiffChunk("LIST", tBytes{'I', 'N', 'F', 'O', 'I', 'N', 'A', 'M', 2, 0, 0, 0,
-                                               'x', 0}),
-               data16}),
+         Riff(
+             {fmt16,
+              RiffChunk("LIST", tBytes{'I', 'N', 'F', 'O', 'I', 'N', 'A', 'M', 2, 0, 0, 0, 'x', 0}),
+              data16}),
          true, 1, 8000, 200, 2},
         {"data before fmt", Riff({data16, fmt16}), false},
         {"odd chunk and its pad byte", Riff({fmt16, RiffChunk("junk", tBytes(3, 'j')), data16}),
@@ -252,10 +257,10 @@ TEST(tAudioFile, AiffFilesReadOrAreRefused)
         {"sowt", Aifc(1, 8000, 16, "sowt", pcm16), false},
         {"NONE 24-bit", AiffPcm(1, 8000, 24, tBytes(300, 0)), false},
         {"COMM of 13 bytes", Form({shortComm(13), Ssnd(pcm16)}), false},
-        {"COMM of 18 bytes in AIFF-C", Form({Fver(), shortComm(18), Ssnd(pcm16)}, "AIFC"), true,
-         1, 8000, 200, 3},
-        {"COMM of 22 bytes", Form({Fver(), shortComm(22), Ssnd(pcm16)}, "AIFC"), true, 1, 8000,
-         200, 3},
+        {"COMM of 18 bytes in AIFF-C", Form({Fver(), shortComm(18), Ssnd(pcm16)}, "AIFC"), true, 1,
+         8000, 200, 3},
+        {"COMM of 22 bytes", Form({Fver(), shortComm(22), Ssnd(pcm16)}, "AIFC"), true, 1, 8000, 200,
+         3},
         {"COMM of 0 bytes", Form({IffChunk("COMM", {}), Ssnd(pcm16)}), false},
         {"FVER of another version", Form({Fver(0x12345678), comm, Ssnd(pcm16)}, "AIFC"), false},
         {"SSND before COMM", Form({Ssnd(pcm16), comm}), false},

@@ -126,8 +126,8 @@ inline tBytes ImaFmtExtra(uint32_t samplesPerBlock)
 
 inline tBytes WavePcm(uint32_t channels, uint32_t rate, uint32_t bits, const tBytes& data)
 {
-    return Riff({WaveFmt(1, channels, rate, bits, channels * ((bits + 7) / 8)),
-                 RiffChunk("data", data)});
+    return Riff(
+        {WaveFmt(1, channels, rate, bits, channels * ((bits + 7) / 8)), RiffChunk("data", data)});
 }
 
 // A rate as the 80-bit extended number of AIFF: sign and exponent, then the
@@ -157,7 +157,7 @@ inline tBytes Comm(uint32_t channels, uint32_t frames, uint32_t bits, uint32_t r
     if (compression != nullptr)
     {
         putId(body, compression);
-        body.push_back(0);  // an empty name, padded to an even length
+        body.push_back(0); // an empty name, padded to an even length
         body.push_back(0);
     }
     return IffChunk("COMM", body);
@@ -180,8 +180,8 @@ inline tBytes Fver(uint32_t version = tAiffAudioFile::kAifcVersion1)
 inline tBytes AiffPcm(uint32_t channels, uint32_t rate, uint32_t bits, const tBytes& data)
 {
     const uint32_t frameBytes = channels * ((bits + 7) / 8);
-    return Form({Comm(channels, static_cast<uint32_t>(data.size()) / frameBytes, bits, rate),
-                 Ssnd(data)});
+    return Form(
+        {Comm(channels, static_cast<uint32_t>(data.size()) / frameBytes, bits, rate), Ssnd(data)});
 }
 
 inline tBytes Aifc(uint32_t channels, uint32_t rate, uint32_t bits, const char* compression,
@@ -203,7 +203,7 @@ inline tBytes Au(uint32_t encoding, uint32_t rate, uint32_t channels, const tByt
     putBE32(out, rate);
     putBE32(out, channels);
     while (out.size() < dataOffset)
-        out.push_back('a');  // the annotation
+        out.push_back('a'); // the annotation
     append(out, data);
     return out;
 }
@@ -222,7 +222,8 @@ inline std::vector<int16_t> Sine(size_t count, double period, double amplitude =
 {
     std::vector<int16_t> out(count);
     for (size_t i = 0; i < count; ++i)
-        out[i] = static_cast<int16_t>(std::lround(amplitude * std::sin(2 * M_PI * double(i) / period)));
+        out[i] =
+            static_cast<int16_t>(std::lround(amplitude * std::sin(2 * M_PI * double(i) / period)));
     return out;
 }
 
