@@ -27,9 +27,9 @@
 #include "Source/Reader/tReaderShelf.h"
 #include "Source/Spine/tKvdGlobals.h"
 #include "Source/tools/tShelfPreview.h"
-#include "UserInterface/tUIManager.h"
-#include "UserInterface/tUIScreen.h"
-#include "UserInterface/tUIXmlSerializer.h"
+#include "UserInterface/Core/tUIManager.h"
+#include "UserInterface/Core/tUIScreen.h"
+#include "UserInterface/Files/tUIXmlSerializer.h"
 #include "tBenchUIWindow.h"
 #include "tBenchVerdict.h"
 

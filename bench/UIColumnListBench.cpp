@@ -6,11 +6,11 @@
 // 15 times its figure at 1,000, and the column sort of 10,000 rows at most 3
 // times std::sort's. Each timed run starts with the caches emptied.
 
-#include "UserInterface/tButton.h"
-#include "UserInterface/tColumnListBox.h"
-#include "UserInterface/tDropDownList.h"
-#include "UserInterface/tLabel.h"
-#include "UserInterface/tUIManager.h"
+#include "UserInterface/Controls/tButton.h"
+#include "UserInterface/Controls/tColumnListBox.h"
+#include "UserInterface/Controls/tDropDownList.h"
+#include "UserInterface/Controls/tLabel.h"
+#include "UserInterface/Core/tUIManager.h"
 #include "tBenchCaches.h"
 #include "tBenchTimeReporter.h"
 #include "tBenchVerdict.h"

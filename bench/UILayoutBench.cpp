@@ -3,9 +3,9 @@
 // with 20,000, each the median of five runs. Building and arranging are both
 // meant to be linear: the larger stack may cost at most 12 times the smaller.
 
-#include "UserInterface/tDirectLayout.h"
-#include "UserInterface/tStackLayout.h"
-#include "UserInterface/tUIManager.h"
+#include "UserInterface/Core/tUIManager.h"
+#include "UserInterface/Layout/tDirectLayout.h"
+#include "UserInterface/Layout/tStackLayout.h"
 #include "tBenchVerdict.h"
 
 #include <algorithm>

@@ -6,13 +6,13 @@
 // median of seven runs in processor time; loading may cost at most 3 times the
 // other side.
 
-#include "UserInterface/tDirectLayout.h"
-#include "UserInterface/tSkinProperty.h"
-#include "UserInterface/tStackLayout.h"
-#include "UserInterface/tUIManager.h"
-#include "UserInterface/tUIScreen.h"
-#include "UserInterface/tUISkin.h"
-#include "UserInterface/tUIXmlSerializer.h"
+#include "UserInterface/Core/tSkinProperty.h"
+#include "UserInterface/Core/tUIManager.h"
+#include "UserInterface/Core/tUIScreen.h"
+#include "UserInterface/Core/tUISkin.h"
+#include "UserInterface/Files/tUIXmlSerializer.h"
+#include "UserInterface/Layout/tDirectLayout.h"
+#include "UserInterface/Layout/tStackLayout.h"
 #include "tBenchVerdict.h"
 
 #include <tinyxml.h>

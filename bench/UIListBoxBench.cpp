@@ -7,8 +7,8 @@
 // items (about 2 MB of controls) would otherwise stay in them from its
 // building, one of 10,000 could not.
 
-#include "UserInterface/tListBox.h"
-#include "UserInterface/tUIManager.h"
+#include "UserInterface/Controls/tListBox.h"
+#include "UserInterface/Core/tUIManager.h"
 #include "tBenchCaches.h"
 #include "tBenchTimeReporter.h"
 #include "tBenchVerdict.h"

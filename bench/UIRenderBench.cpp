@@ -7,12 +7,12 @@
 // first (2,000 labels would otherwise stay in them from their building, 20,000
 // could not). Processor time, medians of five runs.
 
-#include "UserInterface/tDirectLayout.h"
-#include "UserInterface/tLabel.h"
-#include "UserInterface/tStackLayout.h"
-#include "UserInterface/tUIManager.h"
-#include "UserInterface/tUIScreen.h"
-#include "UserInterface/tests/support/tUITestGraphicsInterface.h"
+#include "UserInterface/Controls/tLabel.h"
+#include "UserInterface/Core/tUIManager.h"
+#include "UserInterface/Core/tUIScreen.h"
+#include "UserInterface/Layout/tDirectLayout.h"
+#include "UserInterface/Layout/tStackLayout.h"
+#include "UserInterface/TestKit/tUITestGraphicsInterface.h"
 #include "tBenchCaches.h"
 #include "tBenchVerdict.h"
 

@@ -8,9 +8,9 @@
 #include "DrawText/tFontManagerBase.h"
 #include "Graphics/OpenGL/tOpenGLGraphicsInterface.h"
 #include "HTML/tHTMLParser.h"
-#include "UserInterface/tUIWrapElement.h"
-#include "UserInterface/tUIWrappedText.h"
-#include "UserInterface/tUIWrappedTextHTMLHandler.h"
+#include "UserInterface/Text/tUIWrapElement.h"
+#include "UserInterface/Text/tUIWrappedText.h"
+#include "UserInterface/Text/tUIWrappedTextHTMLHandler.h"
 
 #include "tBenchTimeReporter.h"
 

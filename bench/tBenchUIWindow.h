@@ -7,7 +7,7 @@
 #include "Graphics/OpenGL/OstrelOpenGLView.h"
 #include "Graphics/OpenGL/tOpenGLGraphicsInterface.h"
 #include "Platform/tSDLPlatformBackend.h"
-#include "UserInterface/tUIManager.h"
+#include "UserInterface/Core/tUIManager.h"
 
 #include <cstdlib>
 #include <memory>

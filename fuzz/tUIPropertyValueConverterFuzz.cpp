@@ -3,7 +3,7 @@
 // value and write again as the same text.
 
 #include "FuzzRequire.h"
-#include "UserInterface/tUIPropertyValueConverter.h"
+#include "UserInterface/Core/tUIPropertyValueConverter.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -26,8 +26,7 @@ bool Same<tFraction>(const tFraction& a, const tFraction& b)
 template <>
 bool Same<tUIThickness>(const tUIThickness& a, const tUIThickness& b)
 {
-    return a.fLeft == b.fLeft && a.fTop == b.fTop && a.fRight == b.fRight &&
-           a.fBottom == b.fBottom;
+    return a.fLeft == b.fLeft && a.fTop == b.fTop && a.fRight == b.fRight && a.fBottom == b.fBottom;
 }
 
 template <>

@@ -3,7 +3,7 @@
 #include "DrawText/tText.h"
 #include "DrawText/tTextRect.h"
 #include "DrawText/tTextSelectionRect.h"
-#include "UserInterface/tUIPoint.h"
+#include "UserInterface/Core/tUIPoint.h"
 
 #include <set>
 #include <vector>

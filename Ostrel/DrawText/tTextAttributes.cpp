@@ -1,6 +1,6 @@
 #include "DrawText/tTextAttributes.h"
 
-#include "UserInterface/tFont.h"
+#include "UserInterface/Core/tFont.h"
 
 tString tTextAttributes::fDefaultFontToUse("Arial");
 tString tTextAttributes::fDefaultStyleToUse("");

@@ -2,7 +2,7 @@
 
 #include "MathAndNumbers/tFraction.h"
 #include "StringsAndText/tString.h"
-#include "UserInterface/UIEnums.h"
+#include "UserInterface/Core/UIEnums.h"
 
 #include <cstdint>
 

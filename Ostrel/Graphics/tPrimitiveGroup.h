@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UserInterface/tUIRect.h"
+#include "UserInterface/Core/tUIRect.h"
 
 #include <cstdint>
 

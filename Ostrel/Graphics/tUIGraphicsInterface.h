@@ -5,10 +5,10 @@
 #include "Graphics/tUIStretchyBitmapDesc.h"
 #include "GraphicsUtil/tColor.h"
 #include "StringsAndText/tString.h"
-#include "UserInterface/UIEnums.h"
-#include "UserInterface/tFont.h"
-#include "UserInterface/tUIRect.h"
-#include "UserInterface/tUISize.h"
+#include "UserInterface/Core/UIEnums.h"
+#include "UserInterface/Core/tFont.h"
+#include "UserInterface/Core/tUIRect.h"
+#include "UserInterface/Core/tUISize.h"
 
 #include <cstdint>
 

@@ -16,8 +16,8 @@
 #include "Source/Spine/tTickerControlRenderer.h"
 #include "Source/StandIns/tPageNumberButton.h"
 #include "Source/StandIns/tPageNumberButtonRenderer.h"
-#include "UserInterface/tUIControlLibrary.h"
-#include "UserInterface/tUIManager.h"
+#include "UserInterface/Core/tUIControlLibrary.h"
+#include "UserInterface/Core/tUIManager.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UserInterface/tUIValueTraits.h"
+#include "UserInterface/Core/tUIValueTraits.h"
 
 #include <cstdint>
 

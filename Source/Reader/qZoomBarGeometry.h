@@ -9,8 +9,8 @@
 #include "MathAndNumbers/rect2D.h"
 #include "Source/Reader/eResizeEffect.h"
 #include "Source/Reader/eZoomMode.h"
-#include "UserInterface/tUIPoint.h"
-#include "UserInterface/tUIThickness.h"
+#include "UserInterface/Core/tUIPoint.h"
+#include "UserInterface/Core/tUIThickness.h"
 
 namespace qZoomBarGeometry
 {

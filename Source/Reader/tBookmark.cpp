@@ -5,12 +5,12 @@
 #include "Source/Spine/tKvdGlobals.h"
 #include "StringsAndText/gStrFunctions.h"
 #include "SystemInterface/Settings/tStringManager.h"
-#include "UserInterface/tButtonBase.h"
-#include "UserInterface/tDropDownList.h"
-#include "UserInterface/tEditText.h"
-#include "UserInterface/tUIManager.h"
-#include "UserInterface/tUINotifyEventArgs.h"
-#include "UserInterface/tUITheme.h"
+#include "UserInterface/Controls/tButtonBase.h"
+#include "UserInterface/Controls/tDropDownList.h"
+#include "UserInterface/Controls/tEditText.h"
+#include "UserInterface/Core/tUIManager.h"
+#include "UserInterface/Core/tUINotifyEventArgs.h"
+#include "UserInterface/Core/tUITheme.h"
 
 #include <algorithm>
 #include <cstdio>

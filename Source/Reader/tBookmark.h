@@ -1,7 +1,7 @@
 #pragma once
 
-#include "UserInterface/UIEnums.h"
-#include "UserInterface/tModalDialog.h"
+#include "UserInterface/Core/UIEnums.h"
+#include "UserInterface/Modals/tModalDialog.h"
 
 class tButtonBase;
 class tComicBook;

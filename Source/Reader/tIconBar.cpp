@@ -2,14 +2,14 @@
 
 #include "Application/tMouseEvent.h"
 #include "Source/Reader/tIconButton.h"
-#include "UserInterface/tButton.h"
-#include "UserInterface/tDirectLayout.h"
-#include "UserInterface/tDockLayout.h"
-#include "UserInterface/tLabel.h"
-#include "UserInterface/tObjectMetaData.h"
-#include "UserInterface/tPopupControl.h"
-#include "UserInterface/tUIManager.h"
-#include "UserInterface/tUIProperty.h"
+#include "UserInterface/Controls/tButton.h"
+#include "UserInterface/Controls/tLabel.h"
+#include "UserInterface/Controls/tPopupControl.h"
+#include "UserInterface/Core/tObjectMetaData.h"
+#include "UserInterface/Core/tUIManager.h"
+#include "UserInterface/Core/tUIProperty.h"
+#include "UserInterface/Layout/tDirectLayout.h"
+#include "UserInterface/Layout/tDockLayout.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,9 +8,9 @@
 
 #include "Graphics/tDistortionPoints.h"
 #include "GraphicsUtil/tColor.h"
-#include "UserInterface/tRangedControl.h"
-#include "UserInterface/tStackLayout.h"
-#include "UserInterface/tUIValueTraits.h"
+#include "UserInterface/Controls/tRangedControl.h"
+#include "UserInterface/Core/tUIValueTraits.h"
+#include "UserInterface/Layout/tStackLayout.h"
 
 #include <cstdint>
 #include <vector>

@@ -5,11 +5,11 @@
 #include "Application/tMouseEvent.h"
 #include "Source/Reader/tIconBar.h"
 #include "Source/Reader/tIconButton.h"
-#include "UserInterface/tButton.h"
-#include "UserInterface/tDirectLayout.h"
-#include "UserInterface/tLabel.h"
-#include "UserInterface/tPopupControl.h"
-#include "UserInterface/tUIManager.h"
+#include "UserInterface/Controls/tButton.h"
+#include "UserInterface/Controls/tLabel.h"
+#include "UserInterface/Controls/tPopupControl.h"
+#include "UserInterface/Core/tUIManager.h"
+#include "UserInterface/Layout/tDirectLayout.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "StringsAndText/tString.h"
-#include "UserInterface/tSimplePanelRenderer.h"
+#include "UserInterface/Core/tSimplePanelRenderer.h"
 
 class tUIBitmapData;
 

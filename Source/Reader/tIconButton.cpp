@@ -2,7 +2,7 @@
 
 #include "Application/tMouseEvent.h"
 #include "Source/Reader/tIconBar.h"
-#include "UserInterface/tUIProperty.h"
+#include "UserInterface/Core/tUIProperty.h"
 
 #include <cstdlib>
 

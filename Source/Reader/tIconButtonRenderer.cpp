@@ -3,8 +3,8 @@
 #include "Graphics/tUIBitmapData.h"
 #include "Graphics/tUIGraphicsInterface.h"
 #include "Source/Reader/tIconButton.h"
-#include "UserInterface/tCommonControlRenderer.h"
-#include "UserInterface/tUIManager.h"
+#include "UserInterface/Core/tCommonControlRenderer.h"
+#include "UserInterface/Core/tUIManager.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UserInterface/tButton.h"
+#include "UserInterface/Controls/tButton.h"
 
 class tUIBitmapData;
 

@@ -8,7 +8,7 @@
 #include "Source/ComicBook/tComicBookPage.h"
 #include "SystemInterface/qThread.h"
 #include "SystemInterface/tScopedLock.h"
-#include "UserInterface/tUIManager.h"
+#include "UserInterface/Core/tUIManager.h"
 
 #include <algorithm>
 #include <chrono>

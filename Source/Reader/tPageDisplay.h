@@ -12,7 +12,7 @@
 #include "Source/ComicBook/ePageFormatType.h"
 #include "Source/ComicBook/tPageReceiver.h"
 #include "SystemInterface/tMutex.h"
-#include "UserInterface/tUIControl.h"
+#include "UserInterface/Core/tUIControl.h"
 
 #include <atomic>
 #include <cstdint>

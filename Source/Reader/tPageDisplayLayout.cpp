@@ -5,7 +5,7 @@
 #include "Source/ComicBook/tChapterLoadManager.h"
 #include "Source/ComicBook/tComicBookPage.h"
 #include "Source/Spine/tFrameTrace.h"
-#include "UserInterface/tUIManager.h"
+#include "UserInterface/Core/tUIManager.h"
 
 #include <algorithm>
 #include <cstdlib>

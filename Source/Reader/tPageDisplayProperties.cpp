@@ -3,9 +3,9 @@
 #include "Graphics/tUIBitmapData.h"
 #include "Image/tImage.h"
 #include "Source/ComicBook/tHotSpot.h"
-#include "UserInterface/tObjectMetaData.h"
-#include "UserInterface/tUIManager.h"
-#include "UserInterface/tUIProperty.h"
+#include "UserInterface/Core/tObjectMetaData.h"
+#include "UserInterface/Core/tUIManager.h"
+#include "UserInterface/Core/tUIProperty.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 
 #include "Graphics/tUIGraphicsInterface.h"
 #include "Source/Reader/tPageDisplay.h"
-#include "UserInterface/tCommonControlRenderer.h"
+#include "UserInterface/Core/tCommonControlRenderer.h"
 
 void tPageDisplayRenderer::mOnRender(const tUIControl* control,
                                      tUIGraphicsInterface* graphics) const

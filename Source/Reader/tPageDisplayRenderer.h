@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UserInterface/tUIRenderer.h"
+#include "UserInterface/Core/tUIRenderer.h"
 
 // The page display's six slots, side pages first so that the centre pages
 // lie over them: each slot's texture at its place and scale, in the tint the

@@ -12,7 +12,7 @@
 #include "Source/Reader/tPageDisplay.h"
 
 #include "Graphics/tUIBitmapData.h"
-#include "UserInterface/tUIManager.h"
+#include "UserInterface/Core/tUIManager.h"
 
 #include <algorithm>
 #include <cmath>

@@ -22,7 +22,7 @@
 #include "Source/Spine/tKvdScreen.h"
 #include "StringsAndText/tString.h"
 #include "SystemInterface/tMutex.h"
-#include "UserInterface/tUIRect.h"
+#include "UserInterface/Core/tUIRect.h"
 
 #include <memory>
 #include <vector>

@@ -13,8 +13,8 @@
 #include "Source/Reader/tPageDisplay.h"
 #include "Source/Reader/tReaderScreenLink.h"
 #include "Source/Spine/tKvdGlobals.h"
-#include "UserInterface/tDropDownList.h"
-#include "UserInterface/tUIManager.h"
+#include "UserInterface/Controls/tDropDownList.h"
+#include "UserInterface/Core/tUIManager.h"
 
 #include <vector>
 

@@ -9,9 +9,9 @@
 #include "IOInterface/tIOInterface.h"
 #include "Source/Reader/qReaderScreenSupport.h"
 #include "Source/Spine/tKvdGlobals.h"
-#include "UserInterface/tDropDownList.h"
-#include "UserInterface/tLabel.h"
-#include "UserInterface/tUINotifyEventArgs.h"
+#include "UserInterface/Controls/tDropDownList.h"
+#include "UserInterface/Controls/tLabel.h"
+#include "UserInterface/Core/tUINotifyEventArgs.h"
 
 #include <algorithm>
 #include <cstring>

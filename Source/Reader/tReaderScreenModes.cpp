@@ -8,10 +8,10 @@
 #include "Source/Reader/tIconBar.h"
 #include "Source/Reader/tPageDisplay.h"
 #include "Source/Reader/tZoomBar.h"
-#include "UserInterface/tPopupControl.h"
-#include "UserInterface/tRichText.h"
-#include "UserInterface/tUIManager.h"
-#include "UserInterface/tUIMouseEventArgs.h"
+#include "UserInterface/Controls/tPopupControl.h"
+#include "UserInterface/Controls/tRichText.h"
+#include "UserInterface/Core/tUIManager.h"
+#include "UserInterface/Core/tUIMouseEventArgs.h"
 
 #include <algorithm>
 

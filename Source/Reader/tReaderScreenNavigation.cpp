@@ -13,11 +13,11 @@
 #include "Source/Reader/tReaderPaging.h"
 #include "Source/Reader/tZoomBar.h"
 #include "SystemInterface/tFrameTimeManager.h"
-#include "UserInterface/tButtonBase.h"
-#include "UserInterface/tPopupControl.h"
-#include "UserInterface/tUIKeyEventArgs.h"
-#include "UserInterface/tUIMouseEventArgs.h"
-#include "UserInterface/tUINotifyEventArgs.h"
+#include "UserInterface/Controls/tButtonBase.h"
+#include "UserInterface/Controls/tPopupControl.h"
+#include "UserInterface/Core/tUIKeyEventArgs.h"
+#include "UserInterface/Core/tUIMouseEventArgs.h"
+#include "UserInterface/Core/tUINotifyEventArgs.h"
 
 namespace
 {

@@ -20,11 +20,11 @@
 #include "Source/StandIns/tComicBookLibrary.h"
 #include "SystemInterface/qThread.h"
 #include "SystemInterface/tScopedLock.h"
-#include "UserInterface/tJXQMovieControl.h"
-#include "UserInterface/tMessageDialog.h"
-#include "UserInterface/tModalManager.h"
-#include "UserInterface/tUIManager.h"
-#include "UserInterface/tUIScreen.h"
+#include "UserInterface/Controls/tJXQMovieControl.h"
+#include "UserInterface/Core/tUIManager.h"
+#include "UserInterface/Core/tUIScreen.h"
+#include "UserInterface/Modals/tMessageDialog.h"
+#include "UserInterface/Modals/tModalManager.h"
 
 #include <chrono>
 #include <memory>

@@ -12,7 +12,7 @@
 #include "Source/Reader/tIconBar.h"
 #include "Source/Reader/tPageDisplay.h"
 #include "Source/Reader/tReaderPaging.h"
-#include "UserInterface/tButtonBase.h"
+#include "UserInterface/Controls/tButtonBase.h"
 
 using namespace ReaderScreen;
 

@@ -15,13 +15,13 @@
 #include "Source/Reader/tPageDisplay.h"
 #include "Source/Reader/tZoomBar.h"
 #include "Source/tFreeImageLibImage.h"
-#include "UserInterface/tButtonBase.h"
-#include "UserInterface/tLabel.h"
-#include "UserInterface/tPopupControl.h"
-#include "UserInterface/tStackLayout.h"
-#include "UserInterface/tUIManager.h"
-#include "UserInterface/tUIMouseEventArgs.h"
-#include "UserInterface/tUIXmlSerializer.h"
+#include "UserInterface/Controls/tButtonBase.h"
+#include "UserInterface/Controls/tLabel.h"
+#include "UserInterface/Controls/tPopupControl.h"
+#include "UserInterface/Core/tUIManager.h"
+#include "UserInterface/Core/tUIMouseEventArgs.h"
+#include "UserInterface/Files/tUIXmlSerializer.h"
+#include "UserInterface/Layout/tStackLayout.h"
 
 #include <algorithm>
 #include <cstdio>

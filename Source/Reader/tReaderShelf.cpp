@@ -12,13 +12,13 @@
 #include "Source/StandIns/tComicBookLibrary.h"
 #include "Source/StandIns/tTitleData.h"
 #include "SystemInterface/tScopedLock.h"
-#include "UserInterface/tButtonBase.h"
-#include "UserInterface/tDropDownList.h"
-#include "UserInterface/tLabel.h"
-#include "UserInterface/tPopupControl.h"
-#include "UserInterface/tUIManager.h"
-#include "UserInterface/tUINotifyEventArgs.h"
-#include "UserInterface/tUIXmlSerializer.h"
+#include "UserInterface/Controls/tButtonBase.h"
+#include "UserInterface/Controls/tDropDownList.h"
+#include "UserInterface/Controls/tLabel.h"
+#include "UserInterface/Controls/tPopupControl.h"
+#include "UserInterface/Core/tUIManager.h"
+#include "UserInterface/Core/tUINotifyEventArgs.h"
+#include "UserInterface/Files/tUIXmlSerializer.h"
 
 #include <algorithm>
 #include <memory>

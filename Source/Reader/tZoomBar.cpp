@@ -6,14 +6,14 @@
 #include "Source/Spine/tMainGameLoop.h"
 #include "SystemInterface/Settings/tPreferences.h"
 #include "SystemInterface/tFrameTimeManager.h"
-#include "UserInterface/tDirectLayout.h"
-#include "UserInterface/tImageControl.h"
-#include "UserInterface/tObjectMetaData.h"
-#include "UserInterface/tStackLayout.h"
-#include "UserInterface/tUIManager.h"
-#include "UserInterface/tUIProperty.h"
-#include "UserInterface/tUIPropertyValueConverter.h"
-#include "UserInterface/tUIXmlSerializer.h"
+#include "UserInterface/Controls/tImageControl.h"
+#include "UserInterface/Core/tObjectMetaData.h"
+#include "UserInterface/Core/tUIManager.h"
+#include "UserInterface/Core/tUIProperty.h"
+#include "UserInterface/Core/tUIPropertyValueConverter.h"
+#include "UserInterface/Files/tUIXmlSerializer.h"
+#include "UserInterface/Layout/tDirectLayout.h"
+#include "UserInterface/Layout/tStackLayout.h"
 
 #include <algorithm>
 #include <string>

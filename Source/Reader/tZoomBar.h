@@ -13,7 +13,7 @@
 #include "MemoryAndData/tAutoPtr.h"
 #include "Source/Reader/eResizeEffect.h"
 #include "Source/Reader/eZoomMode.h"
-#include "UserInterface/tUIControl.h"
+#include "UserInterface/Core/tUIControl.h"
 
 #include <cstdint>
 

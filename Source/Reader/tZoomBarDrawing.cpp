@@ -5,10 +5,10 @@
 #include "Source/Spine/tMainGameLoop.h"
 #include "SystemInterface/Settings/tPreferences.h"
 #include "SystemInterface/tFrameTimeManager.h"
-#include "UserInterface/tDirectLayout.h"
-#include "UserInterface/tImageControl.h"
-#include "UserInterface/tStackLayout.h"
-#include "UserInterface/tUIManager.h"
+#include "UserInterface/Controls/tImageControl.h"
+#include "UserInterface/Core/tUIManager.h"
+#include "UserInterface/Layout/tDirectLayout.h"
+#include "UserInterface/Layout/tStackLayout.h"
 
 #include <algorithm>
 #include <cstring>

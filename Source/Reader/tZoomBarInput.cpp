@@ -3,8 +3,8 @@
 #include "Platform/qEngineKeys.h"
 #include "Source/Reader/qZoomBarGeometry.h"
 #include "Source/Reader/tZoomBar.h"
-#include "UserInterface/tImageControl.h"
-#include "UserInterface/tStackLayout.h"
+#include "UserInterface/Controls/tImageControl.h"
+#include "UserInterface/Layout/tStackLayout.h"
 
 void tZoomBar::mSwallowMouseHandler(void*, tUIMouseEventArgs* args)
 {

@@ -1,8 +1,8 @@
 #include "Source/Spine/tBusyModal.h"
 
 #include "SystemInterface/tFrameTimeManager.h"
-#include "UserInterface/tRichText.h"
-#include "UserInterface/tUIControl.h"
+#include "UserInterface/Controls/tRichText.h"
+#include "UserInterface/Core/tUIControl.h"
 
 const tString kBusyModaXMLFile("res://UIXML/BusyModal.xml");
 

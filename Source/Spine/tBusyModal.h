@@ -1,7 +1,7 @@
 #pragma once
 
 #include "StringsAndText/tString.h"
-#include "UserInterface/tModalDialog.h"
+#include "UserInterface/Modals/tModalDialog.h"
 
 #include <vector>
 

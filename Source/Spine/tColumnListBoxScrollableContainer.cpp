@@ -1,11 +1,11 @@
 #include "Source/Spine/tColumnListBoxScrollableContainer.h"
 
-#include "UserInterface/tColumnListBox.h"
-#include "UserInterface/tDirectLayout.h"
-#include "UserInterface/tObjectMetaData.h"
-#include "UserInterface/tScrollBar.h"
-#include "UserInterface/tUIManager.h"
-#include "UserInterface/tUIProperty.h"
+#include "UserInterface/Controls/tColumnListBox.h"
+#include "UserInterface/Controls/tScrollBar.h"
+#include "UserInterface/Core/tObjectMetaData.h"
+#include "UserInterface/Core/tUIManager.h"
+#include "UserInterface/Core/tUIProperty.h"
+#include "UserInterface/Layout/tDirectLayout.h"
 
 #include <algorithm>
 #include <cstdlib>

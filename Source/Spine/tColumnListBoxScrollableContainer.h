@@ -1,8 +1,8 @@
 #pragma once
 
-#include "UserInterface/tScrollableContainerControl.h"
-#include "UserInterface/tUIRect.h"
-#include "UserInterface/tUIThickness.h"
+#include "UserInterface/Controls/tScrollableContainerControl.h"
+#include "UserInterface/Core/tUIRect.h"
+#include "UserInterface/Core/tUIThickness.h"
 
 class tColumnListBox;
 

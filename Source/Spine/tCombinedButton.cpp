@@ -1,8 +1,8 @@
 #include "Source/Spine/tCombinedButton.h"
 
-#include "UserInterface/tObjectMetaData.h"
-#include "UserInterface/tUIManager.h"
-#include "UserInterface/tUIProperty.h"
+#include "UserInterface/Core/tObjectMetaData.h"
+#include "UserInterface/Core/tUIManager.h"
+#include "UserInterface/Core/tUIProperty.h"
 
 #include <algorithm>
 #include <map>

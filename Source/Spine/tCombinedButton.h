@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UserInterface/tButton.h"
+#include "UserInterface/Controls/tButton.h"
 
 // A push button paired by name with a partner button: it looks pressed while
 // the partner is pressed ("OnPartnerDown") and lights up while the mouse is

@@ -2,14 +2,14 @@
 
 #include "DrawText/tTextAttributes.h"
 #include "Platform/qEngineKeys.h"
-#include "UserInterface/tButton.h"
-#include "UserInterface/tDirectLayout.h"
-#include "UserInterface/tEditText.h"
-#include "UserInterface/tLabel.h"
-#include "UserInterface/tObjectMetaData.h"
-#include "UserInterface/tUIKeyEventArgs.h"
-#include "UserInterface/tUIManager.h"
-#include "UserInterface/tUIProperty.h"
+#include "UserInterface/Controls/tButton.h"
+#include "UserInterface/Controls/tEditText.h"
+#include "UserInterface/Controls/tLabel.h"
+#include "UserInterface/Core/tObjectMetaData.h"
+#include "UserInterface/Core/tUIKeyEventArgs.h"
+#include "UserInterface/Core/tUIManager.h"
+#include "UserInterface/Core/tUIProperty.h"
+#include "UserInterface/Layout/tDirectLayout.h"
 
 #include <algorithm>
 

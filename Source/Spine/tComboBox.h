@@ -1,8 +1,8 @@
 #pragma once
 
 #include "GraphicsUtil/tColor.h"
-#include "UserInterface/UITextAlignment.h"
-#include "UserInterface/tDropDownList.h"
+#include "UserInterface/Controls/tDropDownList.h"
+#include "UserInterface/Text/UITextAlignment.h"
 
 #include <vector>
 

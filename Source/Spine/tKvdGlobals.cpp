@@ -20,14 +20,14 @@
 #include "SystemInterface/Settings/tPreferences.h"
 #include "SystemInterface/Settings/tStringManager.h"
 #include "SystemInterface/tScopedLock.h"
-#include "UserInterface/tButton.h"
-#include "UserInterface/tLabel.h"
-#include "UserInterface/tMessageDialog.h"
-#include "UserInterface/tModalManager.h"
-#include "UserInterface/tUIManager.h"
-#include "UserInterface/tUIScreen.h"
-#include "UserInterface/tUITheme.h"
-#include "UserInterface/tUIXmlSerializer.h"
+#include "UserInterface/Controls/tButton.h"
+#include "UserInterface/Controls/tLabel.h"
+#include "UserInterface/Core/tUIManager.h"
+#include "UserInterface/Core/tUIScreen.h"
+#include "UserInterface/Core/tUITheme.h"
+#include "UserInterface/Files/tUIXmlSerializer.h"
+#include "UserInterface/Modals/tMessageDialog.h"
+#include "UserInterface/Modals/tModalManager.h"
 
 #include <tinyxml.h>
 

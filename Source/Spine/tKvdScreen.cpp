@@ -1,8 +1,8 @@
 #include "Source/Spine/tKvdScreen.h"
 
-#include "UserInterface/tButton.h"
-#include "UserInterface/tUIControl.h"
-#include "UserInterface/tUIManager.h"
+#include "UserInterface/Controls/tButton.h"
+#include "UserInterface/Core/tUIControl.h"
+#include "UserInterface/Core/tUIManager.h"
 
 tKvdScreen::tKvdScreen(tMainGameLoop* loop) : fMainGameLoop(loop)
 {

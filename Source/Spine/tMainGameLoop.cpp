@@ -27,11 +27,11 @@
 #include "Source/StandIns/tKvdLogin.h"
 #include "Source/StandIns/tStoreScreen.h"
 #include "SystemInterface/Settings/tPreferences.h"
-#include "UserInterface/tModal.h"
-#include "UserInterface/tModalManager.h"
-#include "UserInterface/tUIControl.h"
-#include "UserInterface/tUIKeyEventArgs.h"
-#include "UserInterface/tUIManager.h"
+#include "UserInterface/Core/tUIControl.h"
+#include "UserInterface/Core/tUIKeyEventArgs.h"
+#include "UserInterface/Core/tUIManager.h"
+#include "UserInterface/Modals/tModal.h"
+#include "UserInterface/Modals/tModalManager.h"
 
 #include <ctime>
 

@@ -18,10 +18,10 @@
 #include "Source/StandIns/tDownloadManager.h"
 #include "SystemInterface/Settings/tStringManager.h"
 #include "SystemInterface/qThread.h"
-#include "UserInterface/tMessageDialog.h"
-#include "UserInterface/tModalManager.h"
-#include "UserInterface/tUIManager.h"
-#include "UserInterface/tUIScreen.h"
+#include "UserInterface/Core/tUIManager.h"
+#include "UserInterface/Core/tUIScreen.h"
+#include "UserInterface/Modals/tMessageDialog.h"
+#include "UserInterface/Modals/tModalManager.h"
 
 namespace
 {

@@ -22,10 +22,10 @@
 #include "SystemInterface/Settings/tPreferences.h"
 #include "SystemInterface/Settings/tPrefsManager.h"
 #include "SystemInterface/Settings/tStringManager.h"
-#include "UserInterface/tMessageDialog.h"
-#include "UserInterface/tModalManager.h"
-#include "UserInterface/tUIManager.h"
-#include "UserInterface/tUIScreen.h"
+#include "UserInterface/Core/tUIManager.h"
+#include "UserInterface/Core/tUIScreen.h"
+#include "UserInterface/Modals/tMessageDialog.h"
+#include "UserInterface/Modals/tModalManager.h"
 
 namespace
 {

@@ -1,9 +1,9 @@
 #include "Source/Spine/tScrollBox.h"
 
-#include "UserInterface/tDirectLayout.h"
-#include "UserInterface/tDockLayout.h"
-#include "UserInterface/tObjectMetaData.h"
-#include "UserInterface/tScrollBar.h"
+#include "UserInterface/Controls/tScrollBar.h"
+#include "UserInterface/Core/tObjectMetaData.h"
+#include "UserInterface/Layout/tDirectLayout.h"
+#include "UserInterface/Layout/tDockLayout.h"
 
 tScrollBox::tScrollBox()
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UserInterface/tScrollableContainerControl.h"
+#include "UserInterface/Controls/tScrollableContainerControl.h"
 
 #include <cstdint>
 #include <deque>

@@ -1,15 +1,15 @@
 #include "Source/Spine/tScrollingListBox.h"
 
 #include "Graphics/tUIStretchyBitmapData.h"
-#include "UserInterface/tDirectLayout.h"
-#include "UserInterface/tObjectMetaData.h"
-#include "UserInterface/tRepeatingButton.h"
-#include "UserInterface/tScrollBar.h"
-#include "UserInterface/tStackLayout.h"
-#include "UserInterface/tThumbButton.h"
-#include "UserInterface/tUIManager.h"
-#include "UserInterface/tUIProperty.h"
-#include "UserInterface/tUIPropertyValueConverter.h"
+#include "UserInterface/Controls/tRepeatingButton.h"
+#include "UserInterface/Controls/tScrollBar.h"
+#include "UserInterface/Controls/tThumbButton.h"
+#include "UserInterface/Core/tObjectMetaData.h"
+#include "UserInterface/Core/tUIManager.h"
+#include "UserInterface/Core/tUIProperty.h"
+#include "UserInterface/Core/tUIPropertyValueConverter.h"
+#include "UserInterface/Layout/tDirectLayout.h"
+#include "UserInterface/Layout/tStackLayout.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Graphics/tUIStretchyBitmapDesc.h"
-#include "UserInterface/tListBox.h"
-#include "UserInterface/tUIThickness.h"
+#include "UserInterface/Controls/tListBox.h"
+#include "UserInterface/Core/tUIThickness.h"
 
 #include <cstdint>
 

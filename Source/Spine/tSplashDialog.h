@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UserInterface/tModalDialog.h"
+#include "UserInterface/Modals/tModalDialog.h"
 
 class tUIControl;
 

@@ -2,9 +2,9 @@
 
 #include "Graphics/tUIBitmapData.h"
 #include "Graphics/tUIGraphicsInterface.h"
-#include "UserInterface/tObjectMetaData.h"
-#include "UserInterface/tUIManager.h"
-#include "UserInterface/tUIProperty.h"
+#include "UserInterface/Core/tObjectMetaData.h"
+#include "UserInterface/Core/tUIManager.h"
+#include "UserInterface/Core/tUIProperty.h"
 
 namespace
 {

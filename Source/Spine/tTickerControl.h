@@ -1,7 +1,7 @@
 #pragma once
 
 #include "StringsAndText/tString.h"
-#include "UserInterface/tUIControl.h"
+#include "UserInterface/Core/tUIControl.h"
 
 #include <cstdint>
 #include <vector>

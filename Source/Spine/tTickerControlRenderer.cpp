@@ -2,7 +2,7 @@
 
 #include "Graphics/tUIGraphicsInterface.h"
 #include "Source/Spine/tTickerControl.h"
-#include "UserInterface/tCommonControlRenderer.h"
+#include "UserInterface/Core/tCommonControlRenderer.h"
 
 void tTickerControlRenderer::mOnRender(const tUIControl* control,
                                        tUIGraphicsInterface* graphics) const

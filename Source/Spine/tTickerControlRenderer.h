@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UserInterface/tUIRenderer.h"
+#include "UserInterface/Core/tUIRenderer.h"
 
 // The ticker's strip: background and border as every control, then the
 // current text's bitmap at the ticker's position, top-aligned, unscaled.

@@ -6,12 +6,12 @@
 #include "Source/StandIns/tComicBookLibrary.h"
 #include "Source/StandIns/tOptionsWindow.h"
 #include "Source/StandIns/tStoreScreen.h"
-#include "UserInterface/tButtonBase.h"
-#include "UserInterface/tModalManager.h"
-#include "UserInterface/tUIManager.h"
-#include "UserInterface/tUINotifyEventArgs.h"
-#include "UserInterface/tUIScreen.h"
-#include "UserInterface/tUIXmlSerializer.h"
+#include "UserInterface/Controls/tButtonBase.h"
+#include "UserInterface/Core/tUIManager.h"
+#include "UserInterface/Core/tUINotifyEventArgs.h"
+#include "UserInterface/Core/tUIScreen.h"
+#include "UserInterface/Files/tUIXmlSerializer.h"
+#include "UserInterface/Modals/tModalManager.h"
 
 #include <cstdio>
 

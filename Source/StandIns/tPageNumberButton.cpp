@@ -1,6 +1,6 @@
 #include "Source/StandIns/tPageNumberButton.h"
 
-#include "UserInterface/tObjectMetaData.h"
+#include "UserInterface/Core/tObjectMetaData.h"
 
 tPageNumberButton::tPageNumberButton() = default;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UserInterface/tButton.h"
+#include "UserInterface/Controls/tButton.h"
 
 // The title browser's page button, so far only a push button under its own
 // tag, table and renderer name; its page number and digit strip come with the

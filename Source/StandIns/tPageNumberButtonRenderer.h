@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UserInterface/tButton.h"
+#include "UserInterface/Controls/tButton.h"
 
 // Draws a page button's face as every push button's; the digits come with
 // the page number.

@@ -15,8 +15,8 @@
 #include "Graphics/tPrimitiveGroup.h"
 #include "Source/ControlLibrary/tApplicationControlLibrary.h"
 #include "Source/tools/tShelfPreview.h"
-#include "UserInterface/tUIManager.h"
-#include "UserInterface/tUIScreen.h"
+#include "UserInterface/Core/tUIManager.h"
+#include "UserInterface/Core/tUIScreen.h"
 #include "UserInterface/tools/tFrameToPNG.h"
 
 #include <cstdio>

@@ -7,7 +7,7 @@
 // manager, its graphics interface, the application's control library and the
 // assets folder of the skin are the caller's.
 
-#include "UserInterface/tUIPoint.h"
+#include "UserInterface/Core/tUIPoint.h"
 
 #include <vector>
 

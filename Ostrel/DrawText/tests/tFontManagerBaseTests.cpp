@@ -4,7 +4,7 @@
 #include "Image/Codecs/tBMPImage.h"
 #include "Image/PixelLayouts.h"
 #include "Image/PixelUtilities.h"
-#include "UserInterface/tFont.h"
+#include "UserInterface/Core/tFont.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "DrawText/tTextString.h"
-#include "UserInterface/tFont.h"
+#include "UserInterface/Core/tFont.h"
 
 #include <gtest/gtest.h>
 

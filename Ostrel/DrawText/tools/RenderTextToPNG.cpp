@@ -19,7 +19,7 @@
 #include "Files/tIOUtils.h"
 #include "Image/Codecs/tBMPImage.h"
 #include "Image/Codecs/tPNGImage.h"
-#include "UserInterface/tFont.h"
+#include "UserInterface/Core/tFont.h"
 
 #include <cctype>
 #include <cerrno>

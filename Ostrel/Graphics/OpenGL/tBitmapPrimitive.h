@@ -2,7 +2,7 @@
 
 #include "Graphics/OpenGL/tOpenGLPrimitive.h"
 #include "Graphics/tDistortionPoints.h"
-#include "UserInterface/tUIRect.h"
+#include "UserInterface/Core/tUIRect.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 
 #include "Graphics/OpenGL/tOpenGLPrimitive.h"
 #include "StringsAndText/tString.h"
-#include "UserInterface/tFont.h"
+#include "UserInterface/Core/tFont.h"
 
 #include <cstdint>
 

@@ -16,9 +16,9 @@
 #include "Application/qMain.h"
 #include "DrawText/tFontManagerBase.h"
 #include "Graphics/tPrimitiveGroup.h"
-#include "UserInterface/tUIManager.h"
-#include "UserInterface/tUIScreen.h"
-#include "UserInterface/tUIXmlSerializer.h"
+#include "UserInterface/Core/tUIManager.h"
+#include "UserInterface/Core/tUIScreen.h"
+#include "UserInterface/Files/tUIXmlSerializer.h"
 #include "UserInterface/tools/tFrameToPNG.h"
 
 #include <filesystem>

@@ -4,7 +4,7 @@
 #include "Files/tIOUtils.h"
 #include "Image/Codecs/tBMPImage.h"
 #include "Image/Codecs/tPNGImage.h"
-#include "UserInterface/tUIManager.h"
+#include "UserInterface/Core/tUIManager.h"
 
 #include <GL/gl.h>
 #include <dirent.h>

@@ -3,14 +3,14 @@
 ostrel_test(AppControlLibraryTests
   SOURCES
     ${PROJECT_SOURCE_DIR}/Ostrel/Application/tests/support/tEngineStandIns.cpp
-    ${PROJECT_SOURCE_DIR}/Ostrel/UserInterface/tests/tButtonTestFixture.h
-    ${PROJECT_SOURCE_DIR}/Ostrel/UserInterface/tests/tButtonTestFixture.cpp
+    ${PROJECT_SOURCE_DIR}/Ostrel/UserInterface/TestKit/tButtonTestFixture.h
+    ${PROJECT_SOURCE_DIR}/Ostrel/UserInterface/TestKit/tButtonTestFixture.cpp
     tests/tApplicationControlLibraryTests.cpp
   DEPS AppControlLibrary OstrelUILayoutFiles OstrelUserInterface OstrelUITestKit
   LABEL app)
 if(TARGET AppControlLibraryTests)
   target_include_directories(AppControlLibraryTests PRIVATE
-    ${PROJECT_SOURCE_DIR}/Ostrel/UserInterface/tests)
+    ${PROJECT_SOURCE_DIR}/Ostrel/UserInterface/TestKit)
 endif()
 
 # The library's life on a manager of its own: added after the default library,
@@ -27,14 +27,14 @@ ostrel_test(AppControlLibraryLifetimeTests
 ostrel_test(AppControlsPixelTests
   SOURCES
     ${PROJECT_SOURCE_DIR}/Ostrel/Application/tests/support/tEngineStandIns.cpp
-    ${PROJECT_SOURCE_DIR}/Ostrel/UserInterface/tests/tUIRealDisplayFixture.h
+    ${PROJECT_SOURCE_DIR}/Ostrel/UserInterface/TestKit/tUIRealDisplayFixture.h
     tests/tApplicationControlsPixelTests.cpp
   DEPS AppControlLibrary OstrelUILayoutFiles OstrelUserInterface OstrelUITestKit OstrelPlatform
   LABEL app)
 if(TARGET AppControlsPixelTests)
   target_include_directories(AppControlsPixelTests PRIVATE
     ${PROJECT_SOURCE_DIR}/Ostrel/Application/tests
-    ${PROJECT_SOURCE_DIR}/Ostrel/UserInterface/tests)
+    ${PROJECT_SOURCE_DIR}/Ostrel/UserInterface/TestKit)
   ostrel_copy_fonts("${CMAKE_CURRENT_BINARY_DIR}/Fonts")
   target_compile_definitions(AppControlsPixelTests PRIVATE
     OSTREL_TEST_FONTS_DIR="${CMAKE_CURRENT_BINARY_DIR}/Fonts"

@@ -5,10 +5,10 @@
 
 #include "Source/ControlLibrary/tApplicationControlLibrary.h"
 #include "Source/Spine/tTickerControl.h"
-#include "UserInterface/tButton.h"
-#include "UserInterface/tUIControlLibrary.h"
-#include "UserInterface/tUIManager.h"
-#include "UserInterface/tests/support/tUITestGraphicsInterface.h"
+#include "UserInterface/Controls/tButton.h"
+#include "UserInterface/Core/tUIControlLibrary.h"
+#include "UserInterface/Core/tUIManager.h"
+#include "UserInterface/TestKit/tUITestGraphicsInterface.h"
 
 #include <gtest/gtest.h>
 

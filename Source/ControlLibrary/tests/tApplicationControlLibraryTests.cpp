@@ -2,7 +2,7 @@
 // the table's class with its property table, "Button" stays the default
 // library's, the renderers are shared by name, and both registration orders.
 
-#include "tButtonTestFixture.h"
+#include "UserInterface/TestKit/tButtonTestFixture.h"
 
 #include "Source/ControlLibrary/tApplicationControlLibrary.h"
 #include "Source/Reader/tIconBar.h"
@@ -21,13 +21,13 @@
 #include "Source/Spine/tTickerControlRenderer.h"
 #include "Source/StandIns/tPageNumberButton.h"
 #include "Source/StandIns/tPageNumberButtonRenderer.h"
-#include "UserInterface/tButton.h"
-#include "UserInterface/tColumnListBox.h"
-#include "UserInterface/tEditText.h"
-#include "UserInterface/tUIControlLibrary.h"
-#include "UserInterface/tUIMetaData.h"
-#include "UserInterface/tUIResourceManager.h"
-#include "UserInterface/tUIXmlSerializer.h"
+#include "UserInterface/Controls/tButton.h"
+#include "UserInterface/Controls/tColumnListBox.h"
+#include "UserInterface/Controls/tEditText.h"
+#include "UserInterface/Core/tUIControlLibrary.h"
+#include "UserInterface/Core/tUIMetaData.h"
+#include "UserInterface/Core/tUIResourceManager.h"
+#include "UserInterface/Files/tUIXmlSerializer.h"
 
 #include <iterator>
 #include <memory>
@@ -138,16 +138,11 @@ TEST_F(tApplicationLibraryTest, TagsStandInTheirRegistrationOrder)
             classes.push_back(Text((*table)->mGetClassName()));
     const std::vector<std::string> expected = {
         "tButton", // the shelf's icon, under the push button's table
-        "tIconBar",
-        "tZoomBar",
-        "tScrollingListBox",
-        "tPageDisplay",
-        "tTickerControl",
-        "tPageNumberButton",
-        "tComboBox",
-        "tColumnListBoxScrollableContainer",
-        "tScrollBox",
-        "tCombinedButton",
+        "tIconBar",          "tZoomBar",
+        "tScrollingListBox", "tPageDisplay",
+        "tTickerControl",    "tPageNumberButton",
+        "tComboBox",         "tColumnListBoxScrollableContainer",
+        "tScrollBox",        "tCombinedButton",
     };
     EXPECT_EQ(classes, expected);
 }

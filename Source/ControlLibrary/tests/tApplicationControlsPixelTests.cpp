@@ -3,17 +3,17 @@
 // virtual X server: the ticker's text moves between frames, and the combined
 // button looks pressed while its partner is held.
 
-#include "tUIRealDisplayFixture.h"
+#include "UserInterface/TestKit/tUIRealDisplayFixture.h"
 
 #include "Source/ControlLibrary/tApplicationControlLibrary.h"
 #include "Source/Spine/tCombinedButton.h"
 #include "Source/Spine/tTickerControl.h"
-#include "UserInterface/tButton.h"
-#include "UserInterface/tColumnListBox.h"
-#include "UserInterface/tLabel.h"
-#include "UserInterface/tUIScreen.h"
-#include "UserInterface/tUIXmlSerializer.h"
-#include "UserInterface/tests/support/tUITestInput.h"
+#include "UserInterface/Controls/tButton.h"
+#include "UserInterface/Controls/tColumnListBox.h"
+#include "UserInterface/Controls/tLabel.h"
+#include "UserInterface/Core/tUIScreen.h"
+#include "UserInterface/Files/tUIXmlSerializer.h"
+#include "UserInterface/TestKit/tUITestInput.h"
 
 #include <string>
 

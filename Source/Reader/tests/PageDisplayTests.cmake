@@ -4,8 +4,8 @@
 ostrel_test(AppReaderPageDisplayTests
   SOURCES
     ${PROJECT_SOURCE_DIR}/Ostrel/Application/tests/support/tEngineStandIns.cpp
-    ${PROJECT_SOURCE_DIR}/Ostrel/UserInterface/tests/tUIManagerFixture.h
-    ${PROJECT_SOURCE_DIR}/Ostrel/UserInterface/tests/tUIManagerFixture.cpp
+    ${PROJECT_SOURCE_DIR}/Ostrel/UserInterface/TestKit/tUIManagerFixture.h
+    ${PROJECT_SOURCE_DIR}/Ostrel/UserInterface/TestKit/tUIManagerFixture.cpp
     tests/tPageDisplayTestSupport.h
     tests/tPageTurnValues.h
     tests/tPageDisplayTests.cpp
@@ -27,7 +27,7 @@ endif()
 ostrel_test(AppReaderPageDisplayPixelTests
   SOURCES
     ${PROJECT_SOURCE_DIR}/Ostrel/Application/tests/support/tEngineStandIns.cpp
-    ${PROJECT_SOURCE_DIR}/Ostrel/UserInterface/tests/tUIRealDisplayFixture.h
+    ${PROJECT_SOURCE_DIR}/Ostrel/UserInterface/TestKit/tUIRealDisplayFixture.h
     tests/tPageDisplayTestSupport.h
     tests/tPageDisplayPixelTests.cpp
   DEPS AppReader AppComicBook OstrelArchives OstrelImageCodecs OstrelUserInterface
@@ -36,7 +36,7 @@ ostrel_test(AppReaderPageDisplayPixelTests
 if(TARGET AppReaderPageDisplayPixelTests)
   target_include_directories(AppReaderPageDisplayPixelTests PRIVATE
     "${PROJECT_SOURCE_DIR}/Ostrel/Application/tests"
-    "${PROJECT_SOURCE_DIR}/Ostrel/UserInterface/tests")
+    "${PROJECT_SOURCE_DIR}/Ostrel/UserInterface/TestKit")
   target_compile_definitions(AppReaderPageDisplayPixelTests PRIVATE
     OSTREL_TEST_OUTPUT_DIR="${CMAKE_BINARY_DIR}/Testing/Temporary")
 endif()

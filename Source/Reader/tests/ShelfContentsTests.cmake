@@ -4,8 +4,8 @@
 ostrel_test(AppShelfContentsTests
   SOURCES
     ${PROJECT_SOURCE_DIR}/Ostrel/Application/tests/support/tEngineStandIns.cpp
-    ${PROJECT_SOURCE_DIR}/Ostrel/UserInterface/tests/tButtonTestFixture.h
-    ${PROJECT_SOURCE_DIR}/Ostrel/UserInterface/tests/tButtonTestFixture.cpp
+    ${PROJECT_SOURCE_DIR}/Ostrel/UserInterface/TestKit/tButtonTestFixture.h
+    ${PROJECT_SOURCE_DIR}/Ostrel/UserInterface/TestKit/tButtonTestFixture.cpp
     tests/tShelfTestFixture.h
     tests/tFakeReader.h
     tests/tShelfContentsTestSupport.h
@@ -17,7 +17,7 @@ ostrel_test(AppShelfContentsTests
   LABEL app)
 if(TARGET AppShelfContentsTests)
   target_include_directories(AppShelfContentsTests PRIVATE
-    ${PROJECT_SOURCE_DIR}/Ostrel/UserInterface/tests
+    ${PROJECT_SOURCE_DIR}/Ostrel/UserInterface/TestKit
     ${PROJECT_SOURCE_DIR}/Ostrel/Application/tests)
   target_compile_definitions(AppShelfContentsTests PRIVATE
     COMIC_READER_APP_FOLDER="${CMAKE_BINARY_DIR}/Source")
@@ -30,7 +30,7 @@ endif()
 ostrel_test(AppShelfContentsPixelTests
   SOURCES
     ${PROJECT_SOURCE_DIR}/Ostrel/Application/tests/support/tEngineStandIns.cpp
-    ${PROJECT_SOURCE_DIR}/Ostrel/UserInterface/tests/tUIRealDisplayFixture.h
+    ${PROJECT_SOURCE_DIR}/Ostrel/UserInterface/TestKit/tUIRealDisplayFixture.h
     tests/tShelfPixelFixture.h
     tests/tFakeReader.h
     tests/tShelfContentsPixelTests.cpp
@@ -40,7 +40,7 @@ ostrel_test(AppShelfContentsPixelTests
 if(TARGET AppShelfContentsPixelTests)
   target_include_directories(AppShelfContentsPixelTests PRIVATE
     ${PROJECT_SOURCE_DIR}/Ostrel/Application/tests
-    ${PROJECT_SOURCE_DIR}/Ostrel/UserInterface/tests)
+    ${PROJECT_SOURCE_DIR}/Ostrel/UserInterface/TestKit)
   target_compile_definitions(AppShelfContentsPixelTests PRIVATE
     COMIC_READER_APP_FOLDER="${CMAKE_BINARY_DIR}/Source"
     OSTREL_TEST_OUTPUT_DIR="${CMAKE_BINARY_DIR}/Testing/Temporary")

@@ -3,8 +3,8 @@
 ostrel_test(AppShelfTests
   SOURCES
     ${PROJECT_SOURCE_DIR}/Ostrel/Application/tests/support/tEngineStandIns.cpp
-    ${PROJECT_SOURCE_DIR}/Ostrel/UserInterface/tests/tButtonTestFixture.h
-    ${PROJECT_SOURCE_DIR}/Ostrel/UserInterface/tests/tButtonTestFixture.cpp
+    ${PROJECT_SOURCE_DIR}/Ostrel/UserInterface/TestKit/tButtonTestFixture.h
+    ${PROJECT_SOURCE_DIR}/Ostrel/UserInterface/TestKit/tButtonTestFixture.cpp
     tests/tShelfTestFixture.h
     tests/tIconBarTests.cpp
     tests/tIconBarMotionTests.cpp
@@ -13,7 +13,7 @@ ostrel_test(AppShelfTests
   LABEL app)
 if(TARGET AppShelfTests)
   target_include_directories(AppShelfTests PRIVATE
-    ${PROJECT_SOURCE_DIR}/Ostrel/UserInterface/tests
+    ${PROJECT_SOURCE_DIR}/Ostrel/UserInterface/TestKit
     ${PROJECT_SOURCE_DIR}/Ostrel/Application/tests)
 endif()
 
@@ -22,7 +22,7 @@ endif()
 ostrel_test(AppShelfPixelTests
   SOURCES
     ${PROJECT_SOURCE_DIR}/Ostrel/Application/tests/support/tEngineStandIns.cpp
-    ${PROJECT_SOURCE_DIR}/Ostrel/UserInterface/tests/tUIRealDisplayFixture.h
+    ${PROJECT_SOURCE_DIR}/Ostrel/UserInterface/TestKit/tUIRealDisplayFixture.h
     tests/tShelfPixelFixture.h
     tests/tShelfPixelTests.cpp
   DEPS AppShelfPreview AppControlLibrary OstrelUILayoutFiles OstrelUserInterface OstrelUITestKit
@@ -31,7 +31,7 @@ ostrel_test(AppShelfPixelTests
 if(TARGET AppShelfPixelTests)
   target_include_directories(AppShelfPixelTests PRIVATE
     ${PROJECT_SOURCE_DIR}/Ostrel/Application/tests
-    ${PROJECT_SOURCE_DIR}/Ostrel/UserInterface/tests)
+    ${PROJECT_SOURCE_DIR}/Ostrel/UserInterface/TestKit)
   target_compile_definitions(AppShelfPixelTests PRIVATE
     COMIC_READER_APP_FOLDER="${CMAKE_BINARY_DIR}/Source"
     OSTREL_TEST_OUTPUT_DIR="${CMAKE_BINARY_DIR}/Testing/Temporary")

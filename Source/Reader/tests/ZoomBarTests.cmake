@@ -3,8 +3,8 @@
 ostrel_test(AppZoomBarTests
   SOURCES
     ${PROJECT_SOURCE_DIR}/Ostrel/Application/tests/support/tEngineStandIns.cpp
-    ${PROJECT_SOURCE_DIR}/Ostrel/UserInterface/tests/tButtonTestFixture.h
-    ${PROJECT_SOURCE_DIR}/Ostrel/UserInterface/tests/tButtonTestFixture.cpp
+    ${PROJECT_SOURCE_DIR}/Ostrel/UserInterface/TestKit/tButtonTestFixture.h
+    ${PROJECT_SOURCE_DIR}/Ostrel/UserInterface/TestKit/tButtonTestFixture.cpp
     tests/tZoomBarTestFixture.h
     tests/qZoomBarGeometryTests.cpp
     tests/tZoomBarTests.cpp
@@ -14,7 +14,7 @@ ostrel_test(AppZoomBarTests
   LABEL app)
 if(TARGET AppZoomBarTests)
   target_include_directories(AppZoomBarTests PRIVATE
-    ${PROJECT_SOURCE_DIR}/Ostrel/UserInterface/tests
+    ${PROJECT_SOURCE_DIR}/Ostrel/UserInterface/TestKit
     ${PROJECT_SOURCE_DIR}/Ostrel/Application/tests)
   target_compile_definitions(AppZoomBarTests PRIVATE
     COMIC_READER_SKIN_FOLDER="${PROJECT_SOURCE_DIR}/Source/AppFolder/Skins/Midnight")
@@ -25,7 +25,7 @@ endif()
 ostrel_test(AppZoomBarPixelTests
   SOURCES
     ${PROJECT_SOURCE_DIR}/Ostrel/Application/tests/support/tEngineStandIns.cpp
-    ${PROJECT_SOURCE_DIR}/Ostrel/UserInterface/tests/tUIRealDisplayFixture.h
+    ${PROJECT_SOURCE_DIR}/Ostrel/UserInterface/TestKit/tUIRealDisplayFixture.h
     tests/tZoomBarPixelTests.cpp
   DEPS AppControlLibrary AppReader OstrelUILayoutFiles OstrelUserInterface OstrelUITestKit
        OstrelPlatform
@@ -33,7 +33,7 @@ ostrel_test(AppZoomBarPixelTests
 if(TARGET AppZoomBarPixelTests)
   target_include_directories(AppZoomBarPixelTests PRIVATE
     ${PROJECT_SOURCE_DIR}/Ostrel/Application/tests
-    ${PROJECT_SOURCE_DIR}/Ostrel/UserInterface/tests)
+    ${PROJECT_SOURCE_DIR}/Ostrel/UserInterface/TestKit)
   target_compile_definitions(AppZoomBarPixelTests PRIVATE
     COMIC_READER_APP_FOLDER="${CMAKE_BINARY_DIR}/Source"
     OSTREL_TEST_OUTPUT_DIR="${CMAKE_BINARY_DIR}/Testing/Temporary")

@@ -5,9 +5,9 @@
 
 #include "tShelfContentsTestSupport.h"
 
-#include "UserInterface/tButtonBase.h"
-#include "UserInterface/tEditText.h"
-#include "UserInterface/tLabel.h"
+#include "UserInterface/Controls/tButtonBase.h"
+#include "UserInterface/Controls/tEditText.h"
+#include "UserInterface/Controls/tLabel.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include "Files/tests/tFilesTestSupport.h"
 #include "Source/Reader/tBookmark.h"
 #include "Source/Reader/tReaderShelf.h"
-#include "UserInterface/tDropDownList.h"
-#include "UserInterface/tLabel.h"
+#include "UserInterface/Controls/tDropDownList.h"
+#include "UserInterface/Controls/tLabel.h"
 
 #include <string>
 #include <utility>

@@ -5,10 +5,10 @@
 #include "tShelfTestFixture.h"
 
 #include "Source/Reader/tIconButtonRenderer.h"
-#include "UserInterface/tDockLayout.h"
-#include "UserInterface/tPopupControl.h"
-#include "UserInterface/tUIMetaData.h"
-#include "UserInterface/tUIProperty.h"
+#include "UserInterface/Controls/tPopupControl.h"
+#include "UserInterface/Core/tUIMetaData.h"
+#include "UserInterface/Core/tUIProperty.h"
+#include "UserInterface/Layout/tDockLayout.h"
 
 #include <iterator>
 #include <limits>

@@ -6,7 +6,7 @@
 
 #include "Source/Reader/tIconBarRenderer.h"
 #include "Source/Reader/tIconButtonRenderer.h"
-#include "UserInterface/tSimplePanelRenderer.h"
+#include "UserInterface/Core/tSimplePanelRenderer.h"
 
 namespace
 {

@@ -10,8 +10,8 @@
 #include "Source/ComicBook/tHotSpot.h"
 #include "Source/ComicBook/tests/support/tStoreBookWriter.h"
 #include "Source/Reader/tPageDisplayRenderer.h"
-#include "UserInterface/tests/support/tUITestGraphicsInterface.h"
-#include "UserInterface/tests/support/tUITestInput.h"
+#include "UserInterface/TestKit/tUITestGraphicsInterface.h"
+#include "UserInterface/TestKit/tUITestInput.h"
 
 #include <optional>
 #include <string>

@@ -6,9 +6,9 @@
 #include "tPageDisplayTestSupport.h"
 
 #include "Graphics/tUIBitmapData.h"
-#include "UserInterface/tUIMetaData.h"
-#include "UserInterface/tUIProperty.h"
-#include "UserInterface/tests/support/tUITestGraphicsInterface.h"
+#include "UserInterface/Core/tUIMetaData.h"
+#include "UserInterface/Core/tUIProperty.h"
+#include "UserInterface/TestKit/tUITestGraphicsInterface.h"
 
 #include <algorithm>
 #include <map>

@@ -9,14 +9,14 @@
 // as it was laid out, a middle frame holds while the frame clock is paused,
 // its last frame is close to the page it lands on; all three are PNGs.
 
+#include "UserInterface/TestKit/tUIRealDisplayFixture.h"
 #include "tPageDisplayTestSupport.h"
-#include "tUIRealDisplayFixture.h"
 
 #include "Files/Archives/tests/tZipWriter.h"
 #include "Image/Codecs/tPNGImage.h"
 #include "Source/Reader/tPageDisplayRenderer.h"
-#include "UserInterface/tests/support/tUITestFrameClock.h"
-#include "UserInterface/tests/support/tUITestInput.h"
+#include "UserInterface/TestKit/tUITestFrameClock.h"
+#include "UserInterface/TestKit/tUITestInput.h"
 #include "bench/tBenchDrawnPage.h"
 
 #include <cstdlib>

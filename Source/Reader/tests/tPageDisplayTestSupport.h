@@ -9,9 +9,9 @@
 #include "Source/ComicBook/tests/tLoadingTestSupport.h"
 #include "Source/Reader/tPageDisplay.h"
 #include "Source/Reader/tests/tPageTurnValues.h"
-#include "UserInterface/tDirectLayout.h"
-#include "UserInterface/tUIScreen.h"
-#include "UserInterface/tests/tUIManagerFixture.h"
+#include "UserInterface/Core/tUIScreen.h"
+#include "UserInterface/Layout/tDirectLayout.h"
+#include "UserInterface/TestKit/tUIManagerFixture.h"
 
 #include <chrono>
 #include <map>

@@ -6,7 +6,7 @@
 #include "tPageDisplayTestSupport.h"
 
 #include "Graphics/tUIBitmapData.h"
-#include "UserInterface/tests/support/tUITestFrameClock.h"
+#include "UserInterface/TestKit/tUITestFrameClock.h"
 
 #include <cmath>
 #include <optional>

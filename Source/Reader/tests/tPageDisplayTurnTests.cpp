@@ -6,7 +6,7 @@
 #include "tPageDisplayTestSupport.h"
 
 #include "Graphics/tUIBitmapData.h"
-#include "UserInterface/tests/support/tUITestGraphicsInterface.h"
+#include "UserInterface/TestKit/tUITestGraphicsInterface.h"
 
 #include <algorithm>
 #include <chrono>

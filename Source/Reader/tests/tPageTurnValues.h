@@ -5,7 +5,7 @@
 // gives.
 
 #include "Source/Reader/tPageDisplay.h"
-#include "UserInterface/tUIMetaData.h"
+#include "UserInterface/Core/tUIMetaData.h"
 
 #include <cstdint>
 

@@ -7,9 +7,9 @@
 #include "tReaderScreenTestFixture.h"
 
 #include "Source/ComicBook/tests/support/tStoreBookWriter.h"
-#include "UserInterface/tButtonBase.h"
-#include "UserInterface/tUINotifyEventArgs.h"
-#include "UserInterface/tests/support/tUITestInput.h"
+#include "UserInterface/Controls/tButtonBase.h"
+#include "UserInterface/Core/tUINotifyEventArgs.h"
+#include "UserInterface/TestKit/tUITestInput.h"
 
 #include <string>
 #include <utility>

@@ -5,8 +5,8 @@
 
 #include "Application/tScreenResizedEvent.h"
 #include "Source/Reader/tIconBar.h"
-#include "UserInterface/tRichText.h"
-#include "UserInterface/tests/support/tUITestInput.h"
+#include "UserInterface/Controls/tRichText.h"
+#include "UserInterface/TestKit/tUITestInput.h"
 
 namespace
 {

@@ -10,11 +10,11 @@
 #include "Source/ComicBook/tests/support/tStoreBookWriter.h"
 #include "Source/Spine/tWorkerCount.h"
 #include "SystemInterface/tFrameTimeManager.h"
-#include "UserInterface/tButton.h"
-#include "UserInterface/tButtonBase.h"
-#include "UserInterface/tUIKeyEventArgs.h"
-#include "UserInterface/tUINotifyEventArgs.h"
-#include "UserInterface/tests/support/tUITestInput.h"
+#include "UserInterface/Controls/tButton.h"
+#include "UserInterface/Controls/tButtonBase.h"
+#include "UserInterface/Core/tUIKeyEventArgs.h"
+#include "UserInterface/Core/tUINotifyEventArgs.h"
+#include "UserInterface/TestKit/tUITestInput.h"
 
 #include <map>
 

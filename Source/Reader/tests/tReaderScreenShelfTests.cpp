@@ -20,11 +20,11 @@
 #include "Source/Spine/tWorkerCount.h"
 #include "Source/StandIns/tComicBookLibrary.h"
 #include "Source/StandIns/tTitleData.h"
-#include "UserInterface/tButtonBase.h"
-#include "UserInterface/tEditText.h"
-#include "UserInterface/tPopupControl.h"
-#include "UserInterface/tUINotifyEventArgs.h"
-#include "UserInterface/tests/support/tUITestInput.h"
+#include "UserInterface/Controls/tButtonBase.h"
+#include "UserInterface/Controls/tEditText.h"
+#include "UserInterface/Controls/tPopupControl.h"
+#include "UserInterface/Core/tUINotifyEventArgs.h"
+#include "UserInterface/TestKit/tUITestInput.h"
 
 #include <filesystem>
 

@@ -10,11 +10,11 @@
 #include "Source/ComicBook/tComicBook.h"
 #include "Source/ComicBook/tests/support/tStoreBookWriter.h"
 #include "Source/Reader/tZoomBar.h"
-#include "UserInterface/tButtonBase.h"
-#include "UserInterface/tImageControl.h"
-#include "UserInterface/tPopupControl.h"
-#include "UserInterface/tUINotifyEventArgs.h"
-#include "UserInterface/tests/support/tUITestInput.h"
+#include "UserInterface/Controls/tButtonBase.h"
+#include "UserInterface/Controls/tImageControl.h"
+#include "UserInterface/Controls/tPopupControl.h"
+#include "UserInterface/Core/tUINotifyEventArgs.h"
+#include "UserInterface/TestKit/tUITestInput.h"
 
 namespace
 {

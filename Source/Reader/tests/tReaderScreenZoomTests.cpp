@@ -10,10 +10,10 @@
 #include "Source/ComicBook/tComicBook.h"
 #include "Source/ComicBook/tests/support/tStoreBookWriter.h"
 #include "Source/Reader/tZoomBar.h"
-#include "UserInterface/tButtonBase.h"
-#include "UserInterface/tPopupControl.h"
-#include "UserInterface/tStackLayout.h"
-#include "UserInterface/tUIMouseEventArgs.h"
+#include "UserInterface/Controls/tButtonBase.h"
+#include "UserInterface/Controls/tPopupControl.h"
+#include "UserInterface/Core/tUIMouseEventArgs.h"
+#include "UserInterface/Layout/tStackLayout.h"
 
 namespace
 {

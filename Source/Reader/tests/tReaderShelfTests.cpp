@@ -7,8 +7,8 @@
 #include "Graphics/tUIBitmapData.h"
 #include "Image/tImage.h"
 #include "Source/Reader/tPageDisplay.h"
-#include "UserInterface/tButtonBase.h"
-#include "UserInterface/tPopupControl.h"
+#include "UserInterface/Controls/tButtonBase.h"
+#include "UserInterface/Controls/tPopupControl.h"
 
 #include <gtest/gtest.h>
 

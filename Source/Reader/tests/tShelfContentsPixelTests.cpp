@@ -14,11 +14,11 @@
 #include "Source/StandIns/tComicBookLibrary.h"
 #include "Source/StandIns/tTitleData.h"
 #include "SystemInterface/Settings/tStringManager.h"
-#include "UserInterface/tDropDownList.h"
-#include "UserInterface/tLabel.h"
-#include "UserInterface/tPopupControl.h"
-#include "UserInterface/tUIScreen.h"
-#include "UserInterface/tUIXmlSerializer.h"
+#include "UserInterface/Controls/tDropDownList.h"
+#include "UserInterface/Controls/tLabel.h"
+#include "UserInterface/Controls/tPopupControl.h"
+#include "UserInterface/Core/tUIScreen.h"
+#include "UserInterface/Files/tUIXmlSerializer.h"
 
 #include <memory>
 #include <string>

@@ -18,7 +18,7 @@
 #include "Source/StandIns/tComicBookLibrary.h"
 #include "Source/StandIns/tTitleData.h"
 #include "SystemInterface/Settings/tStringManager.h"
-#include "UserInterface/tDropDownList.h"
+#include "UserInterface/Controls/tDropDownList.h"
 
 #include <memory>
 #include <string>

@@ -4,10 +4,10 @@
 // virtual X server with the built skin as the assets folder, its fonts and
 // the application's controls, and readings of the frame's pixels.
 
-#include "tUIRealDisplayFixture.h"
+#include "UserInterface/TestKit/tUIRealDisplayFixture.h"
 
 #include "Source/ControlLibrary/tApplicationControlLibrary.h"
-#include "UserInterface/tUIControl.h"
+#include "UserInterface/Core/tUIControl.h"
 
 #include <cstdint>
 #include <string>

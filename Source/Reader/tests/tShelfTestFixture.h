@@ -4,15 +4,15 @@
 // recording graphics, and a shelf built in code as the reader builds it, its
 // icons bound to the shelf's click handler.
 
-#include "tButtonTestFixture.h"
+#include "UserInterface/TestKit/tButtonTestFixture.h"
 
 #include "Source/Reader/tIconBar.h"
 #include "Source/Reader/tIconButton.h"
 #include "Source/tools/tShelfPreview.h"
-#include "UserInterface/tButton.h"
-#include "UserInterface/tDirectLayout.h"
-#include "UserInterface/tLabel.h"
-#include "UserInterface/tUIRenderer.h"
+#include "UserInterface/Controls/tButton.h"
+#include "UserInterface/Controls/tLabel.h"
+#include "UserInterface/Core/tUIRenderer.h"
+#include "UserInterface/Layout/tDirectLayout.h"
 
 #include <string>
 #include <vector>

@@ -4,7 +4,7 @@
 // size every pixel of the content is the source's own, the one under the
 // mouse the source pixel the mouse points at.
 
-#include "tUIRealDisplayFixture.h"
+#include "UserInterface/TestKit/tUIRealDisplayFixture.h"
 
 #include "Application/tEventManager.h"
 #include "Application/tMouseEvent.h"
@@ -14,10 +14,10 @@
 #include "Source/Reader/tZoomBar.h"
 #include "Source/Spine/tMainGameLoop.h"
 #include "SystemInterface/Settings/tPreferences.h"
-#include "UserInterface/tImageControl.h"
-#include "UserInterface/tStackLayout.h"
-#include "UserInterface/tUIScreen.h"
-#include "UserInterface/tUIXmlSerializer.h"
+#include "UserInterface/Controls/tImageControl.h"
+#include "UserInterface/Core/tUIScreen.h"
+#include "UserInterface/Files/tUIXmlSerializer.h"
+#include "UserInterface/Layout/tStackLayout.h"
 
 #include <cstdlib>
 #include <string>

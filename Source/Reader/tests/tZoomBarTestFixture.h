@@ -6,7 +6,7 @@
 // frame clock, a 1000 x 800 page area holding the bar, and source images
 // whose every pixel tells where it lies.
 
-#include "tButtonTestFixture.h"
+#include "UserInterface/TestKit/tButtonTestFixture.h"
 
 #include "Graphics/OpenGL/tTextureDevice.h"
 #include "Image/ImageBuffers.h"
@@ -14,11 +14,11 @@
 #include "Source/Reader/tZoomBar.h"
 #include "Source/Spine/tMainGameLoop.h"
 #include "SystemInterface/Settings/tPreferences.h"
-#include "UserInterface/tDirectLayout.h"
-#include "UserInterface/tImageControl.h"
-#include "UserInterface/tStackLayout.h"
-#include "UserInterface/tUIMetaData.h"
-#include "UserInterface/tests/support/tUITestFrameClock.h"
+#include "UserInterface/Controls/tImageControl.h"
+#include "UserInterface/Core/tUIMetaData.h"
+#include "UserInterface/Layout/tDirectLayout.h"
+#include "UserInterface/Layout/tStackLayout.h"
+#include "UserInterface/TestKit/tUITestFrameClock.h"
 
 #include <cstring>
 #include <string>

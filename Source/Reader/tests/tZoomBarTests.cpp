@@ -6,12 +6,12 @@
 
 #include "Graphics/tUIStretchyBitmapData.h"
 #include "IOInterface/tests/tTestTempFolder.h"
-#include "UserInterface/tLabel.h"
-#include "UserInterface/tPopupControl.h"
-#include "UserInterface/tUIControlLibrary.h"
-#include "UserInterface/tUIProperty.h"
-#include "UserInterface/tUIPropertyValueConverter.h"
-#include "UserInterface/tUIXmlSerializer.h"
+#include "UserInterface/Controls/tLabel.h"
+#include "UserInterface/Controls/tPopupControl.h"
+#include "UserInterface/Core/tUIControlLibrary.h"
+#include "UserInterface/Core/tUIProperty.h"
+#include "UserInterface/Core/tUIPropertyValueConverter.h"
+#include "UserInterface/Files/tUIXmlSerializer.h"
 
 #include <iterator>
 #include <memory>

@@ -4,8 +4,8 @@
 ostrel_test(AppSpineControlTests
   SOURCES
     ${PROJECT_SOURCE_DIR}/Ostrel/Application/tests/support/tEngineStandIns.cpp
-    ${PROJECT_SOURCE_DIR}/Ostrel/UserInterface/tests/tButtonTestFixture.h
-    ${PROJECT_SOURCE_DIR}/Ostrel/UserInterface/tests/tButtonTestFixture.cpp
+    ${PROJECT_SOURCE_DIR}/Ostrel/UserInterface/TestKit/tButtonTestFixture.h
+    ${PROJECT_SOURCE_DIR}/Ostrel/UserInterface/TestKit/tButtonTestFixture.cpp
     tests/tTickerControlTests.cpp
     tests/tScrollingListBoxTests.cpp
     tests/tComboBoxTests.cpp
@@ -16,7 +16,7 @@ ostrel_test(AppSpineControlTests
   LABEL app)
 if(TARGET AppSpineControlTests)
   target_include_directories(AppSpineControlTests PRIVATE
-    ${PROJECT_SOURCE_DIR}/Ostrel/UserInterface/tests)
+    ${PROJECT_SOURCE_DIR}/Ostrel/UserInterface/TestKit)
   ostrel_copy_fonts("${CMAKE_CURRENT_BINARY_DIR}/Fonts")
   target_compile_definitions(AppSpineControlTests PRIVATE
     OSTREL_TEST_FONTS_DIR="${CMAKE_CURRENT_BINARY_DIR}/Fonts")

@@ -1,6 +1,6 @@
 # The loading screen on the headless platform; the busy and splash dialogs,
 # the message and error boxes and the cart label on the UI kit.
-set(app_ui_tests "${PROJECT_SOURCE_DIR}/Ostrel/UserInterface/tests")
+set(app_ui_tests "${PROJECT_SOURCE_DIR}/Ostrel/UserInterface/TestKit")
 ostrel_test(AppStartupDialogsTests
   SOURCES
     ${PROJECT_SOURCE_DIR}/Ostrel/Application/tests/support/tEngineStandIns.cpp
@@ -12,4 +12,4 @@ ostrel_test(AppStartupDialogsTests
 target_include_directories(AppStartupDialogsTests PRIVATE "${app_ui_tests}")
 target_compile_definitions(AppStartupDialogsTests PRIVATE
   APP_SPINE_TEST_DATA_DIR="${CMAKE_CURRENT_LIST_DIR}/data"
-  OSTREL_UI_TEST_DATA_DIR="${app_ui_tests}/data")
+  OSTREL_UI_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/Ostrel/UserInterface/Modals/tests/data")

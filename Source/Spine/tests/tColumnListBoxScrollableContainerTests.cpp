@@ -2,13 +2,13 @@
 // and down under the header; its size fitted to the list within the parent;
 // any other content scrolls as in a plain container.
 
-#include "tButtonTestFixture.h"
+#include "UserInterface/TestKit/tButtonTestFixture.h"
 
 #include "Source/Spine/tColumnListBoxScrollableContainer.h"
-#include "UserInterface/tButton.h"
-#include "UserInterface/tColumnListBox.h"
-#include "UserInterface/tLabel.h"
-#include "UserInterface/tScrollBar.h"
+#include "UserInterface/Controls/tButton.h"
+#include "UserInterface/Controls/tColumnListBox.h"
+#include "UserInterface/Controls/tLabel.h"
+#include "UserInterface/Controls/tScrollBar.h"
 
 #include <string>
 

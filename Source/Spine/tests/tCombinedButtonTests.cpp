@@ -2,12 +2,12 @@
 // looked up by name until it exists, two buttons naming each other, and a
 // partner destroyed first.
 
-#include "tButtonTestFixture.h"
+#include "UserInterface/TestKit/tButtonTestFixture.h"
 
 #include "Source/Spine/tCombinedButton.h"
-#include "UserInterface/tButton.h"
-#include "UserInterface/tLabel.h"
-#include "UserInterface/tPopupControl.h"
+#include "UserInterface/Controls/tButton.h"
+#include "UserInterface/Controls/tLabel.h"
+#include "UserInterface/Controls/tPopupControl.h"
 
 #include <string>
 

@@ -2,14 +2,14 @@
 // the arrow keys move the highlight, Return and Space take a suggestion, and
 // items taken out wait in the trash until the next click on the box.
 
-#include "tButtonTestFixture.h"
+#include "UserInterface/TestKit/tButtonTestFixture.h"
 
 #include "Platform/qEngineKeys.h"
 #include "Source/Spine/tComboBox.h"
-#include "UserInterface/tButton.h"
-#include "UserInterface/tEditText.h"
-#include "UserInterface/tLabel.h"
-#include "UserInterface/tUIProperty.h"
+#include "UserInterface/Controls/tButton.h"
+#include "UserInterface/Controls/tEditText.h"
+#include "UserInterface/Controls/tLabel.h"
+#include "UserInterface/Core/tUIProperty.h"
 
 #include <string>
 #include <vector>

@@ -12,8 +12,8 @@
 #include "Source/Spine/tWorkerCount.h"
 #include "Source/StandIns/tComicBookLibrary.h"
 #include "Source/StandIns/tDownloadManager.h"
-#include "UserInterface/tMessageDialog.h"
-#include "UserInterface/tModalManager.h"
+#include "UserInterface/Modals/tMessageDialog.h"
+#include "UserInterface/Modals/tModalManager.h"
 #include "support/tStandInDialogProgram.h"
 
 #include <csignal>

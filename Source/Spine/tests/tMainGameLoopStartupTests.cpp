@@ -16,7 +16,7 @@
 #include "Source/Spine/tKvdLoadingScreen.h"
 #include "Source/Spine/tUIShell.h"
 #include "Source/StandIns/tDownloadManager.h"
-#include "UserInterface/tModalManager.h"
+#include "UserInterface/Modals/tModalManager.h"
 
 #include <functional>
 #include <random>

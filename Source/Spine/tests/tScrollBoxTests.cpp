@@ -2,12 +2,12 @@
 // glides of a row of items on a stepped clock, the count of whole items that
 // fit, and the content's size handler across content changes.
 
-#include "tButtonTestFixture.h"
+#include "UserInterface/TestKit/tButtonTestFixture.h"
 
 #include "Source/Spine/tScrollBox.h"
-#include "UserInterface/tDockLayout.h"
-#include "UserInterface/tScrollBar.h"
-#include "UserInterface/tStackLayout.h"
+#include "UserInterface/Controls/tScrollBar.h"
+#include "UserInterface/Layout/tDockLayout.h"
+#include "UserInterface/Layout/tStackLayout.h"
 
 #include <vector>
 

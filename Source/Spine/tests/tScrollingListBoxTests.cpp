@@ -2,16 +2,16 @@
 // glides and their pauses on a stepped clock, what stops a glide, the bar's
 // width, the highlight font and a list too short for its arrows.
 
-#include "tButtonTestFixture.h"
+#include "UserInterface/TestKit/tButtonTestFixture.h"
 
 #include "Source/Spine/tScrollingListBox.h"
-#include "UserInterface/tLabel.h"
-#include "UserInterface/tListBox.h"
-#include "UserInterface/tRepeatingButton.h"
-#include "UserInterface/tScrollBar.h"
-#include "UserInterface/tStackLayout.h"
-#include "UserInterface/tThumbButton.h"
-#include "UserInterface/tUIProperty.h"
+#include "UserInterface/Controls/tLabel.h"
+#include "UserInterface/Controls/tListBox.h"
+#include "UserInterface/Controls/tRepeatingButton.h"
+#include "UserInterface/Controls/tScrollBar.h"
+#include "UserInterface/Controls/tThumbButton.h"
+#include "UserInterface/Core/tUIProperty.h"
+#include "UserInterface/Layout/tStackLayout.h"
 
 #include <algorithm>
 #include <string>

@@ -12,12 +12,12 @@
 #include "Source/Spine/tKvdScreen.h"
 #include "Source/Spine/tUIShell.h"
 #include "Source/StandIns/tOptionsWindow.h"
-#include "UserInterface/tButton.h"
-#include "UserInterface/tButtonBase.h"
-#include "UserInterface/tDirectLayout.h"
-#include "UserInterface/tUIManager.h"
-#include "UserInterface/tUINotifyEventArgs.h"
-#include "UserInterface/tests/support/tUITestGraphicsInterface.h"
+#include "UserInterface/Controls/tButton.h"
+#include "UserInterface/Controls/tButtonBase.h"
+#include "UserInterface/Core/tUIManager.h"
+#include "UserInterface/Core/tUINotifyEventArgs.h"
+#include "UserInterface/Layout/tDirectLayout.h"
+#include "UserInterface/TestKit/tUITestGraphicsInterface.h"
 
 #include <map>
 #include <utility>

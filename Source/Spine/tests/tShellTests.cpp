@@ -8,8 +8,8 @@
 #include "Files/FileSystem.h"
 #include "Source/Spine/tKvdLoadingScreen.h"
 #include "Source/Spine/tSplashDialog.h"
-#include "UserInterface/tModalManager.h"
-#include "UserInterface/tUIScreen.h"
+#include "UserInterface/Core/tUIScreen.h"
+#include "UserInterface/Modals/tModalManager.h"
 
 TEST_F(tShellTest, TheFirstFrameMakesTheUIAndOpensTheStartScreenWithItsButtonSelected)
 {

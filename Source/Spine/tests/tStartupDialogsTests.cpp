@@ -3,7 +3,7 @@
 // the cart's count label on the UI kit with fixture layouts and a frame clock
 // stepped by the tests.
 
-#include "tButtonTestFixture.h"
+#include "UserInterface/TestKit/tButtonTestFixture.h"
 #include "tSpineTestFiles.h"
 
 #include "IOInterface/tests/tTestTempFolder.h"
@@ -16,11 +16,11 @@
 #include "Source/Spine/tKvdLoadingScreen.h"
 #include "Source/Spine/tSplashDialog.h"
 #include "Source/StandIns/tTitleData.h"
-#include "UserInterface/tButton.h"
-#include "UserInterface/tLabel.h"
-#include "UserInterface/tModalManager.h"
-#include "UserInterface/tRichText.h"
-#include "UserInterface/tests/support/tUITestFrameClock.h"
+#include "UserInterface/Controls/tButton.h"
+#include "UserInterface/Controls/tLabel.h"
+#include "UserInterface/Controls/tRichText.h"
+#include "UserInterface/Modals/tModalManager.h"
+#include "UserInterface/TestKit/tUITestFrameClock.h"
 
 #include <atomic>
 #include <chrono>

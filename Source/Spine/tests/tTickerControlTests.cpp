@@ -1,7 +1,7 @@
 // The ticker: its texts as bitmaps, their motion on a stepped clock, the
 // pauses between texts, stopping and resuming, and the strip's drawing.
 
-#include "tButtonTestFixture.h"
+#include "UserInterface/TestKit/tButtonTestFixture.h"
 
 #include "Graphics/tUIBitmapData.h"
 #include "Source/Spine/tTickerControl.h"

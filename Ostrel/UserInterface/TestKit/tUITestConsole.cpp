@@ -1,0 +1,7 @@
+#include "UserInterface/TestKit/tUITestConsole.h"
+
+tUITestConsole::tUITestConsole()
+    : fRecord(new tRecordingConsoleCommand(tString("record"), tString("recorded")))
+{
+    mAddCommand(fRecord);
+}

@@ -1,7 +1,0 @@
-#include "UserInterface/tests/support/tUITestConsole.h"
-
-tUITestConsole::tUITestConsole()
-    : fRecord(new tRecordingConsoleCommand(tString("record"), tString("recorded")))
-{
-    mAddCommand(fRecord);
-}
