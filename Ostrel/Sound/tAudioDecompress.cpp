@@ -204,16 +204,57 @@ unsigned char tDecompressImaAdpcmBase::gImaAdpcmEncode(short sample, tImaState& 
     return nibble;
 }
 
-tDecompressImaAdpcmMacOS::tDecompressImaAdpcmMacOS(tAudioFileBase& file, long channels)
-    : tDecompressImaAdpcmBase(file), fChannels(channels)
+tDecompressImaAdpcmBase::tDecompressImaAdpcmBase(tAudioFileBase& file, long channels)
+    : tAudioDecompressBase(file), fChannels(channels)
 {
 }
 
-void tDecompressImaAdpcmMacOS::mRestart()
+void tDecompressImaAdpcmBase::mRestart()
 {
     fState[0] = fState[1] = tImaState();
     fAvailable = fUsed = 0;
     fEnded = false;
+}
+
+long tDecompressImaAdpcmBase::mGetSamples(unsigned char* buffer, long count)
+{
+    if (fChannels != 1 && fChannels != 2)
+        return 0;
+    const long frames = count > 0 ? count / fChannels : 0;
+    long done = 0;
+    while (done < frames && !fEnded)
+    {
+        if (fUsed == fAvailable)
+        {
+            fUsed = 0;
+            fAvailable = mDecodeNext();
+            fEnded = fAvailable == 0;
+            continue;
+        }
+        const long n = std::min(frames - done, fAvailable - fUsed);
+        for (long i = 0; i < n; ++i)
+            for (long channel = 0; channel < fChannels; ++channel)
+                putSample(buffer, (done + i) * fChannels + channel,
+                          fSamples[channel * fStride + fUsed + i]);
+        done += n;
+        fUsed += n;
+    }
+    return done * fChannels;
+}
+
+tDecompressImaAdpcmMacOS::tDecompressImaAdpcmMacOS(tAudioFileBase& file, long channels)
+    : tDecompressImaAdpcmBase(file, channels)
+{
+    fStride = kPacketSamples;
+}
+
+long tDecompressImaAdpcmMacOS::mDecodeNext()
+{
+    fSamples.resize(kPacketSamples * 2);
+    for (long channel = 0; channel < fChannels; ++channel)
+        if (mNextPacket(fSamples.data() + channel * fStride, fState[channel]) == 0)
+            return 0;
+    return kPacketSamples;
 }
 
 long tDecompressImaAdpcmMacOS::mNextPacket(short* out, tImaState& state)
@@ -239,34 +280,6 @@ long tDecompressImaAdpcmMacOS::mNextPacket(short* out, tImaState& state)
     return kPacketSamples;
 }
 
-long tDecompressImaAdpcmMacOS::mGetSamples(unsigned char* buffer, long count)
-{
-    if (fChannels != 1 && fChannels != 2)
-        return 0;
-    // Whole frames only, so the channels never slip.
-    const long frames = count > 0 ? count / fChannels : 0;
-    long done = 0;
-    while (done < frames && !fEnded)
-    {
-        if (fUsed == fAvailable)
-        {
-            fAvailable = fUsed = 0;
-            for (long channel = 0; channel < fChannels && !fEnded; ++channel)
-                fEnded = mNextPacket(fSamples[channel], fState[channel]) == 0;
-            if (fEnded)
-                break;
-            fAvailable = kPacketSamples;
-        }
-        const long n = std::min(frames - done, fAvailable - fUsed);
-        for (long i = 0; i < n; ++i)
-            for (long channel = 0; channel < fChannels; ++channel)
-                putSample(buffer, (done + i) * fChannels + channel, fSamples[channel][fUsed + i]);
-        done += n;
-        fUsed += n;
-    }
-    return done * fChannels;
-}
-
 long tDecompressImaAdpcmWinOS::fBlockBytes(long samplesPerBlock, long channels)
 {
     return (samplesPerBlock + 7) / 2 * channels;
@@ -274,23 +287,18 @@ long tDecompressImaAdpcmWinOS::fBlockBytes(long samplesPerBlock, long channels)
 
 tDecompressImaAdpcmWinOS::tDecompressImaAdpcmWinOS(tAudioFileBase& file, long samplesPerBlock,
                                                    long channels)
-    : tDecompressImaAdpcmBase(file), fSamplesPerBlock(std::max(samplesPerBlock, 0L)),
-      fChannels(channels), fBlockSize(fBlockBytes(fSamplesPerBlock, channels))
+    : tDecompressImaAdpcmBase(file, channels), fSamplesPerBlock(std::max(samplesPerBlock, 0L)),
+      fBlockSize(fBlockBytes(fSamplesPerBlock, channels))
 {
-}
-
-void tDecompressImaAdpcmWinOS::mRestart()
-{
-    fState[0] = fState[1] = tImaState();
-    fAvailable = fUsed = 0;
+    fStride = fSamplesPerBlock;
 }
 
 long tDecompressImaAdpcmWinOS::mNextPacket()
 {
-    // The block is read in growing steps: its size comes from the header, and
-    // data that ends first allocates no more than it held.
     if (fSamplesPerBlock == 0 || fBlockSize < 4 * fChannels)
         return 0;
+    // The block is read in growing steps: its size comes from the header, and
+    // data that ends first allocates no more than it held.
     fBlock.clear();
     while (static_cast<long>(fBlock.size()) < fBlockSize)
     {
@@ -312,7 +320,7 @@ long tDecompressImaAdpcmWinOS::mNextPacket()
         // An index out of range keeps the channel's previous one.
         if (header[2] <= 88)
             fState[channel].fStepIndex = header[2];
-        fSamples[channel * fSamplesPerBlock] = static_cast<short>(fState[channel].fPredictor);
+        fSamples[channel * fStride] = static_cast<short>(fState[channel].fPredictor);
     }
     long at = 4 * fChannels;
     long decoded = 1;
@@ -321,7 +329,7 @@ long tDecompressImaAdpcmWinOS::mNextPacket()
         const long n = std::min(8L, fSamplesPerBlock - decoded);
         for (long channel = 0; channel < fChannels; ++channel)
         {
-            short* out = fSamples.data() + channel * fSamplesPerBlock + decoded;
+            short* out = fSamples.data() + channel * fStride + decoded;
             for (long i = 0; i < n; ++i)
             {
                 const unsigned char byte = bytes[at + i / 2];
@@ -332,30 +340,4 @@ long tDecompressImaAdpcmWinOS::mNextPacket()
         decoded += n;
     }
     return decoded;
-}
-
-long tDecompressImaAdpcmWinOS::mGetSamples(unsigned char* buffer, long count)
-{
-    if (fChannels != 1 && fChannels != 2)
-        return 0;
-    const long frames = count > 0 ? count / fChannels : 0;
-    long done = 0;
-    while (done < frames)
-    {
-        if (fUsed == fAvailable)
-        {
-            fUsed = 0;
-            fAvailable = mNextPacket();
-            if (fAvailable == 0)
-                break;
-        }
-        const long n = std::min(frames - done, fAvailable - fUsed);
-        for (long i = 0; i < n; ++i)
-            for (long channel = 0; channel < fChannels; ++channel)
-                putSample(buffer, (done + i) * fChannels + channel,
-                          fSamples[channel * fSamplesPerBlock + fUsed + i]);
-        done += n;
-        fUsed += n;
-    }
-    return done * fChannels;
 }

@@ -97,11 +97,17 @@ struct tImaState
     long fPredictor = 0; // the last sample
 };
 
-// The IMA ADPCM step shared by both block layouts.
+// What both IMA ADPCM layouts share: the IMA ADPCM step, and the delivery of
+// decoded packets as interleaved frames. One or two channels; any other count
+// delivers nothing.
 class tDecompressImaAdpcmBase : public tAudioDecompressBase
 {
 public:
-    using tAudioDecompressBase::tAudioDecompressBase;
+    tDecompressImaAdpcmBase(tAudioFileBase& file, long channels);
+
+    // Whole frames only, so the channels never slip.
+    long mGetSamples(unsigned char* buffer, long count) override;
+    void mRestart() override;
 
     // One step of the IMA ADPCM standard: the nibble's sample, the state advanced.
     static short gImaAdpcmDecode(unsigned char nibble, tImaState& state);
@@ -110,11 +116,26 @@ public:
 
     static const int32_t gStepSizeTable[89];
     static const int32_t gIndexAdjustTable[16];
+
+protected:
+    // Decodes the next packet of every channel into fSamples, channel after
+    // channel fStride apart; the samples per channel, 0 when the data ends.
+    virtual long mDecodeNext() = 0;
+
+    long fChannels;
+    tImaState fState[2];
+    std::vector<short> fSamples;
+    long fStride = 0;
+
+private:
+    long fAvailable = 0; // decoded samples per channel
+    long fUsed = 0;      // of them delivered
+    bool fEnded = false;
 };
 
 // IMA ADPCM in Apple's layout: per channel packets of 34 bytes, a 2-byte header
-// (predictor in the top 9 bits, step index in the low 7) and 64 samples. One or
-// two channels; any other count delivers nothing.
+// (predictor in the top 9 bits, step index in the low 7) and 64 samples. A packet
+// that comes short or with a step index out of range ends the data.
 class tDecompressImaAdpcmMacOS : public tDecompressImaAdpcmBase
 {
 public:
@@ -122,47 +143,31 @@ public:
     static constexpr long kPacketSamples = 64;
 
     tDecompressImaAdpcmMacOS(tAudioFileBase& file, long channels);
-    long mGetSamples(unsigned char* buffer, long count) override;
-    void mRestart() override;
 
 private:
+    long mDecodeNext() override;
     // Decodes the next packet of one channel into out; 64, or 0 at the end.
     long mNextPacket(short* out, tImaState& state);
-
-    long fChannels;
-    tImaState fState[2];
-    short fSamples[2][kPacketSamples] = {};
-    long fAvailable = 0; // decoded samples per channel
-    long fUsed = 0;      // of them delivered
-    // A packet came short or with a step index out of range: the data ends there.
-    bool fEnded = false;
 };
 
 // IMA ADPCM in Microsoft's layout: blocks holding every channel, each channel
 // opening with a 4-byte header (first sample, step index), then groups of 4 bytes
-// (8 samples) per channel in turn. One or two channels; any other count delivers
-// nothing.
+// (8 samples) per channel in turn.
 class tDecompressImaAdpcmWinOS : public tDecompressImaAdpcmBase
 {
 public:
     tDecompressImaAdpcmWinOS(tAudioFileBase& file, long samplesPerBlock, long channels);
-    long mGetSamples(unsigned char* buffer, long count) override;
-    void mRestart() override;
 
     // The bytes of one block.
     static long fBlockBytes(long samplesPerBlock, long channels);
 
 private:
+    long mDecodeNext() override { return mNextPacket(); }
     // Reads and decodes the next whole block; the samples per channel, 0 at the end.
     long mNextPacket();
 
     long fSamplesPerBlock;
-    long fChannels;
     long fBlockSize;
-    tImaState fState[2];
     // Grown as bytes arrive, so a block size the data cannot fill costs nothing.
     std::vector<unsigned char> fBlock;
-    std::vector<short> fSamples; // per channel, one after the other
-    long fAvailable = 0;
-    long fUsed = 0;
 };
