@@ -49,7 +49,7 @@ public:
     virtual ~tAudioFileBase() = default;
     // Takes the stream (deleted with the reader when owned) and reads its header;
     // info, when given, presets the header fields. False when the stream is null or
-    // closed (then neither kept nor deleted) or holds no sound this reader reads
+    // closed (then not taken) or holds no sound this reader reads
     // (then an owned stream is deleted, and the reader holds none).
     virtual bool mLoadFile(tIOInterface* stream, tAudioFileHeaderInfo* info, bool ownsStream) = 0;
     virtual bool mGetAudioFileHeaderInfo(tAudioFileHeaderInfo& info) = 0;
