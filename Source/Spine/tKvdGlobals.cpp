@@ -34,7 +34,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <set>
 #include <string>
 #include <unistd.h>
 
@@ -275,21 +274,10 @@ void gGetErrorConnectionMsg(unsigned long& code, tString& shortMsg, tString& lon
 
 tKVDDatabaseInterface* tKvdGlobals::mGetDatabase(tKVDDatabaseInterface::eDatabaseType type)
 {
-    auto found = fDatabases.find(type);
-    if (found != fDatabases.end() && found->second != nullptr)
-        return found->second;
-    auto* database = new tKVDDatabaseInterface(type);
-    // One connection per file: kinds that share a file share its connection,
-    // so that each is closed once and none is left open.
-    for (const auto& entry : fDatabases)
-        if (entry.second != nullptr && tString::mStrCmp(entry.second->mGetDatabaseFileName(),
-                                                        database->mGetDatabaseFileName()) == 0)
-        {
-            delete database;
-            database = entry.second;
-            break;
-        }
-    fDatabases[type] = database;
+    tScopedLock lock(tKVDDatabaseInterface::mGetDatabaseLock());
+    tKVDDatabaseInterface*& database = fDatabases[type];
+    if (database == nullptr)
+        database = new tKVDDatabaseInterface(type);
     return database;
 }
 
@@ -324,10 +312,9 @@ void tKvdGlobals::mClearLibrary()
 {
     delete fLibrary;
     fLibrary = nullptr;
-    std::set<tKVDDatabaseInterface*> deleted;
+    tScopedLock lock(tKVDDatabaseInterface::mGetDatabaseLock());
     for (auto& entry : fDatabases)
-        if (entry.second != nullptr && deleted.insert(entry.second).second)
-            delete entry.second;
+        delete entry.second;
     fDatabases.clear();
 }
 

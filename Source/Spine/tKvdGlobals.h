@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Source/StandIns/tKVDDatabaseInterface.h"
+#include "Source/Database/tKVDDatabaseInterface.h"
 #include "StringsAndText/tString.h"
 #include "SystemInterface/tMutex.h"
 
@@ -53,7 +53,9 @@ public:
     void mFormURL(eKVDServers server, const tString& path, tString& url);
     const std::vector<tString>& mGetIPAddressList(eKVDServers server) const;
 
-    // Databases, library and account.
+    // Databases, library and account. The interface of a kind is made at its
+    // first request and kept until mClearLibrary; the database lock guards the
+    // map, since the library's import worker asks for the library's.
     tKVDDatabaseInterface* mGetDatabase(tKVDDatabaseInterface::eDatabaseType type);
     void mCreateLibrary();
     const tString& mGetPathToLibraryContents() const;

@@ -1,8 +1,7 @@
-# Stand-ins for the library, database, title, account and download types the
+# Stand-ins for the library, title, account and download types the
 # spine holds, until their own subsystems replace them.
 list(APPEND AppStandIns_SOURCES
   tComicBookLibrary.h tComicBookLibrary.cpp
-  tKVDDatabaseInterface.h tKVDDatabaseInterface.cpp
   tTitleData.h tTitleData.cpp
   tKVDAccount.h tKVDAccount.cpp
   tKVDMainAccount.h

@@ -270,28 +270,12 @@ TEST(KvdGlobalsDatabases, OneConnectionPerKindNamedInTheDocumentsFolder)
         EXPECT_EQ(globals.mGetDatabase(kind.fType), database);
         EXPECT_EQ(database->mGetDatabaseType(), kind.fType);
         EXPECT_EQ(Str(database->mGetDatabaseFileName()),
-                  std::string(documents) + "/Pagevale/" + kind.fStem + ".0001001");
+                  std::string(documents) + "/PageVale/" + kind.fStem + ".0001001");
         made.insert(database);
     }
     EXPECT_EQ(made.size(), 3u);
     globals.mClearLibrary();
     EXPECT_NE(globals.mGetDatabase(tKVDDatabaseInterface::kDatabaseLibrary), nullptr);
-}
-
-TEST(KvdGlobalsDatabases, KindsThatShareAFileShareOneConnectionClosedOnce)
-{
-    const tString saved = tKVDDatabaseInterface::fDatabaseNames[2];
-    tKVDDatabaseInterface::fDatabaseNames[2] = tKVDDatabaseInterface::fDatabaseNames[1];
-    {
-        tKvdGlobals globals;
-        tKVDDatabaseInterface* library =
-            globals.mGetDatabase(tKVDDatabaseInterface::kDatabaseLibrary);
-        EXPECT_EQ(globals.mGetDatabase(tKVDDatabaseInterface::kDatabaseStore), library);
-        EXPECT_NE(globals.mGetDatabase(tKVDDatabaseInterface::kDatabaseDownloadHistory), library);
-        // Deleting the shared connection twice, or not at all, is the sanitizer's to see.
-        globals.mClearLibrary();
-    }
-    tKVDDatabaseInterface::fDatabaseNames[2] = saved;
 }
 
 TEST(KvdGlobalsLibrary, TheContentsFolderComesFromThePreferenceOrTheDocumentsFolder)
