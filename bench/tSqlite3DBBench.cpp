@@ -95,6 +95,7 @@ void WrapperBoundQuery(benchmark::State& state)
     for (const tRow& row : Rows())
     {
         std::vector<tDBValue>& values = bound.emplace_back();
+        values.reserve(kTextColumns + kIntColumns);
         for (const tString& text : row.fTexts)
             values.emplace_back(text);
         for (long long number : row.fInts)
