@@ -10,11 +10,11 @@
 #include "Graphics/tSurfaceManager.h"
 #include "Graphics/tUIGraphicsInterface.h"
 #include "IOInterface/Web/tIOCurlWebFile.h"
+#include "Source/Library/tComicBookLibrary.h"
+#include "Source/Library/tTitleData.h"
 #include "Source/Spine/tKvdGraphicsInterface.h"
 #include "Source/Spine/tMainGameLoop.h"
 #include "Source/Spine/tUIShell.h"
-#include "Source/StandIns/tComicBookLibrary.h"
-#include "Source/StandIns/tTitleData.h"
 #include "Source/Store/tKVDAccount.h"
 #include "StringsAndText/qXmlNesting.h"
 #include "SystemInterface/Settings/tPreferences.h"
@@ -291,8 +291,10 @@ void tKvdGlobals::mCreateLibrary()
         tString documents;
         FS_GetSystemDir(kFSUserDocumentsDir, documents);
         FS_GetNeutralPath(documents, documents);
-        FS_JoinPaths(documents, tString("PageVale"), location);
-        if (gUserPrefs != nullptr)
+        // Without a documents folder the catalogue has no folder on disk.
+        if (!documents.mIsEmpty())
+            FS_JoinPaths(documents, tString("PageVale"), location);
+        if (gUserPrefs != nullptr && !location.mIsEmpty())
             gUserPrefs->mSetPrefsString(tString("LibraryContentLocation"), location);
     }
     delete fLibrary;
@@ -305,7 +307,7 @@ void tKvdGlobals::mCreateLibrary()
 const tString& tKvdGlobals::mGetPathToLibraryContents() const
 {
     static const tString kNoLibrary;
-    return fLibrary != nullptr ? fLibrary->mGetRootFolder() : kNoLibrary;
+    return fLibrary != nullptr ? fLibrary->mGetContentsFolder() : kNoLibrary;
 }
 
 void tKvdGlobals::mClearLibrary()
