@@ -11,6 +11,7 @@
 #include <speex/speex_header.h>
 #include <speex/speex_stereo.h>
 
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -39,6 +40,9 @@ namespace
 
 constexpr long kReadPiece = 200;
 constexpr long kMaxRate = 384000;
+// The header packet: 80 bytes, the mode a little-endian 32-bit number at 40.
+constexpr long kHeaderBytes = 80;
+constexpr size_t kModeAt = 40;
 
 } // namespace
 
@@ -200,6 +204,15 @@ int tSpeexSoundData::mPullPacket(bool strictSync)
 bool tSpeexSoundData::mProcessHeader()
 {
     tState& s = *fState;
+    // What the library would refuse with a note on the console is refused here.
+    if (s.fPacket.bytes < kHeaderBytes || std::memcmp(s.fPacket.packet, "Speex   ", 8) != 0)
+        return false;
+    const int32_t announcedMode = int32_t(uint32_t(s.fPacket.packet[kModeAt]) |
+                                          uint32_t(s.fPacket.packet[kModeAt + 1]) << 8 |
+                                          uint32_t(s.fPacket.packet[kModeAt + 2]) << 16 |
+                                          uint32_t(s.fPacket.packet[kModeAt + 3]) << 24);
+    if (announcedMode < 0 || announcedMode >= SPEEX_NB_MODES)
+        return false;
     SpeexHeader* header = speex_packet_to_header(reinterpret_cast<char*>(s.fPacket.packet),
                                                  static_cast<int>(s.fPacket.bytes));
     if (header == nullptr)

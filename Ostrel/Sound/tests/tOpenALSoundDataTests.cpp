@@ -4,7 +4,6 @@
 
 #include "Sound/tOpenALSoundData.h"
 
-#include "IOInterface/tIOBuffer.h"
 #include "tSoundTestKit.h"
 
 #include <gtest/gtest.h>
@@ -19,28 +18,12 @@ using namespace AudioTest;
 namespace
 {
 
-tIOInterface* Memory(const tBytes& bytes)
-{
-    auto* stream = new tIOBuffer(const_cast<unsigned char*>(bytes.data()), bytes.size());
-    stream->mOpenForRead();
-    return stream;
-}
-
-// Notes the bytes of every chunk handed to OpenAL.
-class tChunkRecorder : public tOpenALSoundData
+// Also hands out the stereo copy.
+class tOpenALRecorder : public tChunkRecorder<tOpenALSoundData>
 {
 public:
-    using tOpenALSoundData::tOpenALSoundData;
-    bool mStreamData(ALuint buffer) override
-    {
-        const bool filled = tOpenALSoundData::mStreamData(buffer);
-        ALint bytes = -1;
-        alGetBufferi(buffer, AL_SIZE, &bytes);
-        fChunks.push_back(filled ? bytes : 0);
-        return filled;
-    }
+    using tChunkRecorder<tOpenALSoundData>::tChunkRecorder;
     const unsigned char* mStereo() const { return fStereoBuffer.get(); }
-    std::vector<ALint> fChunks;
 };
 
 ALint SourceType(const tOpenALSoundData& sound)
@@ -74,7 +57,7 @@ TEST(tOpenALSoundData, StreamingAskedOfASoundThatFitsOneChunkLoadsItWhole)
     tRig rig(22050);
     ASSERT_TRUE(rig.fConnected) << "no loopback device";
     tSoundFileManager& manager = rig.fManager;
-    tChunkRecorder sound(&manager, tString("short.wav"), Memory(file), true, true);
+    tOpenALRecorder sound(&manager, tString("short.wav"), Memory(file), true, true);
     ASSERT_TRUE(sound.mIsValid());
     EXPECT_FALSE(sound.mIsStreaming());
     EXPECT_EQ(sound.mGetFormat(), AL_FORMAT_STEREO16);
@@ -94,7 +77,7 @@ TEST(tOpenALSoundData, AStreamedSoundPlaysInChunksTheLastHoldingWhatIsLeft)
     tRig rig(8000);
     ASSERT_TRUE(rig.fConnected) << "no loopback device";
     tSoundFileManager& manager = rig.fManager;
-    tChunkRecorder sound(&manager, tString("long.wav"), Memory(file), true, true);
+    tOpenALRecorder sound(&manager, tString("long.wav"), Memory(file), true, true);
     ASSERT_TRUE(sound.mIsValid());
     ASSERT_TRUE(sound.mIsStreaming());
     ASSERT_TRUE(sound.mPlay(false, nullptr, nullptr));
@@ -113,7 +96,7 @@ TEST(tOpenALSoundData, ALoopingStreamGoesOnFromItsFirstFrameWithoutAGap)
     tRig rig(8000);
     ASSERT_TRUE(rig.fConnected) << "no loopback device";
     tSoundFileManager& manager = rig.fManager;
-    tChunkRecorder sound(&manager, tString("long.wav"), Memory(file), true, true);
+    tOpenALRecorder sound(&manager, tString("long.wav"), Memory(file), true, true);
     ASSERT_TRUE(sound.mPlay(true, nullptr, nullptr));
     const std::vector<int16_t> out = Play(rig.fOut, manager, 230000);
     ASSERT_GE(sound.fChunks.size(), 6u);
@@ -235,12 +218,12 @@ TEST(tOpenALSoundData, OnlyASystemReporting103GetsMonoAsStereo)
     ASSERT_TRUE(rig.fConnected) << "no loopback device";
     tSoundFileManager& manager = rig.fManager;
     {
-        tChunkRecorder plain(&manager, tString("x.wav"), Memory(file), false, true);
+        tOpenALRecorder plain(&manager, tString("x.wav"), Memory(file), false, true);
         EXPECT_FALSE(plain.mSoundNeedsToBeConvertedToStereo());
     }
 
     tOpenALSoundData::mSetSystemVersionQuery(&Reports103);
-    tChunkRecorder samples(&manager, tString("three.wav"), Memory(three), false, true);
+    tOpenALRecorder samples(&manager, tString("three.wav"), Memory(three), false, true);
     ASSERT_TRUE(samples.mIsValid());
     EXPECT_TRUE(samples.mSoundNeedsToBeConvertedToStereo());
     const tBytes mono = Samples16({1, 2, 3}, false);
@@ -251,7 +234,7 @@ TEST(tOpenALSoundData, OnlyASystemReporting103GetsMonoAsStereo)
     // Handed to OpenAL as two equal channels, which a mono device adds up.
     for (bool streaming : {false, true})
     {
-        tChunkRecorder sound(&manager, tString("tone.wav"), Memory(file), streaming, true);
+        tOpenALRecorder sound(&manager, tString("tone.wav"), Memory(file), streaming, true);
         ASSERT_TRUE(sound.mPlay(false, nullptr, nullptr));
         ALint buffer = 0, channels = 0;
         alGetSourcei(sound.mGetSource(), AL_BUFFER, &buffer);

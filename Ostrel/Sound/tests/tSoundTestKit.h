@@ -6,6 +6,7 @@
 // made by the encoders from WAVE files the tests write, and Ogg streams taken
 // apart and put together again with libogg.
 
+#include "IOInterface/tIOBuffer.h"
 #include "IOInterface/tests/tTestTempFolder.h"
 #include "Sound/tAudioFile.h"
 #include "Sound/tSoundFileManager.h"
@@ -329,8 +330,10 @@ inline std::vector<tOggPacket> OggPackets(const tBytes& file)
     return out;
 }
 
-// The packets as an Ogg stream: the first `headers` packets each end a page.
-inline tBytes OggFile(const std::vector<tOggPacket>& packets, size_t headers)
+// The packets as an Ogg stream: the first `headers` packets each end a page;
+// without markEnd the last packet does not say it is the last.
+inline tBytes OggFile(const std::vector<tOggPacket>& packets, size_t headers,
+                      bool markEnd = true)
 {
     tBytes out;
     ogg_stream_state stream;
@@ -349,7 +352,7 @@ inline tBytes OggFile(const std::vector<tOggPacket>& packets, size_t headers)
         packet.packet = const_cast<unsigned char*>(packets[i].fData.data());
         packet.bytes = static_cast<long>(packets[i].fData.size());
         packet.b_o_s = i == 0;
-        packet.e_o_s = packets[i].fEndOfStream || i + 1 == packets.size();
+        packet.e_o_s = markEnd && (packets[i].fEndOfStream || i + 1 == packets.size());
         packet.granulepos = packets[i].fGranule;
         packet.packetno = static_cast<ogg_int64_t>(i);
         ogg_stream_packetin(&stream, &packet);
@@ -364,6 +367,74 @@ inline void PutLE32(tBytes& bytes, size_t at, uint32_t value)
 {
     for (int i = 0; i < 4; ++i)
         bytes[at + i] = static_cast<unsigned char>(value >> (8 * i));
+}
+
+// A sound of the class that notes the bytes of every chunk it hands to OpenAL
+// (0 for a refill that gave nothing).
+template <class tSound>
+class tChunkRecorder : public tSound
+{
+public:
+    using tSound::tSound;
+    bool mStreamData(ALuint buffer) override
+    {
+        const bool filled = tSound::mStreamData(buffer);
+        ALint bytes = 0;
+        if (filled)
+            alGetBufferi(buffer, AL_SIZE, &bytes);
+        fChunks.push_back(bytes);
+        return filled;
+    }
+    std::vector<ALint> fChunks;
+};
+
+// The offset of b within a (0 to most) at which the two agree best over a window.
+inline size_t BestOffset(const std::vector<int16_t>& a, const std::vector<int16_t>& b,
+                         size_t most, size_t window = 2000)
+{
+    size_t best = 0;
+    long long bestError = -1;
+    for (size_t offset = 0; offset <= most && offset + window <= a.size(); ++offset)
+    {
+        long long error = 0;
+        for (size_t i = 0; i < window && i < b.size(); ++i)
+            error += std::abs(int(a[offset + i]) - int(b[i]));
+        if (bestError < 0 || error < bestError)
+        {
+            bestError = error;
+            best = offset;
+        }
+    }
+    return best;
+}
+
+// Rises through zero within [first, last): a sine's cycles.
+inline size_t Rises(const std::vector<int16_t>& samples, size_t first, size_t last)
+{
+    size_t rises = 0;
+    for (size_t i = first + 1; i < last && i < samples.size(); ++i)
+        rises += samples[i - 1] < 0 && samples[i] >= 0;
+    return rises;
+}
+
+// The longest run of quiet samples within [first, last).
+inline size_t LongestQuiet(const std::vector<int16_t>& samples, size_t first, size_t last)
+{
+    size_t longest = 0, run = 0;
+    for (size_t i = first; i < last && i < samples.size(); ++i)
+    {
+        run = std::abs(samples[i]) <= kTolerance * 4 ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+// A memory stream over the bytes, which must outlive it.
+inline tIOInterface* Memory(const tBytes& bytes)
+{
+    auto* stream = new tIOBuffer(const_cast<unsigned char*>(bytes.data()), bytes.size());
+    stream->mOpenForRead();
+    return stream;
 }
 
 // Polls until the condition holds; false after the deadline.
