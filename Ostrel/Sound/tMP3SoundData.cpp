@@ -1,6 +1,5 @@
 #include "Sound/tMP3SoundData.h"
 
-#include "Files/tIOUtils.h"
 #include "IOInterface/tIOInterface.h"
 #include "Sound/qAudioStream.h"
 #include "Sound/tSoundFileManager.h"
@@ -27,18 +26,10 @@ ssize_t ReadStream(void* stream, void* buffer, size_t bytes)
 // again, so it seeks all the same.
 off_t SeekStream(void* stream, off_t offset, int whence)
 {
-    auto* io = static_cast<tIOInterface*>(stream);
-    off_t base = 0;
-    if (whence == SEEK_CUR)
-        base = static_cast<off_t>(io->mGetPosition());
-    else if (whence == SEEK_END)
-        base = static_cast<off_t>(io->mGetSize());
-    else if (whence != SEEK_SET)
+    uint64_t position = 0;
+    if (!qAudioSeekFrom(*static_cast<tIOInterface*>(stream), offset, whence, position))
         return -1;
-    const off_t target = base + offset;
-    if (target < 0 || !qAudioSeek(*io, static_cast<uint64_t>(target)))
-        return -1;
-    return target;
+    return static_cast<off_t>(position);
 }
 
 } // namespace
@@ -72,11 +63,7 @@ void tMP3SoundData::mCloseDecoder()
 
 bool tMP3SoundData::mLoadFile(const tString& name)
 {
-    tSoundLock lock(*this);
-    tString neutral;
-    if (!tIOUtils::mNativeToNeutralFileName(name, neutral))
-        neutral = name;
-    return mLoadAudio(name, tIOUtils::mFindAndOpenFileForRead(neutral), true);
+    return mLoadAudio(name, mOpenSoundFile(name), true);
 }
 
 bool tMP3SoundData::mLoadAudio(const tString&, tIOInterface* stream, bool ownsStream)

@@ -1,6 +1,5 @@
 #include "Sound/tOggSoundData.h"
 
-#include "Files/tIOUtils.h"
 #include "IOInterface/tIOInterface.h"
 #include "Sound/qAudioStream.h"
 #include "Sound/tSoundFileManager.h"
@@ -26,18 +25,8 @@ size_t ReadStream(void* buffer, size_t size, size_t count, void* stream)
 
 int SeekStream(void* stream, ogg_int64_t offset, int whence)
 {
-    auto* io = static_cast<tIOInterface*>(stream);
-    ogg_int64_t base = 0;
-    if (whence == SEEK_CUR)
-        base = static_cast<ogg_int64_t>(io->mGetPosition());
-    else if (whence == SEEK_END)
-        base = static_cast<ogg_int64_t>(io->mGetSize());
-    else if (whence != SEEK_SET)
-        return -1;
-    const ogg_int64_t target = base + offset;
-    if (target < 0 || !qAudioSeek(*io, static_cast<uint64_t>(target)))
-        return -1;
-    return 0;
+    uint64_t position = 0;
+    return qAudioSeekFrom(*static_cast<tIOInterface*>(stream), offset, whence, position) ? 0 : -1;
 }
 
 long TellStream(void* stream)
@@ -101,11 +90,7 @@ void tOggSoundData::mCloseDecoder()
 
 bool tOggSoundData::mLoadFile(const tString& name)
 {
-    tSoundLock lock(*this);
-    tString neutral;
-    if (!tIOUtils::mNativeToNeutralFileName(name, neutral))
-        neutral = name;
-    return mLoadAudio(name, tIOUtils::mFindAndOpenFileForRead(neutral), true);
+    return mLoadAudio(name, mOpenSoundFile(name), true);
 }
 
 bool tOggSoundData::mLoadAudio(const tString&, tIOInterface* stream, bool ownsStream)

@@ -41,12 +41,17 @@ void tOpenALSoundData::mSetSystemVersionQuery(tSystemVersionQuery query)
     fSystemVersionQuery = query != nullptr ? query : &GetSystemVersion;
 }
 
-bool tOpenALSoundData::mLoadFile(const tString& name)
+tIOInterface* tOpenALSoundData::mOpenSoundFile(const tString& name)
 {
     tString neutral;
     if (!tIOUtils::mNativeToNeutralFileName(name, neutral))
         neutral = name;
-    return mLoadAudio(name, tIOUtils::mFindAndOpenFileForRead(neutral), true);
+    return tIOUtils::mFindAndOpenFileForRead(neutral);
+}
+
+bool tOpenALSoundData::mLoadFile(const tString& name)
+{
+    return mLoadAudio(name, mOpenSoundFile(name), true);
 }
 
 bool tOpenALSoundData::mLoadAudio(const tString&, tIOInterface* stream, bool ownsStream)

@@ -80,6 +80,9 @@ public:
     static void mSetSystemVersionQuery(tSystemVersionQuery query);
 
 protected:
+    // The named file through the asset search (neutral path form), for the sound
+    // to own; null when it is not found.
+    static tIOInterface* mOpenSoundFile(const tString& name);
     // Frames of 16-bit samples: 2 bytes per channel.
     long mFrameBytes() const { return fFormat == AL_FORMAT_STEREO16 ? 4 : 2; }
     void mSetFormat(long channels);

@@ -163,7 +163,14 @@ bool tSoundFileManager::mInitialize(const char* deviceName)
 bool tSoundFileManager::mInitialize(ALCdevice* device, const ALCint* contextAttributes)
 {
     tLock lock(*this);
-    if (fInitialized || device == nullptr)
+    if (fInitialized || !mConnect(device, contextAttributes))
+        return false;
+    return mStart();
+}
+
+bool tSoundFileManager::mConnect(ALCdevice* device, const ALCint* contextAttributes)
+{
+    if (device == nullptr)
         return false;
     ALCcontext* context = alcCreateContext(device, contextAttributes);
     if (context == nullptr)
@@ -177,10 +184,11 @@ bool tSoundFileManager::mInitialize(ALCdevice* device, const ALCint* contextAttr
         alcCloseDevice(device);
         return false;
     }
+    // Gain does not fall off with distance; the master volume set before applies.
     alDistanceModel(AL_NONE);
     alListenerf(AL_GAIN, fMasterVolume);
     checkForNoOpenALErrors();
-    return mStart();
+    return true;
 }
 
 bool tSoundFileManager::mStart()
@@ -212,25 +220,7 @@ bool tSoundFileManager::mStart()
 bool tSoundFileManager::mSetSoundDevice(const char* deviceName)
 {
     tLock lock(*this);
-    ALCdevice* device = alcOpenDevice(deviceName);
-    if (device == nullptr)
-        return false;
-    ALCcontext* context = alcCreateContext(device, nullptr);
-    if (context == nullptr)
-    {
-        alcCloseDevice(device);
-        return false;
-    }
-    if (!alcMakeContextCurrent(context))
-    {
-        alcDestroyContext(context);
-        alcCloseDevice(device);
-        return false;
-    }
-    alDistanceModel(AL_NONE);
-    alListenerf(AL_GAIN, fMasterVolume);
-    checkForNoOpenALErrors();
-    return true;
+    return mConnect(alcOpenDevice(deviceName), nullptr);
 }
 
 bool tSoundFileManager::mDisconnectFromSoundDevice()

@@ -133,6 +133,8 @@ private:
 
     friend void* UpdateSoundFileManager(void* manager);
 
+    // A context on the device made current; the device is closed when that fails.
+    bool mConnect(ALCdevice* device, const ALCint* contextAttributes);
     bool mStart();
     // Drops the sound's playing entry; with call its callback runs after.
     bool mRemoveActiveEntry(tSoundData* sound, bool call);

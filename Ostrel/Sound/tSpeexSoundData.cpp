@@ -1,6 +1,5 @@
 #include "Sound/tSpeexSoundData.h"
 
-#include "Files/tIOUtils.h"
 #include "IOInterface/tIOInterface.h"
 #include "Sound/qAudioStream.h"
 #include "Sound/tSoundFileManager.h"
@@ -68,11 +67,7 @@ tSpeexSoundData::~tSpeexSoundData()
 
 bool tSpeexSoundData::mLoadFile(const tString& name)
 {
-    tSoundLock lock(*this);
-    tString neutral;
-    if (!tIOUtils::mNativeToNeutralFileName(name, neutral))
-        neutral = name;
-    return mLoadAudio(name, tIOUtils::mFindAndOpenFileForRead(neutral), true);
+    return mLoadAudio(name, mOpenSoundFile(name), true);
 }
 
 bool tSpeexSoundData::mLoadAudio(const tString&, tIOInterface* stream, bool ownsStream)

@@ -244,59 +244,55 @@ TEST(tSpeexSoundData, ALoopGoesOnFromTheFirstAudioPacketWithoutAGap)
     EXPECT_TRUE(sound.mIsPlaying());
 }
 
-TEST(tMP3SoundData, ASecondOfSinePlaysItsLengthAtItsPitch)
+// A second of sine made by lame, loaded by name through the manager.
+class tMP3Sound : public ::testing::Test
 {
-    const std::string file = MP3Sine();
-    if (file.empty())
-        GTEST_SKIP() << "lame is not installed";
-    tRig rig(44100);
-    ASSERT_TRUE(rig.fConnected);
-    tSoundData* sound = rig.fManager.mLoadSound(tString(file.c_str()), false);
-    ASSERT_NE(dynamic_cast<tMP3SoundData*>(sound), nullptr);
-    ASSERT_TRUE(sound->mIsValid());
-    const std::vector<int16_t> out = PlayWhole(rig, *sound, 2 * 44100);
+protected:
+    void SetUp() override
+    {
+        const std::string file = MP3Sine();
+        if (file.empty())
+            GTEST_SKIP() << "lame is not installed";
+        ASSERT_TRUE(fRig.fConnected);
+        fSound = fRig.fManager.mLoadSound(tString(file.c_str()), false);
+        ASSERT_NE(dynamic_cast<tMP3SoundData*>(fSound), nullptr);
+        ASSERT_TRUE(fSound->mIsValid());
+    }
+    tRig fRig{44100};
+    tSoundData* fSound = nullptr;
+};
+
+TEST_F(tMP3Sound, ASecondOfSinePlaysItsLengthAtItsPitch)
+{
+    const std::vector<int16_t> out = PlayWhole(fRig, *fSound, 2 * 44100);
     const size_t length = SoundingLength(out);
     EXPECT_GE(length + 1152, 44100u);
     EXPECT_LE(length, 44100u + 1152);
     const size_t rises = Rises(out, 0, 44100);
     EXPECT_GE(rises, 437u);
     EXPECT_LE(rises, 441u);
-    EXPECT_FALSE(sound->mIsPlaying());
+    EXPECT_FALSE(fSound->mIsPlaying());
 }
 
-TEST(tMP3SoundData, PlayWithLoopGoesOnUntilStop)
+TEST_F(tMP3Sound, PlayWithLoopGoesOnUntilStop)
 {
-    const std::string file = MP3Sine();
-    if (file.empty())
-        GTEST_SKIP() << "lame is not installed";
-    tRig rig(44100);
-    ASSERT_TRUE(rig.fConnected);
-    tSoundData* sound = rig.fManager.mLoadSound(tString(file.c_str()), false);
-    ASSERT_TRUE(sound != nullptr && sound->mIsValid());
-    const std::vector<int16_t> out = PlayWhole(rig, *sound, 3 * 44100 + 10000, true);
-    EXPECT_TRUE(sound->mIsPlaying());
+    const std::vector<int16_t> out = PlayWhole(fRig, *fSound, 3 * 44100 + 10000, true);
+    EXPECT_TRUE(fSound->mIsPlaying());
     EXPECT_LT(LongestQuiet(out, 100, out.size()), 20u);
     const size_t rises = Rises(out, 0, 3 * 44100);
     EXPECT_GE(rises, 3 * 440u - 6);
     EXPECT_LE(rises, 3 * 440u + 3);
-    ASSERT_TRUE(sound->mStop());
-    EXPECT_FALSE(sound->mIsPlaying());
-    EXPECT_TRUE(IsSilent(Play(rig.fOut, rig.fManager, 8192), 0, 8192));
+    ASSERT_TRUE(fSound->mStop());
+    EXPECT_FALSE(fSound->mIsPlaying());
+    EXPECT_TRUE(IsSilent(Play(fRig.fOut, fRig.fManager, 8192), 0, 8192));
 }
 
-TEST(tMP3SoundData, VolumeReadsBackAsSetAndScalesTheSound)
+TEST_F(tMP3Sound, VolumeReadsBackAsSetAndScalesTheSound)
 {
-    const std::string file = MP3Sine();
-    if (file.empty())
-        GTEST_SKIP() << "lame is not installed";
-    tRig rig(44100);
-    ASSERT_TRUE(rig.fConnected);
-    tSoundData* sound = rig.fManager.mLoadSound(tString(file.c_str()), false);
-    ASSERT_TRUE(sound != nullptr && sound->mIsValid());
-    EXPECT_FLOAT_EQ(sound->mGetVolume(), 1.0f);
-    ASSERT_TRUE(sound->mSetVolume(0.5f));
-    EXPECT_FLOAT_EQ(sound->mGetVolume(), 0.5f);
-    const std::vector<int16_t> out = PlayWhole(rig, *sound, 20000);
+    EXPECT_FLOAT_EQ(fSound->mGetVolume(), 1.0f);
+    ASSERT_TRUE(fSound->mSetVolume(0.5f));
+    EXPECT_FLOAT_EQ(fSound->mGetVolume(), 0.5f);
+    const std::vector<int16_t> out = PlayWhole(fRig, *fSound, 20000);
     int loudest = 0;
     for (size_t i = 5000; i < 20000; ++i)
         loudest = std::max(loudest, std::abs(int(out[i])));

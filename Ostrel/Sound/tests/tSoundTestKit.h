@@ -10,6 +10,7 @@
 #include "IOInterface/tests/tTestTempFolder.h"
 #include "Sound/tAudioFile.h"
 #include "Sound/tSoundFileManager.h"
+#include "SystemInterface/tests/tDetachedWorkers.h"
 #include "tAudioTestFiles.h"
 
 #include <AL/al.h>
@@ -435,20 +436,6 @@ inline tIOInterface* Memory(const tBytes& bytes)
     auto* stream = new tIOBuffer(const_cast<unsigned char*>(bytes.data()), bytes.size());
     stream->mOpenForRead();
     return stream;
-}
-
-// Polls until the condition holds; false after the deadline.
-inline bool WaitUntil(const std::function<bool()>& condition,
-                      std::chrono::milliseconds deadline = std::chrono::milliseconds(10000))
-{
-    const auto end = std::chrono::steady_clock::now() + deadline;
-    while (!condition())
-    {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
 }
 
 } // namespace SoundTest
