@@ -10,12 +10,12 @@
 #include "Graphics/tSurfaceManager.h"
 #include "Graphics/tUIGraphicsInterface.h"
 #include "IOInterface/Web/tIOCurlWebFile.h"
+#include "Source/Library/tComicBookLibrary.h"
+#include "Source/Library/tTitleData.h"
 #include "Source/Spine/tKvdGraphicsInterface.h"
 #include "Source/Spine/tMainGameLoop.h"
 #include "Source/Spine/tUIShell.h"
-#include "Source/StandIns/tComicBookLibrary.h"
-#include "Source/StandIns/tKVDMainAccount.h"
-#include "Source/StandIns/tTitleData.h"
+#include "Source/Store/tKVDAccount.h"
 #include "StringsAndText/qXmlNesting.h"
 #include "SystemInterface/Settings/tPreferences.h"
 #include "SystemInterface/Settings/tStringManager.h"
@@ -291,8 +291,10 @@ void tKvdGlobals::mCreateLibrary()
         tString documents;
         FS_GetSystemDir(kFSUserDocumentsDir, documents);
         FS_GetNeutralPath(documents, documents);
-        FS_JoinPaths(documents, tString("PageVale"), location);
-        if (gUserPrefs != nullptr)
+        // Without a documents folder the catalogue has no folder on disk.
+        if (!documents.mIsEmpty())
+            FS_JoinPaths(documents, tString("PageVale"), location);
+        if (gUserPrefs != nullptr && !location.mIsEmpty())
             gUserPrefs->mSetPrefsString(tString("LibraryContentLocation"), location);
     }
     delete fLibrary;
@@ -305,7 +307,7 @@ void tKvdGlobals::mCreateLibrary()
 const tString& tKvdGlobals::mGetPathToLibraryContents() const
 {
     static const tString kNoLibrary;
-    return fLibrary != nullptr ? fLibrary->mGetRootFolder() : kNoLibrary;
+    return fLibrary != nullptr ? fLibrary->mGetContentsFolder() : kNoLibrary;
 }
 
 void tKvdGlobals::mClearLibrary()
@@ -316,14 +318,6 @@ void tKvdGlobals::mClearLibrary()
     for (auto& entry : fDatabases)
         delete entry.second;
     fDatabases.clear();
-}
-
-void tKvdGlobals::mSetAccount(tKVDAccount* account)
-{
-    if (account == fAccount)
-        return;
-    delete fAccount;
-    fAccount = account;
 }
 
 // Cart and wish list

@@ -10,7 +10,7 @@
 
 class TiXmlElement;
 class tComicBookLibrary;
-class tKVDAccount;
+class tKVDMainAccount;
 class tTitleData;
 class tUITheme;
 class tUIXmlSerializer;
@@ -61,8 +61,9 @@ public:
     const tString& mGetPathToLibraryContents() const;
     tComicBookLibrary* mGetLibrary() const { return fLibrary; }
     void mClearLibrary();
-    void mSetAccount(tKVDAccount* account);
-    tKVDAccount* mGetAccount() const { return fAccount; }
+    // The main account, made with the globals and kept for the whole run: the
+    // store's workers read its user name and password.
+    tKVDMainAccount* mGetAccount() const { return fAccount; }
 
     // Cart and wish list: copies of titles, one per non-empty book id.
     tTitleList::iterator mGetCartTitleByKVDBookID(const tString& id);
@@ -114,7 +115,7 @@ private:
     bool fPublisherLoading = false;
     tString fUserDataFolder;
     bool fUserDataFolderMade = false;
-    tKVDAccount* fAccount = nullptr;
+    tKVDMainAccount* fAccount = nullptr;
     tString fUIThemeName;
     tUITheme* fUITheme = nullptr;
     bool fMacLayout = false;

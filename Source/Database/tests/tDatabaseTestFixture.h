@@ -3,6 +3,7 @@
 // Each test in a home and documents folder of its own, with the database files
 // read and written beside the code under test through SQLite itself.
 
+#include "Files/tests/tFilesTestSupport.h"
 #include "IOInterface/tests/tScopedEnvironment.h"
 #include "IOInterface/tests/tTestTempFolder.h"
 #include "Source/Database/tKVDDatabaseInterface.h"
@@ -15,21 +16,6 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
-
-inline tString T(const std::string& utf8)
-{
-    tString text;
-    text.mSetString(reinterpret_cast<const unsigned char*>(utf8.data()),
-                    static_cast<long>(utf8.size()));
-    return text;
-}
-
-inline std::string U(const tString& text)
-{
-    const tString copy(text);
-    const unsigned char* utf8 = copy.mUTF8Str();
-    return utf8 != nullptr ? std::string(reinterpret_cast<const char*>(utf8)) : std::string();
-}
 
 inline std::vector<tString> Ts(const std::vector<std::string>& texts)
 {

@@ -49,6 +49,7 @@ protected:
         const char* config = std::getenv("XDG_CONFIG_HOME");
         fPreviousConfig = config != nullptr ? config : "";
         setenv("XDG_CONFIG_HOME", fConfigFolder.mPath().c_str(), 1);
+        gKvdGlobals.mMakeUserDataFolder();
         fView = OstrelOpenGLView::mCreate(800, 600, "ComicReader");
         ASSERT_NE(fView, nullptr);
         fBackend.mSetMainWindowVisible(false);
@@ -73,6 +74,7 @@ protected:
             unsetenv("XDG_CONFIG_HOME");
         else
             setenv("XDG_CONFIG_HOME", fPreviousConfig.c_str(), 1);
+        gKvdGlobals.mMakeUserDataFolder();
         tMainGameLoop::mSetApplicationFolder(tString());
         if (!fPreviousFolder.empty())
         {
