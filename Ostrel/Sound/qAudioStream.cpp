@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 
 bool qAudioSkip(tIOInterface& stream, uint64_t count)
 {
@@ -43,4 +44,19 @@ bool qAudioSeek(tIOInterface& stream, uint64_t position)
             return false;
     }
     return qAudioSkip(stream, position - here);
+}
+
+bool qAudioSeekFrom(tIOInterface& stream, int64_t offset, int whence, uint64_t& position)
+{
+    int64_t base = 0;
+    if (whence == SEEK_CUR)
+        base = static_cast<int64_t>(stream.mGetPosition());
+    else if (whence == SEEK_END)
+        base = static_cast<int64_t>(stream.mGetSize());
+    else if (whence != SEEK_SET)
+        return false;
+    if ((offset < 0 && base + offset < 0) || (offset > 0 && base > INT64_MAX - offset))
+        return false;
+    position = static_cast<uint64_t>(base + offset);
+    return qAudioSeek(stream, position);
 }
