@@ -4,4 +4,7 @@
 # its renderer.
 list(APPEND AppLibrary_SOURCES
   tPageNumberButton.h tPageNumberButton.cpp
-  tPageNumberButtonRenderer.h tPageNumberButtonRenderer.cpp)
+  tPageNumberButtonRenderer.h tPageNumberButtonRenderer.cpp
+  tComicDisplayBase.h tComicDisplayBase.cpp
+  tComicDisplayBaseTitles.cpp tComicDisplayBaseSearch.cpp)
+list(APPEND AppLibrary_DEPS OstrelDatabase OstrelUILayoutFiles)
