@@ -199,8 +199,11 @@ TEST_F(tStoreRequestTest, ABackgroundOpenEndsAtItsDeadlineOrAbort)
     }
     {
         tStoreRequest request(kUsers, tString("/kvd/UserLogin.cgi"), {});
-        // Raised once the server holds the request.
-        const auto abort = [] { return Users().mRequestCount("/kvd/UserLogin.cgi") >= 2; };
+        // Raised once the server holds the request (the one timed out above
+        // may reach it late, or not at all).
+        const auto before = Users().mRequestCount("/kvd/UserLogin.cgi");
+        const auto abort = [before]
+        { return Users().mRequestCount("/kvd/UserLogin.cgi") > before; };
         EXPECT_FALSE(request.mOpenInBackground(MicroClockTime() + 60e6, abort));
         EXPECT_EQ(request.mGetResult(), tStoreRequest::kResultAborted);
     }

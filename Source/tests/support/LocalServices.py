@@ -39,6 +39,8 @@ Leading path segments of the address choose scenarios, which combine
   errorpage-<n>    an HTML error page titled "<n> <reason>", status 200
   reasonless       the status line ends after the code
   slow-<ms>        the headers go out after ms milliseconds
+  stall-<ms>       the body's first byte goes out with the headers, the rest
+                   after ms milliseconds
   trickle-<ms>     the body goes out in 64 KiB pieces, ms apart
   oversized        an endless-looking body (80 MiB, chunked, no length)
   badzip           archives are replaced by bytes that are no ZIP archive
@@ -90,7 +92,7 @@ ERROR_PAGE_MESSAGES = {
 }
 
 SCENARIO = re.compile(r"^(short|reasonless|oversized|badzip|zipslip|lyinglength|texttype|"
-                      r"status-\d{3}|errorpage-\d{3}|slow-\d+|trickle-\d+)$")
+                      r"status-\d{3}|errorpage-\d{3}|slow-\d+|stall-\d+|trickle-\d+)$")
 
 
 def book_id(index):
@@ -446,9 +448,12 @@ class tHandler(socketserver.StreamRequestHandler):
 
         delay = 0
         trickle = None
+        stall = None
         for scenario in scenarios:
             if scenario.startswith("slow-"):
                 delay = int(scenario[len("slow-"):])
+            if scenario.startswith("stall-"):
+                stall = int(scenario[len("stall-"):])
             if scenario.startswith("trickle-"):
                 trickle = int(scenario[len("trickle-"):])
         if delay:
@@ -471,6 +476,11 @@ class tHandler(socketserver.StreamRequestHandler):
         self.wfile.write(("\r\n".join(headers) + "\r\n\r\n").encode("latin-1"))
         if "short" in scenarios:
             body = body[:len(body) // 2]
+        if stall is not None and body:
+            self.wfile.write(body[:1])
+            self.wfile.flush()
+            time.sleep(stall / 1000.0)
+            body = body[1:]
         if trickle is None:
             self.wfile.write(body)
         else:
