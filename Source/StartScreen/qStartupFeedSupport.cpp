@@ -1,6 +1,7 @@
 #include "Source/StartScreen/qStartupFeedSupport.h"
 
 #include "Files/FileSystem.h"
+#include "Graphics/tUIBitmapData.h"
 #include "Graphics/tUIGraphicsInterface.h"
 #include "UserInterface/Core/tUIManager.h"
 
@@ -40,4 +41,17 @@ tUIBitmapData* qLoadFeedBitmap(const tString& path)
     if (graphics == nullptr || path.mIsEmpty() || FS_IsAFile(path) != kFSNoErr)
         return nullptr;
     return graphics->mLoadBitmap(path, false);
+}
+
+tUIBitmapData* tKeptFeedBitmap::mLoad(const tString& path)
+{
+    if (fBitmap == nullptr)
+        fBitmap = qLoadFeedBitmap(path);
+    return fBitmap != nullptr ? qLoadFeedBitmap(path) : nullptr;
+}
+
+void tKeptFeedBitmap::mRelease()
+{
+    delete fBitmap;
+    fBitmap = nullptr;
 }

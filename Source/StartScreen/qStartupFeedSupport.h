@@ -21,3 +21,23 @@ tString qJoinURL(const tString& base, const tString& name);
 // Main thread: the picture at path through the UI's graphics interface, owned by
 // the caller; null for an empty path, no file there or no graphics interface.
 tUIBitmapData* qLoadFeedBitmap(const tString& path);
+
+// The one bitmap a record keeps of its picture while the screen shows it, so
+// that the picture's texture stays decoded. Main thread.
+class tKeptFeedBitmap
+{
+public:
+    tKeptFeedBitmap() = default;
+    ~tKeptFeedBitmap() { mRelease(); }
+    tKeptFeedBitmap(const tKeptFeedBitmap&) = delete;
+    tKeptFeedBitmap& operator=(const tKeptFeedBitmap&) = delete;
+
+    // Keeps a bitmap of the picture and returns another, owned by the caller;
+    // null when the picture does not load.
+    tUIBitmapData* mLoad(const tString& path);
+    void mRelease();
+    bool mHolds() const { return fBitmap != nullptr; }
+
+private:
+    tUIBitmapData* fBitmap = nullptr;
+};

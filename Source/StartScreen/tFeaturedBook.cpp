@@ -1,16 +1,10 @@
 #include "Source/StartScreen/tFeaturedBook.h"
 
-#include "Graphics/tUIBitmapData.h"
 #include "Source/StartScreen/qStartupFeedSupport.h"
 #include "StringsAndText/qCStrings.h"
 
 const char* const tFeaturedBook::kFeaturedBooksAttributeNames[kAttributeCount] = {
     "TITLE", "IMAGE", "TEXT", "PUBLISHER", "WRITER", "ARTIST"};
-
-tFeaturedBook::~tFeaturedBook()
-{
-    mReleaseBitmap();
-}
 
 void tFeaturedBook::mAddData(const char* name, const char* value)
 {
@@ -32,13 +26,5 @@ const tString& tFeaturedBook::mGetData(eAttribute attribute) const
 
 tUIBitmapData* tFeaturedBook::mGetCoverImage()
 {
-    if (fBitmap == nullptr)
-        fBitmap = qLoadFeedBitmap(fCoverPath);
-    return fBitmap != nullptr ? qLoadFeedBitmap(fCoverPath) : nullptr;
-}
-
-void tFeaturedBook::mReleaseBitmap()
-{
-    delete fBitmap;
-    fBitmap = nullptr;
+    return fBitmap.mLoad(fCoverPath);
 }

@@ -5,6 +5,7 @@
 // in the feed's cache folder, and the one bitmap reference it keeps while the
 // screen shows it.
 
+#include "Source/StartScreen/qStartupFeedSupport.h"
 #include "StringsAndText/tString.h"
 
 #include <cstdint>
@@ -28,7 +29,6 @@ public:
     static const char* const kFeaturedBooksAttributeNames[kAttributeCount];
 
     tFeaturedBook() = default;
-    ~tFeaturedBook();
     tFeaturedBook(const tFeaturedBook&) = delete;
     tFeaturedBook& operator=(const tFeaturedBook&) = delete;
 
@@ -46,11 +46,11 @@ public:
     // graphics interface.
     tUIBitmapData* mGetCoverImage();
     // Main thread: lets go of the kept bitmap; the next mGetCoverImage loads it.
-    void mReleaseBitmap();
-    bool mHoldsBitmap() const { return fBitmap != nullptr; }
+    void mReleaseBitmap() { fBitmap.mRelease(); }
+    bool mHoldsBitmap() const { return fBitmap.mHolds(); }
 
 private:
     tString fData[kAttributeCount];
     tString fCoverPath;
-    tUIBitmapData* fBitmap = nullptr;
+    tKeptFeedBitmap fBitmap;
 };

@@ -4,6 +4,7 @@
 // the local path of its image in the feed's cache folder, its other-news
 // entries, and the one bitmap reference it keeps while the screen shows it.
 
+#include "Source/StartScreen/qStartupFeedSupport.h"
 #include "StringsAndText/tString.h"
 
 #include <vector>
@@ -14,7 +15,6 @@ class tNewsFeedItem
 {
 public:
     tNewsFeedItem() = default;
-    ~tNewsFeedItem();
     tNewsFeedItem(const tNewsFeedItem&) = delete;
     tNewsFeedItem& operator=(const tNewsFeedItem&) = delete;
 
@@ -31,13 +31,13 @@ public:
     // Main thread, as tFeaturedBook::mGetCoverImage: null when the image path is
     // empty or no file lies there.
     tUIBitmapData* mGetImage();
-    void mReleaseBitmap();
-    bool mHoldsBitmap() const { return fBitmap != nullptr; }
+    void mReleaseBitmap() { fBitmap.mRelease(); }
+    bool mHoldsBitmap() const { return fBitmap.mHolds(); }
 
 private:
     tString fTitle;
     tString fText;
     tString fImagePath;
     std::vector<tString> fOtherNews;
-    tUIBitmapData* fBitmap = nullptr;
+    tKeptFeedBitmap fBitmap;
 };

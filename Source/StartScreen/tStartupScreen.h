@@ -27,7 +27,6 @@
 #include "StringsAndText/tString.h"
 #include "SystemInterface/tMutex.h"
 
-#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <set>

@@ -138,6 +138,15 @@ bool PutFolderInPlace(const std::string& fresh, const std::string& target)
     return true;
 }
 
+// A worker's last acts: its panel's layout, then no thread.
+void* EndWorker(tDownloadPanelControls* panel, bool made)
+{
+    panel->mSetLayout(made ? tDownloadPanelControls::kLayoutContent
+                           : tDownloadPanelControls::kLayoutFailed);
+    panel->mSetThreadID(nullptr);
+    return nullptr;
+}
+
 } // namespace
 
 // A request of a worker, known to the screen while it lives so that the
@@ -392,11 +401,7 @@ void* tStartupScreen::mDownloadFeaturedTitles(void* argument)
     if (panel == nullptr)
         return nullptr;
     tStartupScreen* screen = fInstance;
-    const bool made = screen != nullptr && screen->mGetStartupData(kFeaturedBooks, true);
-    panel->mSetLayout(made ? tDownloadPanelControls::kLayoutContent
-                           : tDownloadPanelControls::kLayoutFailed);
-    panel->mSetThreadID(nullptr);
-    return nullptr;
+    return EndWorker(panel, screen != nullptr && screen->mGetStartupData(kFeaturedBooks, true));
 }
 
 void* tStartupScreen::mDownloadNewComics(void* argument)
@@ -408,10 +413,7 @@ void* tStartupScreen::mDownloadNewComics(void* argument)
     const bool made = screen != nullptr && screen->mGetStartupData(kNewComicBooks, true);
     if (made)
         screen->mInvalidateNewComicsData();
-    panel->mSetLayout(made ? tDownloadPanelControls::kLayoutContent
-                           : tDownloadPanelControls::kLayoutFailed);
-    panel->mSetThreadID(nullptr);
-    return nullptr;
+    return EndWorker(panel, made);
 }
 
 void* tStartupScreen::mDownloadComicNews(void* argument)
@@ -420,42 +422,31 @@ void* tStartupScreen::mDownloadComicNews(void* argument)
     if (panel == nullptr)
         return nullptr;
     tStartupScreen* screen = fInstance;
-    auto layout = tDownloadPanelControls::kLayoutFailed;
-    if (screen != nullptr)
+    if (screen == nullptr)
+        return EndWorker(panel, false);
+    bool haveFeed = false;
+    bool haveItems = false;
     {
-        bool haveFeed = false;
-        bool haveItems = false;
-        {
-            tScopedLock lock(screen->fMutex);
-            haveFeed = screen->fRSSFeed != nullptr;
-            haveItems = haveFeed && !screen->fRSSFeed->mGetItems().empty();
-        }
-        // Once there is a feed, the news document is not asked for again: a
-        // retry reads the cache and asks for the feed alone.
-        if (screen->mGetStartupData(kComicNews, !haveFeed))
-        {
-            const tString url = screen->mGetFeedSettings().fSiteNewsFeedURL;
-            if (haveItems)
-            {
-                layout = tDownloadPanelControls::kLayoutContent;
-            }
-            else if (!url.mIsEmpty())
-            {
-                tRSSFeed* feed =
-                    screen->mFetchNewsFeed(url, screen->mGetFeedSettings().fDocumentCap);
-                const bool items = !feed->mGetItems().empty();
-                {
-                    tScopedLock lock(screen->fMutex);
-                    if (screen->fRSSFeed != nullptr)
-                        screen->fRetiredRSSFeeds.push_back(screen->fRSSFeed);
-                    screen->fRSSFeed = feed;
-                }
-                if (items)
-                    layout = tDownloadPanelControls::kLayoutContent;
-            }
-        }
+        tScopedLock lock(screen->fMutex);
+        haveFeed = screen->fRSSFeed != nullptr;
+        haveItems = haveFeed && !screen->fRSSFeed->mGetItems().empty();
     }
-    panel->mSetLayout(layout);
-    panel->mSetThreadID(nullptr);
-    return nullptr;
+    // Once there is a feed, the news document is not asked for again: a retry
+    // reads the cache and asks for the feed alone.
+    if (!screen->mGetStartupData(kComicNews, !haveFeed))
+        return EndWorker(panel, false);
+    if (haveItems)
+        return EndWorker(panel, true);
+    const tFeedSettings settings = screen->mGetFeedSettings();
+    if (settings.fSiteNewsFeedURL.mIsEmpty())
+        return EndWorker(panel, false);
+    tRSSFeed* feed = screen->mFetchNewsFeed(settings.fSiteNewsFeedURL, settings.fDocumentCap);
+    const bool items = !feed->mGetItems().empty();
+    {
+        tScopedLock lock(screen->fMutex);
+        if (screen->fRSSFeed != nullptr)
+            screen->fRetiredRSSFeeds.push_back(screen->fRSSFeed);
+        screen->fRSSFeed = feed;
+    }
+    return EndWorker(panel, items);
 }

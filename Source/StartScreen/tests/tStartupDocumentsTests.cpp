@@ -221,3 +221,24 @@ TEST_F(tStartupDocumentTest, KindsOutOfRangeFailAndKindTwoIsNeverFetched)
     GetStartupDataSourcePath(path, kFeatured);
     EXPECT_EQ(Str(path), mAddress("KVD_Content/"));
 }
+
+TEST_F(tStartupDocumentTest, ACacheThatCannotBeReplacedStaysAndIsRead)
+{
+    // A cache folder that is a link is not moved aside: the newer document is not
+    // kept, and the old one is read through the link as before.
+    const std::string elsewhere = fFolder.mPathOf("elsewhere");
+    const std::string cached = Featured("2009-01-01-00:00:00", {"Cached"});
+    StartupTest::WriteFile(elsewhere + "/FeaturedBooks.xml", cached);
+    std::filesystem::create_directories(mCacheRoot());
+    std::filesystem::create_directory_symlink(elsewhere, mCacheFolder(kFeatured));
+    mServe("FeaturedBooks.xml", Featured("2011-01-01-00:00:00", {"Served"}));
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(mScreen().mGetStartupData(kFeatured, true));
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("not cached"), std::string::npos) << log;
+    EXPECT_EQ(mFeaturedTitles(), std::vector<std::string>{"Cached"});
+    EXPECT_EQ(ReadFile(elsewhere + "/FeaturedBooks.xml"), cached);
+    EXPECT_TRUE(Leftovers(mCacheRoot()).empty());
+    mScreen().mSyncFeedPreferences();
+    EXPECT_EQ(mStamp("LastUpdate_FeaturedBooks"), "2009-01-01-00:00:00");
+}

@@ -3,9 +3,11 @@
 // while they wait.
 
 #include "HTML/tRSSFeed.h"
+#include "IOInterface/tIOBuffer.h"
 #include "Source/StartScreen/tFeaturedBook.h"
 #include "Source/StartScreen/tNewComicBook.h"
 #include "Source/StartScreen/tNewsFeedItem.h"
+#include "SystemInterface/Settings/tStringManager.h"
 #include "UserInterface/Core/tUINotifyEventArgs.h"
 #include "support/tStartupFeedFixture.h"
 
@@ -220,4 +222,23 @@ TEST_F(tStartupWorkerTest, TheScreenGoingAwayEndsItsWorkersWaitsAtOnce)
     fScreen.reset();
     EXPECT_EQ(tMainGameLoop::mGetWorkers().mGetRunning(), workersBefore);
     EXPECT_EQ(tStartupScreen::fInstance, nullptr);
+}
+
+TEST_F(tStartupWorkerTest, TheLoadingStatusIsTheStringTablesTextOrTheIdItself)
+{
+    // A string table of one entry, as the program's are: UTF-16 with its mark.
+    std::vector<unsigned char> table{0xFF, 0xFE};
+    for (const char c : std::string("StartupTest_LoadingStatus=Loading the start screen\r\n"))
+        table.insert(table.end(), {static_cast<unsigned char>(c), 0});
+    tIOBuffer stream(table.data(), table.size());
+    ASSERT_TRUE(stream.mOpenForRead());
+    gStringManager.mLoadStringsFromOpenFile(&stream);
+    mScreen().mSetLoadingStatus(tString("StartupTest_LoadingStatus"));
+    EXPECT_EQ(Str(mScreen().mGetLoadingStatus()), "Loading the start screen");
+    mScreen().mSetLoadingStatus(tString("Not a key of the table"));
+    EXPECT_EQ(Str(mScreen().mGetLoadingStatus()), "Not a key of the table");
+    EXPECT_FALSE(mScreen().mTakeNewComicsDataInvalidated());
+    mScreen().mInvalidateNewComicsData();
+    EXPECT_TRUE(mScreen().mTakeNewComicsDataInvalidated());
+    EXPECT_FALSE(mScreen().mTakeNewComicsDataInvalidated());
 }

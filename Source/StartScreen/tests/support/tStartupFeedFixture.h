@@ -16,6 +16,7 @@
 #include "Source/StartScreen/tFeaturedBook.h"
 #include "Source/StartScreen/tNewsFeedItem.h"
 #include "Source/StartScreen/tStartupScreen.h"
+#include "Source/Store/tests/support/tStoreWebFixture.h"
 #include "Source/tests/support/tLocalServices.h"
 #include "SystemInterface/Settings/tPreferences.h"
 #include "SystemInterface/tScopedLock.h"
@@ -41,19 +42,9 @@
 namespace StartupTest
 {
 
-inline std::string Str(const tString& text)
-{
-    const unsigned char* bytes = text.mUTF8Str();
-    return bytes != nullptr ? reinterpret_cast<const char*>(bytes) : std::string();
-}
-
-inline tString Text(const std::string& utf8)
-{
-    tString out;
-    out.mSetString(reinterpret_cast<const unsigned char*>(utf8.data()),
-                   static_cast<long>(utf8.size()), kStringEncodingUTF8);
-    return out;
-}
+// Texts to and from UTF-8, as the store's web tests have them.
+using StoreWeb::Str;
+using StoreWeb::Text;
 
 inline std::string ReadFile(const std::string& path)
 {
