@@ -64,13 +64,23 @@ protected:
     }
     void TearDown() override
     {
+        mEndHeldWorker();
+        EXPECT_EQ(mWorkers(), 0);
         fPanel.reset();
         tDownloadPanelControls::fCreateThread = qCreateThread;
         tUIManagerTest::TearDown();
     }
 
+    // A held worker of the current panel ends without a layout, so that the
+    // count of running workers is as it was.
+    void mEndHeldWorker()
+    {
+        if (fPanel != nullptr && fPanel->mIsDownloadThreadRunning())
+            fPanel->mSetThreadID(nullptr);
+    }
     tDownloadPanelControls& mMake(const std::vector<std::string>& leftOut = {})
     {
+        mEndHeldWorker();
         fPanel.reset();
         fControls = std::make_unique<tPanelControls>("Test", leftOut);
         fPanel.reset(tStartupScreen::mCreateDownloadPanelControls(fControls->fRoot.get(), Worker,

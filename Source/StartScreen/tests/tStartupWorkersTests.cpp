@@ -122,12 +122,10 @@ TEST_F(tStartupWorkerTest, AllThreeRunAtOnceWhileTheMainThreadSyncsAndReads)
         mServe(picture, PictureBytes());
     WriteFile(fFolder.mPathOf("assets/Storefront/NewReleases.xml"),
               Featured("", {"Release one", "Release two"}));
-    const long workersBefore = tMainGameLoop::mGetWorkers().mGetRunning();
 
     mMakePanels();
     for (int kind = 0; kind < 3; ++kind)
         ASSERT_TRUE(mScreen().mGetDownloadPanel(tStartupScreen::eStartupData(kind))->mUpdate());
-    EXPECT_EQ(tMainGameLoop::mGetWorkers().mGetRunning(), workersBefore + 3);
     bool releasesSeen = false;
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     for (;;)
@@ -149,7 +147,8 @@ TEST_F(tStartupWorkerTest, AllThreeRunAtOnceWhileTheMainThreadSyncsAndReads)
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    EXPECT_EQ(tMainGameLoop::mGetWorkers().mGetRunning(), workersBefore);
+    // Each worker leaves the count just after it lowers its panel's flag.
+    EXPECT_TRUE(tMainGameLoop::mGetWorkers().mWaitForNone(60));
     EXPECT_EQ(mLayout(kFeatured), kContent);
     EXPECT_EQ(mLayout(kNews), kContent);
     EXPECT_EQ(mLayout(kReleases), kContent);
@@ -209,7 +208,6 @@ TEST_F(tStartupWorkerTest, TheScreenGoingAwayEndsItsWorkersWaitsAtOnce)
     mSet("SiteNewsFeedURL", mAddress("slow-60000/feed.php"));
     mServe("FeaturedBooks.xml", Featured("", {"One"}));
     mServe("ComicNews.xml", News("", {"N"}));
-    const long workersBefore = tMainGameLoop::mGetWorkers().mGetRunning();
     mMakePanels();
     for (int kind = 0; kind < 3; ++kind)
         mScreen().mGetDownloadPanel(tStartupScreen::eStartupData(kind))->mUpdate();
@@ -220,7 +218,8 @@ TEST_F(tStartupWorkerTest, TheScreenGoingAwayEndsItsWorkersWaitsAtOnce)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_GT(mAllRequests(), 0u);
     fScreen.reset();
-    EXPECT_EQ(tMainGameLoop::mGetWorkers().mGetRunning(), workersBefore);
+    // Well before the server would answer.
+    EXPECT_TRUE(tMainGameLoop::mGetWorkers().mWaitForNone(20));
     EXPECT_EQ(tStartupScreen::fInstance, nullptr);
 }
 

@@ -238,6 +238,7 @@ protected:
     void TearDown() override
     {
         fScreen.reset();
+        EXPECT_TRUE(tMainGameLoop::mGetWorkers().mWaitForNone(60));
         tDownloadPanelControls::fCreateThread = qCreateThread;
         gSettings = fSettingsBefore;
         gUserPrefs = fUserPrefsBefore;
@@ -339,6 +340,10 @@ protected:
                 }
             if (!running)
             {
+                // A worker lowers its panel's flag just before it leaves the
+                // count of running workers.
+                if (!tMainGameLoop::mGetWorkers().mWaitForNone(60))
+                    return false;
                 // The layouts the workers left, applied.
                 mScreen().mSyncFeedPreferences();
                 for (int kind = 0; kind < 3; ++kind)
