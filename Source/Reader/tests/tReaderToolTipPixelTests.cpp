@@ -3,7 +3,7 @@
 // button until its tip shows, and the tip is in the skin's colours with its
 // text legible against them.
 
-#include "UserInterface/TestKit/tUIRealDisplayFixture.h"
+#include "tShelfPixelFixture.h"
 
 #include "Application/tEventManager.h"
 #include "Application/tMouseEvent.h"
@@ -35,20 +35,9 @@ const char kLayout[] = R"(<?xml version="1.0" encoding="UTF-8"?>
   </DockLayout>
 </UserInterface>)";
 
-struct tRGB
-{
-    int r, g, b;
-};
-
-tRGB Channels(uint32_t pixel)
-{
-    return {int(pixel >> 24), int((pixel >> 16) & 0xFF), int((pixel >> 8) & 0xFF)};
-}
-
-std::string Text(const tRGB& c)
-{
-    return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
-}
+using ShelfPixels::Channels;
+using ShelfPixels::Text;
+using tRGB = ShelfPixels::tRGBValue;
 
 // Relative luminance and contrast ratio as the web's accessibility
 // guidelines define them.
@@ -159,17 +148,19 @@ TEST_F(tReaderToolTipPixels, ATipOverTheBottomBarIsInTheSkinsColoursAndLegible)
     ASSERT_LE(rect.fLeft + rect.fWidth, kWidth);
     ASSERT_LE(rect.fTop + rect.fHeight, kHeight);
     // The skin's dialog panel inside the border.
-    const tRGB panel = Channels(frame.At(int(rect.fLeft + 2), int(rect.fTop + 2)));
+    const uint32_t panelPixel = frame.At(int(rect.fLeft + 2), int(rect.fTop + 2));
+    const tRGB panel = Channels(panelPixel);
     EXPECT_LE(std::abs(panel.r - 0x1C) + std::abs(panel.g - 0x22) + std::abs(panel.b - 0x30), 6)
-        << Text(panel);
+        << Text(panelPixel);
     // The text: the pixel inside that stands out most from the panel.
-    tRGB ink = panel;
+    uint32_t inkPixel = panelPixel;
     for (long y = rect.fTop + 2; y < rect.fTop + rect.fHeight - 2; ++y)
         for (long x = rect.fLeft + 2; x < rect.fLeft + rect.fWidth - 2; ++x)
         {
-            const tRGB seen = Channels(frame.At(int(x), int(y)));
-            if (Contrast(seen, panel) > Contrast(ink, panel))
-                ink = seen;
+            const uint32_t seen = frame.At(int(x), int(y));
+            if (Contrast(Channels(seen), panel) > Contrast(Channels(inkPixel), panel))
+                inkPixel = seen;
         }
-    EXPECT_GE(Contrast(ink, panel), 4.5) << Text(ink) << " on " << Text(panel);
+    EXPECT_GE(Contrast(Channels(inkPixel), panel), 4.5)
+        << Text(inkPixel) << " on " << Text(panelPixel);
 }
