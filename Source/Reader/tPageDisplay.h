@@ -51,10 +51,12 @@ class tUIBitmapData;
 // that does not wait (mSetWaitForPages(false), as the reader's) shows a page
 // whose texture is not ready by its stand-in, drawn at the page's fitted
 // size: its thumbnail, else nothing (the page's place stays empty). The
-// thread then also resamples each page it decodes to the size it is shown
-// at; the interface thread makes at most one page texture a frame, from
-// such a resampled page, and lays the page out again with it, so that the
-// page replaces its stand-in in the frame after the thread delivered it.
+// thread then also resamples the pages it decodes near the current one, and
+// any the interface asks for, to the size they are shown at (the bytes held
+// count these too); the interface thread makes at most one page texture a
+// frame, from such a resampled page, and lays the page out again with it,
+// so that the page replaces its stand-in in the frame after the thread
+// delivered it. The pages nearest the current one go first.
 //
 // The six slots, drawn in this order (centre pages last, over the sides):
 //

@@ -5,10 +5,10 @@
 // the size the page decoded to before, or a guess from the thumbnail's shape at
 // the height of the pages decoded before.
 //
-// The caching thread resamples every page it decodes to the size the layout
-// will show it at, and any page the interface asks for at another scale; the
-// interface thread only uploads such an image, at most one a frame, and lays
-// the page out again with it.
+// The caching thread resamples each page it decodes within three of the
+// current one to the size the layout will show it at, and any page the
+// interface asks for at another scale; the interface thread only uploads such
+// an image, at most one a frame, and lays the page out again with it.
 
 #include "Source/Reader/tPageDisplay.h"
 
