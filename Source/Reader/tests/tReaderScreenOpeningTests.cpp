@@ -349,7 +349,9 @@ TEST_F(tReaderScreenTest, AnUndecodableFirstPageOpensWithoutAMessage)
     EXPECT_EQ(mReader().mGetCurrentPage(), 0);
     tPageDisplay* display = mReader().mGetPageDisplay();
     ASSERT_NE(display, nullptr);
-    EXPECT_EQ(display->displaySlots[tPageDisplay::kCenterPage].bitmap, nullptr);
+    // Once the display has tried to decode it (its stand-in shows until then).
+    EXPECT_TRUE(mTickUntil(
+        [&] { return display->displaySlots[tPageDisplay::kCenterPage].bitmap == nullptr; }));
     ASSERT_TRUE(mReader().mSetCurrentPage(1, 0));
     mTick();
     EXPECT_TRUE(ShowsPage(mReader(), 1));
