@@ -8,6 +8,7 @@
 #include "Source/ComicBook/ePageFormatType.h"
 #include "StringsAndText/tString.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -63,6 +64,13 @@ public:
     // The page decoded anew from its bytes, rows top-down; empty without bytes
     // or when they do not decode. Bytes given back are read again first.
     tAutoPtr<tImage> mGetImage() const;
+    // A picture decoded for a thumbnail, owned by the caller: reduced in the
+    // decoder where the format allows, within the book's pixel limit, then
+    // stretched to kThumbnailHeight high by kThumbnailHeight × its width /
+    // height (truncated, 1 to kMaxThumbnailWidth); a picture no higher than
+    // that keeps its size unless enlarge is set. Rows top-down; null when
+    // nothing decodes.
+    static tImage* mDecodeThumbnail(tIOInterface* stream, bool enlarge);
 
     // The panels + 1: panel 0 is the whole page.
     unsigned long mGetNumPanels() const;
@@ -122,9 +130,9 @@ public:
     // Valid while no other thread gives the bytes back.
     const unsigned char* mGetImageBytes() const;
     eImageType mGetImageType() const { return fImageType; }
-    ePageFormatType mGetFormat() const { return fFormat; }
+    ePageFormatType mGetFormat() const { return fFormat.load(std::memory_order_relaxed); }
     // 0 left, 1 right: the side of a two-page spread the page belongs on.
-    unsigned long mGetSide() const { return fSide; }
+    unsigned long mGetSide() const { return fSide.load(std::memory_order_relaxed); }
 
     bool mIsRead() const { return fRead; }
     void mSetRead(bool read) { fRead = read; }
@@ -144,6 +152,9 @@ private:
 
     tAutoPtr<tImage> fThumbnail;
     std::vector<tHotSpot*> fPanels;
+    // Their number, read while the loader reads the page (whether the
+    // chapter has panels is asked every frame).
+    std::atomic<unsigned long> fPanelCount{0};
     std::vector<tHotSpot*> fOtherHotSpots;
     std::vector<tHotSpot*> fPanelTexts;
     tString fName;
@@ -161,7 +172,8 @@ private:
     bool fBookmarked = false;
     tString fBookmarkNote;
     tString fBookmarkName;
-    ePageFormatType fFormat = kPageFormatNormal;
-    unsigned long fSide = 0;
+    // Read while the loader reads the page (pairing looks at its neighbours).
+    std::atomic<ePageFormatType> fFormat{kPageFormatNormal};
+    std::atomic<unsigned long> fSide{0};
     bool fRead = false;
 };
