@@ -1,16 +1,17 @@
 // What a skin, a download or a user can put in front of the toolkit, each
 // against a smaller or plainer case in the same run, processor time, medians of
 // five runs:
+// - a theme with one skin of 100,000 properties against one of 10,000: at most
+//   12 times (first, on a heap no other case has shaped, so that both sizes
+//   meet the same allocator);
 // - a dock layout of 20,000 children without a side, loaded from its text and
 //   shown in a first frame, against one of 2,000: at most 12 times;
 // - sixteen theme files, each including the next four times, against the same
 //   sixteen each included once: at most 2 times;
 // - a paste of 1,000,000 characters into a text box and into an edit text,
 //   against one of 100,000: at most 12 times;
-// - a theme with one skin of 100,000 properties against one of 10,000: at most
-//   12 times;
-// - scrollable containers nested 500 deep, loaded and shown in a first frame,
-//   against 50 deep: at most 20 times (the time grows with the depth, not its
+// - scrollable containers nested 510 deep, loaded and shown in a first frame,
+//   against 51 deep: at most 20 times (the time grows with the depth, not its
 //   square).
 // Between runs the manager clears the values of destroyed controls, as frames do.
 
@@ -227,6 +228,18 @@ int main()
     std::printf("Summary (hostile and large inputs against smaller ones, processor time, "
                 "medians of five runs)\n");
 
+    // A skin of many properties.
+    unsigned long kept = 0;
+    LoadSkin(100000, kept);
+    const double skinSmall = Median([&] { return LoadSkin(10000, kept); });
+    const bool skinSmallWhole = kept == 10000;
+    const double skinLarge = Median([&] { return LoadSkin(100000, kept); });
+    if (!skinSmallWhole || kept != 100000)
+        verdict.mFailed("skins loaded whole");
+    verdict.mShow("skin of 10,000 properties", skinSmall * 1e3, "ms");
+    verdict.mShow("skin of 100,000 properties", skinLarge * 1e3, "ms");
+    verdict.mAtMost("skin 100,000 / 10,000", tBenchVerdict::mRatio(skinLarge, skinSmall), 12.0);
+
     // Dock layouts.
     std::size_t count = 0;
     LoadAndShow(Dock(20000), count); // the heap grown once for both sizes
@@ -291,28 +304,16 @@ int main()
     tUIManager::mSetScreen(nullptr, 640, 480);
     ClearDestroyedValues();
 
-    // A skin of many properties.
-    unsigned long kept = 0;
-    LoadSkin(100000, kept);
-    const double skinSmall = Median([&] { return LoadSkin(10000, kept); });
-    const bool skinSmallWhole = kept == 10000;
-    const double skinLarge = Median([&] { return LoadSkin(100000, kept); });
-    if (!skinSmallWhole || kept != 100000)
-        verdict.mFailed("skins loaded whole");
-    verdict.mShow("skin of 10,000 properties", skinSmall * 1e3, "ms");
-    verdict.mShow("skin of 100,000 properties", skinLarge * 1e3, "ms");
-    verdict.mAtMost("skin 100,000 / 10,000", tBenchVerdict::mRatio(skinLarge, skinSmall), 12.0);
-
     // Deep nesting.
     std::size_t shallowCount = 0;
-    LoadAndShow(Nested(500), count);
-    const double shallow = Median([&] { return LoadAndShow(Nested(50), shallowCount); });
-    const double deep = Median([&] { return LoadAndShow(Nested(500), count); });
+    LoadAndShow(Nested(510), count);
+    const double shallow = Median([&] { return LoadAndShow(Nested(51), shallowCount); });
+    const double deep = Median([&] { return LoadAndShow(Nested(510), count); });
     if (shallowCount == 0 || count < 10 * shallowCount - 10)
         verdict.mFailed("nested containers loaded whole");
-    verdict.mShow("containers nested 50 deep: load, first frame", shallow * 1e3, "ms");
-    verdict.mShow("containers nested 500 deep: load, first frame", deep * 1e3, "ms");
-    verdict.mAtMost("nested 500 / 50", tBenchVerdict::mRatio(deep, shallow), 20.0);
+    verdict.mShow("containers nested 51 deep: load, first frame", shallow * 1e3, "ms");
+    verdict.mShow("containers nested 510 deep: load, first frame", deep * 1e3, "ms");
+    verdict.mAtMost("nested 510 / 51", tBenchVerdict::mRatio(deep, shallow), 20.0);
 
     tUIManager::mReleaseUIControlLibraries();
     return verdict.mFinish();

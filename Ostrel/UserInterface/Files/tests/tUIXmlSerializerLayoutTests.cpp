@@ -461,8 +461,8 @@ TEST_F(tUIXmlSerializerTest, TreesAreCompleteBeforeTheyJoinTheirParents)
     EXPECT_EQ((*c->mGetControlIterator())->mGetOpacity(), 128u);
 }
 
-// A layout nested past what the recursive reader may take fails as a parse error
-// does, with nothing logged; one at the limit loads whole.
+// A layout nested past what the recursive reader may take is refused with a line
+// naming the limit; one just inside it loads whole.
 TEST_F(tUIXmlSerializerTest, DeeplyNestedLayouts)
 {
     const auto nested = [](size_t panels)
