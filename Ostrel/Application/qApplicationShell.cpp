@@ -2,6 +2,7 @@
 
 #include "Application/OstrelApplication.h"
 #include "Application/OstrelController.h"
+#include "Application/qUIManagerServices.h"
 #include "Application/tShellView.h"
 #include "Files/FileSystem.h"
 #include "Platform/tPlatformBackend.h"
@@ -77,6 +78,9 @@ void DismissSplashWindow()
         backend->mSetMainWindowVisible(true);
         backend->mRaiseMainWindow();
     }
+    // The splash was drawn over the window's contents.
+    if (wasShown)
+        qUIManagerInvalidateFrame();
 }
 
 void SetBorderlessTopmostState(bool on)

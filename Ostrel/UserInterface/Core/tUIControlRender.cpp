@@ -17,6 +17,8 @@
 void tUIControl::mInvalidateRendering()
 {
     fInvalidationFlags |= kRenderingInvalid;
+    if (fAttachedToUI)
+        tUIManager::mInvalidateFrame();
     // A child already invalid has its whole subtree invalid as well.
     for (std::size_t i = 0; i < fControls.size(); ++i)
         if (!fControls[i]->mIsRenderingInvalid())
@@ -26,6 +28,8 @@ void tUIControl::mInvalidateRendering()
 void tUIControl::mDeviceChanged()
 {
     fInvalidationFlags |= kRenderingInvalid;
+    if (fAttachedToUI)
+        tUIManager::mInvalidateFrame();
     for (std::size_t i = 0; i < fControls.size(); ++i)
         fControls[i]->mDeviceChanged();
 }
@@ -33,6 +37,8 @@ void tUIControl::mDeviceChanged()
 void tUIControl::mFreeFromVRAM()
 {
     fInvalidationFlags |= kRenderingInvalid;
+    if (fAttachedToUI)
+        tUIManager::mInvalidateFrame();
     if (tUIBitmapData* background = mGetBackground())
         background->mFreeFromVRAM();
     for (std::size_t i = 0; i < fControls.size(); ++i)
@@ -48,6 +54,7 @@ void tUIControl::mRemovePrimitiveGroup(bool recursive)
     {
         graphics->mRemoveGroup(long(gGetUIObjectId(this)));
         fHasPrimitiveGroup = false;
+        tUIManager::mInvalidateFrame();
     }
     if (recursive)
         for (tUIControl* child : fControls)
