@@ -21,6 +21,8 @@ namespace
 {
 
 constexpr auto kCachePause = std::chrono::microseconds(5000);
+// At most this long without a pass while nothing is left to cache.
+constexpr auto kIdlePause = std::chrono::milliseconds(100);
 constexpr auto kWaitPoll = std::chrono::milliseconds(1);
 // Around the current page, then the first pages.
 constexpr long kCachedAroundCurrent = 4;
@@ -77,6 +79,7 @@ void tPageDisplay::mAddPage(tComicBookPage* page, unsigned long index)
         pageCached[index] = false;
         // The old page's image stays until the new one is decoded.
         pages[index] = page;
+        mWakeCachingThread();
         if (!cachingThreadRunning)
         {
             cachingThreadRunning = true;
@@ -97,6 +100,7 @@ void tPageDisplay::mWaitForCacheThread()
     while (cachingThreadRunning)
     {
         stopCaching = true;
+        mWakeCachingThread();
         mutex.mUnlock();
         std::this_thread::sleep_for(kWaitPoll);
         mutex.mLock();
@@ -124,6 +128,8 @@ void tPageDisplay::mCachePages()
     cachingThreadRunning = true;
     while (!stopCaching)
     {
+        // A request waits for its page in passes; nothing else to cache, for a wake.
+        bool busy = true;
         const long request = requestedPage;
         if (request >= 0 && static_cast<unsigned long>(request) < pages.size())
         {
@@ -140,17 +146,37 @@ void tPageDisplay::mCachePages()
         else
         {
             const long candidate = mNextCandidate();
-            if (candidate >= 0 && mMakeRoomFor(static_cast<unsigned long>(candidate), false))
+            busy = candidate >= 0 && mMakeRoomFor(static_cast<unsigned long>(candidate), false);
+            if (busy)
                 mCachePage(static_cast<unsigned long>(candidate));
         }
         mutex.mUnlock();
-        std::this_thread::sleep_for(kCachePause);
+        if (busy)
+            std::this_thread::sleep_for(kCachePause);
+        else
+            mIdleUntilWoken();
         mutex.mLock();
     }
     stopCaching = false;
     requestedPage = -1;
     cachingThreadRunning = false;
     mutex.mUnlock();
+}
+
+void tPageDisplay::mIdleUntilWoken()
+{
+    std::unique_lock<std::mutex> lock(fWakeLock);
+    fWake.wait_for(lock, kIdlePause, [this] { return fWakeRequested; });
+    fWakeRequested = false;
+}
+
+void tPageDisplay::mWakeCachingThread()
+{
+    {
+        std::lock_guard<std::mutex> lock(fWakeLock);
+        fWakeRequested = true;
+    }
+    fWake.notify_one();
 }
 
 long tPageDisplay::mNextCandidate()
@@ -290,6 +316,7 @@ bool tPageDisplay::mWaitForPage(unsigned long page)
         {
             requestedPage = long(page);
             tChapterLoadManager::fWaitingOnPage = long(page);
+            mWakeCachingThread();
         }
         // Nothing would ever cache it: no thread, or no page object to come.
         else if (!cachingThreadRunning ||

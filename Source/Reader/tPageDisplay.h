@@ -15,7 +15,9 @@
 #include "UserInterface/Core/tUIControl.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -305,6 +307,12 @@ protected:
 private:
     // With the mutex held: the nearest page worth caching now, or -1.
     long mNextCandidate();
+    // The caching thread, between passes that found nothing to do: waits
+    // without the mutex until woken (or a while at most, for what no one
+    // wakes it for). Woken when pages arrive, a page is asked for, the
+    // current page moves or the thread is to stop.
+    void mIdleUntilWoken();
+    void mWakeCachingThread();
     // With the mutex held: releases farther images so that index fits the
     // budget; false when pages as near or nearer leave no room (always true
     // for the current page and, with force, for a request).
@@ -372,6 +380,9 @@ private:
     long fIdleAtPage = -1;
     // Caching threads not yet returned; the destructor waits for none.
     std::atomic<int> fLiveThreads = 0;
+    std::mutex fWakeLock;
+    std::condition_variable fWake;
+    bool fWakeRequested = false;
     // The frame of a layout makes no texture ahead: a turn's frame only draws.
     bool fHoldAheadOneFrame = false;
     // The frame trace was told that the textures ahead of this layout are all

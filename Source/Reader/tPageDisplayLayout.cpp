@@ -103,6 +103,7 @@ void tPageDisplay::mSetCurrentPage(unsigned long page)
     const long current = long(page);
     currentPage = current;
     layoutValid = true;
+    mWakeCachingThread();
     for (long i = kKeptAtEachEnd; i < n - kKeptAtEachEnd; ++i)
         if (std::labs(i - current) > kKeptAroundCurrent)
         {
@@ -302,7 +303,10 @@ tPageDisplay::eAhead tPageDisplay::mTextureAhead(long page, bool make)
         const long missing = page >= 0 && page < n && !pageCached[size_t(page)] ? page : partner;
         if (requestedPage < 0 && missing >= 0 && missing < n && pages[size_t(missing)] != nullptr &&
             !tChapterLoadManager::mCurrentlyLoading(missing))
+        {
             requestedPage = missing;
+            mWakeCachingThread();
+        }
         mutex.mUnlock();
         return kAheadWaiting;
     }

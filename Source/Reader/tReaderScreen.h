@@ -41,6 +41,7 @@ class tPageDisplay;
 class tPopupControl;
 class tReaderScreenLink;
 class tRichText;
+class tStackLayout;
 class tUIKeyEventArgs;
 class tUIMouseEventArgs;
 class tZoomBar;
@@ -333,6 +334,11 @@ private:
     tUIControl* fRightArrow = nullptr;
     tJXQMovieControl* fLoadingMovie = nullptr;
     tPopupControl* fZoomMenu = nullptr;
+    // The menu's entries and their labels by index, as loaded.
+    tStackLayout* fZoomMenuEntries[3] = {};
+    tUIControl* fZoomMenuLabels[3] = {};
+    // The first entry with tag 3, the panels; -1 for none.
+    int fZoomMenuPanelEntry = -1;
     // Owned; made with the page layout when it has a "PageArea".
     tBookmark* fBookmarkPanel = nullptr;
     tComicBookLibrary* fLibrary = nullptr; // the globals'

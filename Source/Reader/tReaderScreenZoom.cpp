@@ -116,24 +116,27 @@ void tReaderScreen::mLoadZoomMenu(tUIControl* layout)
     }
     menu->mSetVisibility(kVisibilityCollapsed);
     fZoomMenu = menu;
+    // Looked up once: the frame asks for them every time.
+    fZoomMenuPanelEntry = -1;
+    for (int i = 0; i < 3; ++i)
+    {
+        fZoomMenuEntries[i] =
+            dynamic_cast<tStackLayout*>(menu->mFindControlByName(kZoomMenuLayoutNames[i]));
+        fZoomMenuLabels[i] = menu->mFindControlByName(kZoomMenuButtonNames[i]);
+        if (fZoomMenuPanelEntry < 0 && fZoomMenuEntries[i] != nullptr &&
+            fZoomMenuEntries[i]->mGetTag() == 3)
+            fZoomMenuPanelEntry = i;
+    }
 }
 
 void tReaderScreen::mUpdateZoomMenu()
 {
-    if (fBook == nullptr || fZoomMenu == nullptr)
+    if (fBook == nullptr || fZoomMenu == nullptr || fZoomMenuPanelEntry < 0)
         return;
     const bool panels = fBook->mSupportsPanels();
-    for (int i = 0; i < 3; ++i)
-    {
-        auto* entry =
-            dynamic_cast<tStackLayout*>(fZoomMenu->mFindControlByName(kZoomMenuLayoutNames[i]));
-        if (entry == nullptr || entry->mGetTag() != 3)
-            continue;
-        entry->mSetEnabled(panels);
-        if (tUIControl* label = fZoomMenu->mFindControlByName(kZoomMenuButtonNames[i]))
-            label->mSetEnabled(panels);
-        return;
-    }
+    fZoomMenuEntries[fZoomMenuPanelEntry]->mSetEnabled(panels);
+    if (tUIControl* label = fZoomMenuLabels[fZoomMenuPanelEntry])
+        label->mSetEnabled(panels);
 }
 
 tAutoPtr<tImage> tReaderScreen::mCreateZoomedImage(long)

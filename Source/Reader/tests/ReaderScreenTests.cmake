@@ -13,6 +13,7 @@ ostrel_test(AppReaderScreenTests
     tests/tReaderScreenNavigationTests.cpp
     tests/tPageTurnValues.h
     tests/tReaderScreenTurnTests.cpp
+    tests/tReaderScreenRestTests.cpp
   DEPS AppReader AppControlLibrary AppSpine AppComicBook OstrelArchives OstrelImageCodecs
        OstrelUserInterface OstrelUITestKit
   LABEL app)

@@ -127,7 +127,7 @@ protected:
     }
 };
 
-std::string Describe(const tPages& pages)
+inline std::string Describe(const tPages& pages)
 {
     return std::to_string(pages.first) + "," + std::to_string(pages.second);
 }
