@@ -1038,6 +1038,113 @@ TEST(ComicReaderProgram, TwoPageViewShowsThePairAfterTheCoverAndSwapsItRightToLe
 namespace
 {
 
+// How far the screen at (left, top) is from the cell (column, row) of a
+// button's picture of 4 x 2 cells laid over the colour behind: the mean
+// difference of blue, green and red.
+double CellDistance(tPNGImage& screen, long left, long top, tPNGImage& picture, long column,
+                    long row, const tColour& behind)
+{
+    const long width = long(picture.mGetWidth()) / 4, height = long(picture.mGetHeight()) / 2;
+    if (left < 0 || top < 0 || left + width > long(screen.mGetWidth()) ||
+        top + height > long(screen.mGetHeight()) || picture.mGetBytesPerPixel() != 4)
+        return 255;
+    const int under[3] = {behind.fBlue, behind.fGreen, behind.fRed};
+    double sum = 0;
+    for (long y = 0; y < height; ++y)
+        for (long x = 0; x < width; ++x)
+        {
+            const unsigned char* cell = Pixel(picture, column * width + x, row * height + y);
+            const unsigned char* shown = Pixel(screen, left + x, top + y);
+            for (int c = 0; c < 3; ++c)
+                sum += std::abs(int(shown[c]) - (cell[c] * cell[3] + under[c] * (255 - cell[3])) / 255);
+        }
+    return sum / double(width * height * 3);
+}
+
+// The row of the button's picture shown about at (left, top): of the two
+// rows, the one nearest the screen in any column, a few pixels either way.
+long ShownRow(tPNGImage& screen, long left, long top, tPNGImage& picture, const tColour& behind)
+{
+    double nearest[2] = {255, 255};
+    for (long dy = -12; dy <= 12; ++dy)
+        for (long dx = -6; dx <= 6; ++dx)
+            for (long row = 0; row < 2; ++row)
+                for (long column = 0; column < 4; ++column)
+                    nearest[row] = std::min(nearest[row], CellDistance(screen, left + dx, top + dy,
+                                                                       picture, column, row, behind));
+    return nearest[1] < nearest[0] ? 1 : 0;
+}
+
+} // namespace
+
+// The pages and direction buttons show what they hold: one page or two, left
+// to right or right to left, as rows of their pictures, each way and back.
+TEST(ComicReaderProgram, ThePagesAndDirectionButtonsShowTheirState)
+{
+    tTestTempFolder books;
+    const std::string book = WriteBook(books);
+    ASSERT_FALSE(book.empty());
+    const std::string pictures = std::string(COMIC_READER_APP_FOLDER) + "/Skins/Midnight/UI/Reader/";
+    std::unique_ptr<tPNGImage> pagesPicture = LoadPNG(pictures + "pages_button.png");
+    std::unique_ptr<tPNGImage> directionPicture = LoadPNG(pictures + "direction_button.png");
+    ASSERT_NE(pagesPicture, nullptr);
+    ASSERT_NE(directionPicture, nullptr);
+    tProgramRun run(book);
+    if (!run.mCanRun())
+        GTEST_SKIP() << "no X virtual frame buffer with XTest";
+    std::unique_ptr<tPNGImage> screen = ScreenWhen(
+        run.fServer, run.mShot(),
+        [](tPNGImage& shown) { return BoxOf(shown, kPageColours[0]).mHeight() >= 800; });
+    ASSERT_NE(screen, nullptr) << "the cover never showed";
+    ASSERT_TRUE(run.fInput->mFocusLargestWindow());
+    // Past the cover, which shows alone with the pages button disabled.
+    screen = ScreenAfter(
+        run.fServer, run.mShot(), [&] { run.fInput->mKey("Right"); },
+        [](tPNGImage& shown) { return BoxOf(shown, kPageColours[1]).mHeight() >= 800; });
+    ASSERT_NE(screen, nullptr) << "page 1 never showed";
+    const long barY = long(screen->mGetHeight()) - 24;
+    const long from = long(screen->mGetWidth()) * 3 / 5;
+    const unsigned char* bar = Pixel(*screen, from, barY);
+    const tColour behind{bar[2], bar[1], bar[0]};
+    const std::vector<std::pair<long, long>> buttons = Runs(*screen, from, barY);
+    ASSERT_GE(buttons.size(), 2u);
+    const long cellHeight = long(pagesPicture->mGetHeight()) / 2;
+    auto rows = [&](tPNGImage& shown)
+    {
+        return std::pair{
+            ShownRow(shown, buttons[0].first, barY - cellHeight / 2, *pagesPicture, behind),
+            ShownRow(shown, buttons[1].first, barY - cellHeight / 2, *directionPicture, behind)};
+    };
+    EXPECT_EQ(rows(*screen), (std::pair<long, long>{0, 0}));
+    const struct
+    {
+        int fButton;
+        std::pair<long, long> fRows;
+        const char* fPicture;
+    } steps[] = {
+        {0, {1, 0}, "ReaderButtonTwoPages.png"},
+        {1, {1, 1}, "ReaderButtonRightToLeft.png"},
+        {0, {0, 1}, nullptr},
+        {1, {0, 0}, nullptr},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(std::to_string(step.fRows.first) + "," + std::to_string(step.fRows.second));
+        const auto button = buttons[size_t(step.fButton)];
+        screen = ScreenAfter(
+            run.fServer, run.mShot(),
+            [&] { run.fInput->mClick(int((button.first + button.second) / 2), int(barY)); },
+            [&](tPNGImage& shown) { return rows(shown) == step.fRows; });
+        if (step.fPicture != nullptr)
+            KeepScreen(run.mShot(), step.fPicture);
+        EXPECT_NE(screen, nullptr) << "the buttons never showed it";
+    }
+    EXPECT_EQ(run.fEnder->mEnd(), 0);
+}
+
+namespace
+{
+
 // The smallest box round the pixels that differ between two screens of the
 // same size, left of right and below top when given; empty when none does.
 tBox ChangedBox(tPNGImage& before, tPNGImage& after, long right = -1, long top = 0)
