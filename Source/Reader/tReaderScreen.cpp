@@ -48,7 +48,7 @@ const char* const tReaderScreen::kChapterLoadErrors[kChapterLoadErrorCount] = {
     /*  5 */ "Error_BigVers", "", "Error_FNF", "Error_Permission", "Error_BadFile",
     /* 10 */ "Error_BadFile", "Error_BadFile", "Error_FNF", "Error_NoFiles", "Error_Permission",
     /* 15 */ "Error_FNF", "", "", "", "Error_FNF",
-    /* 20 */ "", "", "", "", "",
+    /* 20 */ "ChapterLoadError_NotAComic", "", "", "", "",
     /* 25 */ "", "", "", "", "",
     /* 30 */ ""};
 // clang-format on

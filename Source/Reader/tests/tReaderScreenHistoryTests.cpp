@@ -212,9 +212,11 @@ TEST_F(tReaderScreenTest, ChoosingAHistoryItemOpensTheNewestBookOfThatName)
 // history as they were.
 TEST_F(tReaderScreenTest, BooksOpenedFromTheHistory)
 {
+    // The solid RAR 5 book is one of the shared fixtures, which may be absent.
     std::ifstream solid(std::string(OSTREL_SHARED_FIXTURES_DIR) +
                             "/rar/test_read_format_rar5_multiple_files_solid.rar",
                         std::ios::binary);
+    const bool fixtures = solid.is_open();
     const std::string folder = fFolder.mPathOf("Folder.cbz");
     mWriteBook("Folder.cbz/Inner.cbz");
     const struct
@@ -222,20 +224,21 @@ TEST_F(tReaderScreenTest, BooksOpenedFromTheHistory)
         const char* fItem;
         std::string fPath;
         const char* fMessageId; // none: the book shows
+        bool fShown = true;     // false: its fixture is absent
     } items[] = {
         {"Good", mWriteBook("Good.cbz"), nullptr},
         {"Stored", mWriteBook("Stored.cbr"), nullptr},
         {"Solid", mWriteFile("Solid.cbr", std::string(std::istreambuf_iterator<char>(solid), {})),
-         "Error_NoFiles"},
-        {"Broken", mWriteFile("Broken.cbz", "PK\x03\x04 no archive"), "Error_FNF"},
+         "Error_NoFiles", fixtures},
+        {"Broken", mWriteFile("Broken.cbz", "PK\x03\x04 no archive"), "ChapterLoadError_NotAComic"},
         {"Gone", fFolder.mPathOf("Gone.cbz"), "Error_FNF"},
         {"Notes", mWriteFile("Notes.txt", "a text file"), "Error_Unknown"},
-        {"Folder", folder, "Error_FNF"},
+        {"Folder", folder, "ChapterLoadError_NotAComic"},
         {"Stored", "", nullptr},
     };
     tLines lines;
     for (const auto& item : items)
-        if (!item.fPath.empty())
+        if (!item.fPath.empty() && item.fShown)
             lines.push_back(item.fPath);
     std::ofstream(mHistoryFilePath(), std::ios::binary) << Lines(lines);
     mStartReader();
@@ -245,6 +248,8 @@ TEST_F(tReaderScreenTest, BooksOpenedFromTheHistory)
     std::string open;
     for (const auto& item : items)
     {
+        if (!item.fShown)
+            continue;
         SCOPED_TRACE(item.fItem);
         const tLines before = mHistory();
         list->mSelectItem(tString(item.fItem));
