@@ -73,7 +73,7 @@ tReaderScreen::tReaderScreen(tMainGameLoop* loop)
     : tKvdScreen(loop), fLink(std::make_unique<tReaderScreenLink>(*this)),
       fShelfContents(std::make_unique<tReaderShelf>(fLink.get()))
 {
-    fHistoryPaths.reserve(static_cast<size_t>(std::max(SettingInt("HistorySize", 10), 0L)));
+    fHistoryPaths.reserve(static_cast<size_t>(mHistorySize()));
     tFrameTrace::mSetSwapObserver(&tReaderScreen::mTraceSwap, this);
 }
 

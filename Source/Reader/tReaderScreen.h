@@ -291,6 +291,8 @@ private:
     void mRunHintCycle(double now);
     void mReadHistoryFile();
     static tString mHistoryFilePath();
+    // "HistorySize", kept to 1 to 1,000 entries.
+    static long mHistorySize();
     // What each frame does with the load status (a step of mProcessGameLoop).
     void mPollLoad();
     void mTakeDialogPath();
