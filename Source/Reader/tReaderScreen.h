@@ -341,6 +341,8 @@ private:
     tUIControl* fZoomMenuLabels[3] = {};
     // The first entry with tag 3, the panels; -1 for none.
     int fZoomMenuPanelEntry = -1;
+    // Each entry's skin as last given: plain, the current mode or under the mouse.
+    const char* fZoomMenuEntrySkins[3] = {};
     // Owned; made with the page layout when it has a "PageArea".
     tBookmark* fBookmarkPanel = nullptr;
     tComicBookLibrary* fLibrary = nullptr; // the globals'

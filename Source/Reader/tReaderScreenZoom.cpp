@@ -131,12 +131,38 @@ void tReaderScreen::mLoadZoomMenu(tUIControl* layout)
 
 void tReaderScreen::mUpdateZoomMenu()
 {
-    if (fBook == nullptr || fZoomMenu == nullptr || fZoomMenuPanelEntry < 0)
+    if (fZoomMenu == nullptr)
         return;
-    const bool panels = fBook->mSupportsPanels();
-    fZoomMenuEntries[fZoomMenuPanelEntry]->mSetEnabled(panels);
-    if (tUIControl* label = fZoomMenuLabels[fZoomMenuPanelEntry])
-        label->mSetEnabled(panels);
+    if (fBook != nullptr && fZoomMenuPanelEntry >= 0)
+    {
+        const bool panels = fBook->mSupportsPanels();
+        fZoomMenuEntries[fZoomMenuPanelEntry]->mSetEnabled(panels);
+        if (tUIControl* label = fZoomMenuLabels[fZoomMenuPanelEntry])
+            label->mSetEnabled(panels);
+    }
+    if (fZoomMenu->mGetVisibility() != kVisibilityVisible)
+        return;
+    // The entry under the mouse is marked, else the one of the bar's mode;
+    // a skin is given only when it changes, so that an open menu at rest
+    // draws nothing.
+    const long mode = fZoomBar != nullptr ? long(fZoomBar->mGetZoomMode()) : 0;
+    tUIControl* under = tUIManager::mGetControlUnderMouse();
+    for (int i = 0; i < 3; ++i)
+    {
+        tStackLayout* entry = fZoomMenuEntries[i];
+        if (entry == nullptr)
+            continue;
+        const bool hilited = entry->mIsEnabled() && under != nullptr &&
+                             (under == entry || entry->mIsAncestorOf(under));
+        const char* skin = hilited                          ? "ZoomMenuEntryHilite"
+                           : entry->mGetTag() + 1 == mode ? "ZoomMenuEntryCurrent"
+                                                            : "ZoomMenuEntry";
+        if (fZoomMenuEntrySkins[i] != skin)
+        {
+            fZoomMenuEntrySkins[i] = skin;
+            entry->mSetSkin(tString(skin));
+        }
+    }
 }
 
 tAutoPtr<tImage> tReaderScreen::mCreateZoomedImage(long)

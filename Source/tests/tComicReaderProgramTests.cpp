@@ -22,12 +22,14 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <poll.h>
 #include <spawn.h>
@@ -905,7 +907,9 @@ private:
 class tProgramRun
 {
 public:
-    explicit tProgramRun(const std::string& book, const std::vector<std::string>& preferences = {})
+    // userFiles: files of the user-data folder, by name, written first.
+    explicit tProgramRun(const std::string& book, const std::vector<std::string>& preferences = {},
+                         const std::vector<std::pair<std::string, std::string>>& userFiles = {})
         : fServer(mScreenFolder())
     {
         if (fServer.mDisplay().empty())
@@ -914,6 +918,12 @@ public:
         if (!fInput->mIsOpen())
             return;
         const std::string app = CopyApplicationFolder(fFolder, "0.000000");
+        for (const auto& [name, text] : userFiles)
+        {
+            const std::string folder = fFolder.mPathOf("config") + "/PageVale";
+            std::filesystem::create_directories(folder);
+            std::ofstream(folder + "/" + name, std::ios::binary) << text;
+        }
         if (!preferences.empty())
         {
             const std::string config = fFolder.mPathOf("config") + "/PageVale";
@@ -1554,5 +1564,193 @@ TEST(ComicReaderProgram, TheZoomMenuOpensWholeInsideTheWindow)
     const auto [menuWidth, menuRight] = widestMenuRun(*screen);
     EXPECT_NEAR(menuWidth, 184, 4);
     EXPECT_LT(menuRight, width);
+    EXPECT_EQ(run.fEnder->mEnd(), 0);
+}
+
+namespace
+{
+
+// The contrast of two colours given as blue, green, red, as the web's
+// accessibility guidelines reckon it: 1 to 21.
+double Contrast(const unsigned char* a, const unsigned char* b)
+{
+    auto luminance = [](const unsigned char* bgr)
+    {
+        auto channel = [](int value)
+        {
+            const double c = value / 255.0;
+            return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(bgr[2]) + 0.7152 * channel(bgr[1]) + 0.0722 * channel(bgr[0]);
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A line of text in a list: its rows, its background and the contrast of its
+// strongest pixel against that background.
+struct tTextLine
+{
+    long fTop = 0, fBottom = 0;
+    std::array<unsigned char, 3> fBackground{};
+    double fContrast = 1;
+};
+
+// The lines of text in the columns [left, right) from top to bottom: each
+// row's background is its most common colour; rows with other pixels on it
+// are text, and each run of them on one background is a line.
+std::vector<tTextLine> TextLines(tPNGImage& screen, long left, long right, long top, long bottom)
+{
+    std::vector<tTextLine> lines;
+    bool open = false;
+    for (long y = top; y < bottom; ++y)
+    {
+        std::map<uint32_t, int> counts;
+        for (long x = left; x < right; ++x)
+        {
+            const unsigned char* p = Pixel(screen, x, y);
+            ++counts[uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16];
+        }
+        const uint32_t most =
+            std::max_element(counts.begin(), counts.end(),
+                             [](const auto& a, const auto& b) { return a.second < b.second; })
+                ->first;
+        const std::array<unsigned char, 3> background{
+            static_cast<unsigned char>(most), static_cast<unsigned char>(most >> 8),
+            static_cast<unsigned char>(most >> 16)};
+        double strongest = 1;
+        for (long x = left; x < right; ++x)
+            strongest = std::max(strongest, Contrast(Pixel(screen, x, y), background.data()));
+        if (strongest < 1.5)
+        {
+            open = false;
+            continue;
+        }
+        if (!open || lines.back().fBackground != background)
+            lines.push_back({y, y, background, strongest});
+        open = true;
+        lines.back().fBottom = y;
+        lines.back().fContrast = std::max(lines.back().fContrast, strongest);
+    }
+    return lines;
+}
+
+// The rows, from y on by step, at which column x shows the border colour:
+// the first two, -1 for each one missing.
+std::pair<long, long> BorderRows(tPNGImage& screen, long x, long y, long step,
+                                 const tColour& border)
+{
+    std::pair<long, long> rows{-1, -1};
+    for (; y >= 0 && y < long(screen.mGetHeight()) && rows.second < 0; y += step)
+        if (Near(Pixel(screen, x, y), border, 3))
+        {
+            if (rows.first < 0)
+                rows.first = y;
+            else if (std::abs(y - rows.first) > 1)
+                rows.second = y;
+        }
+    return rows;
+}
+
+} // namespace
+
+// The history list and the zoom menu on a book without panels, each entry
+// read back from the screen: enabled text stands out from its background by
+// 4.5 to 1 at least, the entry under the mouse is marked, so is the zoom
+// bar's mode, and the disabled panel entry is plainly dimmer.
+TEST(ComicReaderProgram, TheListsReadClearlyAndMarkTheirEntries)
+{
+    tTestTempFolder books;
+    const std::string book = WriteBook(books);
+    ASSERT_FALSE(book.empty());
+    tProgramRun run(book, {},
+                    {{"history.dat", "/books/First Story.cbz\n/books/Second Story.cbz\n"}});
+    if (!run.mCanRun())
+        GTEST_SKIP() << "no X virtual frame buffer with XTest";
+    std::unique_ptr<tPNGImage> screen = ScreenWhen(
+        run.fServer, run.mShot(),
+        [](tPNGImage& shown) { return BoxOf(shown, kPageColours[0]).mHeight() >= 800; });
+    ASSERT_NE(screen, nullptr) << "the cover never showed";
+    ASSERT_TRUE(run.fInput->mFocusLargestWindow());
+    const long width = long(screen->mGetWidth());
+
+    // The history list's box in the top bar, its colour the skin's.
+    const tColour box{0x0D, 0x11, 0x17};
+    long boxLeft = -1, boxRight = -1;
+    for (long x = width / 2, start = -1; x < width; ++x)
+    {
+        const bool in = Near(Pixel(*screen, x, 27), box, 3);
+        if (in && start < 0)
+            start = x;
+        if (!in && start >= 0)
+        {
+            if (x - start > boxRight - boxLeft)
+                boxLeft = start, boxRight = x;
+            start = -1;
+        }
+    }
+    ASSERT_GT(boxRight - boxLeft, 100) << "no history list";
+    // The text of the open book breaks the run: the box begins at its border.
+    const tColour border{0x2C, 0x34, 0x42};
+    while (boxLeft > 0 && !Near(Pixel(*screen, boxLeft - 1, 27), border, 3))
+        --boxLeft;
+    long boxBottom = 27;
+    while (Near(Pixel(*screen, boxLeft + 2, boxBottom), box, 3))
+        ++boxBottom;
+    // Inside the popup under the box, down to its bottom border.
+    const tColour popupBorder{0x2E, 0x38, 0x48};
+    auto historyLines = [&](tPNGImage& shown)
+    {
+        const long bottom = BorderRows(shown, boxLeft + 240, boxBottom + 2, 1, popupBorder).first;
+        return bottom < 0 ? std::vector<tTextLine>()
+                          : TextLines(shown, boxLeft + 2, boxLeft + 180, boxBottom + 2, bottom);
+    };
+    screen = ScreenAfter(
+        run.fServer, run.mShot(), [&] { run.fInput->mClick(int(boxLeft + 40), 27); },
+        [&](tPNGImage& shown) { return historyLines(shown).size() == 3; });
+    ASSERT_NE(screen, nullptr) << "the history list never opened";
+    std::vector<tTextLine> lines = historyLines(*screen);
+    const long hoverY = (lines[1].fTop + lines[1].fBottom) / 2;
+    screen = ScreenAfter(
+        run.fServer, run.mShot(), [&] { run.fInput->mMove(int(boxLeft + 60), int(hoverY)); },
+        [&](tPNGImage& shown)
+        {
+            const std::vector<tTextLine> now = historyLines(shown);
+            return now.size() == 3 && now[1].fBackground != now[0].fBackground;
+        });
+    KeepScreen(run.mShot(), "ReaderHistoryList.png");
+    ASSERT_NE(screen, nullptr) << "the entry under the mouse was never marked";
+    lines = historyLines(*screen);
+    EXPECT_EQ(lines[0].fBackground, lines[2].fBackground);
+    for (const tTextLine& line : lines)
+        EXPECT_GE(line.fContrast, 4.5) << line.fTop;
+    run.fInput->mKey("Escape");
+    run.fInput->mClick(int(width / 2), int(screen->mGetHeight() / 2));
+
+    // The zoom menu from the arrow at the bar's end: the magnifier is the
+    // bar's mode; the book has no panels.
+    const long barY = long(screen->mGetHeight()) - 24;
+    const std::vector<std::pair<long, long>> buttons = Runs(*screen, width * 3 / 5, barY);
+    ASSERT_FALSE(buttons.empty());
+    const long arrowX = buttons.back().second - 8;
+    // Inside the menu over the bar, between its top and bottom borders.
+    const tColour menuBorder{0x2C, 0x34, 0x42};
+    auto menuLines = [&](tPNGImage& shown)
+    {
+        const auto [bottom, top] = BorderRows(shown, width - 40, barY - 12, -1, menuBorder);
+        return top < 0 ? std::vector<tTextLine>()
+                       : TextLines(shown, width - 182, width - 40, top + 2, bottom - 1);
+    };
+    screen = ScreenAfter(
+        run.fServer, run.mShot(), [&] { run.fInput->mClick(int(arrowX), int(barY)); },
+        [&](tPNGImage& shown) { return menuLines(shown).size() == 3; });
+    KeepScreen(run.mShot(), "ReaderZoomMenuMarks.png");
+    ASSERT_NE(screen, nullptr) << "the zoom menu never showed three entries";
+    lines = menuLines(*screen);
+    EXPECT_NE(lines[0].fBackground, lines[1].fBackground) << "the mode is not marked";
+    EXPECT_EQ(lines[1].fBackground, lines[2].fBackground);
+    EXPECT_GE(lines[0].fContrast, 4.5);
+    EXPECT_GE(lines[1].fContrast, 4.5);
+    EXPECT_LT(lines[2].fContrast, lines[1].fContrast / 2) << "the disabled entry is as bright";
     EXPECT_EQ(run.fEnder->mEnd(), 0);
 }
