@@ -70,6 +70,7 @@ void tPageDisplay::mAddPage(tComicBookPage* page, unsigned long index)
         pageCached.push_back(false);
         pages.push_back(nullptr);
         fDecodedSizes.push_back(0);
+        fDecodedDimensions.emplace_back(0, 0);
     }
     if (pages[index] != page)
     {
@@ -284,6 +285,7 @@ void tPageDisplay::mCachePage(unsigned long index)
         if (size > 0)
         {
             fDecodedSizes[index] = size;
+            fDecodedDimensions[index] = {image->mGetWidth(), image->mGetHeight()};
             fLargestDecoded = std::max(fLargestDecoded, size);
         }
         mReleaseFartherThan(index, mHeldDecodedBytes());
@@ -337,7 +339,7 @@ bool tPageDisplay::mWaitForPage(unsigned long page)
 
 tUIBitmapData* tPageDisplay::mGetPageBitmapData(unsigned long page, float scale)
 {
-    if (!mWaitForPage(page))
+    if (!mWaitForPage(page) || !mWaitForPlace(page))
         return nullptr;
     return mTextureAtScale(page, scale);
 }
@@ -345,27 +347,34 @@ tUIBitmapData* tPageDisplay::mGetPageBitmapData(unsigned long page, float scale)
 tUIBitmapData* tPageDisplay::mTextureAtScale(unsigned long page, float scale)
 {
     tImage* const source = pageImages[page].mGetPtr();
-    unsigned long width = 0, height = 0;
-    mScaledSize(source, scale, width, height);
+    unsigned long sourceWidth = 0, sourceHeight = 0, width = 0, height = 0;
+    mSourceSize(page, sourceWidth, sourceHeight);
+    mScaledSize(sourceWidth, sourceHeight, scale, width, height);
     tUIBitmapData* const held = pageTextures[page];
     if (held != nullptr && held->mGetWidth() == width && held->mGetHeight() == height)
     {
         mutex.mUnlock();
         return held;
     }
+    const bool unreadable = mIsUnreadable(page);
     // The pixels are copied under the mutex (the caching thread may replace
     // the image) and resampled without it.
     tImage scaled;
     if (source != nullptr && width > 0 && height > 0)
         scaled.mSetImage(source, true);
     mutex.mUnlock();
-    bool made = scaled.mGetFullImage() != nullptr;
-    if (made && (scaled.mGetWidth() != width || scaled.mGetHeight() != height))
-        made = scaled.mStretchImage(long(width), long(height), 0);
-    // Nothing to draw makes no texture.
-    tUIGraphicsInterface* graphics = tUIManager::mGetGraphicsInterface();
-    tUIBitmapData* texture =
-        made && graphics != nullptr ? graphics->mCreateTexture(&scaled, true) : nullptr;
+    tUIBitmapData* texture = nullptr;
+    if (unreadable)
+        texture = mMakeUnreadableTexture(width, height);
+    else
+    {
+        bool made = scaled.mGetFullImage() != nullptr;
+        if (made && (scaled.mGetWidth() != width || scaled.mGetHeight() != height))
+            made = scaled.mStretchImage(long(width), long(height), 0);
+        // Nothing to draw makes no texture.
+        tUIGraphicsInterface* graphics = tUIManager::mGetGraphicsInterface();
+        texture = made && graphics != nullptr ? graphics->mCreateTexture(&scaled, true) : nullptr;
+    }
     mutex.mLock();
     if (page < pageTextures.size())
     {
@@ -382,14 +391,14 @@ tUIBitmapData* tPageDisplay::mTextureAtScale(unsigned long page, float scale)
     return texture;
 }
 
-void tPageDisplay::mScaledSize(const tImage* image, float scale, unsigned long& width,
-                               unsigned long& height)
+void tPageDisplay::mScaledSize(unsigned long sourceWidth, unsigned long sourceHeight, float scale,
+                               unsigned long& width, unsigned long& height)
 {
     width = height = 0;
-    if (image == nullptr)
+    if (sourceWidth == 0 || sourceHeight == 0)
         return;
-    width = static_cast<unsigned long>(double(image->mGetWidth()) * scale + 0.5);
-    height = static_cast<unsigned long>(double(image->mGetHeight()) * scale + 0.5);
+    width = static_cast<unsigned long>(double(sourceWidth) * scale + 0.5);
+    height = static_cast<unsigned long>(double(sourceHeight) * scale + 0.5);
 }
 
 void tPageDisplay::mForgetSlotsShowing(const tUIBitmapData* texture)
@@ -407,16 +416,18 @@ void tPageDisplay::mForgetSlotsShowing(const tUIBitmapData* texture)
 bool tPageDisplay::mGetPageBitmapDimensions(unsigned long page, unsigned long& width,
                                             unsigned long& height)
 {
-    if (!mWaitForPage(page))
+    if (!mWaitForPage(page) || !mWaitForPlace(page))
         return false;
-    tImage* const image = pageImages[page].mGetPtr();
-    if (image != nullptr)
+    unsigned long sourceWidth = 0, sourceHeight = 0;
+    mSourceSize(page, sourceWidth, sourceHeight);
+    const bool known = sourceWidth > 0 && sourceHeight > 0;
+    if (known)
     {
-        width = image->mGetWidth();
-        height = image->mGetHeight();
+        width = sourceWidth;
+        height = sourceHeight;
     }
     mutex.mUnlock();
-    return image != nullptr;
+    return known;
 }
 
 void tPageDisplay::mClearAllImages()
@@ -432,6 +443,7 @@ void tPageDisplay::mClearAllImages()
     pageCached.clear();
     pages.clear();
     fDecodedSizes.clear();
+    fDecodedDimensions.clear();
     fIdleAtPage = -1;
     requestedPage = -1;
     mutex.mUnlock();

@@ -5,6 +5,7 @@
 //   tPageDisplayLayout.cpp      laying out the slots, fit scales, hot spots
 //   tPageDisplayTransition.cpp  the animated page turn, textures ahead of it
 //   tPageDisplayProperties.cpp  the property table and the control's hooks
+//   tPageDisplayUnreadable.cpp  the place and picture of a page that does not decode
 
 #include "GraphicsUtil/tColor.h"
 #include "MathAndNumbers/rect2D.h"
@@ -19,6 +20,7 @@
 #include <cstdint>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class tComicBookPage;
@@ -168,9 +170,14 @@ public:
 
     // The page's texture at scale, owned by the display; null when the page
     // does not come (outside the chapter, its load failed or ended without
-    // it, or no caching thread runs). Waits until the page is cached.
+    // it, or no caching thread runs). Waits until the page is cached. A page
+    // whose decode gave no image is drawn as the unreadable-page picture
+    // (qUnreadablePage.h) in its place: the size of the nearest page whose
+    // size is known, else of the view (the fitted width, halved in two-page
+    // view, by the height).
     tUIBitmapData* mGetPageBitmapData(unsigned long page, float scale);
-    // The page's full image size; false when it does not come or has no image.
+    // The page's full image size, an unreadable page's its place's; false
+    // when it does not come.
     bool mGetPageBitmapDimensions(unsigned long page, unsigned long& width, unsigned long& height);
     // Stops the caching thread, empties the slots and the four arrays and
     // forgets the layout.
@@ -327,9 +334,22 @@ private:
     // With the mutex held and page cached: its texture at scale, made when
     // the one held has another size. Lets the mutex go.
     tUIBitmapData* mTextureAtScale(unsigned long page, float scale);
-    // The size of a texture of image at scale; 0 by 0 without an image.
-    static void mScaledSize(const tImage* image, float scale, unsigned long& width,
-                            unsigned long& height);
+    // The size of a texture of a picture of sourceWidth by sourceHeight at
+    // scale (rounded); 0 by 0 for an empty one.
+    static void mScaledSize(unsigned long sourceWidth, unsigned long sourceHeight, float scale,
+                            unsigned long& width, unsigned long& height);
+    // With the mutex held: the page is cached and its decode gave no image.
+    bool mIsUnreadable(unsigned long page) const;
+    // With the mutex held and page cached: an unreadable page first waits
+    // for the pages beside it, whose size gives its place. True with the
+    // mutex held, false (mutex let go) when the page no longer comes.
+    bool mWaitForPlace(unsigned long page);
+    // With the mutex held and page cached: what its texture is made from at
+    // scale 1: its image's size, an unreadable page's place; else 0 by 0.
+    void mSourceSize(unsigned long page, unsigned long& width, unsigned long& height);
+    // The unreadable-page picture at width by height as a texture; null when
+    // none is made. Without the mutex.
+    static tUIBitmapData* mMakeUnreadableTexture(unsigned long width, unsigned long height);
     // Empties every slot that shows texture, about to be deleted.
     void mForgetSlotsShowing(const tUIBitmapData* texture);
 
@@ -373,8 +393,9 @@ private:
     void mLeftButtonDownHandler(void* sender, tUIMouseEventArgs* args);
     void mLeftButtonUpHandler(void* sender, tUIMouseEventArgs* args);
 
-    // Per page: the decoded size once known.
+    // Per page: the decoded size once known, in bytes and as width by height.
     std::vector<uint64_t> fDecodedSizes;
+    std::vector<std::pair<unsigned long, unsigned long>> fDecodedDimensions;
     uint64_t fLargestDecoded = 0;
     // The budget held the next candidate back while this was the current page.
     long fIdleAtPage = -1;

@@ -311,23 +311,23 @@ tPageDisplay::eAhead tPageDisplay::mTextureAhead(long page, bool make)
         return kAheadWaiting;
     }
     // Its own fit scale, as the layout that shows it will ask for.
-    const tImage* image = pageImages[size_t(page)].mGetPtr();
-    unsigned long width = 0, height = 0;
-    if (image != nullptr)
+    unsigned long pageWidth = 0, pageHeight = 0;
+    mSourceSize(static_cast<unsigned long>(page), pageWidth, pageHeight);
+    unsigned long width = pageWidth, height = pageHeight;
+    if (hasPartner)
     {
-        width = image->mGetWidth();
-        height = image->mGetHeight();
-    }
-    if (partner >= 0 && partner < n)
-        if (const tImage* other = pageImages[size_t(partner)].mGetPtr())
+        unsigned long otherWidth = 0, otherHeight = 0;
+        mSourceSize(static_cast<unsigned long>(partner), otherWidth, otherHeight);
+        if (otherWidth > 0 && otherHeight > 0)
         {
-            width += other->mGetWidth();
-            height = std::max(height, static_cast<unsigned long>(other->mGetHeight()));
+            width += otherWidth;
+            height = std::max(height, otherHeight);
         }
+    }
     const float scale = mCalculateScaleValues(width, height, maxPageWidth,
                                               static_cast<unsigned long>(mGetActualHeight(false)));
     unsigned long wantedWidth = 0, wantedHeight = 0;
-    mScaledSize(image, scale, wantedWidth, wantedHeight);
+    mScaledSize(pageWidth, pageHeight, scale, wantedWidth, wantedHeight);
     const tUIBitmapData* held = pageTextures[size_t(page)];
     if (wantedWidth == 0 || wantedHeight == 0 ||
         (held != nullptr && held->mGetWidth() == wantedWidth && held->mGetHeight() == wantedHeight))

@@ -621,7 +621,9 @@ bool WritePage(const std::string& path, const tColour& c, bool detail)
     return tPNGImage::mWriteFile(&image, tString(path.c_str()));
 }
 
-std::string WriteBook(tTestTempFolder& folder, bool detail = false)
+// Three pages of kPageColours; the one at index unreadable, when given, holds
+// bytes that are no picture.
+std::string WriteBook(tTestTempFolder& folder, bool detail = false, int unreadable = -1)
 {
     std::vector<tZipMember> members;
     for (int i = 0; i < 3; ++i)
@@ -630,8 +632,10 @@ std::string WriteBook(tTestTempFolder& folder, bool detail = false)
         if (!WritePage(page, kPageColours[i], detail))
             return "";
         std::ifstream file(page, std::ios::binary);
-        const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)),
-                                               std::istreambuf_iterator<char>());
+        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)),
+                                         std::istreambuf_iterator<char>());
+        if (i == unreadable)
+            bytes.assign({'n', 'o', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'});
         members.push_back(ZipMember("0" + std::to_string(i + 1) + ".png", bytes));
     }
     const std::string book = folder.mPathOf(detail ? "Detail.cbz" : "Colours.cbz");
@@ -954,6 +958,15 @@ private:
     }
 };
 
+// The screen once the cover of a WriteBook book shows in full; null when it
+// never does.
+std::unique_ptr<tPNGImage> CoverScreen(tProgramRun& run)
+{
+    return ScreenWhen(run.fServer, run.mShot(),
+                      [](tPNGImage& shown)
+                      { return BoxOf(shown, kPageColours[0]).mHeight() >= 800; });
+}
+
 void KeepScreen(const std::string& shot, const std::string& name)
 {
     std::error_code ignored;
@@ -1066,7 +1079,8 @@ double CellDistance(tPNGImage& screen, long left, long top, tPNGImage& picture, 
             const unsigned char* cell = Pixel(picture, column * width + x, row * height + y);
             const unsigned char* shown = Pixel(screen, left + x, top + y);
             for (int c = 0; c < 3; ++c)
-                sum += std::abs(int(shown[c]) - (cell[c] * cell[3] + under[c] * (255 - cell[3])) / 255);
+                sum += std::abs(int(shown[c]) -
+                                (cell[c] * cell[3] + under[c] * (255 - cell[3])) / 255);
         }
     return sum / double(width * height * 3);
 }
@@ -1080,8 +1094,9 @@ long ShownRow(tPNGImage& screen, long left, long top, tPNGImage& picture, const 
         for (long dx = -6; dx <= 6; ++dx)
             for (long row = 0; row < 2; ++row)
                 for (long column = 0; column < 4; ++column)
-                    nearest[row] = std::min(nearest[row], CellDistance(screen, left + dx, top + dy,
-                                                                       picture, column, row, behind));
+                    nearest[row] =
+                        std::min(nearest[row], CellDistance(screen, left + dx, top + dy, picture,
+                                                            column, row, behind));
     return nearest[1] < nearest[0] ? 1 : 0;
 }
 
@@ -1094,7 +1109,8 @@ TEST(ComicReaderProgram, ThePagesAndDirectionButtonsShowTheirState)
     tTestTempFolder books;
     const std::string book = WriteBook(books);
     ASSERT_FALSE(book.empty());
-    const std::string pictures = std::string(COMIC_READER_APP_FOLDER) + "/Skins/Midnight/UI/Reader/";
+    const std::string pictures =
+        std::string(COMIC_READER_APP_FOLDER) + "/Skins/Midnight/UI/Reader/";
     std::unique_ptr<tPNGImage> pagesPicture = LoadPNG(pictures + "pages_button.png");
     std::unique_ptr<tPNGImage> directionPicture = LoadPNG(pictures + "direction_button.png");
     ASSERT_NE(pagesPicture, nullptr);
@@ -1102,9 +1118,7 @@ TEST(ComicReaderProgram, ThePagesAndDirectionButtonsShowTheirState)
     tProgramRun run(book);
     if (!run.mCanRun())
         GTEST_SKIP() << "no X virtual frame buffer with XTest";
-    std::unique_ptr<tPNGImage> screen = ScreenWhen(
-        run.fServer, run.mShot(),
-        [](tPNGImage& shown) { return BoxOf(shown, kPageColours[0]).mHeight() >= 800; });
+    std::unique_ptr<tPNGImage> screen = CoverScreen(run);
     ASSERT_NE(screen, nullptr) << "the cover never showed";
     ASSERT_TRUE(run.fInput->mFocusLargestWindow());
     // Past the cover, which shows alone with the pages button disabled.
@@ -1149,6 +1163,99 @@ TEST(ComicReaderProgram, ThePagesAndDirectionButtonsShowTheirState)
             KeepScreen(run.mShot(), step.fPicture);
         EXPECT_NE(screen, nullptr) << "the buttons never showed it";
     }
+    EXPECT_EQ(run.fEnder->mEnd(), 0);
+}
+
+namespace
+{
+
+// The unreadable-page picture's colours: its place, the symbol's outline and
+// the words.
+constexpr tColour kPlaceColour{22, 27, 36};
+constexpr tColour kSymbolColour{139, 148, 158};
+constexpr tColour kWordsColour{201, 209, 217};
+
+// The place of the colour round (x, y): along the row, then along a column
+// just inside its left edge; empty when (x, y) is not of the colour.
+tBox PlaceAround(tPNGImage& screen, long x, long y, const tColour& colour)
+{
+    const auto of = [&](long px, long py)
+    {
+        return px >= 0 && py >= 0 && px < long(screen.mGetWidth()) &&
+               py < long(screen.mGetHeight()) && Near(Pixel(screen, px, py), colour, 2);
+    };
+    if (!of(x, y))
+        return tBox();
+    tBox box{x, y, x, y};
+    while (of(box.fLeft - 1, y))
+        --box.fLeft;
+    while (of(box.fRight + 1, y))
+        ++box.fRight;
+    const long column = box.fLeft + 4;
+    while (of(column, box.fTop - 1))
+        --box.fTop;
+    while (of(column, box.fBottom + 1))
+        ++box.fBottom;
+    return box;
+}
+
+long CountIn(tPNGImage& screen, const tBox& box, const tColour& colour, int within)
+{
+    long count = 0;
+    for (long y = box.fTop; y <= box.fBottom; ++y)
+        for (long x = box.fLeft; x <= box.fRight; ++x)
+            count += Near(Pixel(screen, x, y), colour, within) ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
+// A page whose bytes are no picture: in its place, as large as the pages
+// beside it, the skin's torn page with the words under it, the arrows 10
+// pixels from its sides; the next key turns past it.
+TEST(ComicReaderProgram, APageThatDoesNotDecodeShowsThePictureInItsPlace)
+{
+    tTestTempFolder books;
+    const std::string book = WriteBook(books, false, 1);
+    ASSERT_FALSE(book.empty());
+    tProgramRun run(book);
+    if (!run.mCanRun())
+        GTEST_SKIP() << "no X virtual frame buffer with XTest";
+    std::unique_ptr<tPNGImage> screen = CoverScreen(run);
+    ASSERT_NE(screen, nullptr) << "the cover never showed";
+    const tBox cover = BoxOf(*screen, kPageColours[0]);
+    ASSERT_TRUE(run.fInput->mFocusLargestWindow());
+    const long middleX = (cover.fLeft + cover.fRight) / 2;
+    const long upperY = cover.fTop + cover.mHeight() / 10;
+    const long middle = (cover.fTop + cover.fBottom) / 2;
+    // Once the turn has ended the arrows show again, 10 pixels from the sides.
+    const auto arrowsBeside = [&](tPNGImage& shown)
+    {
+        return cover.fLeft - 1 - FirstChange(shown, cover.fLeft - 1, middle, -1) == 10 &&
+               FirstChange(shown, cover.fRight + 1, middle, 1) - cover.fRight - 1 == 10;
+    };
+    screen = ScreenAfter(
+        run.fServer, run.mShot(), [&] { run.fInput->mKey("Right"); },
+        [&](tPNGImage& shown) {
+            return PlaceAround(shown, middleX, upperY, kPlaceColour) == cover &&
+                   arrowsBeside(shown);
+        });
+    KeepScreen(run.mShot(), "ReaderUnreadablePage.png");
+    ASSERT_NE(screen, nullptr) << "no picture in the cover's size between the arrows";
+    // The torn page in the upper middle, the words under it, nothing above.
+    const tBox above{cover.fLeft, cover.fTop, cover.fRight, cover.fTop + cover.mHeight() / 5};
+    const tBox upper{cover.fLeft, above.fBottom, cover.fRight,
+                     cover.fTop + cover.mHeight() * 2 / 3};
+    const tBox lower{cover.fLeft, upper.fBottom, cover.fRight, cover.fBottom};
+    EXPECT_EQ(CountIn(*screen, above, kPlaceColour, 2), above.mWidth() * above.mHeight());
+    EXPECT_GT(CountIn(*screen, upper, kSymbolColour, 12), 2000);
+    EXPECT_EQ(CountIn(*screen, upper, kWordsColour, 12), 0);
+    EXPECT_GT(CountIn(*screen, lower, kWordsColour, 12), 300);
+
+    screen = ScreenAfter(
+        run.fServer, run.mShot(), [&] { run.fInput->mKey("Right"); },
+        [](tPNGImage& shown) { return BoxOf(shown, kPageColours[2]).mHeight() >= 800; });
+    EXPECT_NE(screen, nullptr) << "the page after it never showed";
     EXPECT_EQ(run.fEnder->mEnd(), 0);
 }
 
@@ -1615,9 +1722,9 @@ std::vector<tTextLine> TextLines(tPNGImage& screen, long left, long right, long 
             std::max_element(counts.begin(), counts.end(),
                              [](const auto& a, const auto& b) { return a.second < b.second; })
                 ->first;
-        const std::array<unsigned char, 3> background{
-            static_cast<unsigned char>(most), static_cast<unsigned char>(most >> 8),
-            static_cast<unsigned char>(most >> 16)};
+        const std::array<unsigned char, 3> background{static_cast<unsigned char>(most),
+                                                      static_cast<unsigned char>(most >> 8),
+                                                      static_cast<unsigned char>(most >> 16)};
         double strongest = 1;
         for (long x = left; x < right; ++x)
             strongest = std::max(strongest, Contrast(Pixel(screen, x, y), background.data()));
@@ -1667,9 +1774,9 @@ TEST(ComicReaderProgram, TheListsReadClearlyAndMarkTheirEntries)
                     {{"history.dat", "/books/First Story.cbz\n/books/Second Story.cbz\n"}});
     if (!run.mCanRun())
         GTEST_SKIP() << "no X virtual frame buffer with XTest";
-    std::unique_ptr<tPNGImage> screen = ScreenWhen(
-        run.fServer, run.mShot(),
-        [](tPNGImage& shown) { return BoxOf(shown, kPageColours[0]).mHeight() >= 800; });
+    std::unique_ptr<tPNGImage> screen =
+        ScreenWhen(run.fServer, run.mShot(),
+                   [](tPNGImage& shown) { return BoxOf(shown, kPageColours[0]).mHeight() >= 800; });
     ASSERT_NE(screen, nullptr) << "the cover never showed";
     ASSERT_TRUE(run.fInput->mFocusLargestWindow());
     const long width = long(screen->mGetWidth());

@@ -14,6 +14,7 @@ ostrel_test(AppReaderScreenTests
     tests/tPageTurnValues.h
     tests/tReaderScreenTurnTests.cpp
     tests/tReaderScreenRestTests.cpp
+    tests/tReaderScreenUnreadableTests.cpp
   DEPS AppReader AppControlLibrary AppSpine AppComicBook OstrelArchives OstrelImageCodecs
        OstrelUserInterface OstrelUITestKit
   LABEL app)

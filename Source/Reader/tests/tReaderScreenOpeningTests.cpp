@@ -360,7 +360,8 @@ TEST_F(tReaderScreenTest, AnUndecodableFirstPageOpensWithoutAMessage)
     EXPECT_EQ(mReader().mGetCurrentPage(), 0);
     tPageDisplay* display = mReader().mGetPageDisplay();
     ASSERT_NE(display, nullptr);
-    EXPECT_EQ(display->displaySlots[tPageDisplay::kCenterPage].bitmap, nullptr);
+    EXPECT_NE(display->displaySlots[tPageDisplay::kCenterPage].bitmap, nullptr)
+        << "the unreadable-page picture";
     ASSERT_TRUE(mReader().mSetCurrentPage(1, 0));
     mTick();
     EXPECT_TRUE(ShowsPage(mReader(), 1));
@@ -373,11 +374,13 @@ TEST_F(tReaderScreenTest, TheTextOfEachStatus)
 {
     mStartReader();
     std::map<long, const char*> ids = {
-        {3, "Error_Permission"}, {4, "Error_BadIndex"},    {5, "Error_BigVers"},
-        {7, "Error_FNF"},        {8, "Error_Permission"},  {9, "Error_BadFile"},
-        {10, "Error_BadFile"},   {11, "Error_BadFile"},    {12, "Error_FNF"},
-        {13, "Error_NoFiles"},   {14, "Error_Permission"}, {15, "Error_FNF"},
-        {19, "Error_FNF"},       {20, "ChapterLoadError_NotAComic"},
+        {3, "Error_Permission"},  {4, "Error_BadIndex"},
+        {5, "Error_BigVers"},     {7, "Error_FNF"},
+        {8, "Error_Permission"},  {9, "Error_BadFile"},
+        {10, "Error_BadFile"},    {11, "Error_BadFile"},
+        {12, "Error_FNF"},        {13, "Error_NoFiles"},
+        {14, "Error_Permission"}, {15, "Error_FNF"},
+        {19, "Error_FNF"},        {20, "ChapterLoadError_NotAComic"},
     };
     ASSERT_EQ(tReaderScreen::kChapterLoadErrorCount, 31);
     for (long status = -1; status <= 40; ++status)
