@@ -1848,9 +1848,26 @@ TEST(ComicReaderProgram, TheListsReadClearlyAndMarkTheirEntries)
         return top < 0 ? std::vector<tTextLine>()
                        : TextLines(shown, width - 182, width - 40, top + 2, bottom - 1);
     };
+    // Shown whole once two screens in a row draw the same three lines.
+    std::vector<tTextLine> before;
+    const auto same = [](const std::vector<tTextLine>& a, const std::vector<tTextLine>& b)
+    {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                                  [](const tTextLine& x, const tTextLine& y) {
+                                                      return x.fTop == y.fTop &&
+                                                             x.fBackground == y.fBackground &&
+                                                             x.fContrast == y.fContrast;
+                                                  });
+    };
     screen = ScreenAfter(
         run.fServer, run.mShot(), [&] { run.fInput->mClick(int(arrowX), int(barY)); },
-        [&](tPNGImage& shown) { return menuLines(shown).size() == 3; });
+        [&](tPNGImage& shown)
+        {
+            std::vector<tTextLine> now = menuLines(shown);
+            const bool settled = now.size() == 3 && same(now, before);
+            before = std::move(now);
+            return settled;
+        });
     KeepScreen(run.mShot(), "ReaderZoomMenuMarks.png");
     ASSERT_NE(screen, nullptr) << "the zoom menu never showed three entries";
     lines = menuLines(*screen);
