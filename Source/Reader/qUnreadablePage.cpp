@@ -106,8 +106,8 @@ std::unique_ptr<tImage> LoadPicture()
     return picture;
 }
 
-// The picture fitted into the card, centred; fills fittedTop and
-// fittedHeight with where it went.
+// The picture fitted into the card, centred; fills fittedTop, fittedHeight
+// and fittedWidth with where it went.
 void DrawPicture(tImage& picture, tPixels& card, long& fittedTop, long& fittedHeight,
                  long& fittedWidth)
 {
