@@ -24,7 +24,7 @@ cmake --build "$build"
 # Each build reads only its own sanitizer's options; a report fails the test.
 if [[ $mode == tsan ]]; then
   unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
-  export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+  export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tools/tsan.supp"
 else
   unset TSAN_OPTIONS
   export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"

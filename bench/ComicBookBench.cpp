@@ -1,8 +1,8 @@
 // The book model's two costs that a reader feels. The thumbnail of a
 // 2000 x 3000 JPEG page made from its bytes in memory (reduced in the decoder,
-// then stretched to 256 high) against a bare full decode of the page by
-// libjpeg-turbo, for a clean drawn page and a grainy one, with libjpeg-turbo's
-// own decode to an eighth beside them. And opening a generated CBZ of 300 pages
+// then stretched to 256 high) against libjpeg-turbo's own decode of the page
+// to an eighth, for a clean drawn page and a grainy one, with the bare full
+// decode beside them. And opening a generated CBZ of 300 pages
 // for reading (the book, its user data, the member list sorted into pages)
 // against minizip listing the members' names. Medians of five runs, processor
 // time; the ratios and their targets follow the table.
@@ -183,16 +183,17 @@ int main(int argc, char** argv)
                   "us");
     verdict.mShow("Bare minizip listing of it", reporter.seconds("BareMinizipListing") * 1e6, "us");
     // The target is judged on the clean page, the grainy page is shown. The
-    // bare eighths are the floor of any decode through libjpeg-turbo: a
-    // reduced decode still reads every coefficient from the entropy-coded data.
-    verdict.mAtMost("Thumbnail / full decode, clean page",
-                    ratio("PageThumbnail/0", "BareFullDecode/0"), 0.5);
+    // bare eighth is the floor of any decode through libjpeg-turbo (a reduced
+    // decode still reads every coefficient of the entropy-coded data), so the
+    // thumbnail is held to it: what it adds is the stretch to 256 high.
+    verdict.mAtMost("Thumbnail / bare eighth decode, clean page",
+                    ratio("PageThumbnail/0", "BareEighthDecode/0"), 1.15);
+    verdict.mShow("Thumbnail / bare eighth decode, grainy page",
+                  ratio("PageThumbnail/1", "BareEighthDecode/1"), "");
+    verdict.mShow("Thumbnail / full decode, clean page",
+                  ratio("PageThumbnail/0", "BareFullDecode/0"), "");
     verdict.mShow("Bare eighth / full decode, clean page",
                   ratio("BareEighthDecode/0", "BareFullDecode/0"), "");
-    verdict.mShow("Thumbnail / full decode, grainy page",
-                  ratio("PageThumbnail/1", "BareFullDecode/1"), "");
-    verdict.mShow("Bare eighth / full decode, grainy page",
-                  ratio("BareEighthDecode/1", "BareFullDecode/1"), "");
     verdict.mAtMost("Opening for reading / bare listing",
                     ratio("OpenForReading", "BareMinizipListing"), 1.5);
     return verdict.mFinish();

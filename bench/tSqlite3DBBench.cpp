@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -63,11 +64,16 @@ const std::vector<tRow>& Rows()
     return rows;
 }
 
+// In a folder held in memory where the system has one, so that other programs'
+// disk writes do not blur the figures; TMPDIR when it is set.
 std::string FreshDatabasePath()
 {
     const char* base = std::getenv("TMPDIR");
-    const std::string path =
-        std::string(base != nullptr && *base != 0 ? base : "/tmp") + "/ostrel-bench-titles.db";
+    struct stat shm;
+    const char* folder = base != nullptr && *base != 0 ? base
+                         : stat("/dev/shm", &shm) == 0 && S_ISDIR(shm.st_mode) ? "/dev/shm"
+                                                                                 : "/tmp";
+    const std::string path = std::string(folder) + "/ostrel-bench-titles.db";
     unlink(path.c_str());
     return path;
 }
@@ -95,6 +101,7 @@ void WrapperBoundQuery(benchmark::State& state)
     for (const tRow& row : Rows())
     {
         std::vector<tDBValue>& values = bound.emplace_back();
+        values.reserve(kTextColumns + kIntColumns);
         for (const tString& text : row.fTexts)
             values.emplace_back(text);
         for (long long number : row.fInts)

@@ -7,6 +7,7 @@
 #include "Application/tGameLoopManager.h"
 #include "Application/tShellView.h"
 #include "Files/FileSystem.h"
+#include "IOInterface/qNativePath.h"
 #include "Platform/tPlatformBackend.h"
 #include "Platform/tPlatformEvent.h"
 
@@ -82,10 +83,9 @@ void OstrelController::mApplicationDidFinishLaunching(const char* programPath)
     memset(gModKeysDown, 0, sizeof(gModKeysDown));
 
     std::vector<tString> args;
-    args.emplace_back(
-        reinterpret_cast<const unsigned char*>(programPath != nullptr ? programPath : ""));
+    args.push_back(qPathFromNativeBytes(programPath != nullptr ? programPath : ""));
     for (const std::string& path : fOpenWithFilesList)
-        args.emplace_back(reinterpret_cast<const unsigned char*>(path.c_str()));
+        args.push_back(qPathFromNativeBytes(path.data(), static_cast<long>(path.size())));
     fOpenWithFilesList.clear();
     fLaunched = true;
 

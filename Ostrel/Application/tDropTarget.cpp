@@ -1,6 +1,7 @@
 #include "Application/tDropTarget.h"
 
 #include "Files/FileSystem.h"
+#include "IOInterface/qNativePath.h"
 #include "Platform/tPlatformBackend.h"
 
 std::map<long, tDraggedTypeCallback> tDropTarget::fDraggedTypeCallbacks;
@@ -70,9 +71,8 @@ void* tDropTarget::mProcessDroppedData(eDraggedTypes type, void* data)
             {
                 if (path.size() + 1 > kMaxPathBytes)
                     continue;
-                tString native;
-                native.mSetString(reinterpret_cast<const unsigned char*>(path.data()),
-                                  static_cast<long>(path.size()));
+                const tString native =
+                    qPathFromNativeBytes(path.data(), static_cast<long>(path.size()));
                 tString neutral;
                 FS_GetNeutralPath(native, neutral);
                 fFilenames.push_back(neutral);

@@ -4,6 +4,7 @@
 #include "Application/tOSDialog.h"
 #include "BasicEngine/qdelete.h"
 #include "Files/FileSystem.h"
+#include "IOInterface/qNativePath.h"
 #include "Files/tFSFileSystemObject.h"
 #include "StringsAndText/gStrFunctions.h"
 
@@ -195,9 +196,7 @@ std::vector<std::string> KDialogArguments(int kind, const std::string& message,
 
 tString Neutral(const std::string& native)
 {
-    tString text;
-    text.mSetString(reinterpret_cast<const unsigned char*>(native.data()),
-                    static_cast<long>(native.size()));
+    const tString text = qPathFromNativeBytes(native.data(), static_cast<long>(native.size()));
     tString neutral;
     FS_GetNeutralPath(text, neutral);
     return neutral;
@@ -262,7 +261,7 @@ bool tLinuxFileDlgMgr::mCreateFileDialog(int kind, const tString* message, const
     const std::vector<std::string> extensions =
         filter != nullptr ? mExtensionsFromFilter(Utf8(filter)) : std::vector<std::string>();
     const std::string text = Utf8(message);
-    const std::string start = Utf8(folder);
+    const std::string start = folder != nullptr ? qNativePathBytes(*folder) : std::string();
     const std::vector<std::string>* allowed =
         filter != nullptr && kind != kChooseFolder ? &extensions : nullptr;
     const std::vector<std::string> args = zenity ? ZenityArguments(kind, text, allowed, start)

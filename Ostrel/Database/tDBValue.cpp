@@ -3,6 +3,7 @@
 #include "BasicEngine/qdelete.h"
 #include "StringsAndText/tString.h"
 
+#include <climits>
 #include <cstring>
 #include <utility>
 
@@ -17,6 +18,11 @@ unsigned char* qCopyBytes(const void* source, size_t size)
         std::memcpy(copy, source, size);
     copy[size] = 0;
     return copy;
+}
+
+int32_t qTextSize(size_t size)
+{
+    return size <= size_t(INT32_MAX) ? static_cast<int32_t>(size) : -1;
 }
 
 } // namespace
@@ -35,6 +41,7 @@ tDBValue::tDBValue(const tString& text) : fType(kText)
 {
     const unsigned char* utf8 = text.mUTF8Str();
     const size_t size = utf8 != nullptr ? std::strlen(reinterpret_cast<const char*>(utf8)) : 0;
+    fBlobSize = qTextSize(size);
     fValue.fBytes = qCopyBytes(utf8, size);
 }
 
@@ -85,6 +92,8 @@ tDBValue tDBValue::mAdoptText(unsigned char* utf8)
 {
     tDBValue value;
     value.fType = kText;
+    if (utf8 != nullptr)
+        value.fBlobSize = qTextSize(std::strlen(reinterpret_cast<const char*>(utf8)));
     value.fValue.fBytes = utf8;
     return value;
 }
@@ -113,7 +122,7 @@ void tDBValue::mCopyFrom(const tDBValue& other)
     fBlobSize = other.fBlobSize;
     if (other.mHoldsBuffer() && other.fValue.fBytes != nullptr)
     {
-        const size_t size = other.fType == kBlob
+        const size_t size = other.fBlobSize >= 0
                                 ? static_cast<size_t>(other.fBlobSize)
                                 : std::strlen(reinterpret_cast<const char*>(other.fValue.fBytes));
         fValue.fBytes = qCopyBytes(other.fValue.fBytes, size);

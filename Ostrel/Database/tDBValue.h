@@ -55,6 +55,9 @@ public:
     }
     const unsigned char* mGetBlob() const { return mHoldsBuffer() ? fValue.fBytes : nullptr; }
     int32_t mGetNumBlobBytes() const { return fType == kBlob ? fBlobSize : 0; }
+    // The bytes of a text before its NUL, -1 when that is not known; 0 for
+    // the other kinds.
+    int32_t mGetNumTextBytes() const { return fType == kText ? fBlobSize : 0; }
 
 private:
     bool mHoldsBuffer() const { return fType == kText || fType == kBlob; }
@@ -62,6 +65,7 @@ private:
     void mStealFrom(tDBValue& other);
 
     int32_t fType = kEmpty;
+    // A blob's size; a text's bytes before its NUL (-1: too many to count here).
     int32_t fBlobSize = 0;
     union
     {

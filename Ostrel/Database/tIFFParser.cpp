@@ -115,9 +115,15 @@ int tIFFParser::mAppend(const char* tag, unsigned long length, tFill&& fill)
     unsigned char* target = fBuffer;
     if (needed > fAllocated)
     {
-        const uint64_t size = uint64_t(fGrowthQuantum) * (needed / fGrowthQuantum + 1);
-        if (size > kMaxBufferSize)
+        // At least twice the room there was, in whole quanta, so that a writer
+        // adding block after block copies its bytes a bounded number of times;
+        // only the room needed when twice would pass the largest buffer.
+        const uint64_t quantum = fGrowthQuantum;
+        const uint64_t least = quantum * (needed / quantum + 1);
+        if (least > kMaxBufferSize)
             return kNotWritable;
+        const uint64_t doubled = (2 * uint64_t(fAllocated) + quantum - 1) / quantum * quantum;
+        const uint64_t size = doubled > least && doubled <= kMaxBufferSize ? doubled : least;
         target = new (std::nothrow) unsigned char[size];
         if (target == nullptr)
             return kNotWritable;

@@ -57,8 +57,9 @@ public:
                     bool readOnly);
     // The buffer and, through usedLength (may be null), the bytes of blocks in it.
     void* mGetBuffer(unsigned long* usedLength) const;
-    // Makes room for extra more bytes, growing to a multiple of the quantum; false
-    // when the size would pass 4 GiB or memory runs out (the buffer stays).
+    // Makes room for extra more bytes, growing to a multiple of the quantum and
+    // at least twice the room before; false when the size would pass 4 GiB or
+    // memory runs out (the buffer stays).
     bool mResizeBuffer(unsigned long extra);
 
     unsigned long mGetTagWidth() const { return fTagWidth; }

@@ -278,8 +278,22 @@ int tSqlite3DB::mPrepare(const char* sql, sqlite3_stmt*& statement, bool& reused
         sqlite3_finalize(fStatements.front().fStatement);
         fStatements.erase(fStatements.begin());
     }
-    fStatements.push_back({std::string(sql, length), statement});
+    fStatements.push_back({std::string(sql, length), statement, false});
     return code;
+}
+
+bool tSqlite3DB::mRebind(sqlite3_stmt* statement, const std::vector<tDBValue>* bound)
+{
+    // The statement in use is the most recent one kept. Bindings of the call
+    // before point into that caller's buffers: each is replaced by this call's
+    // value or cleared, before anything steps the statement again.
+    tCachedStatement& kept = fStatements.back();
+    const bool binds = bound != nullptr && !bound->empty();
+    if (kept.fCallerBindings &&
+        (!binds || bound->size() < size_t(sqlite3_bind_parameter_count(statement))))
+        sqlite3_clear_bindings(statement);
+    kept.fCallerBindings = binds;
+    return bound == nullptr || mBind(statement, *bound);
 }
 
 bool tSqlite3DB::mBind(sqlite3_stmt* statement, const std::vector<tDBValue>& bound)
@@ -300,7 +314,7 @@ bool tSqlite3DB::mBind(sqlite3_stmt* statement, const std::vector<tDBValue>& bou
             code = value.mGetUTF8CharStr() != nullptr
                        ? sqlite3_bind_text(statement, parameter,
                                            reinterpret_cast<const char*>(value.mGetUTF8CharStr()),
-                                           -1, SQLITE_STATIC)
+                                           value.mGetNumTextBytes(), SQLITE_STATIC)
                        : sqlite3_bind_null(statement, parameter);
             break;
         case tDBValue::kBlob:
@@ -355,7 +369,7 @@ bool tSqlite3DB::mRun(const tString& sql, const std::vector<tDBValue>* bound, tD
             // Nothing but white space or comments: nothing to run.
             complete = true;
         }
-        else if (bound == nullptr || mBind(statement, *bound))
+        else if (mRebind(statement, bound))
         {
             bool firstRow = true;
             bool stepped = false;
@@ -389,12 +403,7 @@ bool tSqlite3DB::mRun(const tString& sql, const std::vector<tDBValue>* bound, tD
         }
 
         if (statement != nullptr)
-        {
-            // Kept for the next query of the same text; the bound buffers are the
-            // caller's, so no binding outlives this call.
             sqlite3_reset(statement);
-            sqlite3_clear_bindings(statement);
-        }
         if (!again)
             break;
         mForgetStatement(statement);

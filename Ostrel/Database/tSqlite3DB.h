@@ -98,6 +98,9 @@ private:
     void mFinalizeStatements();
     static void mAddRow(sqlite3_stmt* statement, tDBDataset& results, bool withColumnNames);
     bool mBind(sqlite3_stmt* statement, const std::vector<tDBValue>& bound);
+    // Binds the values to the statement just prepared, after clearing what
+    // the call before bound and this one does not.
+    bool mRebind(sqlite3_stmt* statement, const std::vector<tDBValue>* bound);
     bool mRun(const tString& sql, const std::vector<tDBValue>* bound, tDBDataset* results,
               bool wantColumnNames);
 
@@ -113,6 +116,8 @@ private:
     {
         std::string fSql;
         sqlite3_stmt* fStatement;
+        // Parameters still point at the buffers of the call that bound them.
+        bool fCallerBindings;
     };
     // Most recently used last.
     std::vector<tCachedStatement> fStatements;

@@ -1,6 +1,11 @@
 // The platform's folders on Linux, all in one place:
 //   preferences  $XDG_CONFIG_HOME, else ~/.config
-//   temporary    $TMPDIR, else /tmp
+//   temporary    the user's private cache folder: "PageVale" in $XDG_CACHE_HOME,
+//                else in ~/.cache, made 0700. Downloaded covers, previews and
+//                catalogue blocks under names a server chooses lie there, so
+//                no other user may reach it: an existing one that is not a
+//                folder of this user is refused (empty), one open to others
+//                is closed to them.
 //   documents    the XDG documents folder ($XDG_DOCUMENTS_DIR, else the entry in
 //                user-dirs.dirs of the preferences folder), else ~/Documents
 //   application  the folder of the running executable
@@ -10,12 +15,16 @@
 
 #include "IOInterface/qNativePath.h"
 
+#include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <pwd.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -91,6 +100,69 @@ std::string DocumentsFolder()
     return documents;
 }
 
+constexpr const char* kCacheFolderName = "PageVale";
+
+// Makes every missing folder of path, each private to the user.
+bool MakeFolders(const std::string& path)
+{
+    for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1))
+    {
+        const std::string part = path.substr(0, slash);
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
+        if (slash == std::string::npos)
+            return true;
+    }
+}
+
+void RefuseCacheFolder(const std::string& folder, const char* why)
+{
+    std::fprintf(stderr, "private cache folder %s refused: %s\n", folder.c_str(), why);
+}
+
+std::string PrivateCacheFolder()
+{
+    std::string base = AbsoluteFromEnvironment("XDG_CACHE_HOME");
+    if (base.empty())
+    {
+        const std::string home = HomeFolder();
+        if (home.empty())
+            return std::string();
+        base = home + "/.cache";
+    }
+    const std::string folder = WithoutTrailingSeparators(base) + "/" + kCacheFolderName;
+    if (!MakeFolders(folder))
+    {
+        RefuseCacheFolder(folder, std::strerror(errno));
+        return std::string();
+    }
+    // Checked and mended through the opened folder itself, so that nothing
+    // put in its place between the steps is followed.
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+    {
+        RefuseCacheFolder(folder, "not a folder");
+        return std::string();
+    }
+    struct stat status
+    {
+    };
+    const char* refusal = nullptr;
+    if (::fstat(fd, &status) != 0 || !S_ISDIR(status.st_mode))
+        refusal = "not a folder";
+    else if (status.st_uid != ::geteuid())
+        refusal = "owned by another user";
+    else if ((status.st_mode & 077) != 0 && ::fchmod(fd, 0700) != 0)
+        refusal = "open to other users and cannot be closed to them";
+    ::close(fd);
+    if (refusal != nullptr)
+    {
+        RefuseCacheFolder(folder, refusal);
+        return std::string();
+    }
+    return folder;
+}
+
 tString Neutral(const std::string& native)
 {
     tString neutral;
@@ -111,9 +183,7 @@ void FS_GetSystemDir(eFSsysDir which, tString& folder)
         native = ConfigFolder();
         break;
     case kFSTemporaryDir:
-        native = AbsoluteFromEnvironment("TMPDIR");
-        if (native.empty())
-            native = "/tmp";
+        native = PrivateCacheFolder();
         break;
     case kFSUserDocumentsDir:
         native = DocumentsFolder();

@@ -11,12 +11,23 @@ namespace
 {
 
 std::atomic<uint64_t> gPixelLimit{kMaxImagePixels};
+thread_local uint64_t gThreadPixelLimit = std::numeric_limits<uint64_t>::max();
 
 } // namespace
 
 uint64_t gImagePixelLimit()
 {
-    return gPixelLimit.load(std::memory_order_relaxed);
+    return std::min(gPixelLimit.load(std::memory_order_relaxed), gThreadPixelLimit);
+}
+
+tImagePixelLimitScope::tImagePixelLimitScope(uint64_t pixels) : fBefore(gThreadPixelLimit)
+{
+    gThreadPixelLimit = std::min(fBefore, pixels);
+}
+
+tImagePixelLimitScope::~tImagePixelLimitScope()
+{
+    gThreadPixelLimit = fBefore;
 }
 
 void gSetImagePixelLimit(uint64_t pixels)

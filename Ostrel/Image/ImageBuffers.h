@@ -17,8 +17,25 @@ uint32_t gImageRowBytes(uint64_t width, uint64_t depth);
 // program that reads only small pictures may lower it; it is never raised
 // above the default.
 inline constexpr uint64_t kMaxImagePixels = uint64_t(1) << 28;
+// The limit in force on the calling thread: the process's, or a lower one of
+// a tImagePixelLimitScope.
 uint64_t gImagePixelLimit();
 void gSetImagePixelLimit(uint64_t pixels);
+
+// A lower limit for what the calling thread decodes and makes while the
+// object lives: the pictures of one kind of file, say, held to a limit of
+// their own. Scopes nest; the lowest limit counts.
+class tImagePixelLimitScope
+{
+public:
+    explicit tImagePixelLimitScope(uint64_t pixels);
+    ~tImagePixelLimitScope();
+    tImagePixelLimitScope(const tImagePixelLimitScope&) = delete;
+    tImagePixelLimitScope& operator=(const tImagePixelLimitScope&) = delete;
+
+private:
+    uint64_t fBefore;
+};
 
 // Whether a picture of that size has at least one pixel and stays within the
 // limit.

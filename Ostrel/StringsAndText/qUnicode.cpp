@@ -94,3 +94,34 @@ tUTF8Scan qScanUTF8(const uint8_t* s, size_t maxBytes, size_t maxUnits)
     scan.fAllBelow256 = below256;
     return scan;
 }
+
+size_t qWellFormedUTF8(const uint8_t* s, size_t left, uint32_t& c)
+{
+    const uint8_t b = s[0];
+    if (b < 0x80)
+    {
+        c = b;
+        return 1;
+    }
+    size_t n = 0;
+    uint32_t least = 0;
+    if (b >= 0xC2 && b <= 0xDF)
+        n = 2, c = b & 0x1Fu, least = 0x80;
+    else if (b >= 0xE0 && b <= 0xEF)
+        n = 3, c = b & 0x0Fu, least = 0x800;
+    else if (b >= 0xF0 && b <= 0xF4)
+        n = 4, c = b & 0x07u, least = 0x10000;
+    else
+        return 0;
+    if (left < n)
+        return 0;
+    for (size_t i = 1; i < n; ++i)
+    {
+        if ((s[i] & 0xC0) != 0x80)
+            return 0;
+        c = c << 6 | (s[i] & 0x3Fu);
+    }
+    if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        return 0;
+    return n;
+}

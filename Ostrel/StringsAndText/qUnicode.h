@@ -162,6 +162,12 @@ struct tUTF8Scan
 // with zero-terminated text bound it with strnlen first).
 tUTF8Scan qScanUTF8(const uint8_t* s, size_t maxBytes, size_t maxUnits);
 
+// The bytes of the well-formed UTF-8 sequence at s in the standard's strict
+// sense (continuation bytes 0x80..0xBF, shortest form, no surrogate, at most
+// U+10FFFF) and its character in c; 0 when the bytes there (left of them
+// readable, at least 1) form none. For text from outside that may not be UTF-8.
+size_t qWellFormedUTF8(const uint8_t* s, size_t left, uint32_t& c);
+
 // True when none of the n bytes has its high bit set.
 inline bool qAllASCII(const uint8_t* s, size_t n)
 {

@@ -2,6 +2,7 @@
 list(APPEND AppComicBook_SOURCES
   eChapterLoadStatus.h eImageType.h ePageFormatType.h tBookMarkData.h
   tComicBook.h tComicBook.cpp tComicBookUserData.cpp qUserDataBlocks.h
+  tChapterThumbnailHandOver.h tChapterThumbnailHandOver.cpp
   tComicBookChapter.h tComicBookChapter.cpp
   tCompressedFileComicChapter.h tCompressedFileComicChapter.cpp
   tComicBookPage.h tComicBookPage.cpp qReadStatedBytes.h qReadStatedBytes.cpp

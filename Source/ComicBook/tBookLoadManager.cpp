@@ -1,17 +1,29 @@
 #include "Source/ComicBook/tBookLoadManager.h"
 
 #include "Source/ComicBook/tComicBook.h"
+#include "Source/Spine/tMainGameLoop.h"
+#include "Source/Spine/tWorkerCount.h"
 #include "SystemInterface/qThread.h"
+
+#include <functional>
+
+namespace
+{
+
+struct tIconWork
+{
+    std::function<void()> fWork;
+    std::shared_ptr<std::atomic<bool>> fRunning;
+};
+
+} // namespace
 
 tBookLoadManager::tBookLoadManager(tBookReader* reader, tPageReceiver* pageDisplay, tIconBar* shelf)
     : tChapterLoadManager(reader, pageDisplay, shelf, 0)
 {
 }
 
-tBookLoadManager::~tBookLoadManager()
-{
-    mWaitWhileSet(fIconThreadRunning);
-}
+tBookLoadManager::~tBookLoadManager() = default;
 
 tComicBook* tBookLoadManager::mOpenBookForReading(const tString& path, eChapterLoadStatus& status)
 {
@@ -33,21 +45,34 @@ tComicBook* tBookLoadManager::mOpenBookForReading(const tString& path, eChapterL
 
 void tBookLoadManager::mStartChapterLoad()
 {
-    if (!fIconThreadRunning)
-    {
-        fIconThreadRunning = true;
-        if (!qCreateThread(mLoadChapterIcons, this, nullptr))
-            fIconThreadRunning = false;
-    }
+    if (fBook != nullptr && !mIsIconThreadRunning())
+        if (std::function<void()> work = fBook->mMakeChapterThumbnailWork())
+        {
+            auto running = std::make_shared<std::atomic<bool>>(true);
+            auto* thread = new tIconWork{std::move(work), running};
+            tMainGameLoop::mGetWorkers().mStarted();
+            if (qCreateThread(mLoadChapterIcons, thread, nullptr))
+                fIconThreadRunning = running;
+            else
+            {
+                tMainGameLoop::mGetWorkers().mEnded();
+                delete thread;
+            }
+        }
     tChapterLoadManager::mStartChapterLoad();
 }
 
-void* tBookLoadManager::mLoadChapterIcons(void* manager)
+void* tBookLoadManager::mLoadChapterIcons(void* work)
 {
-    tBookLoadManager* self = static_cast<tBookLoadManager*>(manager);
-    if (tComicBook* book = self->fBook)
-        book->mLoadChapterThumbnails();
-    // The last touch of the manager.
-    self->fIconThreadRunning = false;
+    std::shared_ptr<std::atomic<bool>> running;
+    {
+        const std::unique_ptr<tIconWork> thread(static_cast<tIconWork*>(work));
+        thread->fWork();
+        running = std::move(thread->fRunning);
+    }
+    // Once the work and what it held are gone.
+    *running = false;
+    // The last act: nothing of the thread's runs after it.
+    tMainGameLoop::mGetWorkers().mEnded();
     return nullptr;
 }

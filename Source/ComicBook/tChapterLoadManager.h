@@ -23,9 +23,9 @@ class tPageReceiver;
 //    0  done: every page tried, or every page handed over
 //   any other value: the failure that ended the opening (published once)
 //
-// Threads never outlive what they use: a new load first stops and waits for
-// the one before, and the destructor waits for the manager's threads, so the
-// manager is deleted before the book it loads.
+// The load thread never outlives what it uses: a new load first stops and
+// waits for the one before, and the destructor waits for it, so the manager
+// is deleted before the book it loads.
 class tChapterLoadManager
 {
 public:

@@ -5,7 +5,9 @@
 #include "Files/tFSFileSystemObject.h"
 #include "IOInterface/tIOInterface.h"
 #include "IOInterface/tIOStreamBytes.h"
+#include "Image/ImageBuffers.h"
 #include "Source/ComicBook/tChapterLoadManager.h"
+#include "Source/ComicBook/tChapterThumbnailHandOver.h"
 #include "Source/ComicBook/tComicBookChapter.h"
 #include "Source/ComicBook/tCompressedFileComicChapter.h"
 #include "Source/ComicBook/tFolderComicBook.h"
@@ -43,6 +45,7 @@ tImage* tComicBook::mLoadImage(tIOInterface* stream, eImageType)
 {
     if (stream == nullptr || !stream->mIsOpenForRead())
         return nullptr;
+    const tImagePixelLimitScope limit(kMaxPicturePixels);
     tFreeImageLibImage* image = new tFreeImageLibImage();
     if (!image->mLoadImageFromOpenFile(stream))
     {
@@ -58,18 +61,21 @@ eImageType tComicBook::mDetermineImageType(const tString& fileName)
                                                                      : kImageNotAnImage;
 }
 
-tComicBook::tComicBook(const tString& path) : fPath(path)
+tComicBook::tComicBook(const tString& path)
+    : fPath(path), fThumbnailHandOver(std::make_shared<tChapterThumbnailHandOver>(&fChapters))
 {
 }
 
 tComicBook::~tComicBook()
 {
+    fThumbnailHandOver->mClose();
     for (tComicBookChapter* chapter : fChapters)
         delete chapter;
 }
 
 void tComicBook::mAppendChapter(tComicBookChapter* chapter)
 {
+    const auto hold = fThumbnailHandOver->mHold();
     fChapters.push_back(chapter);
     fChapterCount = static_cast<unsigned long>(fChapters.size());
     if (fCurrentChapter == nullptr)
@@ -121,6 +127,7 @@ void tComicBook::mDoneReading()
     mSaveUserData();
     fChapterCount = 0;
     fOpenForReading = false;
+    const auto hold = fThumbnailHandOver->mHold();
     while (!fChapters.empty())
     {
         delete fChapters.back();

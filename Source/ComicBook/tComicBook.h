@@ -5,10 +5,13 @@
 #include "Source/ComicBook/tBookMarkData.h"
 #include "StringsAndText/tString.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 class tChapterLoadManager;
+class tChapterThumbnailHandOver;
 class tComicBookChapter;
 class tFSFileSystemObject;
 class tIFFParser;
@@ -48,8 +51,17 @@ public:
     // owns the book.
     static tComicBook* mOpenComicBook(const tString& path, eChapterLoadStatus& status);
 
+    // The most pixels a picture of a book (a page, a thumbnail, a chapter's
+    // picture) may state, 8192 x 8192: far above any scan of a page or a
+    // spread, and a quarter of what the image library takes. Every decode of
+    // a book's picture is held to it by the size the file states, before its
+    // pixels are allocated; a picture over it decodes as nothing, as a
+    // damaged one does.
+    static constexpr uint64_t kMaxPicturePixels = uint64_t(1) << 26;
+
     // A picture decoded from the stream, owned by the caller; null when the
-    // stream is not open for reading or does not decode. The type is not used.
+    // stream is not open for reading, does not decode or states more than
+    // kMaxPicturePixels. The type is not used.
     static tImage* mLoadImage(tIOInterface* stream, eImageType type);
     // 2 for a name whose format the image library knows, else 3.
     static eImageType mDetermineImageType(const tString& fileName);
@@ -94,10 +106,16 @@ public:
     // Run by mOpenForReading after the user-data path has the base name and
     // before ".dat" and the user data: appends the archive book's path key.
     virtual long mPreload();
-    // Run on the chapter-icon thread while the first chapter loads: a store
-    // book reads its chapters' thumbnails from their indexes here (through
-    // mSetChapterThumbnail); an archive book has none to read.
-    virtual void mLoadChapterThumbnails() {}
+    // The work of the chapter-icon thread, which runs while the first chapter
+    // loads: made here, it holds what it reads and gives the thumbnails to
+    // the chapters through the hand-over, so that it may outlive the book
+    // and nobody waits for it. A store book reads its chapters' thumbnails
+    // from its index; an archive book has none to read (no work).
+    virtual std::function<void()> mMakeChapterThumbnailWork() { return {}; }
+    const std::shared_ptr<tChapterThumbnailHandOver>& mGetThumbnailHandOver() const
+    {
+        return fThumbnailHandOver;
+    }
 
     // Applies a user-data file's bytes (see above); the defaults stay for
     // whatever the bytes do not give.
@@ -150,4 +168,6 @@ protected:
     tComicBookChapter* fCurrentChapter = nullptr;
     unsigned long fCurrentChapterIndex = 0;
     unsigned long fCurrentPageIndex = 0;
+    // Over fChapters, which change only under its hold.
+    std::shared_ptr<tChapterThumbnailHandOver> fThumbnailHandOver;
 };

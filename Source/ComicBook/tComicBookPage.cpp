@@ -2,6 +2,7 @@
 
 #include "Database/tIFFParser.h"
 #include "IOInterface/tIOBuffer.h"
+#include "Image/ImageBuffers.h"
 #include "Source/ComicBook/qBlockText.h"
 #include "Source/ComicBook/qReadStatedBytes.h"
 #include "Source/ComicBook/qUserDataBlocks.h"
@@ -105,25 +106,39 @@ bool tComicBookPage::mMakeThumbnailFrom(const unsigned char* bytes, uint64_t siz
     if (bytes == nullptr || size == 0)
         return false;
     tIOBuffer buffer(const_cast<unsigned char*>(bytes), static_cast<unsigned long>(size));
+    if (!buffer.mOpenForRead())
+        return false;
+    fThumbnail.mSet(mDecodeThumbnail(&buffer, true));
+    return fThumbnail.mGetPtr() != nullptr;
+}
+
+tImage* tComicBookPage::mDecodeThumbnail(tIOInterface* stream, bool enlarge)
+{
+    if (stream == nullptr || !stream->mIsOpenForRead())
+        return nullptr;
+    const tImagePixelLimitScope limit(tComicBook::kMaxPicturePixels);
     auto image = std::make_unique<tFreeImageLibImage>();
     uint32_t width = 0, height = 0;
-    if (!buffer.mOpenForRead() ||
-        !image->mLoadScaledImageFromOpenFile(&buffer, kThumbnailHeight, width, height))
-        return false;
-    if (image->mGetHeight() == 0 || height == 0)
-    {
-        fThumbnail.mSet(image.release());
-        return false;
-    }
+    if (!image->mLoadScaledImageFromOpenFile(stream, kThumbnailHeight, width, height) ||
+        image->mGetHeight() == 0 || height == 0)
+        return nullptr;
+    if (height <= kThumbnailHeight && !enlarge)
+        return image->mConvertImageToTopDown() ? image.release() : nullptr;
     const unsigned long thumbnailWidth = static_cast<unsigned long>(
         std::clamp<uint64_t>(uint64_t(kThumbnailHeight) * width / height, 1, kMaxThumbnailWidth));
-    if ((image->mGetWidth() != thumbnailWidth || image->mGetHeight() != kThumbnailHeight) &&
-        !image->mStretchImage(long(thumbnailWidth), long(kThumbnailHeight), 0))
-        return false;
-    if (!image->mConvertImageToTopDown())
-        return false;
-    fThumbnail.mSet(image.release());
-    return true;
+    if (image->mGetWidth() != thumbnailWidth || image->mGetHeight() != kThumbnailHeight)
+    {
+        // Colour pictures are averaged over the area each pixel covers (the
+        // box filter, without the weights FreeImage works out for every
+        // pixel); the other kinds go through the image library's filter.
+        const bool colour = image->mGetBitDepth() == 24 && image->mGetAlphaMask() == nullptr;
+        const bool stretched =
+            colour ? image->tImage::mStretchImage(long(thumbnailWidth), long(kThumbnailHeight), 0)
+                   : image->mStretchImage(long(thumbnailWidth), long(kThumbnailHeight), 0);
+        if (!stretched)
+            return nullptr;
+    }
+    return image->mConvertImageToTopDown() ? image.release() : nullptr;
 }
 
 bool tComicBookPage::mLoadGivingBack(tIOInterface* stream, eImageType type, ePageFormatType format,

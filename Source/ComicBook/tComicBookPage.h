@@ -63,6 +63,13 @@ public:
     // The page decoded anew from its bytes, rows top-down; empty without bytes
     // or when they do not decode. Bytes given back are read again first.
     tAutoPtr<tImage> mGetImage() const;
+    // A picture decoded for a thumbnail, owned by the caller: reduced in the
+    // decoder where the format allows, within the book's pixel limit, then
+    // stretched to kThumbnailHeight high by kThumbnailHeight × its width /
+    // height (truncated, 1 to kMaxThumbnailWidth); a picture no higher than
+    // that keeps its size unless enlarge is set. Rows top-down; null when
+    // nothing decodes.
+    static tImage* mDecodeThumbnail(tIOInterface* stream, bool enlarge);
 
     // The panels + 1: panel 0 is the whole page.
     unsigned long mGetNumPanels() const;

@@ -3,12 +3,17 @@
 #include "Files/FileSystem.h"
 #include "Files/tIOUtils.h"
 #include "Source/ComicBook/tChapterEnhancedContent.h"
+#include "Source/ComicBook/tChapterThumbnailHandOver.h"
 #include "Source/ComicBook/tComicBookChapter.h"
 #include "Source/ComicBook/tKVDBookECIndex.h"
 #include "Source/ComicBook/tKVDBookIndex.h"
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_set>
 
 namespace
 {
@@ -19,6 +24,15 @@ bool IsPlainIdCharacter(unsigned char c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
            c == '-';
+}
+
+// The same archive however its name is spelled ("a.kvd", "./a.kvd", "x//a.kvd").
+std::string ChapterKey(const tString& path)
+{
+    const unsigned char* text = path.mUTF8Str();
+    return std::filesystem::path(text != nullptr ? reinterpret_cast<const char*>(text) : "")
+        .lexically_normal()
+        .string();
 }
 
 } // namespace
@@ -71,13 +85,18 @@ long tFolderComicBook::mPreload()
         std::vector<tString> entries;
         if (!fBookIndex->mBuildMemberFileList(tString("CHF"), entries))
             return kIndexEmpty;
+        // A chapter archive named again is the chapter already made: its
+        // later places are left out, as gaps in the indexes.
+        std::unordered_set<std::string> made;
         for (unsigned long i = 0; i < entries.size(); ++i)
         {
             tString path;
             eChapterLoadStatus status = kChapterLoadSuccess;
-            tComicBookChapter* chapter = mPathInBookFolder(entries[i], path)
-                                             ? tComicBookChapter::mChapterFactory(path, i, status)
-                                             : nullptr;
+            const bool inFolder = mPathInBookFolder(entries[i], path);
+            if (inFolder && !made.insert(ChapterKey(path)).second)
+                continue;
+            tComicBookChapter* chapter =
+                inFolder ? tComicBookChapter::mChapterFactory(path, i, status) : nullptr;
             if (chapter != nullptr)
                 mAppendChapter(chapter);
             else
@@ -193,5 +212,13 @@ void tFolderComicBook::mGetBookID(tString& id) const
 void tFolderComicBook::mLoadChapterInfoFromIndex()
 {
     if (fBookIndex != nullptr && !fChapters.empty())
-        fBookIndex->mProcessChapterThumbnails(fChapters);
+        fBookIndex->mProcessChapterThumbnails(*fThumbnailHandOver);
+}
+
+std::function<void()> tFolderComicBook::mMakeChapterThumbnailWork()
+{
+    if (fBookIndex == nullptr || fChapters.empty())
+        return {};
+    return [index = std::shared_ptr<const tKVDBookIndex>(fBookIndex),
+            handOver = fThumbnailHandOver] { index->mProcessChapterThumbnails(*handOver); };
 }

@@ -45,8 +45,8 @@ public:
     long mPreload() override;
     // Gives the chapters their thumbnails from the index's CDT blocks.
     virtual void mLoadChapterInfoFromIndex();
-    // The chapter-icon thread's work: the thumbnails from the index.
-    void mLoadChapterThumbnails() override { mLoadChapterInfoFromIndex(); }
+    // The chapter-icon thread's work: the same, over the index it shares.
+    std::function<void()> mMakeChapterThumbnailWork() override;
 
     const tString& mGetBookFolder() const { return fBookFolder; }
     const tKVDBookIndex* mGetBookIndex() const { return fBookIndex.get(); }
@@ -59,7 +59,8 @@ private:
     void mReadEnhancedContent();
 
     tString fBookFolder;
-    std::unique_ptr<tKVDBookIndex> fBookIndex;
+    // Shared with the chapter-icon thread's work.
+    std::shared_ptr<tKVDBookIndex> fBookIndex;
     std::unique_ptr<tKVDBookECIndex> fBookECIndex;
     // The first entry of the list, owned there.
     tChapterEnhancedContent* fFirstEnhancedContent = nullptr;

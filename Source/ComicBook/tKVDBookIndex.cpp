@@ -3,6 +3,7 @@
 #include "Database/tIFFParser.h"
 #include "Files/FileSystem.h"
 #include "Files/tFSFileSystemObject.h"
+#include "Source/ComicBook/tChapterThumbnailHandOver.h"
 #include "Source/ComicBook/tComicBookChapter.h"
 
 #include <cstring>
@@ -55,11 +56,17 @@ tKVDBookIndex* tKVDBookIndex::mGetIndexFile(tString& path, eChapterLoadStatus& s
 
 void tKVDBookIndex::mProcessChapterThumbnails(std::vector<tComicBookChapter*>& chapters) const
 {
+    tChapterThumbnailHandOver handOver(&chapters);
+    mProcessChapterThumbnails(handOver);
+}
+
+void tKVDBookIndex::mProcessChapterThumbnails(tChapterThumbnailHandOver& handOver) const
+{
     if (fParser == nullptr)
         return;
     char tag[kTagWidth + 1] = {};
     unsigned long length = 0, offset = 0;
-    for (int result = fParser->mStartParse(tag, &length); result == 0;
+    for (int result = fParser->mStartParse(tag, &length); result == 0 && handOver.mIsOpen();
          result = fParser->mGetNextBlockInfo(tag, &length, &offset))
     {
         if (std::strcmp(tag, "CDT") != 0)
@@ -73,18 +80,11 @@ void tKVDBookIndex::mProcessChapterThumbnails(std::vector<tComicBookChapter*>& c
             data.mGetDataBlockIntoIntArray("CH#", numberOffset, 1, kChapterNumberBytes, &count,
                                            &number) != 0)
             continue;
-        // By the chapter's index in the book: a book missing a chapter has a
-        // gap there, and its list positions no longer match the indexes.
-        tComicBookChapter* chapter = nullptr;
-        for (tComicBookChapter* candidate : chapters)
-            if (candidate != nullptr && candidate->mGetChapterIndex() == number)
-            {
-                chapter = candidate;
-                break;
-            }
         unsigned long imageLength = 0, imageOffset = 0;
-        if (chapter != nullptr && data.mFindBlock("CHI", &imageLength, &imageOffset, 0) == 0)
-            chapter->mSetChapterThumbnail(mDecodeImageBlock(data, "CHI"));
+        if (!handOver.mWants(number) || data.mFindBlock("CHI", &imageLength, &imageOffset, 0) != 0)
+            continue;
+        if (!handOver.mGive(number, mDecodeImageBlock(data, "CHI")))
+            return;
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+class tChapterThumbnailHandOver;
 class tComicBookChapter;
 
 // The index of a store book, in its folder beside the chapter archives. In
@@ -38,6 +39,9 @@ public:
     // block's thumbnail; a later block replaces an earlier one, and a
     // thumbnail that does not decode leaves the chapter none.
     void mProcessChapterThumbnails(std::vector<tComicBookChapter*>& chapters) const;
+    // The same through a book's hand-over: only what a chapter takes is
+    // decoded, and the walk ends once the book is gone.
+    void mProcessChapterThumbnails(tChapterThumbnailHandOver& handOver) const;
 
     // A book index has no picture of its own: null.
     tImage* mGetThumbnailImage() override;

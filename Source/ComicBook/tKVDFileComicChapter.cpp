@@ -59,12 +59,17 @@ tImage* tKVDFileComicChapter::mGetChapterThumbnail()
 {
     if (fThumbnail != nullptr)
         return fThumbnail;
-    if (fChapterIndexFile != nullptr)
+    // Decoded once: a picture that does not decode is not tried again for
+    // every icon drawn.
+    if (fChapterIndexFile != nullptr && !fPictureTried)
+    {
+        fPictureTried = true;
         if (tImage* picture = fChapterIndexFile->mGetThumbnailImage())
         {
             mSetChapterThumbnail(picture);
             return fThumbnail;
         }
+    }
     return mGetPageThumbnail(0);
 }
 

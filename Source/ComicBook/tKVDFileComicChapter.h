@@ -30,8 +30,9 @@ public:
     // chapter index, 9 when the archive is gone while the index is held, 5
     // when the index's version is not usable, else the page list is read.
     long mOpenForReading(tChapterLoadManager* manager) override;
-    // The chapter thumbnail; else the index's picture, which then becomes the
-    // chapter thumbnail; else the thumbnail of page 0.
+    // The chapter thumbnail; else the index's picture (decoded the first time
+    // only), which then becomes the chapter thumbnail; else the thumbnail of
+    // page 0.
     tImage* mGetChapterThumbnail() override;
     long mGetEnhancedContentTypes() override;
     bool mGetAssociatedAudioURL(tString& url) override;
@@ -63,6 +64,8 @@ private:
     static unsigned long mDefaultSide(unsigned long page);
 
     std::unique_ptr<tKVDChapterIndex> fChapterIndexFile;
+    // The index's CHI was decoded (or failed to).
+    bool fPictureTried = false;
     std::vector<ePageFormatType> fPageFormats;
     std::vector<unsigned long> fPageSides;
 };

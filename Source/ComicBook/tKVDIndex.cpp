@@ -4,7 +4,7 @@
 #include "Files/tFSFileSystemObject.h"
 #include "IOInterface/tIOBuffer.h"
 #include "Source/ComicBook/qReadStatedBytes.h"
-#include "Source/ComicBook/tComicBook.h"
+#include "Source/ComicBook/tComicBookPage.h"
 #include "StringsAndText/TextScanning.h"
 
 #include <new>
@@ -108,7 +108,8 @@ tImage* tKVDIndex::mDecodeImageBlock(const tIFFParser& level, const char* tag)
     tIOBuffer stream(const_cast<unsigned char*>(mPayloadOf(level, offset)), length);
     if (!stream.mOpenForRead())
         return nullptr;
-    return tComicBook::mLoadImage(&stream, kImageStorePage);
+    // Only ever a thumbnail, drawn as a page's is: decoded reduced.
+    return tComicBookPage::mDecodeThumbnail(&stream, false);
 }
 
 bool tKVDIndex::mBuildMemberFileList(const tString& tag, std::vector<tString>& out) const

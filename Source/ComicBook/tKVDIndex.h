@@ -35,8 +35,9 @@ public:
     // characters (the tag is not used), or the tagged form's name list under
     // the tag; true when out holds a name.
     bool mBuildMemberFileList(const tString& tag, std::vector<tString>& out) const;
-    // The picture of an image block decoded, owned by the caller; null when
-    // there is no such block or it does not decode.
+    // The picture of an image block (a thumbnail: CHI) decoded as a page's
+    // thumbnail is, at most kThumbnailHeight high; owned by the caller, null
+    // when there is no such block or it does not decode.
     tImage* mGetImageFromTag(const char* tag) const;
     bool mIsValidVersion() const;
     // 1 with an AUR block, else 0.
@@ -65,8 +66,8 @@ protected:
     }
     // The payload of the level's block at offset.
     static const unsigned char* mPayloadOf(const tIFFParser& level, unsigned long offset);
-    // The first image block of the tag in the level, decoded; null without one
-    // or when it does not decode.
+    // The first image block of the tag in the level, decoded as above; null
+    // without one or when it does not decode.
     static tImage* mDecodeImageBlock(const tIFFParser& level, const char* tag);
 
     eChapterLoadStatus fStatus = kChapterLoadSuccess;

@@ -6,11 +6,11 @@
 #include "Source/ComicBook/tComicBook.h"
 #include "Source/ComicBook/tComicBookChapter.h"
 #include "Source/ComicBook/tComicBookPage.h"
+#include "Source/Library/tComicBookLibrary.h"
+#include "Source/Library/tTitleData.h"
 #include "Source/Reader/tIconBar.h"
 #include "Source/Reader/tIconButton.h"
 #include "Source/Reader/tPageDisplay.h"
-#include "Source/StandIns/tComicBookLibrary.h"
-#include "Source/StandIns/tTitleData.h"
 #include "SystemInterface/tScopedLock.h"
 #include "UserInterface/Controls/tButtonBase.h"
 #include "UserInterface/Controls/tDropDownList.h"
@@ -177,6 +177,7 @@ void tReaderShelf::mRepopulateShelf(long mode)
 long tReaderShelf::mUpdateMaxThumbnails()
 {
     tComicBook* book = fHost->mGetBook();
+    shelfTitles.clear();
     if (shelfMode == kShelfModePages && book != nullptr)
     {
         const long chapter = fHost->mGetCurrentChapter();
@@ -187,7 +188,11 @@ long tReaderShelf::mUpdateMaxThumbnails()
     else if (shelfMode == kShelfModeChapters && book != nullptr)
         shelfIconCount = long(book->mGetChapterCount());
     else if (shelfMode == kShelfModeLibrary && fHost->mGetLibrary() != nullptr)
-        shelfIconCount = long(fHost->mGetLibrary()->mGetTitles().size());
+    {
+        // One copy per rebuild: an import may add titles meanwhile.
+        fHost->mGetLibrary()->mCopyTitles(shelfTitles);
+        shelfIconCount = long(shelfTitles.size());
+    }
     return shelfIconCount;
 }
 
@@ -291,10 +296,9 @@ void tReaderShelf::mCreateThumbnail(unsigned long index)
             name = shown->mGetTitle();
         }
     }
-    else if (shelfMode == kShelfModeLibrary && library != nullptr &&
-             index < library->mGetTitles().size())
+    else if (shelfMode == kShelfModeLibrary && library != nullptr && index < shelfTitles.size())
     {
-        title = library->mGetTitles()[index];
+        title = shelfTitles[index];
         name = title->mGetData(tTitleData::Comic_Title);
         if (tTitleData::mGetTitleState(title) != tTitleData::kTitlePresent)
         {
@@ -319,7 +323,6 @@ void tReaderShelf::mCreateThumbnail(unsigned long index)
     icon->mSetName(name);
     shelf->mAddIcon(icon);
     shelfIcons.push_back(icon);
-    shelfTitles.push_back(title);
 }
 
 void tReaderShelf::mClearShelf()
@@ -449,11 +452,10 @@ long tReaderShelf::mGetThumbnailIndexOfSelectedBook()
     if (history == nullptr || history->mGetSelectedItem() == nullptr || library == nullptr)
         return selectedTitleIndex;
     const tUIControl* newest = history->mGetItemAt(0);
-    const std::vector<tTitleData*>& titles = library->mGetTitles();
-    for (size_t i = 0; i < titles.size(); ++i)
+    for (size_t i = 0; i < shelfTitles.size(); ++i)
     {
         const tDropDownListItem* item =
-            history->mGetItemGivenText(titles[i]->mGetData(tTitleData::Comic_Title));
+            history->mGetItemGivenText(shelfTitles[i]->mGetData(tTitleData::Comic_Title));
         if (item != nullptr && item == newest)
             return long(i);
     }
@@ -495,8 +497,8 @@ void tReaderShelf::mThumbnailEventHandler(void* sender, tUINotifyEventArgs*)
     else
     {
         const auto at = std::find(shelfIcons.begin(), shelfIcons.end(), icon);
-        tTitleData* title =
-            at != shelfIcons.end() ? shelfTitles[size_t(at - shelfIcons.begin())] : nullptr;
+        const size_t place = size_t(at - shelfIcons.begin());
+        tTitleData* title = place < shelfTitles.size() ? shelfTitles[place] : nullptr;
         if (tTitleData::mGetTitleState(title) == tTitleData::kTitlePresent)
         {
             selectedShelfIndex = tag;

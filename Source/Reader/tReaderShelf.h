@@ -121,7 +121,8 @@ public:
     long selectedShelfIndex = -1;
     long selectedTitleIndex = -1;
     long shelfIconCount = 0;
-    // The library title each icon of mode 0 keeps, by icon index.
+    // The library's titles as mode 0 was last built (the catalogue never
+    // removes one), by icon index.
     std::vector<tTitleData*> shelfTitles;
 
 private:

@@ -10,12 +10,12 @@
 #include "Graphics/tSurfaceManager.h"
 #include "Graphics/tUIGraphicsInterface.h"
 #include "IOInterface/Web/tIOCurlWebFile.h"
+#include "Source/Library/tComicBookLibrary.h"
+#include "Source/Library/tTitleData.h"
 #include "Source/Spine/tKvdGraphicsInterface.h"
 #include "Source/Spine/tMainGameLoop.h"
 #include "Source/Spine/tUIShell.h"
-#include "Source/StandIns/tComicBookLibrary.h"
-#include "Source/StandIns/tKVDMainAccount.h"
-#include "Source/StandIns/tTitleData.h"
+#include "Source/Store/tKVDAccount.h"
 #include "StringsAndText/qXmlNesting.h"
 #include "SystemInterface/Settings/tPreferences.h"
 #include "SystemInterface/Settings/tStringManager.h"
@@ -34,7 +34,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <set>
 #include <string>
 #include <unistd.h>
 
@@ -275,21 +274,10 @@ void gGetErrorConnectionMsg(unsigned long& code, tString& shortMsg, tString& lon
 
 tKVDDatabaseInterface* tKvdGlobals::mGetDatabase(tKVDDatabaseInterface::eDatabaseType type)
 {
-    auto found = fDatabases.find(type);
-    if (found != fDatabases.end() && found->second != nullptr)
-        return found->second;
-    auto* database = new tKVDDatabaseInterface(type);
-    // One connection per file: kinds that share a file share its connection,
-    // so that each is closed once and none is left open.
-    for (const auto& entry : fDatabases)
-        if (entry.second != nullptr && tString::mStrCmp(entry.second->mGetDatabaseFileName(),
-                                                        database->mGetDatabaseFileName()) == 0)
-        {
-            delete database;
-            database = entry.second;
-            break;
-        }
-    fDatabases[type] = database;
+    tScopedLock lock(tKVDDatabaseInterface::mGetDatabaseLock());
+    tKVDDatabaseInterface*& database = fDatabases[type];
+    if (database == nullptr)
+        database = new tKVDDatabaseInterface(type);
     return database;
 }
 
@@ -303,8 +291,10 @@ void tKvdGlobals::mCreateLibrary()
         tString documents;
         FS_GetSystemDir(kFSUserDocumentsDir, documents);
         FS_GetNeutralPath(documents, documents);
-        FS_JoinPaths(documents, tString("PageVale"), location);
-        if (gUserPrefs != nullptr)
+        // Without a documents folder the catalogue has no folder on disk.
+        if (!documents.mIsEmpty())
+            FS_JoinPaths(documents, tString("PageVale"), location);
+        if (gUserPrefs != nullptr && !location.mIsEmpty())
             gUserPrefs->mSetPrefsString(tString("LibraryContentLocation"), location);
     }
     delete fLibrary;
@@ -317,26 +307,17 @@ void tKvdGlobals::mCreateLibrary()
 const tString& tKvdGlobals::mGetPathToLibraryContents() const
 {
     static const tString kNoLibrary;
-    return fLibrary != nullptr ? fLibrary->mGetRootFolder() : kNoLibrary;
+    return fLibrary != nullptr ? fLibrary->mGetContentsFolder() : kNoLibrary;
 }
 
 void tKvdGlobals::mClearLibrary()
 {
     delete fLibrary;
     fLibrary = nullptr;
-    std::set<tKVDDatabaseInterface*> deleted;
+    tScopedLock lock(tKVDDatabaseInterface::mGetDatabaseLock());
     for (auto& entry : fDatabases)
-        if (entry.second != nullptr && deleted.insert(entry.second).second)
-            delete entry.second;
+        delete entry.second;
     fDatabases.clear();
-}
-
-void tKvdGlobals::mSetAccount(tKVDAccount* account)
-{
-    if (account == fAccount)
-        return;
-    delete fAccount;
-    fAccount = account;
 }
 
 // Cart and wish list

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Source/StandIns/tKVDDatabaseInterface.h"
+#include "Source/Database/tKVDDatabaseInterface.h"
 #include "StringsAndText/tString.h"
 #include "SystemInterface/tMutex.h"
 
@@ -10,7 +10,7 @@
 
 class TiXmlElement;
 class tComicBookLibrary;
-class tKVDAccount;
+class tKVDMainAccount;
 class tTitleData;
 class tUITheme;
 class tUIXmlSerializer;
@@ -53,14 +53,17 @@ public:
     void mFormURL(eKVDServers server, const tString& path, tString& url);
     const std::vector<tString>& mGetIPAddressList(eKVDServers server) const;
 
-    // Databases, library and account.
+    // Databases, library and account. The interface of a kind is made at its
+    // first request and kept until mClearLibrary; the database lock guards the
+    // map, since the library's import worker asks for the library's.
     tKVDDatabaseInterface* mGetDatabase(tKVDDatabaseInterface::eDatabaseType type);
     void mCreateLibrary();
     const tString& mGetPathToLibraryContents() const;
     tComicBookLibrary* mGetLibrary() const { return fLibrary; }
     void mClearLibrary();
-    void mSetAccount(tKVDAccount* account);
-    tKVDAccount* mGetAccount() const { return fAccount; }
+    // The main account, made with the globals and kept for the whole run: the
+    // store's workers read its user name and password.
+    tKVDMainAccount* mGetAccount() const { return fAccount; }
 
     // Cart and wish list: copies of titles, one per non-empty book id.
     tTitleList::iterator mGetCartTitleByKVDBookID(const tString& id);
@@ -112,7 +115,7 @@ private:
     bool fPublisherLoading = false;
     tString fUserDataFolder;
     bool fUserDataFolderMade = false;
-    tKVDAccount* fAccount = nullptr;
+    tKVDMainAccount* fAccount = nullptr;
     tString fUIThemeName;
     tUITheme* fUITheme = nullptr;
     bool fMacLayout = false;

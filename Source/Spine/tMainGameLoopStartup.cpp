@@ -138,7 +138,7 @@ void tMainGameLoop::mStartUp(tGameLoopParams* params)
 
     delete gSoundFileManager;
     gSoundFileManager = new tSoundFileManager(true);
-    gSoundFileManager->mInitialize(tString("Generic Software"));
+    gSoundFileManager->mInitialize(nullptr);
     gSoundFileManager->mSetMasterVolume(
         static_cast<float>(gSettings->mGetPrefsInt32s(tString("Volume"), 50)) / 100.0f);
     delete gModalManager;

@@ -1,9 +1,9 @@
 #include "Source/Spine/tUIShell.h"
 
+#include "Source/Library/tComicBookLibrary.h"
 #include "Source/Spine/tKvdGlobals.h"
 #include "Source/Spine/tMainGameLoop.h"
 #include "Source/StandIns/tCheckoutWindow.h"
-#include "Source/StandIns/tComicBookLibrary.h"
 #include "Source/StandIns/tOptionsWindow.h"
 #include "Source/StandIns/tStoreScreen.h"
 #include "UserInterface/Controls/tButtonBase.h"
@@ -372,7 +372,7 @@ void tUIShell::mHandleFilenamesDrop(long, long kind, void* paths)
     if (current == tMainGameLoop::kLibraryScreen)
         if (tComicBookLibrary* library = gKvdGlobals.mGetLibrary())
         {
-            library->mImportFoldersAndFiles(paths);
+            library->mImportFoldersAndFiles(*static_cast<const std::vector<tString>*>(paths));
             library->mExportSupportedFilesData();
         }
     screen->mHandleDragDropEvent(paths);

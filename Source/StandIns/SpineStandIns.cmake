@@ -1,10 +1,5 @@
-# Stand-ins for the library, database, title, account and download types the
-# spine holds, until their own subsystems replace them.
+# Stand-ins for the download types the spine holds, until their own
+# subsystems replace them.
 list(APPEND AppStandIns_SOURCES
-  tComicBookLibrary.h tComicBookLibrary.cpp
-  tKVDDatabaseInterface.h tKVDDatabaseInterface.cpp
-  tTitleData.h tTitleData.cpp
-  tKVDAccount.h tKVDAccount.cpp
-  tKVDMainAccount.h
   tDownloadManager.h tDownloadManager.cpp)
 list(APPEND AppStandIns_DEPS OstrelFiles OstrelStringsAndText)

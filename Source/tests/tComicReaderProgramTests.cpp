@@ -207,14 +207,17 @@ std::string CopyApplicationFolder(tTestTempFolder& folder, const char* splashSec
 // folder's "config" (made when missing) and its documents folder in the
 // folder's "documents"; its process id, or -1.
 pid_t SpawnProgram(const tXvfb& server, tTestTempFolder& folder, const std::string& app,
-                   const std::vector<std::string>& arguments = {})
+                   const std::vector<std::string>& arguments = {},
+                   const std::vector<std::string>& environment = {})
 {
     const std::string config = folder.mPathOf("config");
     std::filesystem::create_directories(config);
     std::vector<std::string> argv{app + "/ComicReader"};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    return Spawn(argv, {"DISPLAY=" + server.mDisplay(), "XDG_CONFIG_HOME=" + config,
-                        "XDG_DOCUMENTS_DIR=" + folder.mPathOf("documents")});
+    std::vector<std::string> settings{"DISPLAY=" + server.mDisplay(), "XDG_CONFIG_HOME=" + config,
+                                      "XDG_DOCUMENTS_DIR=" + folder.mPathOf("documents")};
+    settings.insert(settings.end(), environment.begin(), environment.end());
+    return Spawn(argv, settings);
 }
 
 const unsigned char* Pixel(tPNGImage& image, long x, long y)
@@ -381,12 +384,9 @@ bool IsRunning(pid_t program)
     return waitpid(program, &status, WNOHANG) == 0;
 }
 
-} // namespace
-
-// A person quitting: Ctrl+Q asks, Escape keeps the program running, Super+Q
-// asks again and a click on Yes ends it with status 0 and the reader stored as
-// the last screen. The close box asks the same question.
-TEST(ComicReaderProgram, CtrlQAsksEscapeKeepsItRunningAndYesEndsIt)
+// A person quitting, as the test below says, with the program's sound output
+// chosen by the setting.
+void QuitWithTheKeysAndYes(const std::string& sound)
 {
     tTestTempFolder folder;
     std::filesystem::create_directories(folder.mPathOf("screen"));
@@ -397,7 +397,7 @@ TEST(ComicReaderProgram, CtrlQAsksEscapeKeepsItRunningAndYesEndsIt)
     if (!input.mIsOpen())
         GTEST_SKIP() << "no XTest on the server";
     const std::string app = CopyApplicationFolder(folder, "0.000000");
-    const pid_t program = SpawnProgram(server, folder, app);
+    const pid_t program = SpawnProgram(server, folder, app, {}, {sound});
     ASSERT_GT(program, 0);
     const std::string shot = folder.mPathOf("screen.png");
     // The shell is up once the reader's tab shows its accent bar.
@@ -442,6 +442,23 @@ TEST(ComicReaderProgram, CtrlQAsksEscapeKeepsItRunningAndYesEndsIt)
     EXPECT_NE(ReadUTF16(folder.mPathOf("config") + "/PageVale/UserPrefs.ini")
                   .find("LastScreenAccessed=3"),
               std::string::npos);
+}
+
+} // namespace
+
+// A person quitting: Ctrl+Q asks, Escape keeps the program running, Super+Q
+// asks again and a click on Yes ends it with status 0 and the reader stored as
+// the last screen. The close box asks the same question. The same with no sound
+// output at all and with OpenAL Soft's null output.
+TEST(ComicReaderProgram, CtrlQAsksEscapeKeepsItRunningAndYesEndsIt)
+{
+    for (const char* sound : {"ALSOFT_DRIVERS=none", "ALSOFT_DRIVERS=null"})
+    {
+        SCOPED_TRACE(sound);
+        QuitWithTheKeysAndYes(sound);
+        if (HasFatalFailure() || IsSkipped())
+            return;
+    }
 }
 
 // The help page the string table names ships in the application folder.

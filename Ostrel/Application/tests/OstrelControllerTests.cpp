@@ -9,6 +9,7 @@
 #include "Application/tMouseEvent.h"
 #include "Application/tScreenResizedEvent.h"
 #include "Application/tShellView.h"
+#include "IOInterface/qNativePath.h"
 #include "Platform/tHeadlessPlatformBackend.h"
 #include "Platform/tests/support/qTinyBMP.h"
 #include "SystemInterface/tFrameTimeManager.h"
@@ -139,17 +140,18 @@ TEST_F(EngineRun, TheArgumentsAreTheProgramAndTheFilesHandedOverBeforeLaunch)
     loop->fOnCall = [&](tGameLoopParams*)
     {
         for (const tString& arg : gAppCommandLineArgs)
-            args.push_back(reinterpret_cast<const char*>(arg.mUTF8Str()));
+            args.push_back(qNativePathBytes(arg));
     };
     OstrelController& controller = OstrelController::mShared();
-    controller.mOpenFiles({"/books/one.cbz", "/books/dos \xC3\xA9.cbr"});
+    // The last name is not UTF-8: its bytes come through as they are.
+    controller.mOpenFiles({"/books/one.cbz", "/books/dos \xC3\xA9.cbr", "/books/Sch\xF6n.cbz"});
     controller.mApplicationDidFinishLaunching("/opt/ostrel/ComicReader");
     controller.mOpenFiles({"/books/late.cbz"});
     controller.mRun();
 
     EXPECT_EQ(argsSeenByHook, 0u);
     EXPECT_EQ(args, (std::vector<std::string>{"/opt/ostrel/ComicReader", "/books/one.cbz",
-                                              "/books/dos \xC3\xA9.cbr"}));
+                                              "/books/dos \xC3\xA9.cbr", "/books/Sch\xF6n.cbz"}));
     gAppCommandLineArgs.clear();
 }
 

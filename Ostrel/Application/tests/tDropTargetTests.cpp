@@ -1,6 +1,7 @@
 #include "Application/tDropTarget.h"
 
 #include "Application/OstrelController.h"
+#include "IOInterface/qNativePath.h"
 #include "Platform/tHeadlessPlatformBackend.h"
 #include "StringsAndText/gStrFunctions.h"
 
@@ -23,7 +24,7 @@ void Record(long type, long phase, void* data)
     tCall call{type, phase, {}, {}};
     if (phase == kDragDropped && type == kDraggedFilenames && data != nullptr)
         for (const tString& path : *static_cast<std::vector<tString>*>(data))
-            call.fPaths.push_back(gStringUTF8(path));
+            call.fPaths.push_back(qNativePathBytes(path));
     if (phase == kDragDropped && type == kDraggedText && data != nullptr)
         call.fText = gStringUTF8(*static_cast<tString*>(data));
     gCalls.push_back(call);
@@ -61,12 +62,14 @@ TEST_F(DropTarget, RegisteringATypeMakesTheWindowAcceptIt)
 TEST_F(DropTarget, ThreeDroppedFilesArriveTogetherInOrderAndASecondDropReplacesThem)
 {
     tDropTarget::mRegisterDraggedType(kDraggedFilenames, Record, nullptr);
-    tDropTarget::mDropFiles({"/books/a.cbz", "/books/b c.cbr", "/books/\xC3\xA9t\xC3\xA9.zip"});
+    // The last name is not UTF-8: its bytes come through as they are.
+    const std::vector<std::string> dropped = {"/books/a.cbz", "/books/b c.cbr",
+                                              "/books/\xC3\xA9t\xC3\xA9.zip", "/books/Sch\xF6n.cbz"};
+    tDropTarget::mDropFiles(dropped);
     ASSERT_EQ(gCalls.size(), 2u);
     EXPECT_EQ(gCalls[0].fPhase, kDragEntered);
     EXPECT_EQ(gCalls[1].fPhase, kDragDropped);
-    EXPECT_EQ(gCalls[1].fPaths, (std::vector<std::string>{"/books/a.cbz", "/books/b c.cbr",
-                                                          "/books/\xC3\xA9t\xC3\xA9.zip"}));
+    EXPECT_EQ(gCalls[1].fPaths, dropped);
     tDropTarget::mDropFiles({"/other.cbz"});
     ASSERT_EQ(gCalls.size(), 4u);
     EXPECT_EQ(gCalls[3].fPaths, (std::vector<std::string>{"/other.cbz"}));

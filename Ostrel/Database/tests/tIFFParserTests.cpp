@@ -107,9 +107,21 @@ TEST(tIFFParser, GrowsInWholeQuanta)
     const void* before = parser.mGetBuffer(nullptr);
     EXPECT_TRUE(parser.mResizeBuffer(424));
     EXPECT_EQ(parser.mGetBuffer(nullptr), before);
+    // Growing doubles the room, so that block after block is not copied anew.
     EXPECT_TRUE(parser.mResizeBuffer(425));
-    EXPECT_EQ(parser.mGetAllocatedSize(), 1536u);
+    EXPECT_EQ(parser.mGetAllocatedSize(), 2048u);
     EXPECT_EQ(parser.mGetUsedLength(), 600u);
+
+    tIFFParser writer(4, 4, 512);
+    int moves = 0;
+    for (int i = 0; i < 65536; ++i)
+    {
+        const void* at = writer.mGetBuffer(nullptr);
+        ASSERT_EQ(writer.mAddBlock("CHAP", 4, "abcd"), 0);
+        moves += writer.mGetBuffer(nullptr) != at ? 1 : 0;
+    }
+    EXPECT_EQ(writer.mGetUsedLength(), 65536u * 12);
+    EXPECT_LE(moves, 12);
 }
 
 TEST(tIFFParser, RefusesWhatItCannotWrite)

@@ -1,6 +1,7 @@
 #include "Files/FileSystem.h"
 #include "Files/FileSystemUtils.h"
 #include "Files/tFSFileObject.h"
+#include "IOInterface/tests/tScopedEnvironment.h"
 #include "tFilesTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <string>
 #include <unistd.h>
 
 namespace
@@ -222,25 +225,18 @@ TEST_F(FileSystemTreeTest, DeletingMakingAndTesting)
 TEST(FileSystemFoldersTest, PlatformFoldersFollowTheEnvironment)
 {
     tTestTempFolder folder;
-    const char* saved[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DOCUMENTS_DIR", "TMPDIR"};
-    std::vector<std::pair<std::string, bool>> old;
-    for (const char* name : saved)
-    {
-        const char* value = std::getenv(name);
-        old.emplace_back(value != nullptr ? value : "", value != nullptr);
-    }
+    tScopedEnvironment environment;
     const std::string home = folder.mPathOf("home");
-    ::setenv("HOME", home.c_str(), 1);
-    ::unsetenv("XDG_CONFIG_HOME");
-    ::unsetenv("XDG_DOCUMENTS_DIR");
-    ::unsetenv("TMPDIR");
+    environment.mSet("HOME", home);
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DOCUMENTS_DIR", "XDG_CACHE_HOME"})
+        environment.mUnset(name);
     tString dir;
     FS_GetSystemDir(kFSUserPreferencesDir, dir);
     EXPECT_EQ(U(dir), home + "/.config");
     FS_GetSystemDir(kFSUserDocumentsDir, dir);
     EXPECT_EQ(U(dir), home + "/Documents");
     FS_GetSystemDir(kFSTemporaryDir, dir);
-    EXPECT_EQ(U(dir), "/tmp");
+    EXPECT_EQ(U(dir), home + "/.cache/PageVale");
     FS_GetSystemDir(kFSNoDir, dir);
     EXPECT_TRUE(dir.mIsEmpty());
     FS_GetSystemDir(kFSApplicationSupportDir, dir);
@@ -251,23 +247,100 @@ TEST(FileSystemFoldersTest, PlatformFoldersFollowTheEnvironment)
                                   "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n"));
     FS_GetSystemDir(kFSUserDocumentsDir, dir);
     EXPECT_EQ(U(dir), home + "/Dokumente");
-    ::setenv("XDG_CONFIG_HOME", folder.mPathOf("conf/").c_str(), 1);
-    ::setenv("TMPDIR", folder.mPathOf("tmp").c_str(), 1);
-    ::setenv("XDG_DOCUMENTS_DIR", folder.mPathOf("docs").c_str(), 1);
+    environment.mSet("XDG_CONFIG_HOME", folder.mPathOf("conf/"));
+    environment.mSet("XDG_CACHE_HOME", folder.mPathOf("cache/"));
+    environment.mSet("XDG_DOCUMENTS_DIR", folder.mPathOf("docs"));
     FS_GetSystemDir(kFSUserPreferencesDir, dir);
     EXPECT_EQ(U(dir), folder.mPathOf("conf"));
     FS_GetSystemDir(kFSTemporaryDir, dir);
-    EXPECT_EQ(U(dir), folder.mPathOf("tmp"));
+    EXPECT_EQ(U(dir), folder.mPathOf("cache/PageVale"));
     FS_GetSystemDir(kFSUserDocumentsDir, dir);
     EXPECT_EQ(U(dir), folder.mPathOf("docs"));
+    // A relative cache home is no cache home.
+    environment.mSet("XDG_CACHE_HOME", "cache");
+    FS_GetSystemDir(kFSTemporaryDir, dir);
+    EXPECT_EQ(U(dir), home + "/.cache/PageVale");
+}
 
-    for (size_t i = 0; i < old.size(); ++i)
+std::filesystem::perms PermissionsOf(const std::string& path)
+{
+    return std::filesystem::symlink_status(path).permissions() & std::filesystem::perms::all;
+}
+
+TEST(FileSystemFoldersTest, TheCacheFolderIsTheUsersAlone)
+{
+    tTestTempFolder folder;
+    tScopedEnvironment environment;
+    environment.mSet("XDG_CACHE_HOME", folder.mPathOf("made/cache"));
+    const std::string cache = folder.mPathOf("made/cache/PageVale");
+    tString dir;
+    FS_GetSystemDir(kFSTemporaryDir, dir);
+    EXPECT_EQ(U(dir), cache);
+    EXPECT_EQ(PermissionsOf(cache), std::filesystem::perms::owner_all);
+    EXPECT_EQ(PermissionsOf(folder.mPathOf("made/cache")), std::filesystem::perms::owner_all);
+
+    // One open to others is closed to them and kept with its files.
+    folder.mWriteFile("made/cache/PageVale/Cover.jpg", std::string("jpeg"));
+    std::filesystem::permissions(cache, std::filesystem::perms::all);
+    FS_GetSystemDir(kFSTemporaryDir, dir);
+    EXPECT_EQ(U(dir), cache);
+    EXPECT_EQ(PermissionsOf(cache), std::filesystem::perms::owner_all);
+    EXPECT_EQ(folder.mReadFile("made/cache/PageVale/Cover.jpg").size(), 4u);
+
+    // Each made in a cache home of its own, named relative to the test folder.
+    struct tCase
     {
-        if (old[i].second)
-            ::setenv(saved[i], old[i].first.c_str(), 1);
-        else
-            ::unsetenv(saved[i]);
+        const char* fWhat;
+        std::function<void(const std::string&)> fMake;
+    };
+    const tCase refused[] = {
+        {"a file", [&](const std::string& home) { folder.mWriteFile(home + "/PageVale", "x"); }},
+        {"a link to a folder of the user's",
+         [&](const std::string& home)
+         {
+             std::filesystem::create_directories(folder.mPathOf("elsewhere"));
+             std::filesystem::create_directories(folder.mPathOf(home));
+             std::filesystem::create_symlink(folder.mPathOf("elsewhere"),
+                                             folder.mPathOf(home + "/PageVale"));
+         }},
+        {"a file in place of the cache home",
+         [&](const std::string& home) { folder.mWriteFile(home, "x"); }},
+    };
+    for (const tCase& c : refused)
+    {
+        SCOPED_TRACE(c.fWhat);
+        const std::string home = "home-" + std::to_string(&c - refused);
+        c.fMake(home);
+        const std::string at = folder.mPathOf(home);
+        environment.mSet("XDG_CACHE_HOME", at);
+        testing::internal::CaptureStderr();
+        dir = T("unchanged");
+        FS_GetSystemDir(kFSTemporaryDir, dir);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(dir.mIsEmpty());
+        EXPECT_NE(log.find(at + "/PageVale"), std::string::npos) << log;
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
     }
+}
+
+TEST(FileSystemFoldersTest, AnotherUsersCacheFolderIsRefused)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a folder to another user needs the superuser";
+    tTestTempFolder folder;
+    tScopedEnvironment environment;
+    environment.mSet("XDG_CACHE_HOME", folder.mPath());
+    const std::string cache = folder.mPathOf("PageVale");
+    std::filesystem::create_directories(cache);
+    std::filesystem::permissions(cache, std::filesystem::perms::owner_all);
+    ASSERT_EQ(::chown(cache.c_str(), 65534, 65534), 0);
+    testing::internal::CaptureStderr();
+    tString dir;
+    FS_GetSystemDir(kFSTemporaryDir, dir);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(dir.mIsEmpty());
+    EXPECT_NE(log.find(cache), std::string::npos) << log;
+    EXPECT_NE(log.find("another user"), std::string::npos) << log;
 }
 
 TEST(FileSystemFoldersTest, ApplicationFolderHoldsTheExecutable)
@@ -286,23 +359,21 @@ TEST(FileSystemFoldersTest, ApplicationFolderHoldsTheExecutable)
 TEST(FileSystemUtilsTest, TemporaryNamesAreUniqueAndMade)
 {
     tTestTempFolder folder;
-    const char* old = std::getenv("TMPDIR");
-    const std::string saved = old != nullptr ? old : "";
-    ::setenv("TMPDIR", folder.mPath().c_str(), 1);
-    tString first;
-    tString second;
-    FileSystemUtils::mGenerateTempUniqueFilename(T("page-"), first, T(".jpg"));
-    FileSystemUtils::mGenerateTempUniqueFilename(T("page-"), second, T(".jpg"));
-    const std::string a = U(first);
-    ASSERT_EQ(a.size(), folder.mPath().size() + 1 + 5 + 16 + 4);
-    EXPECT_EQ(a.substr(0, folder.mPath().size() + 6), folder.mPath() + "/page-");
-    EXPECT_EQ(a.substr(a.size() - 4), ".jpg");
-    EXPECT_NE(a, U(second));
-    EXPECT_TRUE(std::filesystem::exists(a));
-    if (old != nullptr)
-        ::setenv("TMPDIR", saved.c_str(), 1);
-    else
-        ::unsetenv("TMPDIR");
+    {
+        tScopedEnvironment environment;
+        environment.mSet("XDG_CACHE_HOME", folder.mPath());
+        tString first;
+        tString second;
+        FileSystemUtils::mGenerateTempUniqueFilename(T("page-"), first, T(".jpg"));
+        FileSystemUtils::mGenerateTempUniqueFilename(T("page-"), second, T(".jpg"));
+        const std::string cache = folder.mPathOf("PageVale");
+        const std::string a = U(first);
+        ASSERT_EQ(a.size(), cache.size() + 1 + 5 + 16 + 4);
+        EXPECT_EQ(a.substr(0, cache.size() + 6), cache + "/page-");
+        EXPECT_EQ(a.substr(a.size() - 4), ".jpg");
+        EXPECT_NE(a, U(second));
+        EXPECT_TRUE(std::filesystem::exists(a));
+    }
 
     // The write test never touches a file of that name that is already there.
     folder.mWriteFile("delete_me.txt", std::string("keep"));

@@ -187,7 +187,7 @@ bool tIOCurlWebFile::mDoOpenForRead()
 
             // A POST is not repeated on its own: the server may have acted on it.
             if (fResult != CURLE_OK && fState == kStateFailed && fRetryCount < kMaxRetries &&
-                !mCancelled() && !fTransferIsPost)
+                !mCancelled() && !fTransferIsPost && !fKeepAnyReply)
             {
                 fState = kStateIdle;
                 ++fRetryCount;
@@ -299,9 +299,11 @@ void tIOCurlWebFile::mBeginFileDownload()
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, tIOCurlWebFileWriteHeader);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    // A stream that keeps any reply hands its caller the status as it came: a
+    // redirect is not followed, so what the request carries reaches no other host.
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, fKeepAnyReply ? 0L : 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
-    curl_easy_setopt(easy, CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(easy, CURLOPT_FAILONERROR, fKeepAnyReply ? 0L : 1L);
     curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
     // Requests carry log-in details in their query strings: no trace of them.
     curl_easy_setopt(easy, CURLOPT_VERBOSE, 0L);
@@ -653,6 +655,19 @@ unsigned long long tIOCurlWebFile::mGetCurrentDownloadSpeedEstimateInBytesPerSec
 
 // ---------------------------------------------------------------------------
 // Request body, cancelling and cleaning up
+
+void tIOCurlWebFile::mSetKeepAnyReply(bool keep)
+{
+    tScopedLock lock(fLock);
+    fKeepAnyReply = keep;
+}
+
+void tIOCurlWebFile::mCancel()
+{
+    tScopedLock lock(fLock);
+    fCancelRequested = true;
+    mWakeTransfer();
+}
 
 bool tIOCurlWebFile::mSetPostData(unsigned char* data, unsigned long length, bool copy)
 {

@@ -9,7 +9,10 @@
 //
 // A failed transfer (no connection, a status of 400 or more, a stall) makes the
 // open retry up to five times over the stream's life, after pauses of 1, 2, 4, 8
-// and 16 seconds. Only one transfer of the whole program connects at a time
+// and 16 seconds. A stream set to keep any reply (mSetKeepAnyReply) instead reads
+// a reply of any status with its headers and body, follows no redirect and retries
+// nothing: its caller judges the status itself and repeats a request only where
+// that is safe. Only one transfer of the whole program connects at a time
 // (fOpenForReadMutex); a connect time-out and a low-speed limit keep a stalled
 // server from holding the others back for long.
 //
@@ -148,6 +151,12 @@ public:
     unsigned long long mGetAverageDownloadSpeedInBytesPerSecond() const;
     // Blends the last two 10-second windows, so that it moves smoothly.
     unsigned long long mGetCurrentDownloadSpeedEstimateInBytesPerSecond() const;
+    // Set before the open: a reply of any status keeps its headers and body, a
+    // redirect is not followed (a 3xx is the reply) and no transfer is retried.
+    void mSetKeepAnyReply(bool keep);
+    // Cancels the transfer for good, from any thread, and returns at once: a wait in
+    // an open, a read or mGetHeaders ends, and the stream opens no more.
+    void mCancel();
     // Makes the next transfer a POST of the bytes: a copy (owned) with copy set, else
     // the caller's block, which must outlive the transfer. A failed POST is not
     // retried. Always true.
@@ -177,7 +186,7 @@ private:
     void mFinishHeaders();
     bool mReserveBody(unsigned long long bytes, bool exact);
     void mWakeTransfer();
-    bool mCancelled() const { return fAbort || fDestroying; }
+    bool mCancelled() const { return fAbort || fDestroying || fCancelRequested; }
     // mCancelled for a caller that does not hold the lock.
     bool mCancelledLocking() const;
     // Lets go of the held lock for a millisecond, so that the other side can move.
@@ -221,6 +230,8 @@ private:
     bool fOpenForRead = false;
     bool fDestroying = false;
     bool fAbort = false;
+    bool fCancelRequested = false;
+    bool fKeepAnyReply = false;
     bool fOpenThreadRunning = false;
     bool fDownloadThreadRunning = false;
     bool fTryingToOpen = false;

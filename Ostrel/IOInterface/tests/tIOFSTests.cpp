@@ -1,4 +1,6 @@
 #include "IOInterface/tIOFS.h"
+
+#include "IOInterface/qNativePath.h"
 #include "tStreamTestBytes.h"
 #include "tTestTempFolder.h"
 
@@ -81,6 +83,34 @@ TEST(tIOFSTest, NamesWithSpacesAndNonAsciiCharacters)
         // Deleting the stream closes it.
     }
     EXPECT_TRUE(folder.mReadFile(name) == content);
+}
+
+// Names on disk that are not UTF-8 come into a string and go back out as the
+// same bytes, so such a file opens; a name holding one of the characters that
+// carry such bytes comes back as well.
+TEST(tIOFSTest, NamesThatAreNotUTF8OpenByTheirBytes)
+{
+    tTestTempFolder folder;
+    for (const std::string name : {
+             "Sch\xF6n.cbz",               // Latin-1
+             "a\x80\xBF" "b.cbz",           // stray continuation bytes
+             "\xC0\xAF\xED\xA0\x80.cbz",   // an overlong slash, a surrogate
+             "cut \xE6\xBC.cbz",            // a sequence cut short
+             "pua \xEF\x9E\x80\xEF\x9F\xBF.cbz", // U+F780 and U+F7FF themselves
+             "Caf\xC3\xA9.cbz",             // UTF-8 as it is
+         })
+    {
+        const std::string native = folder.mPathOf(name);
+        const tString path = qPathFromNativeBytes(native.data(), long(native.size()));
+        EXPECT_EQ(qNativePathBytes(path), native);
+        folder.mWriteFile(name, name);
+        tIOFS stream(path);
+        ASSERT_TRUE(stream.mOpenForRead()) << name;
+        EXPECT_EQ(stream.mGetSize(), name.size());
+    }
+    // A valid name reads as its characters.
+    EXPECT_STREQ(reinterpret_cast<const char*>(qPathFromNativeBytes("Caf\xC3\xA9").mUTF8Str()),
+                 "Caf\xC3\xA9");
 }
 
 TEST(tIOFSTest, FoldersAndUnwritablePlacesDoNotOpen)

@@ -127,7 +127,7 @@ public:
 TEST_F(tBookLoadTest, ThumbnailsSwappedByTheIconThreadStayReadable)
 {
     tGatedBook book(mPath("store.cbz"), 4, 3);
-    book.fRounds = 300;
+    book.fIcons->fRounds = 300;
     tTestManager opener;
     ASSERT_EQ(book.mOpenForReading(&opener), kChapterLoadSuccess);
     tHoldingManager manager(&book);
@@ -139,7 +139,7 @@ TEST_F(tBookLoadTest, ThumbnailsSwappedByTheIconThreadStayReadable)
         for (unsigned long i = 0; i < 4; ++i)
             if (const tImage* thumbnail = book.mGetChapterThumbnail(i))
                 seen += thumbnail->mGetWidth() * thumbnail->mGetHeight() > 0 ? 1 : 0;
-    EXPECT_TRUE(book.fIconWorkDone);
+    EXPECT_TRUE(book.fIcons->fDone);
     for (unsigned long i = 0; i < 4; ++i)
     {
         const tImage* last = book.mGetChapterThumbnail(i);
@@ -150,37 +150,27 @@ TEST_F(tBookLoadTest, ThumbnailsSwappedByTheIconThreadStayReadable)
     WaitUntil([&] { return !manager.mIsLoadThreadRunning(); });
 }
 
-TEST_F(tBookLoadTest, TheDestructorReturnsOnceBothThreadsEnded)
+// The reader deletes the manager once the pages are in and the book when
+// another opens: neither waits for the chapter-icon thread, whose
+// thumbnails for a book that went are dropped.
+TEST_F(tBookLoadTest, NothingWaitsForTheChapterIconThread)
 {
-    tGatedBook book(mPath("store.cbz"), 2, 6);
-    book.fRounds = 1;
+    auto* book = new tGatedBook(mPath("store.cbz"), 2, 1);
+    const std::shared_ptr<tIconWork> icons = book->fIcons;
+    icons->fRounds = 3;
+    icons->fGate.mAllow(0);
     tTestManager opener;
-    ASSERT_EQ(book.mOpenForReading(&opener), kChapterLoadSuccess);
-    auto* manager = new tHoldingManager(&book);
-    book.fIconGate.mAllow(0);
-    book.mGated(0)->fGate.mAllow(1);
+    ASSERT_EQ(book->mOpenForReading(&opener), kChapterLoadSuccess);
+    auto* manager = new tHoldingManager(book);
     manager->mStartChapterLoad();
-    book.fIconGate.mWaitForArrivals(1);
-    book.mGated(0)->fGate.mWaitForArrivals(2);
-    // The reader asks the load to stop, then deletes the manager.
-    tChapterLoadManager::fStopLoadingComic = true;
-    std::atomic<bool> deleted = false;
-    std::thread deleting(
-        [&]
-        {
-            delete manager;
-            deleted = true;
-        });
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_FALSE(deleted);
-    book.mGated(0)->fGate.mOpen();
-    WaitUntil([&] { return bool(tChapterLoadManager::fIsDoneLoading); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_FALSE(deleted);
-    book.fIconGate.mOpen();
-    deleting.join();
-    EXPECT_TRUE(book.fIconWorkDone);
-    EXPECT_EQ(book.mGated(0)->mTried().size(), 2u);
+    icons->fGate.mWaitForArrivals(1);
+    WaitUntil([&] { return !manager->mIsLoadThreadRunning(); });
+    EXPECT_TRUE(manager->mIsIconThreadRunning());
+    delete manager;
+    delete book;
+    icons->fGate.mOpen();
+    WaitUntil([&] { return bool(icons->fDone); });
+    EXPECT_TRUE(icons->fRefused);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -151,6 +152,42 @@ TEST_F(tComicBookUserDataTest, BlocksAreFoundInAnyOrderAndNamesNeedANote)
     EXPECT_TRUE(chapter->mCheckReadStatus(2));
     EXPECT_EQ(U(chapter->mGetBookmarkText(2)), "kept");
     EXPECT_FALSE(book->mGetChapter(0)->mIsRead());
+}
+
+// Notes and names written under another encoding keep their text: a byte of
+// no UTF-8 character reads as its Latin-1 character, and the next save writes
+// the text in UTF-8 rather than an empty note.
+TEST_F(tComicBookUserDataTest, NotesThatAreNotUTF8AreKept)
+{
+    const struct
+    {
+        std::string fStored, fRead;
+    } cases[] = {
+        {"\xE9t\xE9", "\xC3\xA9t\xC3\xA9"},
+        {"Caf\xC3\xA9 \xE0 la", "Caf\xC3\xA9 \xC3\xA0 la"},
+        {"cut \xE2\x82", "cut \xC3\xA2\xC2\x82"},
+        {"\xC0\xAF", "\xC3\x80\xC2\xAF"},
+    };
+    auto probe = mOpenTestBook("notes.cbz", 1, 2);
+    const tString path = probe->mGetUserDataPath();
+    probe.reset();
+    for (const auto& c : cases)
+    {
+        const tBytes page = Block("PIDX", {0, 1}) + Block("BMRK", Text(c.fStored)) +
+                            Block("BMKN", Text(c.fStored));
+        mWriteBytes(path, Block("UDVR", {1}) +
+                              Block("CHAP", Block("CIDX", {0, 0}) + Block("NPAG", {0, 2}) +
+                                                Block("PAGE", page)));
+        auto book = mOpenTestBook("notes.cbz", 1, 2);
+        tComicBookChapter* chapter = book->mGetChapter(0);
+        EXPECT_EQ(U(chapter->mGetBookmarkText(1)), c.fRead) << c.fStored;
+        EXPECT_EQ(U(chapter->mGetBookmarkName(1)), c.fRead) << c.fStored;
+        book->mSaveUserData();
+        const tBytes saved = tTestTempFolder::mReadPath(U(path));
+        const tBytes note = Block("BMRK", Text(c.fRead));
+        EXPECT_NE(std::search(saved.begin(), saved.end(), note.begin(), note.end()), saved.end())
+            << c.fStored;
+    }
 }
 
 TEST_F(tComicBookUserDataTest, DamagedFilesGiveTheDefaults)

@@ -7,13 +7,16 @@
 
 #include "IOInterface/tIOBuffer.h"
 #include "Source/ComicBook/tBookLoadManager.h"
+#include "Source/ComicBook/tChapterThumbnailHandOver.h"
 #include "Source/ComicBook/tPageReceiver.h"
 #include "tComicBookTestSupport.h"
 
+#include <atomic>
 #include <chrono>
 #include <climits>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -116,8 +119,18 @@ private:
     std::vector<unsigned long> fTried;
 };
 
-// A book of gated chapters, whose chapter thumbnails the chapter-icon thread
-// replaces fRounds times over, once its gate lets it through.
+// What the chapter-icon work of a tGatedBook shares with the test, which
+// outlives the book: the work waits at the gate, then replaces the chapter
+// thumbnails fRounds times over; fRefused once the book was gone.
+struct tIconWork
+{
+    tGate fGate;
+    int fRounds = 0;
+    std::atomic<bool> fRefused = false;
+    std::atomic<bool> fDone = false;
+};
+
+// A book of gated chapters with that icon work.
 class tGatedBook : public tComicBook
 {
 public:
@@ -128,13 +141,16 @@ public:
             mAppendChapter(new tGatedChapter(pagesEach, i));
     }
 
-    void mLoadChapterThumbnails() override
+    std::function<void()> mMakeChapterThumbnailWork() override
     {
-        fIconGate.mPass();
-        for (int round = 0; round < fRounds; ++round)
-            for (unsigned long i = 0; i < mGetChapterCount(); ++i)
-                mGetChapter(i)->mSetChapterThumbnail(new tImage(2 + round % 5, 3, 24));
-        fIconWorkDone = true;
+        return [icons = fIcons, handOver = mGetThumbnailHandOver(), chapters = mGetChapterCount()]
+        {
+            icons->fGate.mPass();
+            for (int round = 0; round < icons->fRounds && !icons->fRefused; ++round)
+                for (unsigned long i = 0; i < chapters && !icons->fRefused; ++i)
+                    icons->fRefused = !handOver->mGive(i, new tImage(2 + round % 5, 3, 24));
+            icons->fDone = true;
+        };
     }
 
     tGatedChapter* mGated(unsigned long index) const
@@ -142,9 +158,7 @@ public:
         return static_cast<tGatedChapter*>(mGetChapter(index));
     }
 
-    tGate fIconGate;
-    int fRounds = 0;
-    std::atomic<bool> fIconWorkDone = false;
+    const std::shared_ptr<tIconWork> fIcons = std::make_shared<tIconWork>();
 };
 
 // Writes down what the loader hands it; laid out on fFocus once it is set.

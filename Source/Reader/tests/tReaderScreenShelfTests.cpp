@@ -13,13 +13,13 @@
 #include "Platform/qEngineKeys.h"
 #include "Source/ComicBook/tComicBook.h"
 #include "Source/ComicBook/tComicBookChapter.h"
+#include "Source/Library/tComicBookLibrary.h"
+#include "Source/Library/tTitleData.h"
 #include "Source/Reader/tBookmark.h"
 #include "Source/Reader/tIconBar.h"
 #include "Source/Reader/tIconButton.h"
 #include "Source/Reader/tReaderShelf.h"
 #include "Source/Spine/tWorkerCount.h"
-#include "Source/StandIns/tComicBookLibrary.h"
-#include "Source/StandIns/tTitleData.h"
 #include "UserInterface/Controls/tButtonBase.h"
 #include "UserInterface/Controls/tEditText.h"
 #include "UserInterface/Controls/tPopupControl.h"
@@ -159,11 +159,9 @@ TEST_F(tReaderShelfInTheApp, LibraryTitlesStayThroughAnOpen)
     // Titles named as the history names books.
     for (const std::string name : {"First", "Second", "Third"})
     {
-        auto* title = new tTitleData();
-        title->mSetData(tTitleData::Comic_Title, tString(name.c_str()));
-        title->mSetData(tTitleData::LOCAL_PATH, tString(fFolder.mPathOf(name + ".cbz").c_str()));
-        title->mSetLocalCopyPresent(true);
-        gKvdGlobals.mGetLibrary()->mAddTitle(title);
+        auto* title = new tTitleData(tString(fFolder.mPathOf(name + ".cbz").c_str()),
+                                     tTitleData::kTitleTypeFromPath);
+        gKvdGlobals.mGetLibrary()->mAddTitleToLibraryContents(title);
     }
     mReader().mRepopulateShelf(0);
     const std::vector<tUIControl*> titles = mShelf().shelfIcons;
@@ -298,8 +296,8 @@ TEST_F(tReaderShelfInTheApp, TheShelfsButtonsAndArrowKeysChangeItsMode)
     for (const std::string name : {"First", "Second"})
     {
         auto* title = new tTitleData();
-        title->mSetData(tTitleData::Comic_Title, tString(name.c_str()));
-        gKvdGlobals.mGetLibrary()->mAddTitle(title);
+        title->mAddData(tTitleData::Comic_Title, name.c_str());
+        gKvdGlobals.mGetLibrary()->mAddTitleToLibraryContents(title);
     }
     mDrop({mWriteBook("Modes.cbz", kSixPages)});
     ASSERT_TRUE(mTickUntilSettled());

@@ -78,12 +78,11 @@ protected:
         fLibrary = std::make_unique<tComicBookLibrary>(T(fFolder.mPath()));
         for (size_t i = 0; i < present.size(); ++i)
         {
-            auto* title = new tTitleData();
-            title->mSetData(tTitleData::Comic_Title, T("Title " + std::to_string(i)));
-            title->mSetData(tTitleData::LOCAL_PATH,
-                            T("/comics/title" + std::to_string(i) + ".cbz"));
+            auto* title = new tTitleData(T("/comics/title" + std::to_string(i) + ".cbz"),
+                                         tTitleData::kTitleTypeFromPath);
+            title->mAddData(tTitleData::Comic_Title, ("Title " + std::to_string(i)).c_str());
             title->mSetLocalCopyPresent(present[i]);
-            fLibrary->mAddTitle(title);
+            fLibrary->mAddTitleToLibraryContents(title);
         }
         fReader.fLibrary = fLibrary.get();
     }

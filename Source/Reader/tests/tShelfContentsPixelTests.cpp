@@ -8,11 +8,11 @@
 #include "tShelfPixelFixture.h"
 
 #include "Application/tEventManager.h"
+#include "Source/Library/tComicBookLibrary.h"
+#include "Source/Library/tTitleData.h"
 #include "Source/Reader/tIconBar.h"
 #include "Source/Reader/tIconButton.h"
 #include "Source/Spine/tKvdGlobals.h"
-#include "Source/StandIns/tComicBookLibrary.h"
-#include "Source/StandIns/tTitleData.h"
 #include "SystemInterface/Settings/tStringManager.h"
 #include "UserInterface/Controls/tDropDownList.h"
 #include "UserInterface/Controls/tLabel.h"
@@ -79,17 +79,20 @@ protected:
         fShelf->mSetShownTop(top);
         fShelf->mSetIconSkew(10, 5);
 
-        fLibrary = std::make_unique<tComicBookLibrary>(tString("/comics"));
+        fLibrary = std::make_unique<tComicBookLibrary>(T(fLibraryFolder.mPath()));
         for (int i = 0; i < 14; ++i)
         {
-            auto* title = new tTitleData();
-            title->mSetData(tTitleData::Comic_Title, T("Title " + std::to_string(i + 1)));
-            title->mSetData(tTitleData::LOCAL_PATH, T("/comics/t" + std::to_string(i) + ".cbz"));
+            auto* title = new tTitleData(T("/comics/t" + std::to_string(i) + ".cbz"),
+                                         tTitleData::kTitleTypeFromPath);
+            // Two digits: the library keeps its titles in order of their names.
+            const std::string name =
+                "Title " + std::string(i < 9 ? "0" : "") + std::to_string(i + 1);
+            title->mAddData(tTitleData::Comic_Title, name.c_str());
             title->mSetLocalCopyPresent(i % 4 != 1);
-            fLibrary->mAddTitle(title);
+            fLibrary->mAddTitleToLibraryContents(title);
         }
         fHistory = std::make_unique<tDropDownList>();
-        fHistory->mAddItem(tString("Title 3"));
+        fHistory->mAddItem(tString("Title 03"));
         fHistory->mSelectItem(0L);
         fReader.fShelf = fShelf;
         fReader.fLibrary = fLibrary.get();
@@ -131,6 +134,7 @@ protected:
 
     tEventManager fEvents;
     tFakeReader fReader;
+    tTestTempFolder fLibraryFolder;
     std::unique_ptr<tComicBookLibrary> fLibrary;
     std::unique_ptr<tDropDownList> fHistory;
     std::unique_ptr<tReaderShelf> fContents;
@@ -172,7 +176,7 @@ TEST_F(tShelfContentsPixels, CoversPopupPanelAndList)
     // The open title's label stands above it.
     ASSERT_NE(fContents->shelfLabel1, nullptr);
     EXPECT_EQ(fContents->shelfLabel1->mGetVisibility(), kVisibilityVisible);
-    EXPECT_EQ(U(fContents->shelfLabel1->mGetTextDirectly()), "Title 3");
+    EXPECT_EQ(U(fContents->shelfLabel1->mGetTextDirectly()), "Title 03");
 
     // The popup stands over the shelf, the panel at the top right with its
     // note part open, the list open under its box with the divider.

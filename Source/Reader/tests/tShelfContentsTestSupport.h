@@ -12,11 +12,11 @@
 #include "IOInterface/tests/tTestTempFolder.h"
 #include "Image/tImage.h"
 #include "Source/ComicBook/tests/tComicBookTestSupport.h"
+#include "Source/Library/tComicBookLibrary.h"
+#include "Source/Library/tTitleData.h"
 #include "Source/Reader/tBookmark.h"
 #include "Source/Reader/tReaderShelf.h"
 #include "Source/Spine/tKvdGlobals.h"
-#include "Source/StandIns/tComicBookLibrary.h"
-#include "Source/StandIns/tTitleData.h"
 #include "SystemInterface/Settings/tStringManager.h"
 #include "UserInterface/Controls/tDropDownList.h"
 

@@ -8,9 +8,11 @@
 #include "Application/qApplicationShell.h"
 #include "Application/tLinuxFileDlgMgr.h"
 #include "Files/tests/tLaunchRecorder.h"
+#include "IOInterface/tests/tScopedEnvironment.h"
+#include "IOInterface/tests/tTestTempFolder.h"
+#include "Source/Library/tComicBookLibrary.h"
 #include "Source/Spine/tKvdGlobals.h"
 #include "Source/Spine/tWorkerCount.h"
-#include "Source/StandIns/tComicBookLibrary.h"
 #include "Source/StandIns/tDownloadManager.h"
 #include "UserInterface/Modals/tMessageDialog.h"
 #include "UserInterface/Modals/tModalManager.h"
@@ -446,22 +448,30 @@ TEST_F(tCommandsTest, WithNothingToAskOnOrOnATerminationSignalTheApplicationEnds
 
 TEST_F(tCommandsTest, ImportingAFolderHandsItToTheLibraryOnItsThread)
 {
+    // A library and its database of this test's own.
+    tTestTempFolder library;
+    tScopedEnvironment environment;
+    environment.mSet("XDG_DOCUMENTS_DIR", library.mPathOf("Documents"));
+    mWriteUserPrefs({"LibraryContentLocation=" + library.mPathOf("Library")});
+    for (const char* file : {"new/one.cbz", "new/two.cbr", "more stuff/three.zip"})
+        library.mWriteFile(file, "not read here");
     tStandInDialogProgram dialog;
     tOptionsWindow::fStartScreen = 1;
     mStartUI();
-    tComicBookLibrary* library = gKvdGlobals.mGetLibrary();
-    ASSERT_NE(library, nullptr);
+    tComicBookLibrary* catalogue = gKvdGlobals.mGetLibrary();
+    ASSERT_NE(catalogue, nullptr);
     const struct
     {
-        const char* fAnswer;
+        std::string fAnswer;
         int fStatus;
-        std::vector<std::string> fImported;
-        int fExports;
+        bool fReported;
+        long fImported;
+        int32_t fRows;
     } runs[] = {
-        {"/books/new\n", 0, {"/books/new"}, 1},
+        {library.mPathOf("new") + "\n", 0, true, 2, 2},
         // Cancelled: nothing imported or written.
-        {"", 1, {"/books/new"}, 1},
-        {"/books/more stuff\n", 0, {"/books/new", "/books/more stuff"}, 2},
+        {"", 1, false, 0, 2},
+        {library.mPathOf("more stuff") + "\n", 0, true, 1, 3},
     };
     int n = 0;
     for (const auto& run : runs)
@@ -475,11 +485,14 @@ TEST_F(tCommandsTest, ImportingAFolderHandsItToTheLibraryOnItsThread)
         ASSERT_TRUE(tMainGameLoop::mGetWorkers().mWaitForNone(20)) << n;
         EXPECT_EQ(dialog.mArgs(n), "--file-selection\n--directory\n"
                                    "--title=Choose a folder with supported files to import\n");
-        std::vector<std::string> imported;
-        for (const tString& folder : library->mGetImportedFolders())
-            imported.push_back(gStr(folder));
+        long imported = -1, duplicates = -1;
+        EXPECT_EQ(catalogue->mImportReport(imported, duplicates), run.fReported) << n;
         EXPECT_EQ(imported, run.fImported) << n;
-        EXPECT_EQ(library->mGetExportCount(), run.fExports) << n;
+        EXPECT_EQ(duplicates, 0) << n;
+        EXPECT_EQ(
+            gKvdGlobals.mGetDatabase(tKVDDatabaseInterface::kDatabaseLibrary)->mGetNumEntries(),
+            run.fRows)
+            << n;
     }
     // The menu tag does the same from another screen.
     dialog.mAnswer(4, "", 1);

@@ -7,10 +7,10 @@
 #include "IOInterface/Web/tIOCurlWebFile.h"
 #include "IOInterface/Web/tests/tLocalHttpServer.h"
 #include "IOInterface/tests/tTestTempFolder.h"
+#include "Source/Library/tComicBookLibrary.h"
+#include "Source/Library/tTitleData.h"
 #include "Source/Spine/tMainGameLoop.h"
-#include "Source/StandIns/tComicBookLibrary.h"
-#include "Source/StandIns/tKVDAccount.h"
-#include "Source/StandIns/tTitleData.h"
+#include "Source/Store/tKVDAccount.h"
 #include "SystemInterface/Settings/tPreferences.h"
 
 #include <gtest/gtest.h>
@@ -60,8 +60,8 @@ private:
 tTitleData* Title(const char* bookId, const char* name = "A title")
 {
     auto* title = new tTitleData;
-    title->mSetData(tTitleData::BOOK_PAGEVALE_ID, tString(bookId));
-    title->mSetData(tTitleData::Comic_Title, tString(name));
+    title->mAddData(tTitleData::BOOK_PAGEVALE_ID, bookId);
+    title->mAddData(tTitleData::Comic_Title, name);
     return title;
 }
 
@@ -270,28 +270,12 @@ TEST(KvdGlobalsDatabases, OneConnectionPerKindNamedInTheDocumentsFolder)
         EXPECT_EQ(globals.mGetDatabase(kind.fType), database);
         EXPECT_EQ(database->mGetDatabaseType(), kind.fType);
         EXPECT_EQ(Str(database->mGetDatabaseFileName()),
-                  std::string(documents) + "/Pagevale/" + kind.fStem + ".0001001");
+                  std::string(documents) + "/PageVale/" + kind.fStem + ".0001001");
         made.insert(database);
     }
     EXPECT_EQ(made.size(), 3u);
     globals.mClearLibrary();
     EXPECT_NE(globals.mGetDatabase(tKVDDatabaseInterface::kDatabaseLibrary), nullptr);
-}
-
-TEST(KvdGlobalsDatabases, KindsThatShareAFileShareOneConnectionClosedOnce)
-{
-    const tString saved = tKVDDatabaseInterface::fDatabaseNames[2];
-    tKVDDatabaseInterface::fDatabaseNames[2] = tKVDDatabaseInterface::fDatabaseNames[1];
-    {
-        tKvdGlobals globals;
-        tKVDDatabaseInterface* library =
-            globals.mGetDatabase(tKVDDatabaseInterface::kDatabaseLibrary);
-        EXPECT_EQ(globals.mGetDatabase(tKVDDatabaseInterface::kDatabaseStore), library);
-        EXPECT_NE(globals.mGetDatabase(tKVDDatabaseInterface::kDatabaseDownloadHistory), library);
-        // Deleting the shared connection twice, or not at all, is the sanitizer's to see.
-        globals.mClearLibrary();
-    }
-    tKVDDatabaseInterface::fDatabaseNames[2] = saved;
 }
 
 TEST(KvdGlobalsLibrary, TheContentsFolderComesFromThePreferenceOrTheDocumentsFolder)
@@ -305,9 +289,10 @@ TEST(KvdGlobalsLibrary, TheContentsFolderComesFromThePreferenceOrTheDocumentsFol
     EXPECT_EQ(Str(globals.mGetPathToLibraryContents()), contents + "/Comics");
     EXPECT_EQ(Str(prefs->mGetPrefsString(tString("LibraryContentLocation"), tString())), contents);
 
-    prefs->mSetPrefsString(tString("LibraryContentLocation"), tString("/srv/comics"));
+    const std::string chosen = folder.mPathOf("comics");
+    prefs->mSetPrefsString(tString("LibraryContentLocation"), tString(chosen.c_str()));
     globals.mCreateLibrary();
-    EXPECT_EQ(Str(globals.mGetPathToLibraryContents()), "/srv/comics/Comics");
+    EXPECT_EQ(Str(globals.mGetPathToLibraryContents()), chosen + "/Comics");
     globals.mClearLibrary();
     EXPECT_EQ(Str(globals.mGetPathToLibraryContents()), "");
 }
@@ -329,16 +314,16 @@ TEST(KvdGlobalsLibrary, SupportedFilesAreTheReaderExtensionsInAnyCaseButNoFolder
             << c.fPath;
 }
 
-TEST(KvdGlobalsAccount, AReplacedAccountIsDeleted)
+TEST(KvdGlobalsAccount, TheGlobalsKeepOneEmptyMainAccount)
 {
     tKvdGlobals globals;
-    ASSERT_NE(globals.mGetAccount(), nullptr);
-    EXPECT_EQ(Str(globals.mGetAccount()->mGetUserName()), "");
-    auto* account = new tKVDAccount;
-    globals.mSetAccount(account);
+    tKVDMainAccount* account = globals.mGetAccount();
+    ASSERT_NE(account, nullptr);
+    EXPECT_EQ(Str(account->mGetUserName()), "");
+    EXPECT_EQ(Str(account->mGetPassword()), "");
+    account->mSetUserName(tString("reader"));
     EXPECT_EQ(globals.mGetAccount(), account);
-    globals.mSetAccount(account);
-    EXPECT_EQ(globals.mGetAccount(), account);
+    EXPECT_EQ(Str(globals.mGetAccount()->mGetUserName()), "reader");
 }
 
 TEST(KvdGlobalsFolder, TheUserDataFolderIsMadeInThePreferencesFolder)

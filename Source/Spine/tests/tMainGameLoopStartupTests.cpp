@@ -33,7 +33,6 @@ TEST_F(tStartUpTest, WithoutSettingsEveryValueTakesItsDefault)
     EXPECT_TRUE(gKvdGlobals.mIsMacLayout());
     ASSERT_NE(gSoundFileManager, nullptr);
     EXPECT_TRUE(gSoundFileManager->mIsThreaded());
-    EXPECT_EQ(gStr(gSoundFileManager->mGetDeviceName()), "Generic Software");
     EXPECT_FLOAT_EQ(gSoundFileManager->mGetMasterVolume(), 0.5f);
     EXPECT_NE(gModalManager, nullptr);
     ASSERT_NE(gDownloadManager, nullptr);

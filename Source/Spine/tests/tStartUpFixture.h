@@ -45,6 +45,11 @@ protected:
         char current[4096];
         fPreviousFolder = getcwd(current, sizeof(current)) != nullptr ? current : "";
         mUseApplicationFolder(fFolder.mPath());
+        // Preferences of this test alone: tests of one program run side by side.
+        const char* config = std::getenv("XDG_CONFIG_HOME");
+        fPreviousConfig = config != nullptr ? config : "";
+        setenv("XDG_CONFIG_HOME", fConfigFolder.mPath().c_str(), 1);
+        gKvdGlobals.mMakeUserDataFolder();
         fView = OstrelOpenGLView::mCreate(800, 600, "ComicReader");
         ASSERT_NE(fView, nullptr);
         fBackend.mSetMainWindowVisible(false);
@@ -65,6 +70,11 @@ protected:
         }
         gStringManager.mClearStrings();
         std::filesystem::remove(fUserPrefsPath);
+        if (fPreviousConfig.empty())
+            unsetenv("XDG_CONFIG_HOME");
+        else
+            setenv("XDG_CONFIG_HOME", fPreviousConfig.c_str(), 1);
+        gKvdGlobals.mMakeUserDataFolder();
         tMainGameLoop::mSetApplicationFolder(tString());
         if (!fPreviousFolder.empty())
         {
@@ -174,8 +184,10 @@ protected:
 
     tHeadlessPlatformBackend fBackend;
     tTestTempFolder fFolder;
+    tTestTempFolder fConfigFolder;
     std::string fAppFolder;
     std::string fPreviousFolder;
     std::string fUserPrefsPath;
+    std::string fPreviousConfig;
     OstrelOpenGLView* fView = nullptr;
 };

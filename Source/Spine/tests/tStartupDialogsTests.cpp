@@ -12,10 +12,10 @@
 #include "Source/Spine/tMainGameLoop.h"
 #include "SystemInterface/Settings/tStringManager.h"
 
+#include "Source/Library/tTitleData.h"
 #include "Source/Spine/tBusyModal.h"
 #include "Source/Spine/tKvdLoadingScreen.h"
 #include "Source/Spine/tSplashDialog.h"
-#include "Source/StandIns/tTitleData.h"
 #include "UserInterface/Controls/tButton.h"
 #include "UserInterface/Controls/tLabel.h"
 #include "UserInterface/Controls/tRichText.h"
@@ -398,7 +398,7 @@ TEST_F(tSpineDialogTest, TheCartCountLabelFollowsTheCartAndFlashesItsButton)
 
     tKvdGlobals globals;
     std::unique_ptr<tTitleData> title(new tTitleData);
-    title->mSetData(tTitleData::BOOK_PAGEVALE_ID, tString("C-1"));
+    title->mAddData(tTitleData::BOOK_PAGEVALE_ID, "C-1");
     EXPECT_TRUE(globals.mAddTitleToCart(title.get()));
     EXPECT_EQ(gStr(label->mGetText()), "1");
     EXPECT_TRUE(button->mIsFlashRequested());

@@ -4,11 +4,13 @@
 #include "Image/Codecs/tBMPImage.h"
 #include "Image/Codecs/tJPEGImage.h"
 #include "Image/Codecs/tPNGImage.h"
+#include "Image/ImageBuffers.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <thread>
 
 namespace
 {
@@ -81,6 +83,33 @@ TEST(HostileFiles, EveryDecoderTakesThePixelLimit)
     EXPECT_TRUE(CodecTest::decode(jpegReader, jpeg));
     EXPECT_TRUE(CodecTest::decode(pngReader, png));
     EXPECT_TRUE(CodecTest::decode(bmpReader, bmp));
+}
+
+// A scope lowers the limit for what its own thread decodes, and only while it
+// lives; the lowest of nested scopes counts.
+TEST(HostileFiles, AScopeLowersTheLimitOnItsThreadOnly)
+{
+    tImage picture;
+    CodecTest::fill(picture, 40, 30, 24, 3, true);
+    tJPEGImage writer(picture.mGetFullImage(), 40, 30, 24);
+    writer.mSetRowWidthInBytes(picture.mGetRowWidthInBytes());
+    const tBytes jpeg = CodecTest::encode(writer);
+    ASSERT_FALSE(jpeg.empty());
+    tJPEGImage reader;
+    {
+        const tImagePixelLimitScope scope(40 * 30 - 1);
+        EXPECT_EQ(gImagePixelLimit(), 40u * 30 - 1);
+        {
+            const tImagePixelLimitScope higher(kMaxImagePixels);
+            EXPECT_EQ(gImagePixelLimit(), 40u * 30 - 1);
+        }
+        EXPECT_FALSE(CodecTest::decode(reader, jpeg));
+        bool otherThread = false;
+        std::thread([&] { otherThread = CodecTest::decode(reader, jpeg); }).join();
+        EXPECT_TRUE(otherThread);
+    }
+    EXPECT_EQ(gImagePixelLimit(), kMaxImagePixels);
+    EXPECT_TRUE(CodecTest::decode(reader, jpeg));
 }
 
 // A picture at the pixel limit may have 32 scans; one of half the size 64.

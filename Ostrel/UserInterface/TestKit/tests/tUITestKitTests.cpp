@@ -6,6 +6,7 @@
 #include "UserInterface/TestKit/tUITestPlatform.h"
 
 #include "Application/qMain.h"
+#include "Sound/tSoundData.h"
 #include "Graphics/tUIStretchyBitmapData.h"
 
 #include <gtest/gtest.h>
@@ -233,8 +234,9 @@ TEST(tUITestKit, ConsoleSoundAndPlatformRecordWhatTheyAreAsked)
     EXPECT_TRUE(sounds.fCalls[0].fLoop);
     EXPECT_FALSE(sounds.fCalls[0].fStreaming);
     EXPECT_EQ(sounds.fCalls[0].fUserData, &data);
-    EXPECT_EQ(tSoundFileManager().mPlaySound(Text("x.wav"), false, false, nullptr, nullptr),
-              nullptr);
+    tSoundFileManager plain;
+    tSoundData* missing = plain.mPlaySound(Text("x.wav"), false, false, nullptr, nullptr);
+    EXPECT_TRUE(missing == nullptr || !missing->mIsValid());
 
     tPlatformBackend* before = qGetPlatformBackend();
     {

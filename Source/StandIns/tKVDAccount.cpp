@@ -1,5 +1,0 @@
-#include "Source/StandIns/tKVDAccount.h"
-
-tKVDAccount::tKVDAccount() = default;
-
-tKVDAccount::~tKVDAccount() = default;

@@ -1,0 +1,3 @@
+ostrel_fuzz_target(tAudioFileFuzz
+  SOURCES tAudioFileFuzz.cpp
+  DEPS OstrelSound)
