@@ -129,9 +129,18 @@ public:
     // Valid while no other thread gives the bytes back.
     const unsigned char* mGetImageBytes() const;
     eImageType mGetImageType() const { return fImageType; }
-    ePageFormatType mGetFormat() const { return fFormat; }
+    // Under the bytes lock: a load thread may be reading the page afresh.
+    ePageFormatType mGetFormat() const
+    {
+        const std::lock_guard<std::mutex> lock(fBytesLock);
+        return fFormat;
+    }
     // 0 left, 1 right: the side of a two-page spread the page belongs on.
-    unsigned long mGetSide() const { return fSide; }
+    unsigned long mGetSide() const
+    {
+        const std::lock_guard<std::mutex> lock(fBytesLock);
+        return fSide;
+    }
 
     bool mIsRead() const { return fRead; }
     void mSetRead(bool read) { fRead = read; }
