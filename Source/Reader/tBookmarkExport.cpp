@@ -53,10 +53,9 @@ void* tBookmarkExport::mSaveThread(void* argument)
         delete[] stream->mGetBuffer(nullptr);
     }
     stream.reset();
-    // The last things the worker touches; the export's own count last, so
-    // that a wait for the exports outlasts the workers' count too.
-    tMainGameLoop::mGetWorkers().mEnded();
+    // The last things the worker touches.
     --fRunning;
+    tMainGameLoop::mGetWorkers().mEnded();
     return nullptr;
 }
 
