@@ -59,7 +59,8 @@ if(OSTREL_TESTS)
   ostrel_test(ComicReaderTests
               SOURCES tests/tComicReaderProgramTests.cpp tests/support/tXTestInput.h
                       tests/support/tXTestInput.cpp
-              DEPS OstrelImageCodecs OstrelFiles OstrelArchives OstrelDatabase X11::X11 X11::Xtst
+              DEPS OstrelImageCodecs OstrelFiles OstrelArchives OstrelDatabase AppTestLocalServices X11::X11
+                   X11::Xtst
               LABEL program)
   set(screenshots "${CMAKE_BINARY_DIR}/Testing/Temporary")
   file(MAKE_DIRECTORY "${screenshots}")

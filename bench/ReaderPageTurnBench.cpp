@@ -17,6 +17,17 @@
 //    and its longest interval between two swaps after its first frame.
 //    Target: that interval, on the median turn, at most 2 times the frame
 //    interval while nothing changes in the same run.
+// A burst on the 300-page book, with "ReaderPageEffect" 0 and 1: from its
+// first page, once the textures ahead are made and a pause, 299 Right keys
+// 0.1 s apart. Before it, a turn from a standing start to page 2 (timed as
+// the paused turns are) and back.
+//  - The longest interval between two swaps from the first key to the frame
+//    that shows page 300. Target: at most 3 times the median interval of the
+//    same burst.
+//  - From the last key to the first frame showing page 300 (drawn by its
+//    stand-in or itself). Target: at most 2 times the standing start's turn
+//    of the same run. Printed beside it: from the last key to the first
+//    frame that draws page 300 by itself.
 // Needs a display with XTest:
 //   xvfb-run -s "-screen 0 1280x1024x24" build/release/bench/ReaderPageTurnBench
 
@@ -56,6 +67,8 @@ struct tPagesSwap
     double fEncoded = 0; // bytes
     double fDecoded = 0;
     double fThumbnails = 0;
+    // A stand-in draws one of the pages.
+    bool fStandIn = false;
 };
 
 // The program on a book with its trace read on a thread of its own.
@@ -124,6 +137,13 @@ public:
     {
         std::lock_guard<std::mutex> lock(fLock);
         return fSwaps;
+    }
+    // The swaps whose centre pages, drawn by stand-ins in an earlier frame,
+    // are drawn by themselves.
+    std::vector<double> mFulls()
+    {
+        std::lock_guard<std::mutex> lock(fLock);
+        return fFulls;
     }
     // The time of every swap.
     std::vector<double> mFrames()
@@ -197,6 +217,12 @@ private:
             fAhead.push_back(swap.fSeconds);
             fChanged.notify_all();
         }
+        if (line.find(" full") != std::string::npos)
+        {
+            std::lock_guard<std::mutex> lock(fLock);
+            fFulls.push_back(swap.fSeconds);
+            fChanged.notify_all();
+        }
         if (line.find(" pages") == std::string::npos)
         {
             std::lock_guard<std::mutex> lock(fLock);
@@ -211,6 +237,8 @@ private:
             else if (word.rfind("held=", 0) == 0)
                 std::sscanf(word.c_str() + 5, "%lf,%lf,%lf", &swap.fEncoded, &swap.fDecoded,
                             &swap.fThumbnails);
+            else if (word == "standin")
+                swap.fStandIn = true;
         }
         std::lock_guard<std::mutex> lock(fLock);
         fSwaps.push_back(swap);
@@ -226,6 +254,7 @@ private:
     std::vector<tPagesSwap> fSwaps;
     std::vector<double> fFrames; // every swap
     std::vector<double> fAhead;  // swaps after which the textures ahead are made
+    std::vector<double> fFulls;
     tTurnMarks fTurnMarks;
     bool fEnded = false;
 };
@@ -233,6 +262,38 @@ private:
 void Pause(double seconds)
 {
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+std::vector<std::string> ProgramArguments(const std::string& app, const std::string& book)
+{
+    return {app + "/ComicReader", book};
+}
+
+// A preferences folder of the label's own, with the page effect, and the
+// frame trace on.
+std::vector<std::string> ProgramEnvironment(const std::string& root, const char* label, int effect)
+{
+    const std::string config = root + "/config-" + label;
+    std::filesystem::create_directories(config + "/PageVale");
+    {
+        std::ofstream prefs(config + "/PageVale/UserPrefs.ini", std::ios::binary);
+        prefs << '\xFF' << '\xFE';
+        for (char c : "ReaderPageEffect=" + std::to_string(effect) + "\r\n")
+            prefs << c << '\0';
+    }
+    return {"XDG_CONFIG_HOME=" + config, "XDG_DOCUMENTS_DIR=" + root + "/documents",
+            "COMICREADER_FRAME_TRACE=1"};
+}
+
+// The program's first page shown and its window focused for the keys; what
+// failed, or null.
+const char* FirstPageShown(tTracedProgram& program, tXTestInput& input, tPagesSwap& shown)
+{
+    if (!program.mStarted() || !program.mWaitFor(0, kGiveUpSeconds, shown))
+        return "the first page";
+    if (!input.mIsOpen() || !input.mFocusLargestWindow())
+        return "XTest and the program's window";
+    return nullptr;
 }
 
 struct tReading
@@ -259,27 +320,12 @@ tReading Read(const std::string& root, const std::string& app, const std::string
               double pause, const char* label, int effect = 0)
 {
     tReading reading;
-    const std::string config = root + "/config-" + label;
-    std::filesystem::create_directories(config + "/PageVale");
-    {
-        std::ofstream prefs(config + "/PageVale/UserPrefs.ini", std::ios::binary);
-        prefs << '\xFF' << '\xFE';
-        for (char c : "ReaderPageEffect=" + std::to_string(effect) + "\r\n")
-            prefs << c << '\0';
-    }
-    tTracedProgram program({app + "/ComicReader", book},
-                           {"XDG_CONFIG_HOME=" + config, "XDG_DOCUMENTS_DIR=" + root + "/documents",
-                            "COMICREADER_FRAME_TRACE=1"});
-    tPagesSwap shown;
-    if (!program.mStarted() || !program.mWaitFor(0, kGiveUpSeconds, shown))
-    {
-        reading.fWhy = "the first page";
-        return reading;
-    }
+    tTracedProgram program(ProgramArguments(app, book), ProgramEnvironment(root, label, effect));
     tXTestInput input(std::getenv("DISPLAY"));
-    if (!input.mIsOpen() || !input.mFocusLargestWindow())
+    tPagesSwap shown;
+    if (const char* why = FirstPageShown(program, input, shown))
     {
-        reading.fWhy = "XTest and the program's window";
+        reading.fWhy = why;
         return reading;
     }
     // Each turn waits for the textures ahead (the pages the next turn needs
@@ -354,6 +400,119 @@ tReading Read(const std::string& root, const std::string& app, const std::string
     return reading;
 }
 
+constexpr double kBurstKeyInterval = 0.1;
+
+struct tBurst
+{
+    bool fOk = false;
+    const char* fWhy = "";
+    double fStandingTurn = -1; // ms
+    double fLongestInterval = -1;
+    double fMedianInterval = -1;
+    double fToLastPage = -1; // from the last key
+    double fToLastPageItself = -1;
+};
+
+// From the first page, pages - 1 Right keys kBurstKeyInterval apart.
+tBurst Burst(const std::string& root, const std::string& app, const std::string& book, int pages,
+             const char* label, int effect)
+{
+    tBurst burst;
+    tTracedProgram program(ProgramArguments(app, book), ProgramEnvironment(root, label, effect));
+    tXTestInput input(std::getenv("DISPLAY"));
+    tPagesSwap shown;
+    if (const char* why = FirstPageShown(program, input, shown))
+    {
+        burst.fWhy = why;
+        return burst;
+    }
+    // A turn from a standing start, to page 2 and back.
+    for (const char* key : {"Right", "Left"})
+    {
+        if (!program.mWaitForAhead(shown.fSeconds, 60))
+        {
+            burst.fWhy = "the textures ahead";
+            return burst;
+        }
+        Pause(kTimedPause);
+        const size_t count = program.mCount();
+        const double sent = gBenchNow();
+        input.mKey(key);
+        if (!program.mWaitFor(count, 30, shown))
+        {
+            burst.fWhy = "a page turn";
+            return burst;
+        }
+        if (burst.fStandingTurn < 0)
+            burst.fStandingTurn = (shown.fSeconds - sent) * 1000;
+    }
+    if (!program.mWaitForAhead(shown.fSeconds, 60) || shown.fFirst != 0)
+    {
+        burst.fWhy = "the first page again";
+        return burst;
+    }
+    Pause(kTimedPause);
+    const size_t before = program.mCount();
+    const double first = gBenchNow();
+    double last = first;
+    for (int key = 1; key < pages; ++key)
+    {
+        const double due = first + kBurstKeyInterval * (key - 1);
+        if (due > gBenchNow())
+            Pause(due - gBenchNow());
+        last = gBenchNow();
+        input.mKey("Right");
+    }
+    // The swaps up to the one that shows the last page.
+    double lastShown = -1;
+    bool itself = false;
+    for (size_t index = before; lastShown < 0; ++index)
+    {
+        if (!program.mWaitFor(index, 30, shown))
+        {
+            burst.fWhy = "the burst's last page";
+            return burst;
+        }
+        if (shown.fFirst == pages - 1 || shown.fSecond == pages - 1)
+        {
+            lastShown = shown.fSeconds;
+            itself = !shown.fStandIn;
+        }
+    }
+    burst.fToLastPage = (lastShown - last) * 1000;
+    // Drawn by itself: in that frame, or with the first "full" after it.
+    const double giveUp = gBenchNow() + 30;
+    while (!itself && gBenchNow() < giveUp)
+    {
+        for (double full : program.mFulls())
+            if (full > lastShown)
+            {
+                burst.fToLastPageItself = (full - last) * 1000;
+                itself = true;
+                break;
+            }
+        if (!itself)
+            Pause(0.01);
+    }
+    if (burst.fToLastPageItself < 0 && itself)
+        burst.fToLastPageItself = burst.fToLastPage;
+    std::vector<double> intervals;
+    const std::vector<double> frames = program.mFrames();
+    for (size_t i = 1; i < frames.size(); ++i)
+        if (frames[i - 1] >= first && frames[i] <= lastShown)
+            intervals.push_back((frames[i] - frames[i - 1]) * 1000);
+    if (intervals.empty() || !itself)
+    {
+        burst.fWhy = itself ? "frames during the burst" : "the last page drawn by itself";
+        return burst;
+    }
+    std::sort(intervals.begin(), intervals.end());
+    burst.fLongestInterval = intervals.back();
+    burst.fMedianInterval = intervals[intervals.size() / 2];
+    burst.fOk = true;
+    return burst;
+}
+
 double Median(std::vector<double> figures)
 {
     if (figures.empty())
@@ -388,10 +547,15 @@ int main()
     const tReading timed = Read(root, app, small, 20, kTimedPause, "small");
     const tReading whole = Read(root, app, big, 300, kReadingPause, "big");
     const tReading animated = Read(root, app, small, 20, kTimedPause, "animated", 1);
+    const tBurst bursts[] = {Burst(root, app, big, 300, "burst", 0),
+                             Burst(root, app, big, 300, "burst-animated", 1)};
     std::filesystem::remove_all(root);
     for (const tReading* reading : {&timed, &whole, &animated})
         if (!reading->fOk)
             verdict.mFailed(reading->fWhy);
+    for (const tBurst& burst : bursts)
+        if (!burst.fOk)
+            verdict.mFailed(burst.fWhy);
 
     std::printf("A page turn, from the key to the first frame showing the next page:\n");
     verdict.mShow("20 pages: frame interval, median", Median(timed.fFrameIntervals), "ms");
@@ -423,5 +587,20 @@ int main()
                   "ms");
     verdict.mAtMost("that interval / the idle interval",
                     tBenchVerdict::mRatio(Median(animated.fLongestTurnIntervals), idle), 2);
+    for (int effect = 0; effect < 2; ++effect)
+    {
+        const tBurst& burst = bursts[effect];
+        std::printf("A burst of 299 Right keys 0.1 s apart, 300 pages (\"ReaderPageEffect\" %d):\n",
+                    effect);
+        verdict.mShow("frame interval, median", burst.fMedianInterval, "ms");
+        verdict.mShow("frame interval, longest", burst.fLongestInterval, "ms");
+        verdict.mAtMost("longest / median interval",
+                        tBenchVerdict::mRatio(burst.fLongestInterval, burst.fMedianInterval), 3);
+        verdict.mShow("a turn from a standing start", burst.fStandingTurn, "ms");
+        verdict.mShow("last key to page 300 drawn by itself", burst.fToLastPageItself, "ms");
+        verdict.mShow("last key to page 300 shown", burst.fToLastPage, "ms");
+        verdict.mAtMost("that / the standing start's turn",
+                        tBenchVerdict::mRatio(burst.fToLastPage, burst.fStandingTurn), 2);
+    }
     return verdict.mFinish();
 }

@@ -193,7 +193,7 @@ tAutoPtr<tImage> tComicBookPage::mGetImage() const
 
 unsigned long tComicBookPage::mGetNumPanels() const
 {
-    return static_cast<unsigned long>(fPanels.size()) + 1;
+    return fPanelCount.load(std::memory_order_acquire) + 1;
 }
 
 bool tComicBookPage::mGetPanelRect(unsigned long panel, rect2D<long>& rect) const
@@ -260,10 +260,12 @@ void tComicBookPage::mProcessPageInfo(tIFFParser* pageBlock)
                                         : fOtherHotSpots)
             .push_back(spot);
     }
+    fPanelCount.store(static_cast<unsigned long>(fPanels.size()), std::memory_order_release);
 }
 
 void tComicBookPage::mDeleteHotSpots()
 {
+    fPanelCount.store(0, std::memory_order_release);
     DeleteAll(fPanels);
     DeleteAll(fOtherHotSpots);
     DeleteAll(fPanelTexts);

@@ -8,6 +8,7 @@
 #include "Source/ComicBook/ePageFormatType.h"
 #include "StringsAndText/tString.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -129,18 +130,9 @@ public:
     // Valid while no other thread gives the bytes back.
     const unsigned char* mGetImageBytes() const;
     eImageType mGetImageType() const { return fImageType; }
-    // Under the bytes lock: a load thread may be reading the page afresh.
-    ePageFormatType mGetFormat() const
-    {
-        const std::lock_guard<std::mutex> lock(fBytesLock);
-        return fFormat;
-    }
+    ePageFormatType mGetFormat() const { return fFormat.load(std::memory_order_relaxed); }
     // 0 left, 1 right: the side of a two-page spread the page belongs on.
-    unsigned long mGetSide() const
-    {
-        const std::lock_guard<std::mutex> lock(fBytesLock);
-        return fSide;
-    }
+    unsigned long mGetSide() const { return fSide.load(std::memory_order_relaxed); }
 
     bool mIsRead() const { return fRead; }
     void mSetRead(bool read) { fRead = read; }
@@ -160,6 +152,9 @@ private:
 
     tAutoPtr<tImage> fThumbnail;
     std::vector<tHotSpot*> fPanels;
+    // Their number, read while the loader reads the page (whether the
+    // chapter has panels is asked every frame).
+    std::atomic<unsigned long> fPanelCount{0};
     std::vector<tHotSpot*> fOtherHotSpots;
     std::vector<tHotSpot*> fPanelTexts;
     tString fName;
@@ -177,7 +172,8 @@ private:
     bool fBookmarked = false;
     tString fBookmarkNote;
     tString fBookmarkName;
-    ePageFormatType fFormat = kPageFormatNormal;
-    unsigned long fSide = 0;
+    // Read while the loader reads the page (pairing looks at its neighbours).
+    std::atomic<ePageFormatType> fFormat{kPageFormatNormal};
+    std::atomic<unsigned long> fSide{0};
     bool fRead = false;
 };

@@ -1,5 +1,7 @@
 #include "Source/ControlLibrary/tApplicationControlLibrary.h"
 
+#include "Source/Library/tPageNumberButton.h"
+#include "Source/Library/tPageNumberButtonRenderer.h"
 #include "Source/Reader/tIconBar.h"
 #include "Source/Reader/tIconBarRenderer.h"
 #include "Source/Reader/tIconButton.h"
@@ -14,8 +16,6 @@
 #include "Source/Spine/tScrollingListBox.h"
 #include "Source/Spine/tTickerControl.h"
 #include "Source/Spine/tTickerControlRenderer.h"
-#include "Source/StandIns/tPageNumberButton.h"
-#include "Source/StandIns/tPageNumberButtonRenderer.h"
 #include "UserInterface/Core/tUIControlLibrary.h"
 #include "UserInterface/Core/tUIManager.h"
 

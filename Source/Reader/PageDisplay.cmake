@@ -2,7 +2,7 @@
 # need by a caching thread of its own, laid out in six slots and drawn by its
 # renderer.
 list(APPEND AppReader_SOURCES tPageDisplay.h tPageDisplay.cpp tPageDisplayLayout.cpp
-     tPageDisplayTransition.cpp tPageDisplayProperties.cpp tPageDisplayRenderer.h
-     tPageDisplayRenderer.cpp)
+     tPageDisplayTransition.cpp tPageDisplayStandIns.cpp tPageDisplayProperties.cpp
+     tPageDisplayRenderer.h tPageDisplayRenderer.cpp)
 list(APPEND AppReader_DEPS AppComicBook OstrelUserInterface OstrelGraphics OstrelImage
      OstrelSystemInterface)

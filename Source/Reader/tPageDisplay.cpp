@@ -55,6 +55,10 @@ tPageDisplay::~tPageDisplay()
     for (auto texture = pageTextures.rbegin(); texture != pageTextures.rend(); ++texture)
         delete *texture;
     pageTextures.clear();
+    for (tUIBitmapData* standIn : fStandIns)
+        delete standIn;
+    fStandIns.clear();
+    mDeleteRetired();
 }
 
 void tPageDisplay::mAddPage(tComicBookPage* page, unsigned long index)
@@ -70,7 +74,11 @@ void tPageDisplay::mAddPage(tComicBookPage* page, unsigned long index)
         pageCached.push_back(false);
         pages.push_back(nullptr);
         fDecodedSizes.push_back(0);
-        fDecodedDimensions.emplace_back(0, 0);
+        fStandIns.push_back(nullptr);
+        fKnownSizes.emplace_back(0, 0);
+        fPrepared.emplace_back();
+        fPrepareAt.push_back(0.0f);
+        fPartnerHints.push_back(-2);
     }
     if (pages[index] != page)
     {
@@ -78,6 +86,10 @@ void tPageDisplay::mAddPage(tComicBookPage* page, unsigned long index)
         delete pageTextures[index];
         pageTextures[index] = nullptr;
         pageCached[index] = false;
+        // A stand-in made before the page came (its place) gives way to one
+        // of its thumbnail.
+        mDeleteStandIn(index);
+        mForgetPrepared(index);
         // The old page's image stays until the new one is decoded.
         pages[index] = page;
         mWakeCachingThread();
@@ -132,7 +144,30 @@ void tPageDisplay::mCachePages()
         // A request waits for its page in passes; nothing else to cache, for a wake.
         bool busy = true;
         const long request = requestedPage;
-        if (request >= 0 && static_cast<unsigned long>(request) < pages.size())
+        // A request the reader has moved away from is not started (a caller
+        // that waits keeps its own).
+        if (!fWaitForPages && request >= 0 && !mIsKept(request))
+        {
+            requestedPage = -1;
+            continue;
+        }
+        const long current = currentPage;
+        const long preparing = fWaitForPages ? -1 : mNextToPrepare();
+        const long candidate = request >= 0 && fWaitForPages ? -1 : mNextCandidate();
+        const auto nearer = [&](long page, long than)
+        {
+            return than < 0 || Distance(static_cast<unsigned long>(page), current) <
+                                   Distance(static_cast<unsigned long>(than), current);
+        };
+        // Without waiting, the pages nearest the current one go first,
+        // whatever the request or the resampling is for; what is decoded is
+        // resampled before a page as near is decoded.
+        bool serveRequest = request >= 0 && static_cast<unsigned long>(request) < pages.size();
+        if (serveRequest && candidate >= 0 && nearer(candidate, request))
+            serveRequest = false;
+        if (serveRequest && preparing >= 0 && !nearer(request, preparing))
+            serveRequest = false;
+        if (serveRequest)
         {
             // A request is served alone, once its page is there to decode.
             const unsigned long index = static_cast<unsigned long>(request);
@@ -144,13 +179,13 @@ void tPageDisplay::mCachePages()
                     requestedPage = -1;
             }
         }
+        else if (preparing >= 0 && (candidate < 0 || !nearer(candidate, preparing)))
+            mPrepareTexture(static_cast<unsigned long>(preparing),
+                            fPrepareAt[static_cast<size_t>(preparing)]);
+        else if (candidate >= 0 && mMakeRoomFor(static_cast<unsigned long>(candidate), false))
+            mCachePage(static_cast<unsigned long>(candidate));
         else
-        {
-            const long candidate = mNextCandidate();
-            busy = candidate >= 0 && mMakeRoomFor(static_cast<unsigned long>(candidate), false);
-            if (busy)
-                mCachePage(static_cast<unsigned long>(candidate));
-        }
+            busy = false;
         mutex.mUnlock();
         if (busy)
             std::this_thread::sleep_for(kCachePause);
@@ -212,9 +247,14 @@ uint64_t tPageDisplay::mGetHeldDecodedBytes()
 uint64_t tPageDisplay::mHeldDecodedBytes() const
 {
     uint64_t held = 0;
-    for (const tAutoPtr<tImage>& image : pageImages)
-        held += DecodedBytes(image.mGetPtr());
+    for (unsigned long i = 0; i < pageImages.size(); ++i)
+        held += mHeldBytesOf(i);
     return held;
+}
+
+uint64_t tPageDisplay::mHeldBytesOf(unsigned long page) const
+{
+    return DecodedBytes(pageImages[page].mGetPtr()) + DecodedBytes(fPrepared[page].mGetPtr());
 }
 
 bool tPageDisplay::mMakeRoomFor(unsigned long index, bool force)
@@ -229,15 +269,14 @@ bool tPageDisplay::mMakeRoomFor(unsigned long index, bool force)
     uint64_t nearer = 0;
     for (unsigned long i = 0; i < pageImages.size(); ++i)
         if (i != index && Distance(i, current) <= distance)
-            nearer += DecodedBytes(pageImages[i].mGetPtr());
+            nearer += mHeldBytesOf(i);
     if (!always && nearer + expected > budget)
     {
         fIdleAtPage = current;
         return false;
     }
     fIdleAtPage = -1;
-    mReleaseFartherThan(index,
-                        mHeldDecodedBytes() - DecodedBytes(pageImages[index].mGetPtr()) + expected);
+    mReleaseFartherThan(index, mHeldDecodedBytes() - mHeldBytesOf(index) + expected);
     return true;
 }
 
@@ -262,9 +301,10 @@ void tPageDisplay::mReleaseFartherThan(unsigned long index, uint64_t held)
     {
         if (held <= budget)
             break;
-        held -= DecodedBytes(pageImages[i].mGetPtr());
+        held -= mHeldBytesOf(i);
         pageImages[i].mSet(nullptr);
         pageCached[i] = false;
+        mForgetPrepared(i);
     }
 }
 
@@ -281,14 +321,21 @@ void tPageDisplay::mCachePage(unsigned long index)
     {
         pageImages[index] = image;
         pageCached[index] = true;
+        mForgetPrepared(index);
         const uint64_t size = DecodedBytes(image.mGetPtr());
         if (size > 0)
         {
             fDecodedSizes[index] = size;
-            fDecodedDimensions[index] = {image->mGetWidth(), image->mGetHeight()};
             fLargestDecoded = std::max(fLargestDecoded, size);
+            fKnownSizes[index] = {uint32_t(image->mGetWidth()), uint32_t(image->mGetHeight())};
+            fLastKnownSize = fKnownSizes[index];
         }
         mReleaseFartherThan(index, mHeldDecodedBytes());
+        // A page about to be shown is resampled at once for the size the
+        // layout will show it at; the bytes held count it.
+        if (!fWaitForPages && size > 0 && !stopCaching && Distance(index, currentPage) <= 3)
+            if (const float scale = mThreadFitScale(index); scale > 0)
+                mPrepareTexture(index, scale);
     }
     // The count is shared with the array's entry: changed under the mutex.
     image.mSet(nullptr);
@@ -401,6 +448,13 @@ void tPageDisplay::mScaledSize(unsigned long sourceWidth, unsigned long sourceHe
     height = static_cast<unsigned long>(double(sourceHeight) * scale + 0.5);
 }
 
+void tPageDisplay::mScaledSize(const tImage* image, float scale, unsigned long& width,
+                               unsigned long& height)
+{
+    mScaledSize(image != nullptr ? image->mGetWidth() : 0,
+                image != nullptr ? image->mGetHeight() : 0, scale, width, height);
+}
+
 void tPageDisplay::mForgetSlotsShowing(const tUIBitmapData* texture)
 {
     if (texture == nullptr)
@@ -443,7 +497,15 @@ void tPageDisplay::mClearAllImages()
     pageCached.clear();
     pages.clear();
     fDecodedSizes.clear();
-    fDecodedDimensions.clear();
+    for (tUIBitmapData* standIn : fStandIns)
+        delete standIn;
+    fStandIns.clear();
+    mDeleteRetired();
+    fKnownSizes.clear();
+    fPrepared.clear();
+    fPrepareAt.clear();
+    fPartnerHints.clear();
+    fLastKnownSize = {0, 0};
     fIdleAtPage = -1;
     requestedPage = -1;
     mutex.mUnlock();

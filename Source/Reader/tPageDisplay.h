@@ -4,6 +4,8 @@
 //   tPageDisplay.cpp            the page arrays and the caching thread
 //   tPageDisplayLayout.cpp      laying out the slots, fit scales, hot spots
 //   tPageDisplayTransition.cpp  the animated page turn, textures ahead of it
+//   tPageDisplayStandIns.cpp    pages shown without waiting: stand-ins, the
+//                               thread's resampling, a page texture a frame
 //   tPageDisplayProperties.cpp  the property table and the control's hooks
 //   tPageDisplayUnreadable.cpp  the place and picture of a page that does not decode
 
@@ -44,8 +46,21 @@ class tUIBitmapData;
 //
 // The thread picks a page and stores what it decoded under the mutex but
 // decodes without it, so the interface thread never waits a decode for the
-// lock; a page replaced meanwhile drops the result. Textures are made and
-// deleted on the interface thread only.
+// lock; a page replaced meanwhile drops the result, and a request for a page
+// that fell out of the pages kept (0 to 2, the last three, current ± 5) is
+// dropped before it starts. Textures are made and deleted on the interface
+// thread only.
+//
+// By default laying out and turning wait for the pages they show. A display
+// that does not wait (mSetWaitForPages(false), as the reader's) shows a page
+// whose texture is not ready by its stand-in, drawn at the page's fitted
+// size: its thumbnail, else nothing (the page's place stays empty). The
+// thread then also resamples the pages it decodes near the current one, and
+// any the interface asks for, to the size they are shown at (the bytes held
+// count these too); the interface thread makes at most one page texture a
+// frame, from such a resampled page, and lays the page out again with it,
+// so that the page replaces its stand-in in the frame after the thread
+// delivered it. The pages nearest the current one go first.
 //
 // The six slots, drawn in this order (centre pages last, over the sides):
 //
@@ -105,7 +120,7 @@ public:
         float x = 0.0f;
         float y = 0.0f;
         float scale = 1.0f;
-        tUIBitmapData* bitmap = nullptr; // one of pageTextures
+        tUIBitmapData* bitmap = nullptr; // one of pageTextures, or a page's stand-in
         // The bitmap's size times scale, taken when a turn starts.
         unsigned long width = 0;
         unsigned long height = 0;
@@ -116,6 +131,9 @@ public:
         float alpha = 255.0f;
         float targetX = 0.0f;
         float targetScale = 1.0f;
+        // The scale that draws the bitmap at its page's full fitted size: 1
+        // for a page texture, more for a stand-in.
+        float unitScale = 1.0f;
     };
 
     // Centre pages are drawn untinted; side pages take SideImageTint.
@@ -182,8 +200,16 @@ public:
     // Stops the caching thread, empties the slots and the four arrays and
     // forgets the layout.
     void mClearAllImages();
-    // The bytes of the decoded images held now (any thread).
+    // The bytes of the decoded images held now, resampled ones included
+    // (any thread).
     uint64_t mGetHeldDecodedBytes();
+
+    // Whether laying out and turning wait for the pages they show (true at
+    // construction); see the class comment.
+    void mSetWaitForPages(bool wait) { fWaitForPages = wait; }
+    bool mWaitsForPages() const { return fWaitForPages; }
+    // The slot draws its page's stand-in.
+    bool mShowsStandIn(eDisplayPage slot) const;
 
     // Shows page at once: nothing when it is already laid out, and nothing
     // (the layout stays) when it is past the end.
@@ -304,6 +330,10 @@ public:
     // Called when a turn ends and after a size change.
     tPageChangeFinishedCallback pageChangeFinishedCallback = nullptr;
     void* pageChangeFinishedUserData = nullptr;
+    // Called when the same pages are laid out again because a stand-in gave
+    // way to its page (their size may change within a pixel or so).
+    tPageChangeFinishedCallback standInReplacedCallback = nullptr;
+    void* standInReplacedUserData = nullptr;
 
 protected:
     // The decoded page for the cache: the page's own decode, its bytes read
@@ -312,6 +342,74 @@ protected:
     virtual tAutoPtr<tImage> mDecodePage(tComicBookPage& page);
 
 private:
+    // Pages 0 to 2, the last three and the eleven centred on the current one
+    // keep their images and textures; a chapter of six pages or fewer keeps
+    // all.
+    static constexpr long kKeptAtEachEnd = 3;
+    static constexpr long kKeptAroundCurrent = 5;
+
+    // What a slot draws for a page: the bitmap, the scale that draws it at
+    // the page's fitted size, and that size.
+    struct tSlotPicture
+    {
+        tUIBitmapData* fBitmap = nullptr;
+        float fUnitScale = 1.0f;
+        long fWidth = 0;
+        long fHeight = 0;
+    };
+    // Page's texture at scale, waiting for the page; without waiting, at the
+    // page's own fit, or its stand-in. Nothing for a page outside the chapter
+    // or one without an image.
+    tSlotPicture mSlotPicture(long page, float scale);
+    // Without waiting (tPageDisplayStandIns.cpp).
+    tSlotPicture mPictureNow(long page);
+    // With the mutex held: page's full size as far as it is known (its image,
+    // the size it decoded to before) or guessed (its thumbnail's shape at the
+    // height of a page decoded before; else a page of 2 by 3). Without
+    // fromThumbnail (a partner) only what is known: 0 by 0 when nothing is.
+    void mPageSizeNow(unsigned long page, bool fromThumbnail, unsigned long& width,
+                      unsigned long& height) const;
+    // page's fit scale from those sizes, with its partner's; names the
+    // partner for the caching thread.
+    float mFitScaleNow(long page);
+    // With the mutex held: width and height with partner's beside them.
+    void mAddPartnerSize(long partner, unsigned long& width, unsigned long& height) const;
+    // With the mutex held, page cached: its fit scale for the caching
+    // thread; 0 while the layout has not said how pages are fitted.
+    float mThreadFitScale(unsigned long page) const;
+    // With the mutex held: the stand-in of page, made when missing.
+    tUIBitmapData* mStandInTexture(unsigned long page, unsigned long width, unsigned long height);
+    // Whether a page texture may still be made in this frame, and that one
+    // was made.
+    bool mMayMakeTexture() const;
+    void mMadeTexture();
+    // The frame under way: the main loop's frame count, else this display's
+    // update passes.
+    long long mFrameNow() const;
+    // With the mutex held: the texture of page from its resampled image,
+    // which goes. Lets the mutex go.
+    tUIBitmapData* mUploadPrepared(unsigned long page);
+    // With the mutex held: resamples the cached image of index to scale for
+    // its texture, letting the mutex go meanwhile.
+    void mPrepareTexture(unsigned long index, float scale);
+    // With the mutex held: the nearest page whose resampled image is asked
+    // for, or -1.
+    long mNextToPrepare() const;
+    // A slot shows a stand-in whose page can now be shown as itself.
+    bool mStandInReplaceable();
+    bool mShowsAnyStandIn() const;
+    // The caching thread has fetched page.
+    bool mIsCachedNow(long page);
+    // Whether page is among those kept: 0 to 2, the last three, current ± 5.
+    bool mIsKept(long page) const;
+    // Drops what the thread resampled and the stand-ins of page (mutex held).
+    void mForgetPrepared(unsigned long page);
+    void mDeleteStandIn(unsigned long page);
+    // A texture that goes: at once, or, while a slot draws it (a turn runs
+    // on), when the slots are next laid out.
+    void mRetire(tUIBitmapData* texture);
+    void mDeleteRetired();
+
     // With the mutex held: the nearest page worth caching now, or -1.
     long mNextCandidate();
     // The caching thread, between passes that found nothing to do: waits
@@ -327,7 +425,9 @@ private:
     // Releases the images of pages farther from current than index, farthest
     // first, while held (less what they free) passes the budget.
     void mReleaseFartherThan(unsigned long index, uint64_t held);
+    // The images held and what the thread resampled from them.
     uint64_t mHeldDecodedBytes() const;
+    uint64_t mHeldBytesOf(unsigned long page) const;
     // Waits until page is cached: true with the mutex held, false (mutex let
     // go) when it does not come.
     bool mWaitForPage(unsigned long page);
@@ -338,6 +438,9 @@ private:
     // scale (rounded); 0 by 0 for an empty one.
     static void mScaledSize(unsigned long sourceWidth, unsigned long sourceHeight, float scale,
                             unsigned long& width, unsigned long& height);
+    // The same for image; 0 by 0 without one.
+    static void mScaledSize(const tImage* image, float scale, unsigned long& width,
+                            unsigned long& height);
     // With the mutex held: the page is cached and its decode gave no image.
     bool mIsUnreadable(unsigned long page) const;
     // With the mutex held and page cached: an unreadable page first waits
@@ -346,7 +449,7 @@ private:
     bool mWaitForPlace(unsigned long page);
     // With the mutex held and page cached: what its texture is made from at
     // scale 1: its image's size, an unreadable page's place; else 0 by 0.
-    void mSourceSize(unsigned long page, unsigned long& width, unsigned long& height);
+    void mSourceSize(unsigned long page, unsigned long& width, unsigned long& height) const;
     // The unreadable-page picture at width by height as a texture; null when
     // none is made. Without the mutex.
     static tUIBitmapData* mMakeUnreadableTexture(unsigned long width, unsigned long height);
@@ -393,9 +496,8 @@ private:
     void mLeftButtonDownHandler(void* sender, tUIMouseEventArgs* args);
     void mLeftButtonUpHandler(void* sender, tUIMouseEventArgs* args);
 
-    // Per page: the decoded size once known, in bytes and as width by height.
+    // Per page: the decoded size once known.
     std::vector<uint64_t> fDecodedSizes;
-    std::vector<std::pair<unsigned long, unsigned long>> fDecodedDimensions;
     uint64_t fLargestDecoded = 0;
     // The budget held the next candidate back while this was the current page.
     long fIdleAtPage = -1;
@@ -409,4 +511,27 @@ private:
     // The frame trace was told that the textures ahead of this layout are all
     // there ("ahead").
     bool fAheadTraced = false;
+
+    // Without waiting (under the mutex, as the page arrays): per page, its
+    // stand-in (owned), its full size once decoded, its image resampled by
+    // the thread for its texture, the scale the interface asked that for (0
+    // none), and its partner as the layout last named it (-2 unknown).
+    bool fWaitForPages = true;
+    // mDeviceChanged is under way: every texture goes.
+    bool fDeviceGone = false;
+    std::vector<tUIBitmapData*> fStandIns;
+    std::vector<tUIBitmapData*> fRetired;
+    std::vector<std::pair<uint32_t, uint32_t>> fKnownSizes;
+    std::vector<tAutoPtr<tImage>> fPrepared;
+    std::vector<float> fPrepareAt;
+    std::vector<long> fPartnerHints;
+    // The last page size decoded, for the guesses.
+    std::pair<uint32_t, uint32_t> fLastKnownSize{0, 0};
+    // How the layout fits pages: maxPageWidth and the actual height.
+    unsigned long fFitWidth = 0;
+    unsigned long fFitHeight = 0;
+    // The frame a page texture was last made in (mFrameNow), and the
+    // display's update passes.
+    long long fTextureFrame = -1;
+    long long fUpdatePasses = 0;
 };

@@ -10,16 +10,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-namespace
-{
-
-// Pages 0 to 2, the last three and the eleven centred on the current one
-// keep their images and textures; a chapter of six pages or fewer keeps all.
-constexpr long kKeptAtEachEnd = 3;
-constexpr long kKeptAroundCurrent = 5;
-
-} // namespace
-
 long tPageDisplay::mPageCount()
 {
     mutex.mLock();
@@ -46,6 +36,8 @@ float tPageDisplay::mCalculateScaleValues(unsigned long width, unsigned long hei
 
 float tPageDisplay::mCalculatePageImageScale(long page)
 {
+    if (!fWaitForPages)
+        return mFitScaleNow(page);
     unsigned long width = 0, height = 0;
     if (page >= 0)
         mGetPageBitmapDimensions(static_cast<unsigned long>(page), width, height);
@@ -111,6 +103,8 @@ void tPageDisplay::mSetCurrentPage(unsigned long page)
             pageTextures[size_t(i)] = nullptr;
             pageCached[size_t(i)] = false;
             pageImages[size_t(i)].mSet(nullptr);
+            mForgetPrepared(static_cast<unsigned long>(i));
+            mDeleteStandIn(static_cast<unsigned long>(i));
         }
     mutex.mUnlock();
 
@@ -118,6 +112,9 @@ void tPageDisplay::mSetCurrentPage(unsigned long page)
     mDropTurn();
     for (tDisplayInfo& slot : displaySlots)
         slot = tDisplayInfo();
+    mutex.mLock();
+    mDeleteRetired();
+    mutex.mUnlock();
     // The last arranged size: a layout asked for from inside an arrangement
     // must not arrange again, and a new size lays the page out anew.
     const tUISize size = mGetActualSize(false);
@@ -126,6 +123,13 @@ void tPageDisplay::mSetCurrentPage(unsigned long page)
     if (maxPageHeight == 0)
         maxPageHeight = static_cast<unsigned long>(size.fHeight);
 
+    if (!fWaitForPages)
+    {
+        mutex.mLock();
+        fFitWidth = maxPageWidth;
+        fFitHeight = static_cast<unsigned long>(std::max(0L, long(size.fHeight)));
+        mutex.mUnlock();
+    }
     const float scale = mCalculatePageImageScale(current);
     long pairWidth = 0, pairHeight = 0;
     for (long i = 0; i < (twoPageView ? 2 : 1); ++i)
@@ -133,15 +137,15 @@ void tPageDisplay::mSetCurrentPage(unsigned long page)
         const long shown = reversedOrder != 0 ? current - i : current + i;
         if (shown < 0)
             continue;
-        tUIBitmapData* texture = mGetPageBitmapData(static_cast<unsigned long>(shown), scale);
-        if (texture == nullptr)
+        const tSlotPicture picture = mSlotPicture(shown, scale);
+        if (picture.fBitmap == nullptr)
             continue;
-        texture->fTintColor = kResetTintColor;
+        picture.fBitmap->fTintColor = kResetTintColor;
         tDisplayInfo& slot = displaySlots[kCenterPage + i];
-        slot.bitmap = texture;
-        slot.scale = 1.0f;
-        pairWidth += long(texture->mGetWidth());
-        pairHeight = std::max(pairHeight, long(texture->mGetHeight()));
+        slot.bitmap = picture.fBitmap;
+        slot.scale = slot.unitScale = picture.fUnitScale;
+        pairWidth += picture.fWidth;
+        pairHeight = std::max(pairHeight, picture.fHeight);
     }
     long centerX = 0, centerY = 0;
     mCalculateCenterPosition(pairWidth, pairHeight, centerX, centerY);
@@ -151,8 +155,9 @@ void tPageDisplay::mSetCurrentPage(unsigned long page)
         tDisplayInfo& slot = displaySlots[i];
         if (slot.bitmap == nullptr)
             continue;
-        const long width = long(float(slot.bitmap->mGetWidth()) * slot.scale);
-        const long height = long(float(slot.bitmap->mGetHeight()) * slot.scale);
+        // Rounded: a stand-in's scale gives its page's size within a fraction.
+        const long width = long(float(slot.bitmap->mGetWidth()) * slot.scale + 0.5f);
+        const long height = long(float(slot.bitmap->mGetHeight()) * slot.scale + 0.5f);
         slot.x = slot.targetX = float(centerX + placed);
         slot.y = mCalculateCenteredTop(height);
         placed += width;
@@ -177,18 +182,34 @@ void tPageDisplay::mSetCurrentPage(unsigned long page)
 
 void tPageDisplay::mPlaceSidePage(eDisplayPage slot, long page, long width, long height)
 {
-    tUIBitmapData* texture =
-        mGetPageBitmapData(static_cast<unsigned long>(page), mCalculatePageImageScale(page));
-    if (texture == nullptr)
+    const tSlotPicture picture = mSlotPicture(page, mCalculatePageImageScale(page));
+    if (picture.fBitmap == nullptr)
         return;
-    texture->fTintColor = sideImageTint;
-    const long shownWidth = long(float(texture->mGetWidth()) * sideImageScale);
+    picture.fBitmap->fTintColor = sideImageTint;
+    const long shownWidth = long(float(picture.fWidth) * sideImageScale);
     // Only visibleSideImagePixels of it show at its edge; x in control
     // coordinates, wherever the control sits in its parent.
     const long x = slot == kLeftSidePage ? long(visibleSideImagePixels) - shownWidth
                                          : width - long(visibleSideImagePixels);
-    const long y = long(float(height) - float(texture->mGetHeight()) * sideImageScale) / 2;
-    displaySlots[slot].mSet(x, x, y, sideImageScale, texture);
+    const long y = long(float(height) - float(picture.fHeight) * sideImageScale) / 2;
+    displaySlots[slot].mSet(x, x, y, sideImageScale * picture.fUnitScale, picture.fBitmap);
+    displaySlots[slot].unitScale = picture.fUnitScale;
+}
+
+tPageDisplay::tSlotPicture tPageDisplay::mSlotPicture(long page, float scale)
+{
+    if (!fWaitForPages)
+        return mPictureNow(page);
+    tSlotPicture picture;
+    if (page < 0)
+        return picture;
+    picture.fBitmap = mGetPageBitmapData(static_cast<unsigned long>(page), scale);
+    if (picture.fBitmap != nullptr)
+    {
+        picture.fWidth = long(picture.fBitmap->mGetWidth());
+        picture.fHeight = long(picture.fBitmap->mGetHeight());
+    }
+    return picture;
 }
 
 void tPageDisplay::mResetCurrentPage()
@@ -277,7 +298,8 @@ tHotSpot* tPageDisplay::mGetHotSpotAtScreenPoint(tUIPoint& point)
         page = mPartnerOf(current);
     tComicBookPage* const object = pageObject(page);
     unsigned long width = 0, height = 0;
-    if (object == nullptr ||
+    // A page shown by its stand-in has no hot spots yet.
+    if (object == nullptr || (!fWaitForPages && !mIsCachedNow(page)) ||
         !mGetPageBitmapDimensions(static_cast<unsigned long>(page), width, height))
         return nullptr;
     // The point on the page's full image; the rect holds it, so it is not empty.
@@ -293,6 +315,8 @@ tPageDisplay::eAhead tPageDisplay::mTextureAhead(long page, bool make)
     const long partner = mPartnerOf(page);
     mutex.mLock();
     const long n = long(pages.size());
+    if (page >= 0 && page < n)
+        fPartnerHints[size_t(page)] = partner >= 0 && partner < n ? partner : -1;
     const bool hasPartner = partner >= 0 && partner < n;
     if (page < 0 || page >= n || !pageCached[size_t(page)] ||
         (hasPartner && !pageCached[size_t(partner)]))
@@ -340,12 +364,45 @@ tPageDisplay::eAhead tPageDisplay::mTextureAhead(long page, bool make)
         mutex.mUnlock();
         return kAheadWaiting;
     }
+    if (!fWaitForPages && mIsUnreadable(static_cast<unsigned long>(page)))
+    {
+        // Its picture, one texture a frame as the uploads.
+        if (!mMayMakeTexture())
+        {
+            mutex.mUnlock();
+            return kAheadWaiting;
+        }
+        mTextureAtScale(static_cast<unsigned long>(page), scale);
+        mMadeTexture();
+        return kAheadMade;
+    }
+    if (!fWaitForPages)
+    {
+        // Only from what the thread resampled: the interface resamples nothing.
+        const tImage* prepared = fPrepared[size_t(page)].mGetPtr();
+        if (prepared == nullptr || prepared->mGetWidth() != wantedWidth ||
+            prepared->mGetHeight() != wantedHeight || !mMayMakeTexture())
+        {
+            if (prepared == nullptr || prepared->mGetWidth() != wantedWidth ||
+                prepared->mGetHeight() != wantedHeight)
+            {
+                fPrepareAt[size_t(page)] = scale;
+                mWakeCachingThread();
+            }
+            mutex.mUnlock();
+            return kAheadWaiting;
+        }
+        mUploadPrepared(static_cast<unsigned long>(page));
+        return kAheadMade;
+    }
     mTextureAtScale(static_cast<unsigned long>(page), scale);
     return kAheadMade;
 }
 
 void tPageDisplay::mUpdateRegistration(bool aheadMissing)
 {
+    // Stand-ins wait for their pages as textures ahead do.
+    aheadMissing = aheadMissing || mShowsAnyStandIn();
     // Once per layout: every texture the next turn either way needs is there.
     if (!aheadMissing && layoutValid && !mTurnRuns() && !fAheadTraced)
     {

@@ -171,22 +171,34 @@ void tPageDisplay::mOnPropertyChanged(const tUIProperty* property)
 
 void tPageDisplay::mDeviceChanged()
 {
+    // The textures belong to the device that went: stand-ins too.
+    mutex.mLock();
+    for (unsigned long page = 0; page < fStandIns.size(); ++page)
+        mDeleteStandIn(page);
+    mutex.mUnlock();
+    fDeviceGone = true;
     mSizeChangedHandler(this, nullptr);
+    fDeviceGone = false;
     tUIControl::mDeviceChanged();
 }
 
 void tPageDisplay::mSizeChangedHandler(void*, tUINotifyEventArgs*)
 {
     // The decoded images do not depend on the size: only the textures go, so
-    // that dragging a window edge does not decode every page again.
+    // that dragging a window edge does not decode every page again. Without
+    // waiting they stay, drawn at the new size until the thread has resampled
+    // their pages for it.
     for (tDisplayInfo& slot : displaySlots)
         slot.bitmap = nullptr;
     mutex.mLock();
-    for (tUIBitmapData*& texture : pageTextures)
-    {
-        delete texture;
-        texture = nullptr;
-    }
+    if (fWaitForPages || fDeviceGone)
+        for (tUIBitmapData*& texture : pageTextures)
+        {
+            delete texture;
+            texture = nullptr;
+        }
+    for (unsigned long page = 0; page < fPrepared.size(); ++page)
+        mForgetPrepared(page);
     mutex.mUnlock();
     layoutValid = false;
     mDropTurn();

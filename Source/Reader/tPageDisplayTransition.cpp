@@ -71,6 +71,26 @@ unsigned long Scaled(long size, float scale)
     return product > 0 ? static_cast<unsigned long>(product) : 0;
 }
 
+// The size the slot's page has at full size: its texture's, or what its
+// stand-in is drawn at in the page's place (rounded: its scale gives the
+// page's size within a fraction).
+long FullSize(long textureSize, float unitScale)
+{
+    if (unitScale == 1.0f)
+        return textureSize;
+    return std::max(0L, std::lround(double(textureSize) * double(unitScale)));
+}
+
+long FullWidth(const tPageDisplay::tDisplayInfo& slot)
+{
+    return FullSize(TextureWidth(slot), slot.unitScale);
+}
+
+long FullHeight(const tPageDisplay::tDisplayInfo& slot)
+{
+    return FullSize(TextureHeight(slot), slot.unitScale);
+}
+
 // A rate times the step's time; a rate that is not a number moves nothing.
 double Finite(double value)
 {
@@ -190,15 +210,14 @@ void tPageDisplay::mSetupPageTransition(long turnDirection, ePageFormatType mode
     const long n = mPageCount();
     const bool reversed = reversedOrder != 0;
     const bool forward = turnDirection == 1;
-    const auto fetch = [&](long page) -> tUIBitmapData*
+    const auto fetch = [&](long page) -> tSlotPicture
     {
         if (page < 0 || page >= n)
-            return nullptr;
-        tUIBitmapData* texture =
-            mGetPageBitmapData(static_cast<unsigned long>(page), mCalculatePageImageScale(page));
-        if (texture != nullptr)
-            texture->fTintColor = sideImageTint;
-        return texture;
+            return tSlotPicture();
+        const tSlotPicture picture = mSlotPicture(page, mCalculatePageImageScale(page));
+        if (picture.fBitmap != nullptr)
+            picture.fBitmap->fTintColor = sideImageTint;
+        return picture;
     };
 
     // A turn that ends on a pair brings the pair's second page in beside the
@@ -210,10 +229,12 @@ void tPageDisplay::mSetupPageTransition(long turnDirection, ePageFormatType mode
             second = reversed ? current + 2 : current + (twoPageView ? 3 : 2);
         else
             second = !reversed ? current - 2 : current - (twoPageView ? 3 : 2);
-        if (tUIBitmapData* texture = fetch(second))
+        if (const tSlotPicture picture = fetch(second); picture.fBitmap != nullptr)
         {
-            displaySlots[kIncomingPartnerPage].bitmap = texture;
-            displaySlots[kIncomingPartnerPage].scale = sideImageScale;
+            tDisplayInfo& partner = displaySlots[kIncomingPartnerPage];
+            partner.bitmap = picture.fBitmap;
+            partner.unitScale = picture.fUnitScale;
+            partner.scale = sideImageScale * picture.fUnitScale;
         }
     }
 
@@ -236,18 +257,20 @@ void tPageDisplay::mSetupPageTransition(long turnDirection, ePageFormatType mode
 
     // The page that becomes the new side page enters from beyond the edge
     // the pages move away from. x in control coordinates, as the side pages'.
-    if (tUIBitmapData* texture = fetch(mCalculateNextSidePage(kind)))
+    if (const tSlotPicture picture = fetch(mCalculateNextSidePage(kind));
+        picture.fBitmap != nullptr)
     {
         tDisplayInfo& next = displaySlots[kNextSidePage];
-        const long shownWidth = long(Scaled(long(texture->mGetWidth()), sideImageScale));
-        const long shownHeight = long(Scaled(long(texture->mGetHeight()), sideImageScale));
+        const long shownWidth = long(Scaled(picture.fWidth, sideImageScale));
+        const long shownHeight = long(Scaled(picture.fHeight, sideImageScale));
         const long width = mGetActualWidth(false);
         const long visible = long(visibleSideImagePixels);
         const long targetX = rightToLeft ? width - visible : visible - shownWidth;
         const long x = rightToLeft ? targetX + shownWidth : targetX - shownWidth;
-        next.mSet(targetX, x, 0, sideImageScale, texture);
+        next.mSet(targetX, x, 0, sideImageScale * picture.fUnitScale, picture.fBitmap);
+        next.unitScale = picture.fUnitScale;
         next.y = mCalculateCenteredTop(shownHeight);
-        next.targetScale = sideImageScale;
+        next.targetScale = next.scale;
         next.width = static_cast<unsigned long>(shownWidth);
         next.height = static_cast<unsigned long>(shownHeight);
     }
@@ -272,13 +295,13 @@ void tPageDisplay::mSetupScalesAndCentre(long incoming, long staying, long& cent
     displaySlots[staying].targetScale = displaySlots[staying].scale;
     for (long i : {kCenterPage, kCenterPartnerPage})
         displaySlots[i].targetScale = sideImageScale * displaySlots[i].scale;
-    long width = TextureWidth(in), height = TextureHeight(in);
-    in.targetScale = 1.0f;
+    long width = FullWidth(in), height = FullHeight(in);
+    in.targetScale = in.unitScale;
     if (partner.bitmap != nullptr)
     {
-        width += TextureWidth(partner);
-        height = std::max(height, TextureHeight(partner));
-        partner.targetScale = 1.0f;
+        width += FullWidth(partner);
+        height = std::max(height, FullHeight(partner));
+        partner.targetScale = partner.unitScale;
     }
     long centerY = 0;
     mCalculateCenterPosition(width, height, centerX, centerY);
@@ -298,9 +321,9 @@ void tPageDisplay::mSetupRightToLeftPageTransition()
     left.targetX = -float(left.width);
     if (partner.bitmap != nullptr)
     {
-        partner.x = right.x + float(TextureWidth(right));
+        partner.x = right.x + float(FullWidth(right));
         partner.y = float((mGetActualHeight(false) - long(partner.height)) / 2);
-        partner.targetX = float(centerX + TextureWidth(right));
+        partner.targetX = float(centerX + FullWidth(right));
     }
 
     // The old centre pages end as the new left side page(s).
@@ -326,7 +349,7 @@ void tPageDisplay::mSetupLeftToRightPageTransition()
     tDisplayInfo& centerPartner = displaySlots[kCenterPartnerPage];
     long centerX = 0;
     mSetupScalesAndCentre(kLeftSidePage, kRightSidePage, centerX);
-    left.targetX = float(centerX + TextureWidth(partner));
+    left.targetX = float(centerX + FullWidth(partner));
     // The right side page leaves at the right edge.
     const long actualWidth = mGetActualWidth(false);
     right.targetX = float(actualWidth);
@@ -570,9 +593,25 @@ std::vector<long> tPageDisplay::mPagesAhead()
 void tPageDisplay::mOnUpdate(double now)
 {
     tUIControl::mOnUpdate(now);
+    // A frame ends with this pass: the next may make a page texture again.
+    struct tPassEnd
+    {
+        long long& fPasses;
+        ~tPassEnd() { ++fPasses; }
+    } passEnd{fUpdatePasses};
     if (mTurnRuns())
     {
         mUpdatePageTransition(now);
+        return;
+    }
+    // A page that came for a stand-in on screen is shown first: laid out
+    // again, at most one page texture made.
+    if (!fWaitForPages && mStandInReplaceable())
+    {
+        layoutValid = false;
+        mSetCurrentPage(static_cast<unsigned long>(long(currentPage)));
+        if (standInReplacedCallback != nullptr)
+            standInReplacedCallback(this, standInReplacedUserData);
         return;
     }
     if (fHoldAheadOneFrame)

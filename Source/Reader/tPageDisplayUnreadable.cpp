@@ -26,7 +26,8 @@ bool tPageDisplay::mWaitForPlace(unsigned long page)
     return mWaitForPage(page);
 }
 
-void tPageDisplay::mSourceSize(unsigned long page, unsigned long& width, unsigned long& height)
+void tPageDisplay::mSourceSize(unsigned long page, unsigned long& width,
+                               unsigned long& height) const
 {
     width = height = 0;
     if (page >= pages.size())
@@ -40,13 +41,13 @@ void tPageDisplay::mSourceSize(unsigned long page, unsigned long& width, unsigne
     if (!mIsUnreadable(page))
         return;
     // The nearest page whose size is known, the one before first.
-    const unsigned long n = static_cast<unsigned long>(fDecodedDimensions.size());
+    const unsigned long n = static_cast<unsigned long>(fKnownSizes.size());
     for (unsigned long distance = 1; distance < n; ++distance)
         for (const long other : {long(page) - long(distance), long(page) + long(distance)})
         {
             if (other < 0 || static_cast<unsigned long>(other) >= n)
                 continue;
-            const auto& [knownWidth, knownHeight] = fDecodedDimensions[size_t(other)];
+            const auto& [knownWidth, knownHeight] = fKnownSizes[size_t(other)];
             if (knownWidth > 0 && knownHeight > 0)
             {
                 width = knownWidth;

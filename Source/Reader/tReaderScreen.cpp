@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 using namespace ReaderScreen;
@@ -204,9 +205,13 @@ void tReaderScreen::mLoadReaderPage(tUIXmlSerializer& serializer)
     fPageDisplay = Find<tPageDisplay>(layout, "PageDisplay");
     if (fPageDisplay != nullptr)
     {
+        // A turn shows what is there and never waits for a page.
+        fPageDisplay->mSetWaitForPages(false);
         mShowSidePages(UserTruth("ShowSidePages", true));
         fPageDisplay->pageChangeFinishedCallback = &tReaderScreen::mOnFinishedPageChange;
         fPageDisplay->pageChangeFinishedUserData = this;
+        fPageDisplay->standInReplacedCallback = &tReaderScreen::mOnStandInReplaced;
+        fPageDisplay->standInReplacedUserData = this;
         fPageDisplay->pageNotCachedCallback = &tReaderScreen::mOnPageNotCached;
         fPageDisplay->pageNotCachedUserData = this;
         fPageDisplay->partnerPageCallback = &tReaderScreen::gHandleGetPartnerPage;
@@ -344,6 +349,12 @@ void tReaderScreen::mProcessGameLoop(tGameLoopParams* params)
         return;
     }
     mTakeDialogPath();
+    if (fPendingTurns != 0)
+    {
+        const long turns = fPendingTurns;
+        fPendingTurns = 0;
+        mHandlePageTurns(turns > 0, std::labs(turns));
+    }
     // A turn the display dropped without ending it (its pages cleared) still
     // ends the page change, so that the wheel and the arrows come back.
     if (fAnimatedTurnRuns && fPageDisplay != nullptr && fPageDisplay->transition == 0)
@@ -390,10 +401,20 @@ void tReaderScreen::mTraceCenterPages()
     // The frame about to be shown has these: its swap carries the mark, with
     // the two pages ("centre=first,second", -1 for none) and the bytes the
     // chapter's pages (encoded), the display (decoded) and the page
-    // thumbnails hold ("held=encoded,decoded,thumbnails").
+    // thumbnails hold ("held=encoded,decoded,thumbnails"); "standin" when a
+    // stand-in draws one of them, and "full" with the first frame after that
+    // in which they are drawn by themselves.
+    const bool standIn =
+        shown.first >= 0 && (fPageDisplay->mShowsStandIn(tPageDisplay::kCenterPage) ||
+                             fPageDisplay->mShowsStandIn(tPageDisplay::kCenterPartnerPage));
+    if (shown == fTracedCenter && shown.first >= 0 && fTracedStandIn && !standIn)
+        tFrameTrace::mMark("full");
+    fTracedStandIn = standIn;
     if (shown != fTracedCenter && shown.first >= 0)
     {
         tFrameTrace::mMark("pages");
+        if (standIn)
+            tFrameTrace::mMark("standin");
         uint64_t encoded = 0;
         uint64_t thumbnails = 0;
         if (const tComicBookChapter* chapter = mGetCurrentChapterObject())

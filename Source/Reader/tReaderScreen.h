@@ -18,6 +18,7 @@
 #include "MathAndNumbers/rect2D.h"
 #include "MemoryAndData/tAutoPtr.h"
 #include "Source/ComicBook/tBookReader.h"
+#include "Source/Reader/tReaderPaging.h"
 #include "Source/Reader/tReaderShelf.h"
 #include "Source/Spine/tKvdScreen.h"
 #include "StringsAndText/tString.h"
@@ -146,11 +147,24 @@ public:
     long mGetPartnerPage(long page);
     static long gHandleGetPartnerPage(void* screen, long page);
     bool mSetCurrentPage(unsigned long page, long direction);
+    // How page shows when turned to without the animation: moved to its
+    // pair's anchor, in the view its format asks for (count 1 or 2, forced
+    // for a single page or a spread half), with its partner when it has one.
+    struct tShownPages
+    {
+        unsigned long fPage = 0;
+        long fCount = 1;
+        bool fForced = false;
+        bool fPair = false;
+    };
+    tShownPages mShownPages(tComicBookChapter& chapter, unsigned long page);
     // The display's animated turn toward page, ending on a pair or one page;
     // false when the display could not start it.
     bool mStartAnimatedTurn(unsigned long page, long direction, bool pair);
     void mOnFinishedPageChange();
     static void mOnFinishedPageChange(tUIControl* display, void* screen);
+    // The arrows follow the pages when a stand-in gives way to its page.
+    static void mOnStandInReplaced(tUIControl* display, void* screen);
     static void mOnPageNotCached(void* screen);
     void mRepositionArrowButtons();
     void mSetNumOfPagesButton(unsigned long count, bool forced);
@@ -161,6 +175,10 @@ public:
     // Navigation and input (tReaderScreenNavigation.cpp).
     static unsigned long mGetButtonValue(const tString& name);
     void mHandlePageTurn(bool forward, bool step);
+    // Count turns by a page or pair at once: the page count turns without
+    // the animation would end on, shown in one layout.
+    void mHandlePageTurns(bool forward, long count);
+    tReaderPaging::tTurnState mTurnState(tComicBookChapter& chapter);
     bool mHandlePanelTurn(bool forward, bool step);
     bool mGetCurrentPanelRect(rect2D<long>& rect);
     bool mHandleTopRightButtons(unsigned long value);
@@ -395,4 +413,11 @@ private:
     // focused control, then as a keyboard listener), and it turns once.
     const void* fLastKeyTaken = nullptr;
     long fLastKeyFrame = -1;
+    // Turn keys: the frame the last one turned in, and those that came after
+    // it in that frame (forward ones +1, back ones -1), for the end of the
+    // frame to turn by.
+    long fTurnKeyFrame = -1;
+    long fPendingTurns = 0;
+    // The centre pages last marked were drawn by stand-ins.
+    bool fTracedStandIn = false;
 };

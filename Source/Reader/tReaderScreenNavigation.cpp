@@ -212,7 +212,16 @@ void tReaderScreen::mKeyDownEventHandler(void*, tUIKeyEventArgs* args)
             return;
         const bool towardsLeft =
             key->fValue == kEngineKeyBackSpace || key->fValue == kEngineKeyArrowLeft;
-        mHandlePageTurn(towardsLeft ? fPageDirection == 1 : fPageDirection == 0, true);
+        const bool forward = towardsLeft ? fPageDirection == 1 : fPageDirection == 0;
+        // The first turn key of a frame turns at once; those after it in the
+        // same frame are counted, and the frame's end turns by their count.
+        if (frame == fTurnKeyFrame)
+            fPendingTurns += forward ? 1 : -1;
+        else
+        {
+            fTurnKeyFrame = frame;
+            mHandlePageTurn(forward, true);
+        }
         take();
         return;
     }
@@ -285,16 +294,7 @@ void tReaderScreen::mHandlePageTurn(bool forward, bool step)
     tComicBookChapter* chapter = mGetCurrentChapterObject();
     if (chapter == nullptr)
         return;
-    tReaderPaging::tTurnState state;
-    state.fCurrentPage = fCurrentPage;
-    state.fCurrentChapter = fCurrentChapter;
-    state.fChapterCount = long(fBook->mGetChapterCount());
-    state.fPageCount = long(chapter->mGetNumberOfPages());
-    state.fPagesMode = fPagesMode;
-    state.fPageDirection = fPageDirection;
-    mGetPagesInCenter(state.fCenter);
-    state.fShownCenterPages = mGetActualNumberOfDisplayedCenterPages();
-    state.fPartnerOf = [this](long page) { return mGetPartnerPage(page); };
+    const tReaderPaging::tTurnState state = mTurnState(*chapter);
     const tReaderPaging::tTurnPlan plan = tReaderPaging::mPlanTurn(state, forward, step);
     switch (plan.fKind)
     {
@@ -314,6 +314,59 @@ void tReaderScreen::mHandlePageTurn(bool forward, bool step)
     default:
         break;
     }
+}
+
+tReaderPaging::tTurnState tReaderScreen::mTurnState(tComicBookChapter& chapter)
+{
+    tReaderPaging::tTurnState state;
+    state.fCurrentPage = fCurrentPage;
+    state.fCurrentChapter = fCurrentChapter;
+    state.fChapterCount = long(fBook->mGetChapterCount());
+    state.fPageCount = long(chapter.mGetNumberOfPages());
+    state.fPagesMode = fPagesMode;
+    state.fPageDirection = fPageDirection;
+    mGetPagesInCenter(state.fCenter);
+    state.fShownCenterPages = mGetActualNumberOfDisplayedCenterPages();
+    state.fPartnerOf = [this](long page) { return mGetPartnerPage(page); };
+    return state;
+}
+
+void tReaderScreen::mHandlePageTurns(bool forward, long count)
+{
+    if (fPageDisplay != nullptr)
+        fPageDisplay->mFinishAnimatingPageTransition();
+    tComicBookChapter* chapter = mGetCurrentChapterObject();
+    // Panel by panel a turn may stay on the page: the turns go one by one.
+    if (count == 1 || fPanelZoomActive || chapter == nullptr || fPageDisplay == nullptr)
+    {
+        for (long i = 0; i < count; ++i)
+            mHandlePageTurn(forward, true);
+        return;
+    }
+    // Where the turns end, each from where the one before it would show the
+    // pages. The count stops at a turn that would change the chapter or go
+    // nowhere: that one is made as a key alone would make it, and those after
+    // it are dropped.
+    tReaderPaging::tTurnState state = mTurnState(*chapter);
+    long page = -1;
+    long turned = 0;
+    for (; turned < count; ++turned)
+    {
+        const tReaderPaging::tTurnPlan plan = tReaderPaging::mPlanTurn(state, forward, true);
+        if (plan.fKind != tReaderPaging::tTurnPlan::kShowPage)
+            break;
+        const tShownPages at = mShownPages(*chapter, static_cast<unsigned long>(plan.fPage));
+        page = long(at.fPage);
+        state.fCurrentPage = page;
+        state.fCenter = {page, -1};
+        if (at.fPair)
+            state.fCenter.second = fPageDirection == 0 ? page + 1 : page - 1;
+        state.fShownCenterPages = at.fPair ? 2 : 1;
+    }
+    if (page >= 0)
+        mSetCurrentPage(static_cast<unsigned long>(page), 0);
+    if (turned < count)
+        mHandlePageTurn(forward, true);
 }
 
 bool tReaderScreen::mHandlePanelTurn(bool forward, bool step)

@@ -57,44 +57,55 @@ bool tReaderScreen::mSetCurrentPage(unsigned long page, long direction)
     const tComicBookPage* shown = chapter->mGetPage(page);
     if (shown == nullptr)
         return true;
-    const ePageFormatType format = shown->mGetFormat();
-    const bool forced = format == kPageFormatSingle || format == kPageFormatSpreadHalf;
-    const long count = format == kPageFormatSingle       ? 1
-                       : format == kPageFormatSpreadHalf ? 2
-                                                         : fPagesMode;
+    const tShownPages at = mShownPages(*chapter, page);
     if (direction != 0 && UserInt(kReaderPageEffectKey, 1) != 0 &&
-        mStartAnimatedTurn(page, direction, count > 1 && mGetPartnerPage(long(page)) >= 0))
+        mStartAnimatedTurn(page, direction, at.fCount > 1 && mGetPartnerPage(long(page)) >= 0))
     {
-        mSetNumOfPagesButton(static_cast<unsigned long>(count), forced);
+        mSetNumOfPagesButton(static_cast<unsigned long>(at.fCount), at.fForced);
         return true;
     }
-    // Without the animation a turn ends at once as an animated one would: on
-    // the pair's anchor and in the view the page's format asks for. Keeping
-    // the old view would show a spread reached in one-page view as one page.
-    // A pair is shown from its anchor: the lower page left to right, the
-    // higher right to left.
-    if (count > 1)
+    page = at.fPage;
+    if (at.fPair != fPageDisplay->twoPageView)
     {
-        if (fPageDirection == 0 && shown->mGetSide() == 1 && page > 0)
-            --page;
-        else if (fPageDirection == 1 && shown->mGetSide() == 0 &&
-                 page + 1 < chapter->mGetNumberOfPages())
-            ++page;
-    }
-    // A page without a partner shows alone: in two-page view the display
-    // would put the neighbouring page, of another pair, beside it.
-    const bool pair = count > 1 && mGetPartnerPage(long(page)) >= 0;
-    if (pair != fPageDisplay->twoPageView)
-    {
-        fPageDisplay->twoPageView = pair;
+        fPageDisplay->twoPageView = at.fPair;
         fPageDisplay->layoutValid = false;
         fPageDisplay->transition = 0;
     }
     fCurrentPage = long(page);
     fPageDisplay->mSetCurrentPage(page);
     mOnFinishedPageChange();
-    mSetNumOfPagesButton(static_cast<unsigned long>(count), forced);
+    mSetNumOfPagesButton(static_cast<unsigned long>(at.fCount), at.fForced);
     return true;
+}
+
+tReaderScreen::tShownPages tReaderScreen::mShownPages(tComicBookChapter& chapter,
+                                                      unsigned long page)
+{
+    tShownPages at;
+    at.fPage = page;
+    const tComicBookPage* shown = chapter.mGetPage(page);
+    if (shown == nullptr)
+        return at;
+    const ePageFormatType format = shown->mGetFormat();
+    at.fForced = format == kPageFormatSingle || format == kPageFormatSpreadHalf;
+    at.fCount = format == kPageFormatSingle ? 1 : format == kPageFormatSpreadHalf ? 2 : fPagesMode;
+    // Without the animation a turn ends at once as an animated one would: on
+    // the pair's anchor and in the view the page's format asks for. Keeping
+    // the old view would show a spread reached in one-page view as one page.
+    // A pair is shown from its anchor: the lower page left to right, the
+    // higher right to left.
+    if (at.fCount > 1)
+    {
+        if (fPageDirection == 0 && shown->mGetSide() == 1 && page > 0)
+            --at.fPage;
+        else if (fPageDirection == 1 && shown->mGetSide() == 0 &&
+                 page + 1 < chapter.mGetNumberOfPages())
+            ++at.fPage;
+    }
+    // A page without a partner shows alone: in two-page view the display
+    // would put the neighbouring page, of another pair, beside it.
+    at.fPair = at.fCount > 1 && mGetPartnerPage(long(at.fPage)) >= 0;
+    return at;
 }
 
 bool tReaderScreen::mStartAnimatedTurn(unsigned long page, long direction, bool pair)
@@ -155,6 +166,13 @@ void tReaderScreen::mOnFinishedPageChange(tUIControl*, void* screen)
 {
     if (screen != nullptr)
         static_cast<tReaderScreen*>(screen)->mOnFinishedPageChange();
+}
+
+void tReaderScreen::mOnStandInReplaced(tUIControl*, void* screen)
+{
+    auto* reader = static_cast<tReaderScreen*>(screen);
+    if (reader != nullptr && reader->fPageChangeDone)
+        reader->mRepositionArrowButtons();
 }
 
 void tReaderScreen::mOnPageNotCached(void* screen)

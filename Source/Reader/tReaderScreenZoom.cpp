@@ -7,8 +7,6 @@
 #include "Source/Reader/tReaderScreen.h"
 
 #include "Image/tImage.h"
-#include "Source/ComicBook/eChapterLoadStatus.h"
-#include "Source/ComicBook/tChapterLoadManager.h"
 #include "Source/ComicBook/tComicBook.h"
 #include "Source/ComicBook/tComicBookChapter.h"
 #include "Source/ComicBook/tComicBookPage.h"
@@ -135,10 +133,7 @@ void tReaderScreen::mUpdateZoomMenu()
 {
     if (fZoomMenu == nullptr)
         return;
-    // The panels are counted once the chapter's pages are all in: until then
-    // the load thread writes them.
-    if (fBook != nullptr && fZoomMenuPanelEntry >= 0 &&
-        tChapterLoadManager::mLoadStatus() != kPagesStillLoading)
+    if (fBook != nullptr && fZoomMenuPanelEntry >= 0)
     {
         const bool panels = fBook->mSupportsPanels();
         fZoomMenuEntries[fZoomMenuPanelEntry]->mSetEnabled(panels);

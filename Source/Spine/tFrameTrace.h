@@ -6,7 +6,9 @@
 // SECONDS on the monotonic clock, MARKs the milestones reached since the swap
 // before: the first frame that shows the shell is "shell"; a frame whose
 // centre pages changed is "pages" with "centre=FIRST,SECOND" (-1 for none)
-// and "held=ENCODED,DECODED,THUMBNAILS" (bytes); "ahead" once the textures
+// and "held=ENCODED,DECODED,THUMBNAILS" (bytes), and "standin" when a page's
+// stand-in draws one of them; "full" with the first frame after that whose
+// same centre pages are drawn by themselves; "ahead" once the textures
 // the next page turn either way needs are all made; "turn" on every frame
 // while an animated page turn runs, "turn=start" with its first frame and
 // "turn=end" with the first frame after it.

@@ -23,9 +23,10 @@
 #include "Source/Spine/tWorkerCount.h"
 #include "Source/StandIns/tCheckoutWindow.h"
 #include "Source/StandIns/tDownloadManager.h"
-#include "Source/StandIns/tKvdLogin.h"
 #include "Source/StandIns/tStoreScreen.h"
 #include "Source/Store/tKVDAccount.h"
+#include "Source/Store/tKvdLogin.h"
+#include "Source/Store/tStoreRequest.h"
 #include "SystemInterface/Settings/tPreferences.h"
 #include "UserInterface/Core/tUIControl.h"
 #include "UserInterface/Core/tUIKeyEventArgs.h"
@@ -340,11 +341,17 @@ void tMainGameLoop::mPollLogin()
     fLoggedIn = fLogin->mIsLoginDone();
     if (!fLoggedIn)
         return;
+    // The password stays out of every file of the application: the desktop's
+    // credential store keeps it, while the user asks for that.
     if (gUserPrefs != nullptr)
         if (tKVDAccount* account = gKvdGlobals.mGetAccount())
-            gUserPrefs->mSetPrefsString(tString("LastValidUsername"), account->mGetUserName());
-    // The password stays out of every file: there is no credential store here
-    // yet, so it is not remembered.
+        {
+            const tString key("LastValidUsername");
+            const tString user = account->mGetUserName();
+            const tString previous = gUserPrefs->mGetPrefsString(key, tString());
+            gUserPrefs->mSetPrefsString(key, user);
+            fLogin->mRememberLogin(user, account->mGetPassword(), previous);
+        }
     fLogin->mCloseAllDialogs();
     fLoginRequested = false;
     if (gKvdGlobals.fShowCheckoutAfterLogin && fShell != nullptr)
@@ -386,6 +393,8 @@ void tMainGameLoop::mShutDown(tGameLoopParams* params)
     mSaveLastScreen();
     if (fShell != nullptr)
         fShell->mSaveCurrentOptions();
+    // No store request waits out its deadline.
+    tStoreRequest::mCancelAll();
     mEndWorkers();
     delete fLoadingScreen;
     fLoadingScreen = nullptr;

@@ -63,14 +63,16 @@ public:
 
     // The screens come from here: fCreate makes the screen of an id (0-3),
     // not yet built, or null for none; fLoadComicBook loads a book into the
-    // reader screen it made, and fOpenFileForReading starts its file dialog.
-    // The program installs the one that knows the screens; tests install
-    // theirs.
+    // reader screen it made, and fOpenFileForReading starts its file dialog;
+    // fShowPreviousTab switches the library screen back to the tab it showed
+    // before. The program installs the one that knows the screens; tests
+    // install theirs.
     struct tScreenFactory
     {
         tKvdScreen* (*fCreate)(tMainGameLoop* loop, long id) = nullptr;
         void (*fLoadComicBook)(tKvdScreen* reader, const tString& path) = nullptr;
         bool (*fOpenFileForReading)(tKvdScreen* reader) = nullptr;
+        void (*fShowPreviousTab)(tKvdScreen* library) = nullptr;
     };
     static void mSetScreenFactory(const tScreenFactory& factory);
     // Whether a factory is installed: without one no screen ever comes.
@@ -166,9 +168,15 @@ public:
     static void mExitAppDialogNotify(tModal* modal, void* context);
     // The workers that the shut-down waits for before it deletes what they use.
     static tWorkerCount& mGetWorkers();
-    // The log-in comes with the store.
+    // The log-in: made on first use, its flag raised, so that the frames show
+    // its dialog until the user has logged in or left.
     void mCreateLoginScreen();
     void mDismissLoginScreen();
+    // Leaving the log-in: its dialogs closed, its flag lowered, the checkout
+    // hidden; the library goes back to its previous tab, the store to the
+    // previous screen. Nothing without a shell.
+    void mGoToPreviousScreen();
+    tKvdLogin* mGetLogin() const { return fLogin; }
 
     tUIShell* mGetShell() const { return fShell; }
     const std::vector<tAutoPtr<tUIBitmapData>>& mGetPreloadedTextures() const

@@ -5,7 +5,7 @@
 #include "Source/Spine/tMainGameLoop.h"
 #include "Source/Spine/tUIShell.h"
 #include "Source/StandIns/tDownloadManager.h"
-#include "Source/StandIns/tKvdLogin.h"
+#include "Source/Store/tKvdLogin.h"
 
 namespace
 {
@@ -114,10 +114,13 @@ void tMainGameLoop::mOpenFileForReading()
         fMainGameLoop->mChangeScreens(kReaderScreen);
 }
 
-// The log-in comes with the store.
+// The log-in
 
 void tMainGameLoop::mCreateLoginScreen()
 {
+    if (fLogin == nullptr)
+        fLogin = new tKvdLogin(this);
+    fLoginRequested = true;
 }
 
 void tMainGameLoop::mDismissLoginScreen()
@@ -125,4 +128,24 @@ void tMainGameLoop::mDismissLoginScreen()
     if (fLogin != nullptr)
         fLogin->mCloseAllDialogs();
     fLoginRequested = false;
+}
+
+void tMainGameLoop::mGoToPreviousScreen()
+{
+    if (fShell == nullptr)
+        return;
+    mDismissLoginScreen();
+    fShell->mHideCheckoutWindow();
+    switch (fCurrentScreenId)
+    {
+    case kLibraryScreen:
+        if (gScreenFactory.fShowPreviousTab != nullptr && fScreens[kLibraryScreen] != nullptr)
+            gScreenFactory.fShowPreviousTab(fScreens[kLibraryScreen]);
+        return;
+    case kStoreScreen:
+        mChangeScreens(fPreviousScreenId > kReaderScreen ? kStartupScreen : fPreviousScreenId);
+        return;
+    default:
+        return;
+    }
 }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <set>
 #include <string>
 #include <unistd.h>
@@ -79,12 +80,66 @@ const char* Describe(tStoreRequest::eResult result)
         return "cut short";
     case tStoreRequest::kResultOversized:
         return "oversized";
+    case tStoreRequest::kResultNotWeb:
+        return "not a web address";
     default:
         return "";
     }
 }
 
+// The length of "http://" or "https://" at the start, in any case; 0 otherwise.
+long WebSchemeLength(const tString& url)
+{
+    for (const char* scheme : {"http://", "https://"})
+    {
+        const long length = static_cast<long>(std::strlen(scheme));
+        tString start = url.mSubStr(0, static_cast<unsigned long>(length));
+        start.mAllAsciiLower();
+        if (start.mStrLen() == length && tString::mStrCmp(start, scheme) == 0)
+            return length;
+    }
+    return 0;
+}
+
+// What a log line may show of a whole URL: its path, without the scheme, the
+// host (which may carry a user and password) and the query.
+tString LoggedPathOf(const tString& url)
+{
+    const long scheme = WebSchemeLength(url);
+    if (scheme == 0)
+        return tString("a request");
+    const long slash = url.mFindPosition('/', static_cast<unsigned long>(scheme));
+    if (slash < 0)
+        return tString("/");
+    tString path = url.mSubStr(static_cast<unsigned long>(slash));
+    for (const char end : {'?', '#'})
+    {
+        const long at = path.mFindPosition(end);
+        if (at >= 0)
+            path = path.mSubStr(0, static_cast<unsigned long>(at));
+    }
+    return path;
+}
+
 } // namespace
+
+bool tStoreRequest::mIsWebURL(const tString& url)
+{
+    const long scheme = WebSchemeLength(url);
+    if (scheme == 0 || url.mStrLen() <= scheme)
+        return false;
+    const unsigned short first = url.mGetCharAt(static_cast<unsigned long>(scheme));
+    return first != '/' && first != '?' && first != '#';
+}
+
+tStoreRequest::tStoreRequest(const tString& url)
+    : fPath(LoggedPathOf(url)), fNotWeb(!mIsWebURL(url))
+{
+    fStream = std::make_unique<tIOCurlWebFile>(fNotWeb ? tString() : url);
+    fStream->mSetKeepAnyReply(true);
+    tScopedLock lock(RegistryLock());
+    Registry().insert(this);
+}
 
 tStoreRequest::tStoreRequest(tKvdGlobals::eKVDServers server, const tString& path,
                              const tFields& fields)
@@ -174,6 +229,14 @@ bool tStoreRequest::mCancelledNow()
     return true;
 }
 
+bool tStoreRequest::mRefusedNow()
+{
+    if (!fNotWeb)
+        return false;
+    mFail(kResultNotWeb, 0, tString());
+    return true;
+}
+
 void tStoreRequest::mCancel()
 {
     fCancelled = true;
@@ -198,7 +261,7 @@ size_t tStoreRequest::mGetOpenCount()
 
 bool tStoreRequest::mOpen()
 {
-    if (mCancelledNow())
+    if (mCancelledNow() || mRefusedNow())
         return false;
     fOpened = fStream->mOpenForRead(false);
     if (mCancelledNow())
@@ -211,7 +274,7 @@ bool tStoreRequest::mOpen()
 bool tStoreRequest::mOpenInBackground(double deadline, const std::function<bool()>& abort,
                                       unsigned long pollMicroseconds)
 {
-    if (mCancelledNow())
+    if (mCancelledNow() || mRefusedNow())
         return false;
     if (!fStream->mOpenForRead(true))
     {

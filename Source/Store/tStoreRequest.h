@@ -2,16 +2,19 @@
 
 // tStoreRequest: one request to the store's web service. It forms the URL (the
 // server's address and path from the globals, then "?" and the fields in order,
-// each value percent-encoded), owns its HTTP stream, opens it (synchronously, or in
-// the background against the caller's deadline and abort flag), runs the reply
-// checks, and reads the body up to the caller's cap, or hands it out in blocks.
+// each value percent-encoded), or takes a whole one (a content server's document
+// or picture, a news feed: http and https only), owns its HTTP stream, opens it
+// (synchronously, or in the background against the caller's deadline and abort
+// flag), runs the reply checks, and reads the body up to the caller's cap, or
+// hands it out in blocks.
 //
 // The stream keeps any reply: the status is judged here, a redirect is a failure
 // and nothing is repeated behind the caller's back (a repeated purchase may charge
 // twice).
 //
-// Every failure is logged to standard error by the path without its query, the
-// code and the reason; a URL, a query, a password or a token never is. The first
+// Every failure is logged to standard error by the path without its query (and,
+// for a whole URL, without its scheme and host), the code and the reason; a URL,
+// a query, a password or a token never is. The first
 // failure stays the request's result.
 //
 // Threads: a request belongs to the worker that made it; mCancel and mCancelAll
@@ -50,12 +53,16 @@ public:
         kResultCutShort,     // the transfer ended before the body did
         kResultOversized,    // the body is larger than the caller's cap
         kResultErrorPage,    // an error page (code, reason, message)
+        kResultNotWeb,       // a whole URL that is not http or https: not asked
     };
 
     // Bytes asked of the stream per read.
     static constexpr unsigned long long kReadBlockBytes = 64 * 1024;
 
     tStoreRequest(tKvdGlobals::eKVDServers server, const tString& path, const tFields& fields);
+    // A whole URL, asked as it stands. Any other scheme than http or https (a
+    // "file:" address would read a local file) opens nothing.
+    explicit tStoreRequest(const tString& url);
     ~tStoreRequest();
     tStoreRequest(const tStoreRequest&) = delete;
     tStoreRequest& operator=(const tStoreRequest&) = delete;
@@ -67,6 +74,8 @@ public:
     static tString mFormQuery(const tFields& fields);
 
     const tString& mGetPath() const { return fPath; }
+    // "http://" or "https://" (in any case) and a host.
+    static bool mIsWebURL(const tString& url);
 
     // Blocks until the body starts or the transfer has failed.
     bool mOpen();
@@ -117,10 +126,12 @@ public:
 private:
     void mFail(eResult result, unsigned long code, const tString& reason);
     bool mCancelledNow();
+    bool mRefusedNow();
 
     tString fPath;
     std::unique_ptr<tIOCurlWebFile> fStream;
     std::atomic<bool> fCancelled{false};
+    bool fNotWeb = false;
     bool fOpened = false;
     bool fIsText = false;
     eResult fResult = kResultNone;

@@ -14,6 +14,7 @@
 #include "Image/Codecs/tPNGImage.h"
 #include "Source/ComicBook/tests/support/tStoreBookWriter.h"
 #include "Source/Spine/tests/tSpineTestFiles.h"
+#include "support/tLocalServices.h"
 #include "support/tXTestInput.h"
 
 #include <gtest/gtest.h>
@@ -378,6 +379,22 @@ bool WaitForPanel(tXvfb& server, const std::string& shot, long x, long y, bool s
     return false;
 }
 
+// Waits until the shell is up: the reader's tab shows its accent bar.
+bool WaitForShell(tXvfb& server, const std::string& shot)
+{
+    const auto end = tClock::now() + std::chrono::seconds(90);
+    while (tClock::now() < end)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        std::unique_ptr<tPNGImage> screen = Screen(server, shot);
+        for (long x = 0;
+             screen != nullptr && screen->mGetHeight() >= 60 && x < long(screen->mGetWidth()); ++x)
+            if (IsAccent(Pixel(*screen, x, 48)))
+                return true;
+    }
+    return false;
+}
+
 bool IsRunning(pid_t program)
 {
     int status = 0;
@@ -400,19 +417,7 @@ void QuitWithTheKeysAndYes(const std::string& sound)
     const pid_t program = SpawnProgram(server, folder, app, {}, {sound});
     ASSERT_GT(program, 0);
     const std::string shot = folder.mPathOf("screen.png");
-    // The shell is up once the reader's tab shows its accent bar.
-    bool shell = false;
-    const auto end = tClock::now() + std::chrono::seconds(90);
-    while (!shell && tClock::now() < end)
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
-        std::unique_ptr<tPNGImage> screen = Screen(server, shot);
-        for (long x = 0; screen != nullptr && screen->mGetHeight() >= 60 &&
-                         x < long(screen->mGetWidth()) && !shell;
-             ++x)
-            shell = IsAccent(Pixel(*screen, x, 48));
-    }
-    ASSERT_TRUE(shell);
+    ASSERT_TRUE(WaitForShell(server, shot));
     ASSERT_TRUE(input.mFocusLargestWindow());
     const long centreX = input.mWindowX() + input.mWindowWidth() / 2;
     const long centreY = input.mWindowY() + input.mWindowHeight() / 2;
@@ -461,6 +466,85 @@ TEST(ComicReaderProgram, CtrlQAsksEscapeKeepsItRunningAndYesEndsIt)
     }
 }
 
+// The store's log-in as a person meets it: Ctrl+3 asks for the store, and the
+// log-in dialog comes over the shell; a user name and password typed, Tab
+// between them, and Return sends them to a local store service that holds its
+// answer, while the busy dialog shows over the shell. A termination signal then
+// ends the program at once, the request still waiting, and the password is in
+// no file the program wrote.
+TEST(ComicReaderProgram, TheStoresLogInShowsItsDialogAndTheBusyDialogOverTheShell)
+{
+    tTestTempFolder folder;
+    std::filesystem::create_directories(folder.mPathOf("screen"));
+    tXvfb server(folder.mPathOf("screen"));
+    if (server.mDisplay().empty())
+        GTEST_SKIP() << "no X virtual frame buffer";
+    tXTestInput input(server.mDisplay());
+    if (!input.mIsOpen())
+        GTEST_SKIP() << "no XTest on the server";
+    tLocalServices users;
+    ASSERT_TRUE(users.mStart(folder.mPathOf("store"), "KvdUsrWebSvr"));
+    users.mAddAccount("reader", "Secret99");
+    const std::string app = CopyApplicationFolder(folder, "0.000000");
+    {
+        std::ofstream settings(app + "/Settings3.ini", std::ios::binary);
+        const std::string line = "KvdUsrWebSvr=" + users.mAddress("slow-600000") + "\r\n";
+        settings << '\xFF' << '\xFE';
+        for (char c : line)
+            settings << c << '\0';
+    }
+    const pid_t program = SpawnProgram(server, folder, app);
+    ASSERT_GT(program, 0);
+    const std::string shot = folder.mPathOf("screen.png");
+    ASSERT_TRUE(WaitForShell(server, shot));
+    ASSERT_TRUE(input.mFocusLargestWindow());
+    const long centreX = input.mWindowX() + input.mWindowWidth() / 2;
+    const long centreY = input.mWindowY() + input.mWindowHeight() / 2;
+    // The log-in panel is 440 wide, the busy one 320: this point is only the first's.
+    const long loginOnlyX = centreX - 200;
+
+    ASSERT_TRUE(input.mKey("3", {"Control_L"}));
+    ASSERT_TRUE(WaitForPanel(server, shot, loginOnlyX, centreY, true));
+    std::error_code ignored;
+    std::filesystem::copy_file(shot, std::string(SCREENSHOT_FOLDER) + "/ComicReaderLoginDialog.png",
+                               std::filesystem::copy_options::overwrite_existing, ignored);
+
+    for (const char* key : {"r", "e", "a", "d", "e", "r", "Tab"})
+        ASSERT_TRUE(input.mKey(key));
+    for (const char* key : {"S", "e", "c", "r", "e", "t", "9", "9"})
+        ASSERT_TRUE(input.mKey(key, key[0] == 'S' ? std::vector<std::string>{"Shift_L"}
+                                                  : std::vector<std::string>{}));
+    ASSERT_TRUE(input.mKey("Return"));
+    ASSERT_TRUE(users.mWaitForRequests("/kvd/UserLogin.cgi", 1, std::chrono::seconds(30)));
+    const std::vector<tLocalServiceRequest> sent = users.mRequests();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].mField("username"), "reader");
+    EXPECT_EQ(sent[0].mField("password"), "Secret99");
+    ASSERT_TRUE(WaitForPanel(server, shot, loginOnlyX, centreY, false));
+    EXPECT_TRUE(WaitForPanel(server, shot, centreX, centreY, true));
+    std::filesystem::copy_file(shot, std::string(SCREENSHOT_FOLDER) + "/ComicReaderBusyDialog.png",
+                               std::filesystem::copy_options::overwrite_existing, ignored);
+
+    ASSERT_EQ(kill(program, SIGTERM), 0);
+    const int status = WaitFor(program, std::chrono::seconds(60));
+    if (status < 0)
+    {
+        kill(program, SIGKILL);
+        WaitFor(program, std::chrono::seconds(10));
+    }
+    EXPECT_EQ(status, 0);
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(folder.mPathOf("config")))
+        if (entry.is_regular_file())
+        {
+            std::ifstream file(entry.path(), std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(file)),
+                                    std::istreambuf_iterator<char>());
+            EXPECT_EQ(bytes.find("Secret99"), std::string::npos) << entry.path();
+            EXPECT_EQ(ReadUTF16(entry.path()).find("Secret99"), std::string::npos) << entry.path();
+        }
+}
+
 // The help page the string table names ships in the application folder.
 TEST(ComicReaderProgram, TheHelpPageNamedInTheStringTableShips)
 {
@@ -476,9 +560,9 @@ TEST(ComicReaderProgram, TheHelpPageNamedInTheStringTableShips)
         << page;
 }
 
-// The shell and the three dialog layouts of the skin through the layout
-// renderer, the dialogs with what the application puts in them: a two-line
-// message with its buttons, and the busy dots.
+// The shell and the dialog layouts of the skin through the layout renderer,
+// the dialogs with what the application puts in them: a two-line message with
+// its buttons, the busy dots, and the log-in with its message.
 TEST(ComicReaderSkin, TheShellAndTheDialogLayoutsRenderWithTheirTheme)
 {
     if (getenv("DISPLAY") == nullptr)
@@ -522,6 +606,21 @@ TEST(ComicReaderSkin, TheShellAndTheDialogLayoutsRenderWithTheirTheme)
                  "Color=\"#FFFFFF\"/></Button.Font>", "Color=\"#FFFFFF\"/></Button.Font>OK")},
         {"BusyModal", replace(read(skin + "/UIXML/BusyModal.xml"), "Skin=\"BusyDots\"/>",
                               "Skin=\"BusyDots\">..</RichText>")},
+        // The log-in after a refused attempt: its fields filled, the message shown
+        // and the buttons labelled as the dialog labels them.
+        {"LoginDialog",
+         replace(replace(replace(replace(replace(read(skin + "/UIXML/LoginDialog.xml"),
+                                                 "Visibility=\"Hidden\" Skin=\"DialogAttention\"/>",
+                                                 "Width=\"392\" Skin=\"DialogAttention\">The user "
+                                                 "name or password is not correct. Check them and "
+                                                 "try again.</RichText>"),
+                                         " Visibility=\"Hidden\"", ""),
+                                 "Color=\"#E6EDF3\"/></Button.Font>\n      </Button>",
+                                 "Color=\"#E6EDF3\"/></Button.Font>Cancel</Button>"),
+                         "Color=\"#FFFFFF\"/></Button.Font>\n      </Button>",
+                         "Color=\"#FFFFFF\"/></Button.Font>Log In</Button>"),
+                 "NextControlWithFocus=\"Password\">",
+                 "NextControlWithFocus=\"Password\" Text=\"reader\">")},
     };
     for (const auto& layout : layouts)
     {

@@ -6,9 +6,11 @@
 #include "Files/qReplaceFile.h"
 #include "Files/tIOUtils.h"
 #include "IOInterface/qNativePath.h"
+#include "IOInterface/qTextFileEncoding.h"
 #include "IOInterface/tIOFS.h"
 #include "IOInterface/tIOInterface.h"
 #include "StringsAndText/TextScanning.h"
+#include "StringsAndText/qUnicode.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -63,6 +65,74 @@ void qAppendUnitLE(std::vector<unsigned char>& out, unsigned short unit)
     out.push_back(static_cast<unsigned char>(unit >> 8));
 }
 
+// Well-formed UTF-8 without a zero byte: no stray continuation byte, no
+// overlong form, no surrogate, nothing above U+10FFFF. Text in any 8-bit
+// code page that uses the high half (Latin-1 among them) almost never is.
+bool qIsStrictUTF8Text(const unsigned char* bytes, size_t count)
+{
+    size_t i = 0;
+    while (i < count)
+    {
+        const unsigned char lead = bytes[i];
+        if (lead == 0)
+            return false;
+        if (lead < 0x80)
+        {
+            ++i;
+            continue;
+        }
+        size_t length = 0;
+        unsigned char low = 0x80, high = 0xBF; // the second byte's range
+        if (lead >= 0xC2 && lead <= 0xDF)
+            length = 2;
+        else if (lead >= 0xE0 && lead <= 0xEF)
+        {
+            length = 3;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        }
+        else if (lead >= 0xF0 && lead <= 0xF4)
+        {
+            length = 4;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        }
+        if (length == 0 || count - i < length || bytes[i + 1] < low || bytes[i + 1] > high)
+            return false;
+        for (size_t k = 2; k < length; ++k)
+            if (bytes[i + k] < 0x80 || bytes[i + k] > 0xBF)
+                return false;
+        i += length;
+    }
+    return true;
+}
+
+// The units of a preference file: UTF-16 after its byte-order mark (FF FE
+// little-endian, FE FF big-endian), else UTF-8 with or without its mark, as
+// an editor saves it. False for bytes that are neither.
+bool qPreferenceUnits(const unsigned char* bytes, size_t count, std::u16string& units)
+{
+    units.clear();
+    unsigned long long markLength = 0;
+    const eTextEncoding mark = gTextEncodingOfMark(bytes, count, &markLength);
+    // FF FE 00 00 is also the UTF-16 mark before a first unit of 0.
+    if (count >= 2 &&
+        ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF)))
+    {
+        const size_t n = (count - 2) / 2;
+        units.assign(n, u'\0');
+        gDecodeUTF16Units(bytes + 2, n, bytes[0] == 0xFE, units.data());
+        return true;
+    }
+    const size_t skip = mark == kTextEncodingUTF8 ? size_t(markLength) : 0;
+    if (!qIsStrictUTF8Text(bytes + skip, count - skip))
+        return false;
+    units.assign(count - skip, u'\0');
+    units.resize(
+        qDecodeUTF8(reinterpret_cast<const uint8_t*>(bytes + skip), count - skip, units.data()));
+    return true;
+}
+
 bool qWriteAll(int file, const unsigned char* bytes, size_t count)
 {
     while (count > 0)
@@ -115,22 +185,39 @@ void tPreferences::mLoad(const tString& path)
     tIOFS file(path);
     if (file.mOpenForRead())
     {
-        mLoadFromOpenFile(&file);
+        mLoadFromOpenFile(&file, path);
         return;
     }
     tIOInterface* found = tIOUtils::mFindAndOpenFileForRead(path);
     if (found == nullptr)
         return;
-    mLoadFromOpenFile(found);
+    mLoadFromOpenFile(found, path);
     tIOUtils::mDeleteIOInterface(found);
 }
 
 void tPreferences::mLoadFromOpenFile(tIOInterface* stream)
 {
-    // Big-endian unless the mark says little-endian; the first unit is the mark.
-    std::u16string units;
-    if (!tIOUtils::mReadMarkedUTF16(stream, true, units))
+    mLoadFromOpenFile(stream, fFileName);
+}
+
+void tPreferences::mLoadFromOpenFile(tIOInterface* stream, const tString& name)
+{
+    unsigned char* data = nullptr;
+    unsigned long long size = 0;
+    if (!tIOUtils::mReadInEntireFile(stream, data, size, false))
         return;
+    const std::unique_ptr<unsigned char[]> owner(data);
+    std::u16string units;
+    if (!qPreferenceUnits(data, static_cast<size_t>(size), units))
+    {
+        // Read in another code page, the keys and values would be wrong.
+        std::fprintf(stderr,
+                     "preferences: %s is neither UTF-16 with a byte-order mark nor UTF-8; "
+                     "its settings are not read\n",
+                     name.mIsEmpty() ? "a preference file"
+                                     : reinterpret_cast<const char*>(name.mUTF8Str()));
+        return;
+    }
     tScopedLock lock(fLock);
     mRead(units);
 }

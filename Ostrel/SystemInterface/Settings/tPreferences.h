@@ -4,10 +4,12 @@
 // values, with typed getters that insert missing keys with their defaults.
 //
 // File format: UTF-16 with a byte-order mark. Written as FF FE and then, in key
-// order, "key=value" lines ended by CR LF, little-endian. Read as big-endian
-// unless it starts with FF FE (either way the first unit is skipped as the mark);
-// a line that starts with '=' ends reading, lines without '=' are skipped, and a
-// value runs to the line end with any further '=' in it. Keys may not be empty or
+// order, "key=value" lines ended by CR LF, little-endian. Read as UTF-16 after
+// its mark (FF FE little-endian, FE FF big-endian), else as UTF-8 with or
+// without a mark, as a person's editor saves it; a file that is neither is
+// not read, and a line on the standard error names it. A line that starts
+// with '=' ends reading, lines without '=' are skipped, and a value runs to
+// the line end with any further '=' in it. Keys may not be empty or
 // hold '=', CR or LF, and values may not hold CR or LF: setters refuse them, so
 // that what is saved reads back as it was.
 //
@@ -85,6 +87,8 @@ private:
     // Lock held.
     void mStore(const tString& key, const tString& value);
     void mRead(const std::u16string& units);
+    // name: the file, for the line that reports one that cannot be read.
+    void mLoadFromOpenFile(tIOInterface* stream, const tString& name);
 
     const tString fFileName;
     mutable tMutex fLock;

@@ -433,6 +433,10 @@ public:
     tUIMulticastEventHandler<tUINotifyEventArgs> fFocusSetEvent;
     tUIMulticastEventHandler<tUINotifyEventArgs> fFocusUnsetEvent;
 
+    // The application's own record for this control (a title, a download);
+    // the toolkit never reads, owns or frees it.
+    void* fUserData = nullptr;
+
 protected:
     tUIThickness fMargin;
     tUIThickness fPadding;

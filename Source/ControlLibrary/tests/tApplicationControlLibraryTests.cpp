@@ -5,6 +5,8 @@
 #include "UserInterface/TestKit/tButtonTestFixture.h"
 
 #include "Source/ControlLibrary/tApplicationControlLibrary.h"
+#include "Source/Library/tPageNumberButton.h"
+#include "Source/Library/tPageNumberButtonRenderer.h"
 #include "Source/Reader/tIconBar.h"
 #include "Source/Reader/tIconBarRenderer.h"
 #include "Source/Reader/tIconButton.h"
@@ -19,8 +21,6 @@
 #include "Source/Spine/tScrollingListBox.h"
 #include "Source/Spine/tTickerControl.h"
 #include "Source/Spine/tTickerControlRenderer.h"
-#include "Source/StandIns/tPageNumberButton.h"
-#include "Source/StandIns/tPageNumberButtonRenderer.h"
 #include "UserInterface/Controls/tButton.h"
 #include "UserInterface/Controls/tColumnListBox.h"
 #include "UserInterface/Controls/tEditText.h"

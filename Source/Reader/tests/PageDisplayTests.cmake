@@ -14,6 +14,7 @@ ostrel_test(AppReaderPageDisplayTests
     tests/tPageDisplayTurnTests.cpp
     tests/tPageDisplayTurnFrameTests.cpp
     tests/tPageDisplayDrawingTests.cpp
+    tests/tPageDisplayStandInTests.cpp
   DEPS AppReader AppComicBook OstrelArchives OstrelImageCodecs OstrelUserInterface
        OstrelUITestKit
   LABEL app)

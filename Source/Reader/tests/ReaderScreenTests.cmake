@@ -15,6 +15,7 @@ ostrel_test(AppReaderScreenTests
     tests/tReaderScreenTurnTests.cpp
     tests/tReaderScreenRestTests.cpp
     tests/tReaderScreenUnreadableTests.cpp
+    tests/tReaderScreenBurstTests.cpp
   DEPS AppReader AppControlLibrary AppSpine AppComicBook OstrelArchives OstrelImageCodecs
        OstrelUserInterface OstrelUITestKit
   LABEL app)

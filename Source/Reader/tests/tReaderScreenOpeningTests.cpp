@@ -360,8 +360,14 @@ TEST_F(tReaderScreenTest, AnUndecodableFirstPageOpensWithoutAMessage)
     EXPECT_EQ(mReader().mGetCurrentPage(), 0);
     tPageDisplay* display = mReader().mGetPageDisplay();
     ASSERT_NE(display, nullptr);
-    EXPECT_NE(display->displaySlots[tPageDisplay::kCenterPage].bitmap, nullptr)
-        << "the unreadable-page picture";
+    // Once the display has tried to decode it (its stand-in shows until
+    // then), the unreadable-page picture.
+    EXPECT_TRUE(mTickUntil(
+        [&]
+        {
+            return display->displaySlots[tPageDisplay::kCenterPage].bitmap != nullptr &&
+                   !display->mShowsStandIn(tPageDisplay::kCenterPage);
+        }));
     ASSERT_TRUE(mReader().mSetCurrentPage(1, 0));
     mTick();
     EXPECT_TRUE(ShowsPage(mReader(), 1));

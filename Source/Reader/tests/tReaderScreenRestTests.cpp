@@ -74,6 +74,7 @@ TEST_F(tReaderRestTest, NothingIsDrawnAtRestAndWhatMovesDrawsUntilItEnds)
     mMouseToThePage();
     // The page settles: the textures of the next turns are made, then nothing.
     mPresentsOver(0.5);
+    ASSERT_TRUE(mUntilThePagesAreIn());
     ASSERT_EQ(mPresentsOver(3.0), 0) << "300 frames at rest";
 
     struct tRow
@@ -137,8 +138,10 @@ TEST_F(tReaderRestTest, NothingIsDrawnAtRestAndWhatMovesDrawsUntilItEnds)
         EXPECT_GT(moving, 0);
         if (row.fEnd)
             row.fEnd();
-        // Ended: a tool tip may come and go meanwhile; then nothing.
+        // Ended: a tool tip may come and go meanwhile, and the pages come in;
+        // then nothing.
         mPresentsOver(1.5);
+        EXPECT_TRUE(mUntilThePagesAreIn());
         EXPECT_EQ(mPresentsOver(3.0), 0) << "300 frames once it ended";
     }
     EXPECT_EQ(mReader().mGetShelf()->mGetShelfState(), tIconBar::kShelfShown) << "the shelf came in whole";

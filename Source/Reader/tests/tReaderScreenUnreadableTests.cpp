@@ -72,6 +72,7 @@ TEST_F(tReaderUnreadableTest, APageThatDoesNotDecodeShowsThePictureInItsPlace)
         for (unsigned turn = 0; turn < kPages && !mCentreHolds(row.bad); ++turn)
             mInput("ForwardButton");
         ASSERT_TRUE(mCentreHolds(row.bad)) << Describe(mCentre());
+        ASSERT_TRUE(mUntilThePagesAreIn());
 
         tPageDisplay& display = *mReader().mGetPageDisplay();
         const bool alone = mCentre().second < 0;
@@ -121,6 +122,7 @@ TEST_F(tReaderUnreadableTest, APageThatDoesNotDecodeShowsThePictureInItsPlace)
         const long before = mReader().mGetCurrentPage();
         const bool last = row.bad == kPages - 1;
         mInput(last ? "BackButton" : "ForwardButton");
+        EXPECT_TRUE(mUntilThePagesAreIn());
         EXPECT_FALSE(mCentreHolds(row.bad)) << Describe(mCentre());
         const tPages now = mCentre();
         const long lowest = now.second < 0 ? now.first : std::min(now.first, now.second);

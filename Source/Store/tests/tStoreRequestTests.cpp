@@ -199,8 +199,11 @@ TEST_F(tStoreRequestTest, ABackgroundOpenEndsAtItsDeadlineOrAbort)
     }
     {
         tStoreRequest request(kUsers, tString("/kvd/UserLogin.cgi"), {});
-        // Raised once the server holds the request.
-        const auto abort = [] { return Users().mRequestCount("/kvd/UserLogin.cgi") >= 2; };
+        // Raised once the server holds the request (the one timed out above
+        // may reach it late, or not at all).
+        const auto before = Users().mRequestCount("/kvd/UserLogin.cgi");
+        const auto abort = [before]
+        { return Users().mRequestCount("/kvd/UserLogin.cgi") > before; };
         EXPECT_FALSE(request.mOpenInBackground(MicroClockTime() + 60e6, abort));
         EXPECT_EQ(request.mGetResult(), tStoreRequest::kResultAborted);
     }
@@ -367,4 +370,52 @@ TEST_F(tStoreRequestTest, CancelAllEndsEveryWaitingRequestAtOnce)
     EXPECT_FALSE(request.mOpen());
     EXPECT_EQ(request.mGetResult(), tStoreRequest::kResultCancelled);
     EXPECT_EQ(Users().mRequestCount("/kvd/Complete.cgi"), 0u);
+}
+
+TEST_F(tStoreRequestTest, AWholeURLIsAskedAsItStandsAndOnlyOverTheWeb)
+{
+    const std::string complete = Users().mAddress() + "/kvd/Complete.cgi";
+    tStoreRequest request(Text(complete + "?a=b%26c"));
+    EXPECT_EQ(Str(request.mGetPath()), "/kvd/Complete.cgi");
+    ASSERT_TRUE(request.mOpen());
+    EXPECT_FALSE(request.mHeaderError());
+    ASSERT_TRUE(request.mReadBody(10));
+    EXPECT_EQ(Body(request), "OK");
+    std::vector<tLocalServiceRequest> log = Users().mRequests();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].fFields, (std::vector<std::pair<std::string, std::string>>{{"a", "b&c"}}));
+
+    const std::string port = std::to_string(Users().mPort());
+    for (const std::string& url :
+         std::vector<std::string>{"file:///etc/passwd", "ftp://127.0.0.1:" + port + "/x",
+                                  "127.0.0.1:" + port + "/kvd/Complete.cgi", "http://",
+                                  "https:///x", "javascript:alert(1)", ""})
+    {
+        tStoreRequest refused(Text(url));
+        EXPECT_FALSE(tStoreRequest::mIsWebURL(Text(url))) << url;
+        EXPECT_FALSE(refused.mOpen()) << url;
+        EXPECT_FALSE(refused.mOpenInBackground(MicroClockTime() + 20e6, {})) << url;
+        EXPECT_EQ(refused.mGetResult(), tStoreRequest::kResultNotWeb) << url;
+        EXPECT_TRUE(refused.mHeaderError());
+        EXPECT_FALSE(refused.mReadBody(10));
+    }
+    EXPECT_TRUE(tStoreRequest::mIsWebURL(Text("HTTPS://content.store.invalid/KVD_Content/")));
+    EXPECT_EQ(Users().mRequests().size(), 1u);
+
+    // Logged by its path alone: no scheme, host, user, password or query.
+    testing::internal::CaptureStderr();
+    {
+        tStoreRequest failing(Text("http://reader:Secret@127.0.0.1:" + port +
+                                   "/status-404/kvd/Complete.cgi?token=T0ken#part"));
+        failing.mOpen();
+        failing.mHeaderError();
+        tStoreRequest local(Text("file:///home/reader/private.txt"));
+        local.mOpen();
+    }
+    const std::string text = testing::internal::GetCapturedStderr();
+    EXPECT_NE(text.find("/status-404/kvd/Complete.cgi failed: 404 Not Found\n"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("failed: 0 not a web address\n"), std::string::npos) << text;
+    for (const char* secret : {"Secret", "reader", "T0ken", "127.0.0.1", "part", "private"})
+        EXPECT_EQ(text.find(secret), std::string::npos) << secret << " in " << text;
 }

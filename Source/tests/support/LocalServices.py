@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""The store's web service for the tests, on 127.0.0.1 (Python 3 standard library only).
+"""The store's web service and content server for the tests, on 127.0.0.1 (Python 3
+standard library only).
 
     LocalServices.py --state <folder> --name <server name> [--port <n>]
 
@@ -23,12 +24,17 @@ any time:
   tokens/<token>      the book id a purchase token was issued for
   replies/<name>.cgi  answered as it stands for that endpoint: a status line,
                       "\\n", then the body's bytes
+  KVD_Content/<name>  the content server's documents and pictures
+  feed.xml            the news feed's reply, when written
   requests.jsonl      the log: one JSON object a line with "server", "path",
                       "scenarios" and "fields" (the query's decoded name and
                       value pairs, in order)
 
 Endpoints: /kvd/UserLogin.cgi, Account.cgi, QueryTitles.cgi (STORE, IMAGES,
-PREVIEWS), Purchase.cgi, DownloadBook.cgi and Complete.cgi; any other path is a
+PREVIEWS), Purchase.cgi, DownloadBook.cgi and Complete.cgi; /KVD_Content/<name>
+(the file of that percent-decoded name in KVD_Content/; one that is missing or
+lies outside the folder is a 404); /feed.php (feed.xml when written, else an RSS
+2.0 channel of "items" items, 10 unless the query says); any other path is a
 404.
 
 Leading path segments of the address choose scenarios, which combine
@@ -39,12 +45,17 @@ Leading path segments of the address choose scenarios, which combine
   errorpage-<n>    an HTML error page titled "<n> <reason>", status 200
   reasonless       the status line ends after the code
   slow-<ms>        the headers go out after ms milliseconds
+  stall-<ms>       the body's first byte goes out with the headers, the rest
+                   after ms milliseconds
   trickle-<ms>     the body goes out in 64 KiB pieces, ms apart
   oversized        an endless-looking body (80 MiB, chunked, no length)
   badzip           archives are replaced by bytes that are no ZIP archive
   zipslip          archives gain the entries "../x" and "/abs"
   lyinglength      a delivery states 4096 bytes more than its archive holds
   texttype         the reply's content type is text/plain
+  stamp-<stamp>    a served document's LastUpdate becomes the stamp
+                   ("2010-03-05-12:00:00"; one is added when it has none)
+  stamp-none       a served document's LastUpdate is removed
 """
 
 import argparse
@@ -90,7 +101,11 @@ ERROR_PAGE_MESSAGES = {
 }
 
 SCENARIO = re.compile(r"^(short|reasonless|oversized|badzip|zipslip|lyinglength|texttype|"
-                      r"status-\d{3}|errorpage-\d{3}|slow-\d+|trickle-\d+)$")
+                      r"status-\d{3}|errorpage-\d{3}|slow-\d+|stall-\d+|trickle-\d+|"
+                      r"stamp-(?:none|\d{4}-\d{2}-\d{2}-\d{2}:\d{2}:\d{2}))$")
+LAST_UPDATE = re.compile(rb"<LastUpdate\s*/>|<LastUpdate(?:\s[^>]*)?>.*?</LastUpdate\s*>", re.S)
+FIRST_TAG = re.compile(rb"<[A-Za-z_][^>]*>")
+CONTENT_TYPES = {".xml": "text/xml", ".png": "image/png", ".jpg": "image/jpeg"}
 
 
 def book_id(index):
@@ -123,6 +138,29 @@ def reason_of(code):
 def xml_text(text):
     return (text.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
             .replace('"', "&quot;").replace("'", "&apos;"))
+
+
+def with_stamp(document, scenarios):
+    """The document with its LastUpdate as the stamp scenarios ask."""
+    for scenario in scenarios:
+        if not scenario.startswith("stamp-"):
+            continue
+        stamp = scenario[len("stamp-"):]
+        document = LAST_UPDATE.sub(b"", document)
+        root = FIRST_TAG.search(document)
+        if stamp != "none" and root is not None:
+            element = b"<LastUpdate>" + stamp.encode() + b"</LastUpdate>"
+            document = document[:root.end()] + element + document[root.end():]
+    return document
+
+
+def news_feed(count):
+    items = "".join("<item><title>News item %d</title><description>What happened in story %d."
+                    "</description><link>http://news.example.invalid/story/%d</link></item>"
+                    % (i, i, i) for i in range(count))
+    return ('<?xml version="1.0" encoding="UTF-8"?><rss version="2.0"><channel>'
+            "<title>Comic news</title><link>http://news.example.invalid/</link>"
+            "<description>The local news feed</description>%s</channel></rss>" % items).encode()
 
 
 def error_page(code, message):
@@ -261,6 +299,10 @@ class tHandler(socketserver.StreamRequestHandler):
     # The endpoints -----------------------------------------------------------
 
     def answer(self, state, path, query, scenarios):
+        if path.startswith("/KVD_Content/"):
+            return self.content(state, path[len("/KVD_Content/"):], scenarios)
+        if path == "/feed.php":
+            return self.feed(state, query)
         endpoint = path.rsplit("/", 1)[-1]
         if path.startswith("/kvd/") and re.match(r"^[A-Za-z]+\.cgi$", endpoint):
             kept = state.path("replies", endpoint)
@@ -278,6 +320,26 @@ class tHandler(socketserver.StreamRequestHandler):
         if handler is None:
             return tReply(404, b"Not found\n")
         return handler(state, query, scenarios)
+
+    def content(self, state, name, scenarios):
+        folder = os.path.realpath(state.path("KVD_Content"))
+        file = os.path.realpath(os.path.join(folder, urllib.parse.unquote(name, errors="replace")))
+        if not file.startswith(folder + os.sep) or not os.path.isfile(file):
+            return tReply(404, b"Not found\n")
+        with open(file, "rb") as stream:
+            data = stream.read()
+        extension = os.path.splitext(file)[1].lower()
+        if extension == ".xml":
+            data = with_stamp(data, scenarios)
+        return tReply(200, data, CONTENT_TYPES.get(extension, "application/octet-stream"))
+
+    def feed(self, state, query):
+        kept = state.path("feed.xml")
+        if os.path.isfile(kept):
+            with open(kept, "rb") as stream:
+                return tReply(200, stream.read(), "application/rss+xml")
+        count = min(self.number(query.get("items", "10")), 100000)
+        return tReply(200, news_feed(count), "application/rss+xml")
 
     def kept_reply(self, file, endpoint):
         with open(file, "rb") as stream:
@@ -446,9 +508,12 @@ class tHandler(socketserver.StreamRequestHandler):
 
         delay = 0
         trickle = None
+        stall = None
         for scenario in scenarios:
             if scenario.startswith("slow-"):
                 delay = int(scenario[len("slow-"):])
+            if scenario.startswith("stall-"):
+                stall = int(scenario[len("stall-"):])
             if scenario.startswith("trickle-"):
                 trickle = int(scenario[len("trickle-"):])
         if delay:
@@ -471,6 +536,11 @@ class tHandler(socketserver.StreamRequestHandler):
         self.wfile.write(("\r\n".join(headers) + "\r\n\r\n").encode("latin-1"))
         if "short" in scenarios:
             body = body[:len(body) // 2]
+        if stall is not None and body:
+            self.wfile.write(body[:1])
+            self.wfile.flush()
+            time.sleep(stall / 1000.0)
+            body = body[1:]
         if trickle is None:
             self.wfile.write(body)
         else:

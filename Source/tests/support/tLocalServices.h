@@ -63,7 +63,8 @@ public:
     void mWriteReply(const std::string& endpoint, const std::string& statusLine,
                      const std::string& body) const;
     void mRemoveReply(const std::string& endpoint) const;
-    // A file under the folder: "images/…", "previews/…", "books/…".
+    // A file under the folder: "images/…", "previews/…", "books/…", the content
+    // server's "KVD_Content/…" and the news feed's "feed.xml".
     void mWriteFile(const std::string& relative, const std::string& bytes) const;
 
     std::vector<tLocalServiceRequest> mRequests() const;

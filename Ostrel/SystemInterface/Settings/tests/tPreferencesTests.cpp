@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
@@ -37,27 +39,74 @@ protected:
     tTestTempFolder fFolder;
 };
 
-TEST(tPreferences, ReadsBothByteOrders)
+// UTF-8 bytes of the text.
+Bytes UTF8File(const std::string& text, const Bytes& mark = {})
+{
+    Bytes bytes = mark;
+    bytes.insert(bytes.end(), text.begin(), text.end());
+    return bytes;
+}
+
+// The encodings a person's editor may save the file in: UTF-16 after either
+// mark is the file's own form; UTF-8 with or without its mark is read too.
+// What is neither keeps the defaults, and one line names the file.
+TEST_F(tPreferencesFileTest, ReadsUTF16AfterItsMarkAndUTF8)
 {
     const std::u16string text = u"Name=Caf\u00e9 \u65e5\r\nSize=12\r\n";
+    const std::string utf8 = "Name=Caf\xC3\xA9 \xE6\x97\xA5\r\nSize=12\r\n";
+    const Bytes random = []
+    {
+        Bytes bytes(256);
+        std::mt19937 generator(7);
+        for (unsigned char& b : bytes)
+            b = static_cast<unsigned char>(generator());
+        return bytes;
+    }();
     const struct
     {
         const char* name;
         Bytes bytes;
-        std::u16string firstKey; // the first unit is always taken as the mark
+        bool read;   // the values above, else the defaults
+        bool logged; // one line naming the file
     } cases[] = {
-        {"little-endian with mark", UTF16File(text, eOrder::kLittle, kLittleMark), u"Name"},
-        {"big-endian with mark", UTF16File(text, eOrder::kBig, kBigMark), u"Name"},
-        {"big-endian without mark", UTF16File(text, eOrder::kBig, {}), u"ame"},
+        {"UTF-16 little-endian", UTF16File(text, eOrder::kLittle, kLittleMark), true, false},
+        {"UTF-16 big-endian", UTF16File(text, eOrder::kBig, kBigMark), true, false},
+        {"UTF-8", UTF8File(utf8), true, false},
+        {"UTF-8 with its mark", UTF8File(utf8, {0xEF, 0xBB, 0xBF}), true, false},
+        {"Latin-1", UTF8File("Name=Caf\xE9\r\nSize=12\r\n"), false, true},
+        {"UTF-16 without a mark", UTF16File(text, eOrder::kBig, {}), false, true},
+        {"random bytes", random, false, true},
+        {"empty", {}, false, false},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        tPreferences prefs(static_cast<const char*>(nullptr));
-        LoadBytes(prefs, c.bytes);
-        EXPECT_EQ(Get(prefs, Text(c.firstKey)), u"Caf\u00e9 \u65e5");
-        EXPECT_EQ(prefs.mGetPrefsInt32s("Size", 0), 12);
+        const std::string name = std::string(c.name) + ".ini";
+        fFolder.mWriteFile(name, c.bytes);
+        testing::internal::CaptureStderr();
+        tPreferences prefs(mPath(name));
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(Get(prefs, "Name"), c.read ? u"Caf\u00e9 \u65e5" : u"(missing)");
+        EXPECT_EQ(prefs.mGetPrefsInt32s("Size", 5), c.read ? 12 : 5);
+        if (c.logged)
+        {
+            EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+            EXPECT_NE(log.find(fFolder.mPathOf(name)), std::string::npos) << log;
+        }
+        else
+            EXPECT_EQ(log, "");
     }
+}
+
+// Saving keeps the file's own form, whatever it was read from.
+TEST_F(tPreferencesFileTest, AFileReadAsUTF8IsSavedAsUTF16)
+{
+    fFolder.mWriteFile("UserPrefs.ini", UTF8File("ReaderPageEffect=0\n"));
+    tPreferences prefs(mPath("UserPrefs.ini"));
+    EXPECT_EQ(prefs.mGetPrefsInt32s("ReaderPageEffect", 1), 0);
+    ASSERT_TRUE(prefs.mSave());
+    EXPECT_EQ(fFolder.mReadFile("UserPrefs.ini"),
+              UTF16File(u"ReaderPageEffect=0\r\n", eOrder::kLittle, kLittleMark));
 }
 
 TEST(tPreferences, LinesAreReadAsWritten)

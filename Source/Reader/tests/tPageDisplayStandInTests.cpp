@@ -1,0 +1,126 @@
+// A page display that does not wait for its pages, on a 400 x 300 display:
+// a page not decoded yet is drawn by its stand-in at its fitted size, and by
+// itself once the caching thread has decoded and resampled it, one page
+// texture a frame; a request for a page the reader has left is not started.
+
+#include "tPageDisplayTestSupport.h"
+
+#include "Graphics/tUIBitmapData.h"
+#include "IOInterface/tIOBuffer.h"
+#include "UserInterface/TestKit/tUITestGraphicsInterface.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using namespace ReaderTest;
+
+// The pages fit 400 x 300 at 200 x 300; so are their textures made.
+constexpr unsigned long kFittedWidth = 200, kFittedHeight = 300;
+
+long PageUploads(const std::vector<std::string>& log)
+{
+    const std::string fitted =
+        std::to_string(kFittedWidth) + "x" + std::to_string(kFittedHeight) + " in";
+    return std::count_if(log.begin(), log.end(),
+                         [&](const std::string& line) {
+                             return line.rfind("upload", 0) == 0 && line.find(fitted) != line.npos;
+                         });
+}
+
+// The size a slot draws its bitmap at.
+std::pair<long, long> Drawn(const tPageDisplay::tDisplayInfo& slot)
+{
+    return {long(float(slot.bitmap->mGetWidth()) * slot.unitScale + 0.5f),
+            long(float(slot.bitmap->mGetHeight()) * slot.unitScale + 0.5f)};
+}
+
+class tPageDisplayStandInTest : public tLaidOutDisplayTest
+{
+protected:
+    tRecordingDisplay& mPlaceWithoutWaiting(unsigned long pages)
+    {
+        mMakePages(pages);
+        tRecordingDisplay& display = mPlace();
+        display.mSetWaitForPages(false);
+        display.fSize = {100, 150};
+        // Nothing decodes until the test says.
+        display.fGate.mAllow(0);
+        return display;
+    }
+};
+
+TEST_F(tPageDisplayStandInTest, APageNotDecodedIsDrawnByItsStandInUntilItsResampledTextureComes)
+{
+    // Page 2 has a thumbnail; page 3 none: its place stays empty.
+    const tBytes thumbnail = PngPage(20, 30);
+    tIOBuffer stream(const_cast<unsigned char*>(thumbnail.data()), thumbnail.size());
+    ASSERT_TRUE(stream.mOpenForRead());
+    tRecordingDisplay& display = mPlaceWithoutWaiting(6);
+    ASSERT_TRUE(fPages[2]->mLoadThumbnail(&stream, kImageSupported));
+    mDeliver(display, mAll(), 2);
+    display.mSetCurrentPage(2);
+
+    const tPageDisplay::tDisplayInfo& center = display.displaySlots[tPageDisplay::kCenterPage];
+    const tPageDisplay::tDisplayInfo& right = display.displaySlots[tPageDisplay::kRightSidePage];
+    ASSERT_TRUE(display.mShowsStandIn(tPageDisplay::kCenterPage));
+    EXPECT_EQ(center.bitmap->mGetWidth(), 20u);
+    EXPECT_EQ(Drawn(center), std::make_pair(long(kFittedWidth), long(kFittedHeight)));
+    // The empty place's shape is the page's within a pixel or two.
+    ASSERT_TRUE(display.mShowsStandIn(tPageDisplay::kRightSidePage));
+    EXPECT_EQ(Drawn(right).first, long(kFittedWidth));
+    EXPECT_NEAR(Drawn(right).second, long(kFittedHeight), 2);
+    EXPECT_EQ(display.mTextureOf(2), nullptr);
+
+    // One decode: page 2's, resampled by the thread to twice its size.
+    mGraphics().mTakeLog();
+    display.fGate.mAllow(1);
+    WaitUntil([&] { return display.mGetHeldDecodedBytes() >= kFittedWidth * kFittedHeight * 3; });
+    mFrame();
+    ASSERT_NE(display.mTextureOf(2), nullptr);
+    EXPECT_EQ(center.bitmap, display.mTextureOf(2));
+    EXPECT_EQ(center.unitScale, 1.0f);
+    EXPECT_EQ(center.bitmap->mGetWidth(), kFittedWidth);
+    EXPECT_EQ(PageUploads(mGraphics().mTakeLog()), 1);
+
+    // The rest: one page texture a frame until no stand-in is left.
+    display.fGate.mOpen();
+    long frames = 0;
+    WaitUntil(
+        [&]
+        {
+            mFrame();
+            ++frames;
+            EXPECT_LE(PageUploads(mGraphics().mTakeLog()), 1) << "frame " << frames;
+            return display.mCachedPages().size() == 6 &&
+                   !display.mShowsStandIn(tPageDisplay::kLeftSidePage) &&
+                   !display.mShowsStandIn(tPageDisplay::kRightSidePage);
+        });
+    EXPECT_EQ(right.bitmap, display.mTextureOf(3));
+    EXPECT_EQ(Drawn(center), std::make_pair(long(kFittedWidth), long(kFittedHeight)));
+}
+
+TEST_F(tPageDisplayStandInTest, ARequestForAPageTheReaderHasLeftIsNotStarted)
+{
+    tRecordingDisplay& display = mPlaceWithoutWaiting(40);
+    mDeliver(display, mAll(), 10);
+    display.mSetCurrentPage(10);
+    display.fGate.mWaitForArrivals(1);
+    // While page 10 decodes the reader moves on; a request for page 12 is
+    // left behind.
+    display.mSetCurrentPage(30);
+    display.mutex.mLock();
+    display.requestedPage = 12;
+    display.mutex.mUnlock();
+    display.fGate.mOpen();
+    WaitUntil([&]
+              { return display.mIsCached(30) && display.mIsCached(34) && display.mIsCached(26); });
+    const std::vector<unsigned long> decoded = display.mDecoded();
+    EXPECT_EQ(std::count(decoded.begin(), decoded.end(), 12ul), 0);
+    EXPECT_EQ(long(display.requestedPage), -1);
+}
+
+} // namespace

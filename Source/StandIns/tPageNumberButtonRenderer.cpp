@@ -1,7 +1,0 @@
-#include "Source/StandIns/tPageNumberButtonRenderer.h"
-
-void tPageNumberButtonRenderer::mOnRender(const tUIControl* control,
-                                          tUIGraphicsInterface* graphics) const
-{
-    tButtonRenderer::mOnRender(control, graphics);
-}
