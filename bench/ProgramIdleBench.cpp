@@ -116,6 +116,10 @@ public:
                     continue;
                 ++fSwaps;
                 fLastSwap = gBenchNow();
+                // What drew at rest, to see where a miss comes from.
+                if (fRestFrom > 0)
+                    std::fprintf(stderr, "at rest +%.3f s: %s\n", fLastSwap - fRestFrom,
+                                 one.c_str());
                 if (one.find(" pages ") != std::string::npos)
                     fPagesShown = true;
             }
@@ -123,6 +127,7 @@ public:
     }
     long fSwaps = 0;
     double fLastSwap = 0;
+    double fRestFrom = 0;
     bool fPagesShown = false;
 
 private:
@@ -151,6 +156,7 @@ tRest MeasureAtRest(const std::vector<std::string>& args, const std::vector<std:
         const long swaps = trace.fSwaps;
         const double cpu = ProcessCpuSeconds(child);
         const double from = gBenchNow();
+        trace.fRestFrom = from;
         running = trace.mReadUntil(from + kStillSeconds);
         const double cpuAfter = ProcessCpuSeconds(child);
         const double seconds = gBenchNow() - from;
