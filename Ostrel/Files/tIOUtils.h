@@ -37,6 +37,9 @@ public:
     // A disk stream for the path, not opened.
     static tIOInterface* mNewIOInterface(const tString& path);
     static tIOInterface* mOpenFileForRead(const tString& path);
+    // Only a regular file, links followed: a named pipe would block the open
+    // and a device could be read without end. Null for anything else.
+    static tIOInterface* mOpenRegularFileForRead(const tString& path);
     // Both create the missing folders of the path first.
     static tIOInterface* mOpenFileForWrite(const tString& path);
     static tIOInterface* mOpenFileForAppend(const tString& path);

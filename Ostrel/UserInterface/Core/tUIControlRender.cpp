@@ -17,6 +17,8 @@
 void tUIControl::mInvalidateRendering()
 {
     fInvalidationFlags |= kRenderingInvalid;
+    if (fAttachedToUI)
+        tUIManager::mInvalidateFrame();
     // A child already invalid has its whole subtree invalid as well.
     for (std::size_t i = 0; i < fControls.size(); ++i)
         if (!fControls[i]->mIsRenderingInvalid())
@@ -37,6 +39,8 @@ void tUIControl::mNoteNewDevice()
 void tUIControl::mDeviceChanged()
 {
     fInvalidationFlags |= kRenderingInvalid;
+    if (fAttachedToUI)
+        tUIManager::mInvalidateFrame();
     for (std::size_t i = 0; i < fControls.size(); ++i)
         if (!fControls[i]->mIsDeviceCurrent())
             fControls[i]->mDeviceChanged();
@@ -65,6 +69,8 @@ void tUIControl::mClearRenderingInvalid()
 void tUIControl::mFreeFromVRAM()
 {
     fInvalidationFlags |= kRenderingInvalid;
+    if (fAttachedToUI)
+        tUIManager::mInvalidateFrame();
     if (tUIBitmapData* background = mGetBackground())
         background->mFreeFromVRAM();
     for (std::size_t i = 0; i < fControls.size(); ++i)
@@ -80,6 +86,7 @@ void tUIControl::mRemovePrimitiveGroup(bool recursive)
     {
         graphics->mRemoveGroup(long(gGetUIObjectId(this)));
         fHasPrimitiveGroup = false;
+        tUIManager::mInvalidateFrame();
     }
     if (recursive)
         for (tUIControl* child : fControls)

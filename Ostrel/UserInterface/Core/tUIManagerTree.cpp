@@ -39,6 +39,7 @@ void tUIManager::mSetScreen(tUIScreen* screen, unsigned long width, unsigned lon
     manager->fScreen = nullptr;
     delete old;
     manager->fScreen = screen;
+    mInvalidateFrame();
     if (!screen)
         return;
     screen->mSetParent(nullptr);
@@ -134,12 +135,13 @@ void tUIManager::mAddTopMostControl(tUIControl* control)
     std::erase(manager->fTopMostControls, control);
     manager->fTopMostControls.push_back(control);
     control->mDeviceChanged();
+    mInvalidateFrame();
 }
 
 void tUIManager::mRemoveTopMostControl(tUIControl* control)
 {
-    if (fInstance)
-        std::erase(fInstance->fTopMostControls, control);
+    if (fInstance && std::erase(fInstance->fTopMostControls, control) > 0)
+        mInvalidateFrame();
 }
 
 const std::vector<tUIControl*>& tUIManager::mGetTopMostControls() const
