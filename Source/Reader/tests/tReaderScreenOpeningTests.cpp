@@ -34,8 +34,8 @@ std::string ReadAll(const std::string& path)
 } // namespace
 
 // A book named at launch opens in the reader, and the loading screen goes as
-// soon as its load has ended, before the splash time (1.5 s) is over; a
-// failure shows its dialog then.
+// soon as its first page shows or its load has failed, before the splash time
+// (1.5 s) is over; the rest of the book may still be loading then.
 TEST_F(tReaderScreenTest, TheBookNamedAtLaunch)
 {
     const struct
@@ -56,7 +56,7 @@ TEST_F(tReaderScreenTest, TheBookNamedAtLaunch)
         EXPECT_EQ(mLoop().mGetCurrentScreenId(), tMainGameLoop::kReaderScreen);
         ASSERT_TRUE(mTickUntil([&] { return mLoop().mGetLoadingScreen() == nullptr; }, 0.2));
         EXPECT_FALSE(fBackend.mIsSplashShown());
-        EXPECT_EQ(mReader().mGetLoadManager(), nullptr);
+        ASSERT_TRUE(mTickUntil([&] { return mReader().mGetLoadManager() == nullptr; }, 0.2));
         mTick(0.3);
         if (c.fMessageId == nullptr)
         {
