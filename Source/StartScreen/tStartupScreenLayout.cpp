@@ -204,10 +204,9 @@ void tStartupScreen::mUpdateSlider(double t)
     if (t > fNextSlideTime)
     {
         fNextSlideTime = t + fSlideInterval;
-        // A slide is not started over one under way (whose arrivals would end
-        // this one early), nor while the slides are out of sight.
-        if (!fSlideChangeInProgress && fControls.fOutgoingSlide != nullptr &&
-            fControls.fOutgoingSlide->mIsVisible())
+        // A slide is not started over one under way: the first move's
+        // arrivals would end the second early.
+        if (!fSlideChangeInProgress)
             mMoveSlidesBy(1);
     }
     if (!fOutgoingArrived || !fIncomingArrived)
