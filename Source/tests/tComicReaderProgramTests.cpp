@@ -442,8 +442,9 @@ void QuitWithTheKeysAndYes(const std::string& sound)
         WaitFor(program, std::chrono::seconds(10));
     }
     EXPECT_EQ(status, 0);
+    // The screen it ended on: the start screen it opened with.
     EXPECT_NE(ReadUTF16(folder.mPathOf("config") + "/PageVale/UserPrefs.ini")
-                  .find("LastScreenAccessed=3"),
+                  .find("LastScreenAccessed=0"),
               std::string::npos);
 }
 

@@ -115,7 +115,6 @@ protected:
     {
         fOwn.clear();
         tReaderScreenTest::TearDown();
-        tOptionsWindow::fStartScreen = 3;
     }
 
     void mServe(const std::string& name, const std::string& bytes)
