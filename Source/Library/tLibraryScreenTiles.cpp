@@ -15,10 +15,12 @@
 #include "UserInterface/Controls/tLabel.h"
 #include "UserInterface/Core/tUIManager.h"
 #include "UserInterface/Core/tUIMouseEventArgs.h"
+#include "UserInterface/Core/tUIScreen.h"
 #include "UserInterface/Core/tUINotifyEventArgs.h"
 #include "UserInterface/Files/tUIXmlSerializer.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 namespace
@@ -89,7 +91,9 @@ void ShowCreator(tUIControl* control, const std::vector<tString>& creators)
     if (control == nullptr)
         return;
     const bool button = dynamic_cast<tButtonBase*>(control) != nullptr;
-    const bool none = creators.empty() || (button && Same(creators.front(), "||"));
+    // An empty name shows nothing either.
+    const bool none = creators.empty() || creators.front().mIsEmpty() ||
+                      (button && Same(creators.front(), "||"));
     if (none)
     {
         Show(control, button ? kVisibilityHidden : kVisibilityCollapsed);
@@ -158,6 +162,7 @@ void tLibraryScreen::mDrawTiles()
     for (unsigned long row = 0; row < fTileRowsPerPage; ++row)
     {
         long x = 0;
+        long height = 0;
         tUIControl* last = nullptr;
         for (unsigned long column = 0; column < fTilesPerRow; ++column)
         {
@@ -176,16 +181,20 @@ void tLibraryScreen::mDrawTiles()
             if (fDefaultCover == nullptr)
                 if (auto* cover = dynamic_cast<tImageControl*>(tile->mFindControlByName("Cover")))
                     fDefaultCover.reset(LoadBitmap(cover->mGetSource()));
+            // Measured on its own: in the container it takes the size the
+            // container's own layout gives it, which may not be done yet.
+            const long width = tile->mGetActualWidth(true);
+            height = tile->mGetActualHeight(true);
             tile->mSetLeft(x);
             tile->mSetTop(y);
             tile->mSetTag(number++);
             fTileContainer->mAddControl(tile);
-            x += tile->mGetActualWidth(true) + long(tile->mGetMargin().fRight);
+            x += width + long(tile->mGetMargin().fRight);
             last = tile;
         }
         if (last == nullptr)
             break;
-        y += last->mGetActualHeight(true) + long(last->mGetMargin().fBottom);
+        y += height + long(last->mGetMargin().fBottom);
     }
     gPrintLayoutLog(serializer);
 }
@@ -205,7 +214,11 @@ long tLibraryScreen::mGetTileIndexUnderMouse(const tMouseEvent* event) const
 {
     if (event == nullptr || fTileContainer == nullptr)
         return -1;
-    tUIControl* under = tUIManager::mGetControlUnderMouse();
+    // The manager learns the control under the mouse after the move's
+    // handlers have run: the point itself tells it.
+    tUIScreen* screen = tUIManager::mGetScreen();
+    tUIControl* under = screen != nullptr ? screen->mHitTest(long(event->fX), long(event->fY), true)
+                                          : tUIManager::mGetControlUnderMouse();
     if (under == nullptr || !(under == fTileContainer || under->mIsDescendantOf(fTileContainer)))
         return -1;
     tUIRect area;
