@@ -397,6 +397,20 @@ TEST_F(tLibraryScreenTest, ThePageInputTakesAPageInRangeAndRestoresOthers)
     EXPECT_EQ(enter("1"), std::make_pair(0L, std::string("1")));
     for (const std::string& wrong : {std::string("0"), std::to_string(pages + 1), std::string("x")})
         EXPECT_EQ(enter(wrong), std::make_pair(0L, std::string("1"))) << wrong;
+    // The next-page button, clicked with the mouse.
+    tUIControl* next = mLibrary().mGetPageButtonContainer()->mFindControlByName(tString("NextPageButton"));
+    ASSERT_NE(next, nullptr);
+    tUIRect rect;
+    next->mGetControlScreenRect(rect);
+    tUITestInput mouse(*gEventManager);
+    fNow += 1.0;
+    mouse.mSetTime(fNow * 1000);
+    mouse.mMouseMove(rect.fLeft + rect.fWidth / 2, rect.fTop + rect.fHeight / 2);
+    mouse.mClick(rect.fLeft + rect.fWidth / 2, rect.fTop + rect.fHeight / 2);
+    mTick(fNow);
+    mTick(fNow + 0.1);
+    EXPECT_EQ(mLibrary().mGetCurrentPage(), 1L);
+    EXPECT_EQ(S(input->mGetTextAsString()), "2");
 }
 
 // The roll-over on the frame clock: hidden, waiting for the delay, fading in
