@@ -4,6 +4,7 @@
 
 #include "Application/qMain.h"
 #include "Source/ControlLibrary/tApplicationControlLibrary.h"
+#include "Source/Library/tLibraryScreen.h"
 #include "Source/Reader/tReaderScreen.h"
 #include "Source/Spine/tMainGameLoop.h"
 #include "Source/StartScreen/tStartupScreen.h"
@@ -11,13 +12,15 @@
 namespace
 {
 
-// The library and store screens come with their subsystems.
+// The store screen comes with its subsystem.
 tKvdScreen* CreateScreen(tMainGameLoop* loop, long id)
 {
     if (id == tMainGameLoop::kStartupScreen)
         return new tStartupScreen(loop);
     if (id == tMainGameLoop::kReaderScreen)
         return new tReaderScreen(loop);
+    if (id == tMainGameLoop::kLibraryScreen)
+        return new tLibraryScreen(loop);
     return nullptr;
 }
 
@@ -33,6 +36,25 @@ bool OpenFileForReading(tKvdScreen* reader)
     return screen != nullptr && screen->mOpenFileForReading();
 }
 
+void ShowPreviousTab(tKvdScreen* library)
+{
+    if (auto* screen = dynamic_cast<tLibraryScreen*>(library))
+        screen->mShowPreviousTab();
+}
+
+void ShowLibraryTab(tKvdScreen* library, long tab)
+{
+    if (auto* screen = dynamic_cast<tLibraryScreen*>(library))
+        screen->mSwitchToNewTab((unsigned long)tab);
+}
+
+// From the import's worker: the flag is all it touches.
+void SupportedFilesChanged(tKvdScreen* library)
+{
+    if (auto* screen = dynamic_cast<tLibraryScreen*>(library))
+        screen->mRaiseSupportedFilesChanged();
+}
+
 void AddControlLibrary()
 {
     gAddApplicationControlLibrary();
@@ -46,6 +68,9 @@ tGameLoopBase* DefineToStartProgram(tGameLoopBase*&, tGameLoopParams*&)
     factory.fCreate = CreateScreen;
     factory.fLoadComicBook = LoadComicBook;
     factory.fOpenFileForReading = OpenFileForReading;
+    factory.fShowPreviousTab = ShowPreviousTab;
+    factory.fShowLibraryTab = ShowLibraryTab;
+    factory.fSupportedFilesChanged = SupportedFilesChanged;
     tMainGameLoop::mSetScreenFactory(factory);
     tMainGameLoop::mSetControlLibraryHook(AddControlLibrary);
     return new tMainGameLoop;

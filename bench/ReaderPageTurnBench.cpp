@@ -85,20 +85,7 @@ public:
     ~tTracedProgram()
     {
         if (fChild > 0)
-        {
-            kill(fChild, SIGTERM);
-            const double end = gBenchNow() + 30;
-            while (waitpid(fChild, nullptr, WNOHANG) == 0)
-            {
-                if (gBenchNow() > end)
-                {
-                    kill(fChild, SIGKILL);
-                    waitpid(fChild, nullptr, 0);
-                    break;
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            }
-        }
+            gBenchStop(fChild);
         if (fReader.joinable())
             fReader.join();
         if (fOut >= 0)

@@ -61,6 +61,25 @@ inline pid_t gBenchSpawn(const std::vector<std::string>& args, const std::vector
     return child;
 }
 
+// The child asked to end, killed when it has not within 30 seconds, and
+// waited for.
+inline void gBenchStop(pid_t child)
+{
+    kill(child, SIGTERM);
+    const double end = gBenchNow() + 30;
+    while (waitpid(child, nullptr, WNOHANG) == 0)
+    {
+        if (gBenchNow() > end)
+        {
+            kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+            return;
+        }
+        timespec pause{0, 20 * 1000 * 1000};
+        nanosleep(&pause, nullptr);
+    }
+}
+
 // Seconds from just before the start to the first "swap" line of the child's
 // output that carries mark, or -1 when none comes within giveUp seconds. The
 // child is killed then.

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "StringsAndText/tString.h"
+
+class tDownloadItem;
+class tTitleData;
+
 // Stand-in for the download manager: it keeps the completion callback and
 // downloads nothing; the number of downloads it reports running is 0 unless
-// set.
+// set. It has no items: it finds none and makes none.
 class tDownloadManager
 {
 public:
@@ -15,6 +20,12 @@ public:
     long mGetNumOfConcurrentDownloads() const { return fConcurrent; }
     void mSetNumOfConcurrentDownloads(long count) { fConcurrent = count; }
     void mLoadDownloadsListFromDatabase() {}
+
+    tDownloadItem* mGetDownloadItemGivenDownloadID(const tString&) const { return nullptr; }
+    tDownloadItem* mCreateDownloadItemFromLibraryTitleData(const tTitleData*) { return nullptr; }
+    void mAddDownloadItem(tDownloadItem*) {}
+    // Whether the item is queued or downloading; false for null.
+    bool mIsQueuedOrDownloading(const tDownloadItem*) const { return false; }
 
     tCompletedCallback mGetCompletedCallback() const { return fCompleted; }
 
