@@ -28,6 +28,7 @@
 #include "Source/Store/tKvdLogin.h"
 #include "Source/Store/tStoreRequest.h"
 #include "SystemInterface/Settings/tPreferences.h"
+#include "UserInterface/Controls/tDropDownList.h"
 #include "UserInterface/Core/tUIControl.h"
 #include "UserInterface/Core/tUIKeyEventArgs.h"
 #include "UserInterface/Core/tUIManager.h"
@@ -251,6 +252,8 @@ void tMainGameLoop::mHandleFrameEvents(tGameLoopParams* params)
 // Escape closes the top-most thing open, else goes back one screen.
 void tMainGameLoop::mApplyEscapeRules()
 {
+    if (tDropDownList::mCancelOpenDropDown())
+        return;
     if (fLoginRequested && fLogin != nullptr)
     {
         fLogin->mCloseAllDialogs();

@@ -1,5 +1,6 @@
 #include "UserInterface/Controls/tDropDownList.h"
 
+#include "Application/tKeyEvent.h"
 #include "Graphics/tUIGraphicsInterface.h"
 #include "UserInterface/Controls/tLabel.h"
 #include "UserInterface/Controls/tPopupControl.h"
@@ -7,6 +8,7 @@
 #include "UserInterface/Core/tCommonControlRenderer.h"
 #include "UserInterface/Core/tObjectMetaData.h"
 #include "UserInterface/Core/tUIManager.h"
+#include "UserInterface/Core/tUIKeyEventArgs.h"
 #include "UserInterface/Core/tUIMouseEventArgs.h"
 #include "UserInterface/Core/tUIProperty.h"
 #include "UserInterface/Layout/tDirectLayout.h"
@@ -318,8 +320,12 @@ tDropDownList::tDropDownList() : fHighlightFont(WhiteFont())
     tUIControl::mAddControl(fDockPanel);
 }
 
+tDropDownList* tDropDownList::fOpenList = nullptr;
+
 tDropDownList::~tDropDownList()
 {
+    if (fOpenList == this)
+        fOpenList = nullptr;
     if (tUIManager::mGetUIManager() != nullptr && tUIManager::mIsMouseListener(this))
         tUIManager::mRemoveMouseListener(this);
     fSelectedItem = nullptr;
@@ -728,6 +734,16 @@ void tDropDownList::mOpenDropDown()
     mHighlightItem(fSelectedItem);
     mUpdateLabel(false);
     tUIManager::mAddMouseListener(this);
+    fOpenList = this;
+}
+
+bool tDropDownList::mCancelOpenDropDown()
+{
+    tDropDownList* list = fOpenList;
+    if (list == nullptr || !list->fPopupOpen)
+        return false;
+    list->mCancelDropDown();
+    return true;
 }
 
 void tDropDownList::mCancelDropDown()
@@ -737,6 +753,8 @@ void tDropDownList::mCancelDropDown()
     mHighlightItem(nullptr);
     mUpdateLabel(true);
     tUIManager::mRemoveMouseListener(this);
+    if (fOpenList == this)
+        fOpenList = nullptr;
 }
 
 void tDropDownList::mCloseDropDown()
@@ -943,6 +961,20 @@ void tDropDownList::mOnMouseRightButtonDown(tUIMouseEventArgs* args)
         return;
     tUIItemsControl::mOnMouseRightButtonDown(args);
     if (fPopupOpen && !mIsInside(dynamic_cast<tUIControl*>(args->mGetSource())))
+    {
+        mCancelDropDown();
+        args->mSetHandled(true);
+    }
+}
+
+void tDropDownList::mOnKeyDown(tUIKeyEventArgs* args)
+{
+    tUIItemsControl::mOnKeyDown(args);
+    const tKeyEvent* key = args != nullptr ? args->mGetEventData() : nullptr;
+    // Taken here, not left to the screen: a click later in the same frame
+    // would close the list first and the Escape would then leave the screen.
+    if (fPopupOpen && key != nullptr && !key->fHandled && key->fType == kKeyEventDown &&
+        key->fTranslation == kKeyTranslationEngine && key->fValue == kEngineKeyEscape)
     {
         mCancelDropDown();
         args->mSetHandled(true);

@@ -82,6 +82,7 @@ public:
     void mOnMouseLeftButtonDown(tUIMouseEventArgs* args) override;
     void mOnMouseLeftButtonUp(tUIMouseEventArgs* args) override;
     void mOnMouseMove(tUIMouseEventArgs* args) override;
+    void mOnKeyDown(tUIKeyEventArgs* args) override;
     void mOnMouseRightButtonDown(tUIMouseEventArgs* args) override;
     void mOnMouseWheel(tUIMouseEventArgs* args) override;
     void mOnSizeChanged(tUINotifyEventArgs* args) override;
@@ -121,6 +122,8 @@ public:
     void mOpenDropDown();
     void mCloseDropDown();
     void mCancelDropDown();
+    // Escape's first use: the list open, if any, closes without a choice.
+    static bool mCancelOpenDropDown();
     void mSetPopupVisibility(bool visible);
     bool mGetPopupVisibility() const { return fPopupOpen; }
 
@@ -170,6 +173,8 @@ protected:
     tString fSelectedText;
     long fMaxPopupHeight = -1;
     tScrollableContainerControl* fScrollContainer = nullptr;
+    // At most one list is open: opening one is a click outside any other.
+    static tDropDownList* fOpenList;
 };
 
 class tDropDownListItemRenderer : public tButtonRenderer

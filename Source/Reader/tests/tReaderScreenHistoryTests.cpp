@@ -236,6 +236,25 @@ TEST_F(tReaderScreenTest, ChoosingAHistoryItemOpensTheNewestBookOfThatName)
     }
 }
 
+// Escape with the history list open closes the list, choosing nothing, and
+// leaves the reader where it was.
+TEST_F(tReaderScreenTest, EscapeClosesAnOpenHistoryListBeforeAnythingElse)
+{
+    const std::string book = mWriteBook("Shown.cbz");
+    const std::string other = mWriteBook("Other.cbz");
+    std::ofstream(mHistoryFilePath(), std::ios::binary) << Lines({book, other});
+    mStartReader({book});
+    ASSERT_TRUE(mTickUntilSettled());
+    tDropDownList* list = mReader().mGetHistoryDropDown();
+    ASSERT_NE(list, nullptr);
+    list->mOpenDropDown();
+    ASSERT_TRUE(list->mGetPopupVisibility());
+    mKey(kEngineKeyEscape);
+    EXPECT_FALSE(list->mGetPopupVisibility());
+    EXPECT_EQ(mLoop().mGetCurrentScreenId(), tMainGameLoop::kReaderScreen);
+    EXPECT_EQ(Str(mReader().mGetBookPath()), book);
+}
+
 // Each kind of book as a history item opens it: a good one shows and moves up;
 // a failing one shows its status's text and leaves the open book and the
 // history as they were.

@@ -116,6 +116,24 @@ TEST_F(tDropDownListTest, TheBoxAndTheButtonOpenAndCloseTheList)
     EXPECT_EQ(gRectText(popup), "20,40 150x64");
 }
 
+// Escape closes the open list it has the focus of, choosing nothing, and the
+// key goes no further; a closed list leaves Escape to others.
+TEST_F(tDropDownListTest, EscapeClosesTheOpenListAndIsTaken)
+{
+    tDropDownList* list = mList(3);
+    mClickAt(mBox(list));
+    ASSERT_TRUE(list->mGetPopupVisibility());
+    tKeyEvent* escape = fInput.mKeyDown(kEngineKeyEscape);
+    mFrame();
+    EXPECT_FALSE(list->mGetPopupVisibility());
+    EXPECT_TRUE(escape->fHandled);
+    EXPECT_EQ(list->mGetSelectedItem(), nullptr);
+    EXPECT_EQ(fChanges.fCount, 0);
+    escape = fInput.mKeyDown(kEngineKeyEscape);
+    mFrame();
+    EXPECT_FALSE(escape->fHandled);
+}
+
 TEST_F(tDropDownListTest, FlowsOverTheOpenList)
 {
     struct tCase
