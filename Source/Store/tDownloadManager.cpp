@@ -627,13 +627,20 @@ void tDownloadManager::mUpdate(double)
     mDeleteEndedRetired();
     if (tMainGameLoop::fMainGameLoop == nullptr || !tMainGameLoop::fMainGameLoop->mIsLoggedIn())
         return;
+    tDownloadItem* started = nullptr;
     if (mGetNumOfConcurrentDownloads() < fLimit)
         if (tDownloadItem* next = mGetNextItemReadyForDownload())
         {
             mMoveItemFromPendingToConcurrent(next);
             mStartDownload(next);
+            started = next;
         }
-    const int count = static_cast<int>(mGetNumOfConcurrentDownloads());
+    int count = static_cast<int>(mGetNumOfConcurrentDownloads());
+    // A worker that ended before this count still counts for this frame, so
+    // that the next frame sees the change and moves or reports its item.
+    if (started != nullptr && started->mGetDownloadState() != kDownloadQueued &&
+        started->mGetDownloadState() != kDownloadDownloading)
+        ++count;
     if (count == 0)
         mCloseBusyModal();
     mUpdateDownloadsListInDatabase();

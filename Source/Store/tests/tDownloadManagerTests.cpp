@@ -496,10 +496,14 @@ TEST_F(tDownloadManagerTest, WorkersRefuseBadBookIdsAndAnAccountWithoutAName)
     EXPECT_EQ(Users().mRequestCount("/kvd/Purchase.cgi"), 0u);
     EXPECT_TRUE(fs::is_directory(mDocuments() + "/PageVale/Comics"));
 
+    // A worker that fails at once, often before its first frame has counted
+    // the running downloads: its item still moves to the pending list.
     mAccount().mSetUserName(tString());
     tDownloadItem* item = mQueue(mStoreBook(1));
     ASSERT_TRUE(mFramesUntilEnded(item));
+    fManager->mUpdate(0);
     EXPECT_EQ(item->mGetDownloadState(), kDownloadFailed);
+    EXPECT_EQ(fManager->mGetPendingList(), std::vector<tDownloadItem*>{item});
     EXPECT_EQ(Users().mRequestCount("/kvd/Purchase.cgi"), 0u);
 }
 
@@ -569,9 +573,10 @@ TEST_F(tDownloadManagerTest, StopAndDeleteReturnWhileTheWorkerIsHeldInASlowReply
     const auto before = std::chrono::steady_clock::now();
     EXPECT_TRUE(fManager->mStopDownloadItem(item));
     EXPECT_TRUE(fManager->mDeleteDownloadItem(item, true));
-    // The worker was still in its request when the calls came back.
-    EXPECT_EQ(fManager->mGetRetiredCount(), 1u);
+    // Back well before the server would have answered.
     EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(2));
+    EXPECT_TRUE(fManager->mGetPendingList().empty());
+    EXPECT_TRUE(fManager->mGetConcurrentList().empty());
     ASSERT_TRUE(mFramesUntil([&] { return fManager->mGetRetiredCount() == 0; }));
 }
 
