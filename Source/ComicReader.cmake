@@ -2,7 +2,7 @@
 # game loop. Its application folder is built beside it, so that the binary
 # finds its settings, skins and resources in its own folder.
 ostrel_executable(ComicReader SOURCES main.cpp ProgramHooks.cpp
-                  DEPS AppSpine AppReader AppControlLibrary)
+                  DEPS AppSpine AppReader AppLibrary AppControlLibrary)
 
 set(COMIC_READER_APP_FOLDER "${CMAKE_CURRENT_BINARY_DIR}")
 set(app_folder_source "${CMAKE_CURRENT_SOURCE_DIR}/AppFolder")

@@ -4,17 +4,20 @@
 
 #include "Application/qMain.h"
 #include "Source/ControlLibrary/tApplicationControlLibrary.h"
+#include "Source/Library/tLibraryScreen.h"
 #include "Source/Reader/tReaderScreen.h"
 #include "Source/Spine/tMainGameLoop.h"
 
 namespace
 {
 
-// The start, library and store screens come with their subsystems.
+// The start and store screens come with their subsystems.
 tKvdScreen* CreateScreen(tMainGameLoop* loop, long id)
 {
     if (id == tMainGameLoop::kReaderScreen)
         return new tReaderScreen(loop);
+    if (id == tMainGameLoop::kLibraryScreen)
+        return new tLibraryScreen(loop);
     return nullptr;
 }
 
@@ -30,6 +33,25 @@ bool OpenFileForReading(tKvdScreen* reader)
     return screen != nullptr && screen->mOpenFileForReading();
 }
 
+void ShowPreviousTab(tKvdScreen* library)
+{
+    if (auto* screen = dynamic_cast<tLibraryScreen*>(library))
+        screen->mShowPreviousTab();
+}
+
+void ShowLibraryTab(tKvdScreen* library, long tab)
+{
+    if (auto* screen = dynamic_cast<tLibraryScreen*>(library))
+        screen->mSwitchToNewTab((unsigned long)tab);
+}
+
+// From the import's worker: the flag is all it touches.
+void SupportedFilesChanged(tKvdScreen* library)
+{
+    if (auto* screen = dynamic_cast<tLibraryScreen*>(library))
+        screen->mRaiseSupportedFilesChanged();
+}
+
 void AddControlLibrary()
 {
     gAddApplicationControlLibrary();
@@ -43,6 +65,9 @@ tGameLoopBase* DefineToStartProgram(tGameLoopBase*&, tGameLoopParams*&)
     factory.fCreate = CreateScreen;
     factory.fLoadComicBook = LoadComicBook;
     factory.fOpenFileForReading = OpenFileForReading;
+    factory.fShowPreviousTab = ShowPreviousTab;
+    factory.fShowLibraryTab = ShowLibraryTab;
+    factory.fSupportedFilesChanged = SupportedFilesChanged;
     tMainGameLoop::mSetScreenFactory(factory);
     tMainGameLoop::mSetControlLibraryHook(AddControlLibrary);
     return new tMainGameLoop;

@@ -484,11 +484,19 @@ bool tComicBookLibrary::mImportFolder(const tString& folder)
     return true;
 }
 
+// A drop is reported like a menu import: left for the next menu import, its
+// counts would go into that one's report.
 bool tComicBookLibrary::mImportFoldersAndFiles(const std::vector<tString>& paths)
 {
     mApplyPendingBindings();
+    {
+        tScopedLock lock(mGetLock());
+        fImportFinished = false;
+    }
     std::set<std::pair<uint64_t, uint64_t>> visited;
     mWalk(paths, visited);
+    tScopedLock lock(mGetLock());
+    fImportFinished = true;
     return true;
 }
 

@@ -100,8 +100,8 @@ public:
     // Always true.
     bool mImportFolder(const tString& folder);
     bool mImportFoldersAndFiles(const std::vector<tString>& paths);
-    // The counts of the imports since the last report, once a menu import has
-    // finished; false (both 0) until then.
+    // The counts of the imports since the last report, once an import (from
+    // the menu or a drop) has finished; false (both 0) until then.
     bool mImportReport(long& imported, long& duplicates);
     // Writes a row for every imported file that has none; false without a
     // library database or when an insert fails (the file is written by the

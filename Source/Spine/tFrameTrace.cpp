@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -13,8 +15,12 @@ std::string& PendingMarks()
     return marks;
 }
 
-tFrameTrace::tSwapObserver gObserver = nullptr;
-void* gObserverUser = nullptr;
+// Each observer with its user.
+std::vector<std::pair<tFrameTrace::tSwapObserver, void*>>& Observers()
+{
+    static std::vector<std::pair<tFrameTrace::tSwapObserver, void*>> observers;
+    return observers;
+}
 } // namespace
 
 bool tFrameTrace::mIsOn()
@@ -33,22 +39,24 @@ void tFrameTrace::mMark(const char* mark)
 
 void tFrameTrace::mSetSwapObserver(tSwapObserver observer, void* user)
 {
-    gObserver = observer;
-    gObserverUser = user;
+    mClearSwapObserver(user);
+    if (observer != nullptr)
+        Observers().emplace_back(observer, user);
 }
 
 void tFrameTrace::mClearSwapObserver(void* user)
 {
-    if (gObserverUser != user)
-        return;
-    gObserver = nullptr;
-    gObserverUser = nullptr;
+    std::erase_if(Observers(), [user](const auto& entry) { return entry.second == user; });
 }
 
 void tFrameTrace::mSwapping()
 {
-    if (mIsOn() && gObserver != nullptr)
-        gObserver(gObserverUser);
+    if (!mIsOn())
+        return;
+    // A copy: an observer may clear itself.
+    const auto observers = Observers();
+    for (const auto& [observer, user] : observers)
+        observer(user);
 }
 
 void tFrameTrace::mSwapped()

@@ -23,8 +23,8 @@ public:
     static bool mIsOn();
     // Printed with the next swap.
     static void mMark(const char* mark);
-    // One observer at a time; null for none. Setting another replaces it;
-    // clearing takes effect only for the user that set it.
+    // One observer per user, called in the order set; setting one for a user
+    // again replaces that user's. Null clears it.
     static void mSetSwapObserver(tSwapObserver observer, void* user);
     static void mClearSwapObserver(void* user);
     // By the renderer: before the swap, then after it.

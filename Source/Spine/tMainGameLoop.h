@@ -65,18 +65,26 @@ public:
     // not yet built, or null for none; fLoadComicBook loads a book into the
     // reader screen it made, and fOpenFileForReading starts its file dialog;
     // fShowPreviousTab switches the library screen back to the tab it showed
-    // before. The program installs the one that knows the screens; tests
-    // install theirs.
+    // before, fShowLibraryTab to a tab; fSupportedFilesChanged tells it, from
+    // any thread, that an import has finished. The program installs the one
+    // that knows the screens; tests install theirs.
     struct tScreenFactory
     {
         tKvdScreen* (*fCreate)(tMainGameLoop* loop, long id) = nullptr;
         void (*fLoadComicBook)(tKvdScreen* reader, const tString& path) = nullptr;
         bool (*fOpenFileForReading)(tKvdScreen* reader) = nullptr;
         void (*fShowPreviousTab)(tKvdScreen* library) = nullptr;
+        void (*fShowLibraryTab)(tKvdScreen* library, long tab) = nullptr;
+        void (*fSupportedFilesChanged)(tKvdScreen* library) = nullptr;
     };
     static void mSetScreenFactory(const tScreenFactory& factory);
     // Whether a factory is installed: without one no screen ever comes.
     static bool mCanMakeScreens();
+    // The factory's library hooks; nothing for a null screen or hook.
+    static void mShowLibraryTab(tKvdScreen* library, long tab);
+    static void mTellSupportedFilesChanged(tKvdScreen* library);
+    // The library's import tab: the tab that shows the imported files.
+    static constexpr long kImportedFilesTab = 1;
     // Adds the application's control library after the default one.
     using tControlLibraryHook = void (*)();
     static void mSetControlLibraryHook(tControlLibraryHook hook);
@@ -158,8 +166,9 @@ public:
     // A key-down's shortcut carried out; whether the key was one.
     bool mHandleHotKeyCombination(tKeyEvent* event);
     void mOpenFileForReading();
-    // The import thread: asks for a folder and imports it into the library.
-    static void* mImportFiles(void* loop);
+    // The import thread: asks for a folder and imports it into the library,
+    // then tells the library screen (may be null) that it has.
+    static void* mImportFiles(void* library);
     // Hands the help page to the system's opener; whether the page exists.
     static bool mOpenHelpFile();
     // Queues the quit confirmation; false when there is nothing to show it on.

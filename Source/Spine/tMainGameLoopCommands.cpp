@@ -54,12 +54,17 @@ void tMainGameLoop::mHandleCocoaMenuItem(int tag)
         loop->mOpenFileForReading();
         break;
     case 3:
+    {
+        // The library first, so that the worker knows the screen to tell.
+        tKvdScreen* library = loop->mChangeScreens(kLibraryScreen)
+                                  ? loop->mGetExistingScreen(kLibraryScreen)
+                                  : nullptr;
+        mShowLibraryTab(library, kImportedFilesTab);
         mGetWorkers().mStarted();
-        if (!qCreateThread(mImportFiles, loop, nullptr))
+        if (!qCreateThread(mImportFiles, library, nullptr))
             mGetWorkers().mEnded();
-        // The library's import tab comes with the library screen.
-        loop->mChangeScreens(kLibraryScreen);
         break;
+    }
     case 4:
     case 5:
     case 6:
@@ -152,7 +157,7 @@ bool tMainGameLoop::mHandleHotKeyCombination(tKeyEvent* event)
 
 void* tMainGameLoop::mImportFiles(void* argument)
 {
-    auto* loop = static_cast<tMainGameLoop*>(argument);
+    auto* library = static_cast<tKvdScreen*>(argument);
     tString folder;
     {
         tFileDlgMgr* dialogs = tFileDlgMgr::mGetNewFileDlgMgr(
@@ -164,12 +169,13 @@ void* tMainGameLoop::mImportFiles(void* argument)
             delete dialogs;
         }
     }
-    if (!folder.mIsEmpty() && loop != nullptr)
-        if (tComicBookLibrary* library = gKvdGlobals.mGetLibrary())
+    if (!folder.mIsEmpty())
+        if (tComicBookLibrary* catalogue = gKvdGlobals.mGetLibrary())
         {
-            library->mImportFolder(folder);
-            library->mExportSupportedFilesData();
-            // The library screen's refresh flag comes with the library screen.
+            catalogue->mImportFolder(folder);
+            catalogue->mExportSupportedFilesData();
+            // The screen outlives the workers: the shut-down waits for them.
+            mTellSupportedFilesChanged(library);
         }
     mGetWorkers().mEnded();
     return nullptr;

@@ -22,6 +22,18 @@ bool tMainGameLoop::mCanMakeScreens()
     return gScreenFactory.fCreate != nullptr;
 }
 
+void tMainGameLoop::mShowLibraryTab(tKvdScreen* library, long tab)
+{
+    if (library != nullptr && gScreenFactory.fShowLibraryTab != nullptr)
+        gScreenFactory.fShowLibraryTab(library, tab);
+}
+
+void tMainGameLoop::mTellSupportedFilesChanged(tKvdScreen* library)
+{
+    if (library != nullptr && gScreenFactory.fSupportedFilesChanged != nullptr)
+        gScreenFactory.fSupportedFilesChanged(library);
+}
+
 tKvdScreen* tMainGameLoop::mGetExistingScreen(long id) const
 {
     return id >= 0 && id < kScreenCount ? fScreens[id] : nullptr;

@@ -3,6 +3,7 @@
 #include "Source/Library/tComicBookLibrary.h"
 #include "Source/Spine/tKvdGlobals.h"
 #include "Source/Spine/tMainGameLoop.h"
+#include "Source/Spine/tWorkerCount.h"
 #include "Source/StandIns/tCheckoutWindow.h"
 #include "Source/StandIns/tOptionsWindow.h"
 #include "Source/StandIns/tStoreScreen.h"
@@ -12,8 +13,10 @@
 #include "UserInterface/Core/tUIScreen.h"
 #include "UserInterface/Files/tUIXmlSerializer.h"
 #include "UserInterface/Modals/tModalManager.h"
+#include "SystemInterface/qThread.h"
 
 #include <cstdio>
+#include <memory>
 
 const char* const tUIShell::kShellLayoutFile = "res://UIShellScreen.xml";
 const char* const tUIShell::kFeaturedTitlesLayoutFile =
@@ -360,6 +363,33 @@ void tUIShell::mHandleCompletedDownloads(void* data)
         library->mHandleCompletedDownloadsEvent(data);
 }
 
+namespace
+{
+
+// What a drop's import worker is given: its own copy of the paths.
+struct tDropImport
+{
+    std::vector<tString> fPaths;
+    tKvdScreen* fLibrary = nullptr;
+};
+
+void* ImportDrop(void* argument)
+{
+    std::unique_ptr<tDropImport> drop(static_cast<tDropImport*>(argument));
+    if (tComicBookLibrary* library = gKvdGlobals.mGetLibrary())
+    {
+        library->mImportFoldersAndFiles(drop->fPaths);
+        library->mExportSupportedFilesData();
+        // The screen outlives the workers: the shut-down waits for them.
+        tMainGameLoop::mTellSupportedFilesChanged(drop->fLibrary);
+    }
+    drop.reset();
+    tMainGameLoop::mGetWorkers().mEnded();
+    return nullptr;
+}
+
+} // namespace
+
 void tUIShell::mHandleFilenamesDrop(long, long kind, void* paths)
 {
     tMainGameLoop* loop = tMainGameLoop::fMainGameLoop;
@@ -369,11 +399,17 @@ void tUIShell::mHandleFilenamesDrop(long, long kind, void* paths)
     tKvdScreen* screen = loop->mGetExistingScreen(current);
     if (screen == nullptr)
         return;
-    if (current == tMainGameLoop::kLibraryScreen)
-        if (tComicBookLibrary* library = gKvdGlobals.mGetLibrary())
+    // A big folder takes its time: the walk runs on a worker, and the frames
+    // go on meanwhile.
+    if (current == tMainGameLoop::kLibraryScreen && gKvdGlobals.mGetLibrary() != nullptr)
+    {
+        auto* drop = new tDropImport{*static_cast<const std::vector<tString>*>(paths), screen};
+        tMainGameLoop::mGetWorkers().mStarted();
+        if (!qCreateThread(ImportDrop, drop, nullptr))
         {
-            library->mImportFoldersAndFiles(*static_cast<const std::vector<tString>*>(paths));
-            library->mExportSupportedFilesData();
+            tMainGameLoop::mGetWorkers().mEnded();
+            delete drop;
         }
+    }
     screen->mHandleDragDropEvent(paths);
 }

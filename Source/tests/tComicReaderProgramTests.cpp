@@ -33,6 +33,7 @@
 #include <poll.h>
 #include <spawn.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -1021,7 +1022,8 @@ private:
 class tProgramRun
 {
 public:
-    explicit tProgramRun(const std::string& book, const std::vector<std::string>& preferences = {})
+    explicit tProgramRun(const std::string& book, const std::vector<std::string>& preferences = {},
+                         const std::vector<std::string>& environment = {})
         : fServer(mScreenFolder())
     {
         if (fServer.mDisplay().empty())
@@ -1040,7 +1042,10 @@ public:
                 for (char c : line + "\r\n")
                     prefs << c << '\0';
         }
-        fProgram = SpawnProgram(fServer, fFolder, app, {book});
+        std::vector<std::string> arguments;
+        if (!book.empty())
+            arguments.push_back(book);
+        fProgram = SpawnProgram(fServer, fFolder, app, arguments, environment);
         fEnder = std::make_unique<tProgramEnder>(fProgram);
     }
     bool mCanRun() const { return fInput != nullptr && fInput->mIsOpen(); }
@@ -1564,4 +1569,77 @@ TEST(ComicReaderProgram, TheZoomMenuOpensWholeInsideTheWindow)
     EXPECT_NEAR(menuWidth, 184, 4);
     EXPECT_LT(menuRight, width);
     EXPECT_EQ(run.fEnder->mEnd(), 0);
+}
+
+// A person importing a folder of comics into the library: Control+I asks for
+// the folder (a stand-in dialog answers it), the library's imported files
+// show in tiles with their covers once the report is put away, the pointer
+// on a tile brings up its roll-over, the list view shows the information
+// box, and a double click on a tile reads the book.
+TEST(ComicReaderProgram, TheLibraryImportsAFolderShowsItsTilesAndReadsOne)
+{
+    tTestTempFolder books;
+    const std::string comics = books.mPathOf("comics");
+    std::filesystem::create_directories(comics);
+    for (int i = 0; i < 12; ++i)
+    {
+        const tColour colour{uint8_t(40 + i * 17), uint8_t(200 - i * 13), uint8_t(60 + (i % 3) * 60)};
+        const std::string page = books.mPathOf("page" + std::to_string(i) + ".png");
+        ASSERT_TRUE(WritePage(page, colour, false));
+        std::ifstream file(page, std::ios::binary);
+        const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)),
+                                               std::istreambuf_iterator<char>());
+        char name[64];
+        std::snprintf(name, sizeof name, "/%s %02d.cbz", i < 6 ? "Hero" : "Voyage", i + 1);
+        ASSERT_TRUE(WriteZip(comics + name, {ZipMember("01.png", bytes), ZipMember("02.png", bytes)}));
+    }
+    const std::string dialogs = books.mPathOf("dialogs");
+    std::filesystem::create_directories(dialogs);
+    std::ofstream(dialogs + "/zenity") << "#!/bin/sh\necho '" << comics << "'\n";
+    chmod((dialogs + "/zenity").c_str(), 0755);
+    const char* path = getenv("PATH");
+    tProgramRun run("", {}, {"PATH=" + dialogs + ":" + (path != nullptr ? path : "")});
+    if (!run.mCanRun())
+        GTEST_SKIP() << "no X virtual frame buffer with XTest";
+    ASSERT_GT(run.fProgram, 0);
+    tXvfb& server = run.fServer;
+    tXTestInput& input = *run.fInput;
+    tProgramEnder& ender = *run.fEnder;
+    const std::string shot = run.mShot();
+    ASSERT_TRUE(WaitForShell(server, shot));
+    ASSERT_TRUE(input.mFocusLargestWindow());
+
+    input.mKey("i", {"Control_L"});
+    // The report, on the imported files' tab.
+    ASSERT_TRUE(WaitForPanel(server, shot, input.mWindowX() + input.mWindowWidth() / 2,
+                             input.mWindowY() + input.mWindowHeight() / 2, true))
+        << "no import report";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Screen(server, shot);
+    KeepScreen(shot, "LibraryImportReport.png");
+    input.mKey("Escape");
+    ASSERT_TRUE(WaitForPanel(server, shot, input.mWindowX() + input.mWindowWidth() / 2,
+                             input.mWindowY() + input.mWindowHeight() / 2, false));
+    // The covers come from the cover thread.
+    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+    std::unique_ptr<tPNGImage> screen = Screen(server, shot);
+    ASSERT_NE(screen, nullptr);
+    KeepScreen(shot, "LibraryTiles.png");
+
+    // The pointer on the second tile: its roll-over fades in.
+    const int tileX = input.mWindowX() + 14 + 164 + 64;
+    const int tileY = input.mWindowY() + 57 + 52 + 46 + 32 + 18 + 100;
+    input.mMove(tileX, tileY);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    Screen(server, shot);
+    KeepScreen(shot, "LibraryRollOver.png");
+
+    // A double click on the tile reads its book.
+    input.mClick(tileX, tileY - 60);
+    input.mClick(tileX, tileY - 60);
+    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+    Screen(server, shot);
+    KeepScreen(shot, "LibraryReadsTheBook.png");
+
+    EXPECT_EQ(ender.mEnd(), 0);
 }

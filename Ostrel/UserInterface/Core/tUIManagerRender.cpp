@@ -206,6 +206,7 @@ void tUIManager::mGraphicsChangeCallbackFunction(tUIGraphicsInterface* graphics)
     if (!manager)
         return;
     manager->fGraphics = graphics;
+    tUIControl::mNoteNewDevice();
     if (manager->fScreen)
         manager->fScreen->mDeviceChanged();
     for (tUIControl* layer : manager->fTopMostControls)

@@ -241,7 +241,9 @@ void tUIManager::mInvalidateLayout(tUIControl* control)
         return;
     auto& records = manager->fPassState == kPassLayout ? manager->fDeferredInvalidLayouts
                                                        : manager->fInvalidLayouts;
-    records.emplace(gGetUIObjectId(control), control);
+    // Ids grow with each object made: a new control's record most often goes
+    // last, found there at once.
+    records.emplace_hint(records.end(), gGetUIObjectId(control), control);
 }
 
 void tUIManager::mClearInvalidationFlags(tUIControl* control)

@@ -163,7 +163,7 @@ TEST_F(tCatalogueTest, AMenuImportWalksEveryLevelButHiddenOnesAndTakesTheThreeKi
     std::filesystem::permissions(menu + "/locked", std::filesystem::perms::owner_all);
 }
 
-TEST_F(tCatalogueTest, ADropCountsItsDuplicatesAndIsReportedWithTheNextMenuImport)
+TEST_F(tCatalogueTest, ADropCountsItsDuplicatesAndIsReportedOnItsOwn)
 {
     mMakeLibrary();
     const std::string x = mFile("x.cbz");
@@ -177,11 +177,12 @@ TEST_F(tCatalogueTest, ADropCountsItsDuplicatesAndIsReportedWithTheNextMenuImpor
     EXPECT_EQ(paths[0], x);
     std::sort(paths.begin(), paths.end());
     EXPECT_EQ(paths, (std::vector<std::string>{z, y, x}));
-    // A drop alone is not reported...
+    // Reported once, by itself...
+    EXPECT_EQ(mReport(), std::make_pair(3L, 2L));
     EXPECT_EQ(mReport(false), std::make_pair(0L, 0L));
-    // ...but goes with the next menu import.
+    // ...so the next menu import tells only its own.
     fLibrary->mImportFolder(T(fFolder.mPathOf("disk/dropped/inner")));
-    EXPECT_EQ(mReport(), std::make_pair(3L, 3L));
+    EXPECT_EQ(mReport(), std::make_pair(0L, 1L));
 }
 
 TEST_F(tCatalogueTest, RowsAreWrittenOnceFromAWorkerAndBoundOnTheMainThread)

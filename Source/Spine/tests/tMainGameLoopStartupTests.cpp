@@ -296,6 +296,14 @@ TEST_F(tStartUpTest, BadFilesGetDefaultsOrTheirIdsButNeverStopTheStart)
     std::vector<unsigned char> noise(4096);
     for (unsigned char& byte : noise)
         byte = static_cast<unsigned char>(random());
+    // A file that would set a value, one byte past the 16 MiB a document may take.
+    const auto tooLarge = [](const std::string& line)
+    {
+        std::vector<unsigned char> bytes = gUTF16File({line});
+        for (std::size_t i = 0; bytes.size() < (std::size_t(16) << 20) + 1; ++i)
+            bytes.push_back(i % 2 == 0 ? 0x0A : 0x00);
+        return bytes;
+    };
     struct tCase
     {
         const char* fName;
@@ -304,6 +312,9 @@ TEST_F(tStartUpTest, BadFilesGetDefaultsOrTheirIdsButNeverStopTheStart)
     };
     const tCase cases[] = {
         {"settings of random bytes", [&] { mWrite("Settings.ini", noise); }, true},
+        {"settings over 16 MiB", [&] { mWrite("Settings.ini", tooLarge("Refused=read")); }, true},
+        {"a string table over 16 MiB",
+         [&] { mWrite("Data/Strings.txt", tooLarge("Dialog_OKButton=OK")); }, true},
         {"settings that are only a mark", [&] { mWrite("Settings.ini", std::string("\xFF\xFE")); },
          true},
         {"splash picture of random bytes", [&] { mWrite("Assets/StartupSplashImage.png", noise); },
@@ -336,6 +347,9 @@ TEST_F(tStartUpTest, BadFilesGetDefaultsOrTheirIdsButNeverStopTheStart)
         ASSERT_NE(tMainGameLoop::fMainGameLoop, nullptr);
         ASSERT_NE(tMainGameLoop::fMainGameLoop->mGetLoadingScreen(), nullptr);
         EXPECT_TRUE(tMainGameLoop::fMainGameLoop->mGetLoadingScreen()->mIsRunning()) << c.fName;
+        ASSERT_NE(gSettings, nullptr);
+        EXPECT_STREQ(gSettings->mGetPrefsString("Refused", "default").mCharStr(), "default")
+            << c.fName;
         mFinish();
         gPreferencesManager.mCloseWithoutSavingPrefs(gSettings);
         gSettings = nullptr;
