@@ -210,11 +210,14 @@ bool tLibraryScreen::mColumnSortMethod(tColumnListBoxRow* rowA, tUIControl*,
 
 void tLibraryScreen::mHandleColumnListBoxLeftMouseButtonDown(void* sender, tUIMouseEventArgs* args)
 {
-    if (fColumnListBox == nullptr || sender != static_cast<void*>(fColumnListBox) ||
+    tColumnListBox* list = static_cast<tColumnListBox*>(sender);
+    if (list == nullptr || (list != fColumnListBox && list != fDownloadsList) ||
         tUIManager::mGetNumMouseClicks() != 2)
         return;
-    tColumnListBoxRow* row = fColumnListBox->mGetCurrentRow();
-    auto* button = row != nullptr ? dynamic_cast<tButtonBase*>(row->mGetCellAt(kButtonCell))
+    // The Read button: the last cell of a title row, cell 7 of a download row.
+    const unsigned long cell = list == fDownloadsList ? 7 : kButtonCell;
+    tColumnListBoxRow* row = list->mGetCurrentRow();
+    auto* button = row != nullptr ? dynamic_cast<tButtonBase*>(row->mGetCellAt(cell))
                                   : nullptr;
     if (button == nullptr || !Same(button->mGetName(), tString(kReadButton)))
         return;
