@@ -354,7 +354,11 @@ void tLibraryScreen::mMeasureTilePitch()
         reinterpret_cast<unsigned char*>(const_cast<char*>(layout.data())), layout.size()));
     gPrintLayoutLog(serializer);
     if (tile == nullptr)
+    {
+        // From a buffer the serializer's lines do not name the file.
+        std::fprintf(stderr, "ComicReader: cannot load the layout %s\n", kTileLayout);
         return;
+    }
     const tUIThickness margin = tile->mGetMargin();
     fTilePitch.fWidth = int32_t(tile->mGetActualWidth(true) + long(margin.fRight));
     fTilePitch.fHeight = int32_t(tile->mGetActualHeight(true) + long(margin.fBottom));
@@ -474,7 +478,13 @@ void tLibraryScreen::mUpdateTitleInformation()
             mSortTitles();
         }
     }
-    tComicDisplayBase::mUpdateTitleInformation();
+    {
+        // Filling a tile lays it out, which can tell the tile area its new
+        // size: the grid is redrawn after the tiles are filled, not under them.
+        fFillingTiles = true;
+        tComicDisplayBase::mUpdateTitleInformation();
+        fFillingTiles = false;
+    }
     Show(fTunnelHistory, fViewMode == kViewModeTiles ? kVisibilityVisible : kVisibilityCollapsed);
     mUpdatePageController();
 
@@ -506,6 +516,11 @@ void tLibraryScreen::mProcessGameLoop(tGameLoopParams* params)
         library->mApplyPendingBindings();
     if (fSupportedFilesChanged.load())
         mUpdateSupportedFiles();
+    if (fTileLayoutPending)
+    {
+        fTileLayoutPending = false;
+        mUpdateTileLayout();
+    }
     if (fGoToDownloads)
     {
         mSwitchToNewTab(kDownloadsTab);

@@ -201,6 +201,12 @@ public:
     size_t mGetRemovedDownloadRowCount() const { return fRemovedDownloadRows.size(); }
 
     // Tiles.
+    // The grid that fits a tile area of that size: columns of the pitch's
+    // width in the width less the side padding, one fewer when less than half
+    // a tile is left over; rows likewise, one fewer past three rows when less
+    // than a quarter of a tile is left (5 and 2 without a pitch).
+    static void mTileGrid(long width, long height, const tUIThickness& padding,
+                          const tUIRect& pitch, long& columns, long& rows);
     // The tile under the mouse event's point: -1 unless the control under the
     // mouse lies in the tile container and the point in its rectangle, or
     // when no title of the current page stands there.
@@ -292,6 +298,10 @@ private:
     std::vector<tUIControl*> fRemovedDownloadRows;
     // The log-in was asked for since tab 2 was last shown.
     bool fLoginAskedOnDownloads = false;
+    // The tiles are being filled; a change of the grid meanwhile waits for
+    // the next frame.
+    bool fFillingTiles = false;
+    bool fTileLayoutPending = false;
     // What the last traced frame showed: the tiles' titles and the button
     // lit under the mouse.
     std::vector<const void*> fTracedTiles;

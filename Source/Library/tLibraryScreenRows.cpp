@@ -24,6 +24,7 @@
 #include "UserInterface/Layout/tDirectLayout.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -108,7 +109,14 @@ void tLibraryScreen::mAddRowToColumnListBox(tTitleData* title)
             fListViewButtonLayout.size());
         button = dynamic_cast<tButtonBase*>(loaded);
         if (button == nullptr)
+        {
+            // Said once: the rows go on with plain buttons.
             delete loaded;
+            gPrintLayoutLog(serializer);
+            std::fprintf(stderr, "ComicReader: the layout %s gives no button\n",
+                         kListViewButtonPath);
+            fListViewButtonLayout.clear();
+        }
     }
     if (button == nullptr)
         button = new tButton();

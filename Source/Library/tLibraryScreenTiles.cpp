@@ -107,30 +107,36 @@ void ShowCreator(tUIControl* control, const std::vector<tString>& creators)
 
 // The grid
 
-bool tLibraryScreen::mUpdateTileDimensions()
+void tLibraryScreen::mTileGrid(long width, long height, const tUIThickness& padding,
+                               const tUIRect& pitch, long& columns, long& rows)
 {
-    tUIControl* parent = fTileContainer != nullptr ? fTileContainer->mGetParent() : nullptr;
-    if (parent == nullptr)
-        return false;
-    const long width = parent->mGetActualWidth(true);
-    const long height = parent->mGetActualHeight(true);
-    const long left = long(fTilesPadding.fLeft), top = long(fTilesPadding.fTop);
-    const long right = long(fTilesPadding.fRight), bottom = long(fTilesPadding.fBottom);
-    const long w = fTilePitch.fWidth, h = fTilePitch.fHeight;
-    long columns = 5;
+    const long left = long(padding.fLeft), top = long(padding.fTop);
+    const long right = long(padding.fRight), bottom = long(padding.fBottom);
+    const long w = pitch.fWidth, h = pitch.fHeight;
+    columns = 5;
     if (w > 0)
     {
         columns = std::max(width - left - right, 0L) / w;
         if (columns != 0 && width - columns * w < w / 2)
             --columns;
     }
-    long rows = 2;
+    rows = 2;
     if (h > 0)
     {
         rows = std::max(height - top - bottom, 0L) / h;
         if (rows > 3 && height - rows * h < h / 4)
             --rows;
     }
+}
+
+bool tLibraryScreen::mUpdateTileDimensions()
+{
+    tUIControl* parent = fTileContainer != nullptr ? fTileContainer->mGetParent() : nullptr;
+    if (parent == nullptr)
+        return false;
+    long columns = 0, rows = 0;
+    mTileGrid(parent->mGetActualWidth(true), parent->mGetActualHeight(true), fTilesPadding,
+              fTilePitch, columns, rows);
     const bool changed =
         (unsigned long)columns != fTilesPerRow || (unsigned long)rows != fTileRowsPerPage;
     fTilesPerRow = (unsigned long)columns;
@@ -201,6 +207,11 @@ void tLibraryScreen::mDrawTiles()
 
 void tLibraryScreen::mUpdateTileLayout()
 {
+    if (fFillingTiles)
+    {
+        fTileLayoutPending = true;
+        return;
+    }
     if (!mUpdateTileDimensions())
         return;
     mDrawTiles();
@@ -512,11 +523,22 @@ void tLibraryScreen::mAddRollOverLayoutToNewTileParent(tUIControl* tile)
     tUIControl* layout = tile->mFindControlByName("CoverLayout");
     if (layout == nullptr)
         return;
-    if (tUIControl* cover = tile->mFindControlByName("Cover"))
+    tUIControl* cover = tile->mFindControlByName("Cover");
+    if (cover != nullptr)
         fRollOverPopup->mSetWidth((unsigned long)std::max(cover->mGetActualWidth(true), 0L));
     if (tUIControl* parent = fRollOverPopup->mGetParent())
         parent->mRemoveControl(fRollOverPopup);
     layout->mAddControl(fRollOverPopup);
+    // Over the foot of the cover wherever the layout aligns it in its box.
+    if (cover != nullptr && cover->mIsDescendantOf(layout))
+    {
+        tUIRect box, picture;
+        layout->mGetControlScreenRect(box);
+        cover->mGetControlScreenRect(picture);
+        fRollOverPopup->mSetLeft(long(picture.fLeft) - long(box.fLeft));
+        fRollOverPopup->mSetTop(long(picture.fTop) + long(picture.fHeight) - long(box.fTop) -
+                                fRollOverPopup->mGetActualHeight(true));
+    }
     if (tUIControl* read = fRollOverPopup->mFindControlByName(kReadButton))
         read->fUserData =
             fTileUnderMouse >= 0 ? mGetTitleDataAtTileIndex((unsigned long)fTileUnderMouse) : nullptr;

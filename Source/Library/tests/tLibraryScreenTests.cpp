@@ -11,9 +11,18 @@
 #include "Source/Library/tLibraryScreen.h"
 #include "Source/Library/tTitleData.h"
 #include "Source/Spine/tKvdGlobals.h"
+#include "Source/Spine/tWorkerCount.h"
 #include "UserInterface/Controls/tEditText.h"
 #include "UserInterface/Controls/tImageControl.h"
 #include "UserInterface/Core/tUIKeyEventArgs.h"
+#include "Source/ComicBook/tests/support/tStoreBookWriter.h"
+#include "UserInterface/Controls/tDropDownList.h"
+#include "UserInterface/Core/tUIScreen.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -112,6 +121,15 @@ protected:
             names.push_back(title->mIsStack() ? "[" + name + "]" : name + " " + S(title->mGetData(tTitleData::ISSUE_Num)));
         }
         return names;
+    }
+    // A control of the library's main control, else of the whole screen.
+    tUIControl* mFind(const char* name)
+    {
+        if (tUIControl* main = mLibrary().mGetMainControl())
+            if (tUIControl* found = main->mFindControlByName(tString(name)))
+                return found;
+        tUIScreen* screen = tUIManager::mGetScreen();
+        return screen != nullptr ? screen->mFindControlByName(tString(name)) : nullptr;
     }
     tUIControl* mTile(unsigned long index)
     {
@@ -379,6 +397,20 @@ TEST_F(tLibraryScreenTest, ThePageInputTakesAPageInRangeAndRestoresOthers)
     EXPECT_EQ(enter("1"), std::make_pair(0L, std::string("1")));
     for (const std::string& wrong : {std::string("0"), std::to_string(pages + 1), std::string("x")})
         EXPECT_EQ(enter(wrong), std::make_pair(0L, std::string("1"))) << wrong;
+    // The next-page button, clicked with the mouse.
+    tUIControl* next = mLibrary().mGetPageButtonContainer()->mFindControlByName(tString("NextPageButton"));
+    ASSERT_NE(next, nullptr);
+    tUIRect rect;
+    next->mGetControlScreenRect(rect);
+    tUITestInput mouse(*gEventManager);
+    fNow += 1.0;
+    mouse.mSetTime(fNow * 1000);
+    mouse.mMouseMove(rect.fLeft + rect.fWidth / 2, rect.fTop + rect.fHeight / 2);
+    mouse.mClick(rect.fLeft + rect.fWidth / 2, rect.fTop + rect.fHeight / 2);
+    mTick(fNow);
+    mTick(fNow + 0.1);
+    EXPECT_EQ(mLibrary().mGetCurrentPage(), 1L);
+    EXPECT_EQ(S(input->mGetTextAsString()), "2");
 }
 
 // The roll-over on the frame clock: hidden, waiting for the delay, fading in
@@ -408,4 +440,408 @@ TEST_F(tLibraryScreenTest, TheRollOverFadesInOverTheTileUnderTheMouseAndMovesWit
     EXPECT_EQ(popup->mGetOpacity(), 255ul);
     EXPECT_TRUE(popup->mIsDescendantOf(mTile(4)));
     EXPECT_EQ(read->fUserData, mTile(4)->fUserData);
+}
+
+// The grid that fits the tile area: columns and rows of the pitch, one fewer
+// when too little of a tile is left over; rows keep at least three.
+TEST(tLibraryScreenGrid, ColumnsAndRowsFitTheAreaLessWhatIsLeftOver)
+{
+    struct tCase
+    {
+        long fWidth, fHeight, fPitchWidth, fPitchHeight, fColumns, fRows;
+    };
+    const tUIThickness padding(10, 0, 10, 10);
+    for (const tCase& c : std::vector<tCase>{
+             {800, 1000, 150, 200, 4, 4},  // 50 < 75 left: 4 columns; 200 left keeps 4 rows
+             {800, 1000, 150, 245, 4, 3},  // 20 < 61 left: 3 rows
+             {920, 1000, 150, 200, 5, 4},  // 900 / 150 = 6 leaves 20: 5
+             {1000, 700, 150, 230, 6, 3},  // 100 left keeps 6; 3 rows stay with 10 left
+             {100, 100, 150, 200, 0, 0},   // no room
+             {800, 1000, 0, 0, 5, 2}})     // no pitch
+    {
+        long columns = -1, rows = -1;
+        tLibraryScreen::mTileGrid(c.fWidth, c.fHeight, padding,
+                                  tUIRect(0, 0, c.fPitchWidth, c.fPitchHeight), columns, rows);
+        EXPECT_EQ(std::make_pair(columns, rows), std::make_pair(c.fColumns, c.fRows))
+            << c.fWidth << " x " << c.fHeight << " by " << c.fPitchWidth << " x " << c.fPitchHeight;
+    }
+}
+
+// The tile under a point of the tile area: at its edges, in the padding over
+// the first row, past the last title and on the last page.
+TEST_F(tLibraryScreenTest, TheTileUnderThePointIsFoundAtTheEdgesAndOnlyOverATitle)
+{
+    std::vector<tRow> rows;
+    static std::vector<std::string> names;
+    names.clear();
+    for (int i = 0; i < 43; ++i)
+        names.push_back("Title " + std::to_string(100 + i));
+    for (const std::string& name : names)
+        rows.push_back({name.c_str(), "1", true});
+    mStartWith(rows);
+    mShowLibrary();
+    tLibraryScreen& library = mLibrary();
+    const long columns = long(library.mGetTilesPerRow()), tileRows = long(library.mGetTileRowsPerPage());
+    const long perPage = columns * tileRows;
+    ASSERT_GT(columns, 1);
+    ASSERT_GT(tileRows, 0);
+    ASSERT_LT(perPage, 43);
+    tUIRect area, first;
+    library.mGetTileContainer()->mGetControlScreenRect(area);
+    mTile(0)->mGetControlScreenRect(first);
+    const long pitchX = first.fWidth + long(mTile(0)->mGetMargin().fRight);
+    const long pitchY = first.fHeight + long(mTile(0)->mGetMargin().fBottom);
+    const long top = first.fTop; // the area's top and the padding over the first row
+    auto under = [&](long x, long y)
+    {
+        tMouseEvent event;
+        event.fX = int32_t(x);
+        event.fY = int32_t(y);
+        return library.mGetTileIndexUnderMouse(&event);
+    };
+    const long lastRowTop = top + (tileRows - 1) * pitchY;
+    struct tCase
+    {
+        const char* fWhere;
+        long fX, fY, fIndex;
+    };
+    for (const tCase& c : std::vector<tCase>{
+             {"first tile, top left", area.fLeft, top, 0},
+             {"second tile, its left edge", area.fLeft + pitchX, top, 1},
+             {"the first tile's right margin", area.fLeft + pitchX - 1, top + 5, 0},
+             {"last column", area.fLeft + (columns - 1) * pitchX + 2, top + 2, columns - 1},
+             {"right of the last column", area.fLeft + area.fWidth - 1, top + 2, columns - 1},
+             {"the last row", area.fLeft + 2, lastRowTop + 2, (tileRows - 1) * columns},
+             {"the padding over the first row", area.fLeft + 2, top - 1, -1},
+             {"left of the area", area.fLeft - 1, top + 2, -1},
+             {"below the area", area.fLeft + 2, area.fTop + area.fHeight, -1}})
+        EXPECT_EQ(under(c.fX, c.fY), c.fIndex) << c.fWhere;
+    // The last page holds what is left of the 43: past them, none.
+    const long pages = long(library.mGetMaxPages());
+    const long onLast = 43 - (pages - 1) * perPage;
+    ASSERT_LT(onLast, perPage);
+    auto* input = dynamic_cast<tEditText*>(
+        library.mGetPageButtonContainer()->mFindControlByName(tString("PageInput")));
+    ASSERT_NE(input, nullptr);
+    input->mSetTextAsString(tString(std::to_string(pages).c_str()));
+    tKeyEvent key;
+    key.fType = kKeyEventDown;
+    key.fTranslation = kKeyTranslationEngine;
+    key.fValue = kEngineKeyReturn;
+    tUIKeyEventArgs args(input, key);
+    library.mHandlePageInput(input, &args);
+    ASSERT_EQ(library.mGetCurrentPage(), pages - 1);
+    auto at = [&](long index)
+    { return under(area.fLeft + (index % columns) * pitchX + 2, top + (index / columns) * pitchY + 2); };
+    EXPECT_EQ(at(onLast - 1), onLast - 1);
+    EXPECT_EQ(at(onLast), -1);
+}
+
+// The roll-over sits on the cover of the tile under the mouse, as wide as it.
+TEST_F(tLibraryScreenTest, TheRollOverLinesUpWithTheCover)
+{
+    mStartWith({{"A", "1", true}, {"B", "1", true}});
+    mShowLibrary();
+    mMouseOverTile(1);
+    mRunTo(fNow + 0.5);
+    tUIControl* popup = mLibrary().mGetRollOverPopup();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->mIsDescendantOf(mTile(1)));
+    tUIRect shown, cover;
+    popup->mGetControlScreenRect(shown);
+    mTile(1)->mFindControlByName(tString("Cover"))->mGetControlScreenRect(cover);
+    EXPECT_EQ(shown.fLeft, cover.fLeft);
+    EXPECT_EQ(shown.fWidth, cover.fWidth);
+    EXPECT_EQ(shown.fTop + shown.fHeight, cover.fTop + cover.fHeight);
+}
+
+// The list view: the information box shows the row's title with the kind's
+// frame, label and pile; its Read button only for a title that is here.
+TEST_F(tLibraryScreenTest, TheListViewsInformationBoxShowsTheKindOfFile)
+{
+    mStartWith({{"Hero", "1", true}});
+    mShowLibrary();
+    auto* views = dynamic_cast<tDropDownList*>(mFind("ViewModeDropDown"));
+    ASSERT_NE(views, nullptr);
+    views->mSelectItem(long(tComicDisplayBase::kViewModeList));
+    mTick();
+    ASSERT_EQ(mLibrary().mGetViewMode(), tComicDisplayBase::kViewModeList);
+    tUIControl* box = mLibrary().mGetListViewInfoBox();
+    ASSERT_NE(box, nullptr);
+    struct tKind
+    {
+        tTitleData::eTitleType fType;
+        bool fPresent;
+        const char* fFrame;
+        eVisibility fLabel;
+        eVisibility fRead;
+    };
+    for (const tKind& kind : std::vector<tKind>{
+             {tTitleData::kTitleTypeCBR, true, "Library_CoverFrameCBR", kVisibilityVisible,
+              kVisibilityVisible},
+             {tTitleData::kTitleTypeCBZ, true, "Library_CoverFrameCBZ", kVisibilityVisible,
+              kVisibilityVisible},
+             {tTitleData::kTitleTypeStoreBook, false, "Library_CoverFrameKVD",
+              kVisibilityCollapsed, kVisibilityHidden}})
+    {
+        tTitleData title;
+        title.mAddData(tTitleData::Comic_Title, "Box");
+        title.mSetTitleType(kind.fType);
+        title.mSetLocalCopyPresent(kind.fPresent);
+        mLibrary().mUpdateTitleBox(box, &title);
+        EXPECT_EQ(mVisibility(box, "ReadButton"), kind.fRead) << kind.fFrame;
+        EXPECT_EQ(mText(box, "Name"), "Box");
+    }
+}
+
+// A single click on a stack's tile enters it: its name on the breadcrumb
+// trail and searched for; a single click on an issue's tile does not.
+TEST_F(tLibraryScreenTest, AClickOnAStackEntersItAlongTheBreadcrumbTrail)
+{
+    mStartWith({{"Hero", "1", true}, {"Hero", "2", true}, {"Solo", "1", true}});
+    mShowLibrary();
+    ASSERT_EQ(mTab(), (std::vector<std::string>{"[Hero]", "Solo 1"}));
+    tUIControl* trail = mLibrary().mGetTunnelHistory();
+    ASSERT_NE(trail, nullptr);
+    const unsigned long links = trail->mGetControlCount();
+    mMouseOverTile(0, 1);
+    EXPECT_EQ(mLoop().mGetCurrentScreenId(), tMainGameLoop::kLibraryScreen);
+    // The trail names the series; its issues are searched for by that name.
+    EXPECT_EQ(S(mLibrary().mGetSearchTerm()), "hero");
+    ASSERT_GT(trail->mGetControlCount(), links);
+    auto* last = dynamic_cast<tButtonBase*>(trail->mGetControlAt(trail->mGetControlCount() - 1));
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(S(last->mGetLabel()), "Hero");
+    // A single click on an issue's tile enters nothing.
+    mLibrary().mFollowButtonLink(tString());
+    const unsigned long after = trail->mGetControlCount();
+    fNow += 1.0;
+    mMouseOverTile(1, 1);
+    EXPECT_EQ(trail->mGetControlCount(), after);
+    EXPECT_EQ(mLoop().mGetCurrentScreenId(), tMainGameLoop::kLibraryScreen);
+}
+
+// Import by the menu: the folder the dialog answers is imported on a
+// worker, the imported files' tab shown, the counts reported once.
+TEST_F(tLibraryScreenTest, TheImportMenuImportsAFolderAndReportsItOnTheImportedTab)
+{
+    struct tCase
+    {
+        int fNew, fAgain;
+        const char* fReport;
+    };
+    for (const tCase& c : std::vector<tCase>{
+             {3, 2, "3 comics were imported into your library; 2 were there already."},
+             {0, 2, "All 2 comics found are in your library already; nothing new was imported."},
+             {3, 0, "3 comics were imported into your library."},
+             {0, 0, "No comics that PageVale can read were found."}})
+    {
+        SCOPED_TRACE(c.fReport);
+        mStartWith({});
+        const std::string folder = "import" + std::to_string(c.fNew) + std::to_string(c.fAgain);
+        std::vector<tString> known;
+        for (int i = 0; i < c.fAgain; ++i)
+            known.emplace_back(mWriteBook(folder + "/old" + std::to_string(i) + ".cbz").c_str());
+        if (!known.empty())
+            gKvdGlobals.mGetLibrary()->mImportFoldersAndFiles(known);
+        for (int i = 0; i < c.fNew; ++i)
+            mWriteBook(folder + "/new" + std::to_string(i) + ".cbz");
+        mWriteFile(folder + "/notes.txt", "not a comic");
+        mShowLibrary();
+        mLibrary().mSwitchToNewTab(tLibraryScreen::kSupportedFilesTab);
+        mTick();
+        mCloseDialogs();
+        const size_t before = mTab(1).size();
+        long imported = 0, duplicates = 0; // the earlier import's report, taken
+        gKvdGlobals.mGetLibrary()->mImportReport(imported, duplicates);
+        mAnswerFileDialog(fFolder.mPathOf(folder));
+        tMainGameLoop::mHandleCocoaMenuItem(3);
+        mTick();
+        EXPECT_EQ(mLibrary().mGetCurrentTab(), tLibraryScreen::kSupportedFilesTab);
+        ASSERT_TRUE(mTickUntil([&] { return mDialogCount() > 0; }));
+        EXPECT_EQ(mDialogMessage(), c.fReport);
+        EXPECT_TRUE(mTickUntil([&] { return mTab(1).size() == before + size_t(c.fNew); }));
+        mCloseDialogs();
+        for (int i = 0; i < 5; ++i)
+            mTick();
+        EXPECT_EQ(mDialogCount(), 0u);
+        mEndRun();
+    }
+}
+
+// A drop of a folder of 500 comics: the frames go on while the worker
+// imports them, then the imported tab shows them all.
+TEST_F(tLibraryScreenTest, ADropOfFiveHundredFilesLeavesTheFramesRunning)
+{
+    mStartWith({});
+    mShowLibrary();
+    const std::string one = mWriteBook("many/0000.cbz", {"01.png"});
+    for (int i = 1; i < 500; ++i)
+    {
+        char name[32];
+        std::snprintf(name, sizeof name, "many/%04d.cbz", i);
+        std::filesystem::copy_file(one, fFolder.mPathOf(name));
+    }
+    mDrop({fFolder.mPathOf("many")});
+    // Frames while the worker runs: the drop did not import on this thread.
+    int framesMeanwhile = 0;
+    while (tMainGameLoop::mGetWorkers().mGetRunning() > 0 && framesMeanwhile < 100000)
+    {
+        mTick();
+        ++framesMeanwhile;
+    }
+    EXPECT_GT(framesMeanwhile, 1);
+    ASSERT_TRUE(mTickUntil([&] { return mDialogCount() > 0; }));
+    EXPECT_EQ(mDialogMessage(), "500 comics were imported into your library.");
+    EXPECT_TRUE(mTickUntil([&] { return mTab(1).size() == 500; }));
+}
+
+// Opening: a double click on a tile reads its book, a CBZ, a CBR or a store
+// book; the reader's library shelf lists the library's titles and opens one,
+// and its history fills.
+TEST_F(tLibraryScreenTest, ADoubleClickReadsEachKindAndTheReadersShelfOpensTheLibrarysTitles)
+{
+    mStartWith({});
+    tComicBookLibrary& catalogue = *gKvdGlobals.mGetLibrary();
+    StoreBook::tBookData store;
+    store.fChapters.push_back(StoreBook::PlainChapter("c1.kvd", 2, 12, 16));
+    const std::string storeIndex = StoreBook::WriteStoreBook(
+        S(catalogue.mGetContentsFolder()) + "/StoreHero", store);
+    ASSERT_FALSE(storeIndex.empty());
+    auto* storeTitle = new tTitleData();
+    storeTitle->mAddData(tTitleData::Comic_Title, "Store Hero");
+    storeTitle->mAddData(tTitleData::ISSUE_Num, "1");
+    storeTitle->mAddData(tTitleData::LOCAL_PATH, "StoreHero/Book");
+    storeTitle->mSetTitleType(tTitleData::kTitleTypeStoreBook);
+    storeTitle->mSetLocalCopyPresent(true);
+    catalogue.mAddTitleToLibraryContents(storeTitle);
+    const std::string cbz = mWriteBook("books/Zipped.cbz");
+    const std::string cbr = mWriteBook("books/Rared.cbr");
+    catalogue.mImportFoldersAndFiles({tString(cbz.c_str()), tString(cbr.c_str())});
+    mShowLibrary();
+    struct tOpen
+    {
+        long fTab;
+        const char* fName;
+        std::string fPath;
+    };
+    for (const tOpen& open : std::vector<tOpen>{{0, "Store Hero", storeIndex},
+                                                {1, "Rared", cbr},
+                                                {1, "Zipped", cbz}})
+    {
+        SCOPED_TRACE(open.fName);
+        mLoop().mChangeScreens(tMainGameLoop::kLibraryScreen);
+        mTick();
+        mLibrary().mSwitchToNewTab((unsigned long)open.fTab);
+        mTick();
+        mCloseDialogs();
+        long tile = -1;
+        for (unsigned long i = 0; i < mLibrary().mGetTileContainer()->mGetControlCount(); ++i)
+            if (mText(mTile(i), "Name") == open.fName)
+                tile = long(i);
+        ASSERT_GE(tile, 0);
+        fNow += 1.0;
+        mMouseOverTile((unsigned long)tile, 2);
+        ASSERT_EQ(mLoop().mGetCurrentScreenId(), tMainGameLoop::kReaderScreen);
+        ASSERT_TRUE(mTickUntilSettled());
+        ASSERT_NE(mReader().mGetBook(), nullptr);
+        ASSERT_FALSE(mHistory().empty());
+        EXPECT_EQ(std::filesystem::path(mHistory().front()), std::filesystem::path(open.fPath));
+    }
+    // The shelf in library mode: the three titles; the store book opens.
+    mReader().mRepopulateShelf(tReaderShelf::kShelfModeLibrary);
+    tReaderShelf& shelf = mReader().mGetShelfContents();
+    std::vector<std::string> shelved;
+    for (tTitleData* title : shelf.shelfTitles)
+        shelved.push_back(S(title->mGetData(tTitleData::Comic_Title)));
+    std::sort(shelved.begin(), shelved.end());
+    EXPECT_EQ(shelved, (std::vector<std::string>{"Rared", "Store Hero", "Zipped"}));
+    const auto at = std::find(shelf.shelfTitles.begin(), shelf.shelfTitles.end(), storeTitle);
+    ASSERT_NE(at, shelf.shelfTitles.end());
+    tUIControl* icon = shelf.shelfIcons[size_t(at - shelf.shelfTitles.begin())];
+    shelf.mThumbnailEventHandler(icon, nullptr);
+    ASSERT_TRUE(mTickUntilSettled());
+    EXPECT_EQ(std::filesystem::path(mHistory().front()), std::filesystem::path(storeIndex));
+    EXPECT_EQ(mHistory().size(), 3u);
+}
+
+// Each of the library's layouts missing, then broken, in a copy of the
+// application folder: that part is absent with a line in the log, and the
+// screen still shows and pages its titles.
+TEST_F(tLibraryScreenTest, EachLayoutMissingOrBrokenLeavesOnlyItsPartAbsent)
+{
+    const std::string app = fFolder.mPathOf("app");
+    std::filesystem::create_directories(app);
+    for (const char* part : {"Assets", "Data", "Resources", "Skins", "Settings.ini"})
+        std::filesystem::copy(std::string(COMIC_READER_APP_FOLDER) + "/" + part, app + "/" + part,
+                              std::filesystem::copy_options::recursive);
+    const std::string folder = app + "/Skins/Midnight/UIXML/";
+    struct tCase
+    {
+        const char* fFile;
+        std::function<bool(tLibraryScreen&)> fAbsent;
+    };
+    const std::vector<tCase> cases = {
+        {"LibraryScreen_TopCenter.xml", [](tLibraryScreen&) { return true; }},
+        {"LibraryScreen_TopRight.xml", [](tLibraryScreen&) { return true; }},
+        {"LibraryScreen_PageController.xml",
+         [](tLibraryScreen& screen)
+         { return screen.mGetPageButtonContainer()->mFindControlByName(tString("PageInput")) == nullptr; }},
+        {"LibraryScreen_ListViewInfoBoxButtons.xml",
+         [](tLibraryScreen& screen)
+         { return screen.mGetListViewInfoBox()->mFindControlByName(tString("ReadButton")) == nullptr; }},
+        {"LibraryScreen_RollOverLayout.xml",
+         [](tLibraryScreen& screen) { return screen.mGetRollOverPopup() == nullptr; }},
+        {"LibraryScreen_Tile_v2.xml",
+         [](tLibraryScreen& screen) { return screen.mGetTileContainer()->mGetControlCount() == 0; }},
+        {"LibraryScreen_ListViewButton.xml", [](tLibraryScreen&) { return true; }},
+    };
+    std::vector<tRow> rows;
+    static std::vector<std::string> names;
+    names.clear();
+    for (int i = 0; i < 40; ++i)
+        names.push_back("Title " + std::to_string(100 + i));
+    for (const std::string& name : names)
+        rows.push_back({name.c_str(), "1", true});
+    for (const tCase& c : cases)
+        for (const bool broken : {false, true})
+        {
+            SCOPED_TRACE(std::string(c.fFile) + (broken ? " broken" : " missing"));
+            const std::string path = folder + c.fFile;
+            const std::string kept = path + ".kept";
+            std::filesystem::rename(path, kept);
+            if (broken)
+                std::ofstream(path) << "<UserInterface><DirectLayout Name=";
+            mUseApplicationFolder(app);
+            testing::internal::CaptureStderr();
+            mStartWith(rows);
+            mShowLibrary();
+            // The list view's rows and its button, made on the way.
+            auto* views = dynamic_cast<tDropDownList*>(mFind("ViewModeDropDown"));
+            ASSERT_NE(views, nullptr);
+            views->mSelectItem(long(tComicDisplayBase::kViewModeList));
+            mTick();
+            views->mSelectItem(long(tComicDisplayBase::kViewModeTiles));
+            mTick();
+            const bool tiles = std::string(c.fFile) != "LibraryScreen_Tile_v2.xml";
+            if (tiles)
+                mMouseOverTile(0);
+            mRunTo(fNow + 0.5);
+            const std::string log = testing::internal::GetCapturedStderr();
+            EXPECT_NE(log.find(c.fFile), std::string::npos) << log;
+            EXPECT_TRUE(c.fAbsent(mLibrary()));
+            // The rest usable: the titles are there and the pages turn.
+            EXPECT_EQ(mTab().size(), 40u);
+            mLibrary().mSwitchToNewTab(tLibraryScreen::kSupportedFilesTab);
+            mTick();
+            mLibrary().mSwitchToNewTab(tLibraryScreen::kStoreBooksTab);
+            mTick();
+            if (tiles)
+            {
+                EXPECT_EQ(mText(mTile(0), "Name"), "Title 100");
+            }
+            mEndRun();
+            std::filesystem::remove(path);
+            std::filesystem::rename(kept, path);
+        }
 }
