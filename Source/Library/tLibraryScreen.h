@@ -265,6 +265,9 @@ private:
     // The panel's buttons of the downloads tab; false for any other.
     bool mHandleDownloadsButton(tUIControl* button);
     tButtonBase* mDownloadsButton(const char* name) const;
+    // A row's action button from the list-view button layout; a plain button
+    // when the layout gives none.
+    tButtonBase* mNewListViewButton();
     void mSetColumnZeroWidth();
     // The layout file's bytes through the asset lookup; empty when it cannot
     // be read (logged).

@@ -295,24 +295,7 @@ void tLibraryScreen::mAddRowToDownloadsColumnListBox(tDownloadItem* item)
     progress->mAddControl(state);
     row->mAddCell(progress);
 
-    if (!fListViewButtonLayoutRead)
-    {
-        fListViewButtonLayoutRead = true;
-        fListViewButtonLayout = mReadLayout(kListViewButtonPath);
-    }
-    tButtonBase* read = nullptr;
-    if (!fListViewButtonLayout.empty())
-    {
-        tUIXmlSerializer serializer;
-        tUIControl* loaded = serializer.mLoadControlFromBuffer(
-            reinterpret_cast<unsigned char*>(const_cast<char*>(fListViewButtonLayout.data())),
-            fListViewButtonLayout.size());
-        read = dynamic_cast<tButtonBase*>(loaded);
-        if (read == nullptr)
-            delete loaded;
-    }
-    if (read == nullptr)
-        read = new tButton();
+    tButtonBase* read = mNewListViewButton();
     read->mSetAutoSizeModes(kAutoSizeModeFillParent, kAutoSizeModeFillParent);
     read->mSetVisibility(kVisibilityHidden);
     read->fUserData = item;

@@ -95,6 +95,17 @@ void tLibraryScreen::mAddRowToColumnListBox(tTitleData* title)
     row->mAddCell(rating);
     row->mAddCell(mCreateLabelCell(1));
 
+    tButtonBase* button = mNewListViewButton();
+    button->fClickEvent.mAddHandler<tLibraryScreen>(this, &tLibraryScreen::mButtonEventHandler);
+    row->mAddCell(button);
+
+    fColumnListBox->mAddRow(row, false, true);
+    if (title != nullptr)
+        mSetRowData(row, title);
+}
+
+tButtonBase* tLibraryScreen::mNewListViewButton()
+{
     if (!fListViewButtonLayoutRead)
     {
         fListViewButtonLayoutRead = true;
@@ -120,12 +131,7 @@ void tLibraryScreen::mAddRowToColumnListBox(tTitleData* title)
     }
     if (button == nullptr)
         button = new tButton();
-    button->fClickEvent.mAddHandler<tLibraryScreen>(this, &tLibraryScreen::mButtonEventHandler);
-    row->mAddCell(button);
-
-    fColumnListBox->mAddRow(row, false, true);
-    if (title != nullptr)
-        mSetRowData(row, title);
+    return button;
 }
 
 void tLibraryScreen::mSetRowData(tColumnListBoxRow* row, tTitleData* title)
