@@ -1,7 +1,7 @@
 # The library screen on the title browser: the store books with their stacks,
 # the imported files, tiles with a roll-over pop-up, the list view's rows, the
-# page controller and the import report. The download manager is still the
-# spine's stand-in.
+# page controller, the import report and the downloads tab.
 list(APPEND AppLibrary_SOURCES
-  tLibraryScreen.h tLibraryScreen.cpp tLibraryScreenTiles.cpp tLibraryScreenRows.cpp)
-list(APPEND AppLibrary_DEPS AppStandIns OstrelUIModals)
+  tLibraryScreen.h tLibraryScreen.cpp tLibraryScreenTiles.cpp tLibraryScreenRows.cpp
+  tLibraryScreenDownloads.cpp)
+list(APPEND AppLibrary_DEPS AppStandIns AppStore OstrelUIModals)

@@ -12,7 +12,7 @@
 #include "Source/Spine/tFrameTrace.h"
 #include "Source/Spine/tKvdGlobals.h"
 #include "Source/Spine/tMainGameLoop.h"
-#include "Source/StandIns/tDownloadManager.h"
+#include "Source/Store/tDownloadManager.h"
 #include "SystemInterface/Settings/tPreferences.h"
 #include "SystemInterface/Settings/tStringManager.h"
 #include "UserInterface/Controls/tButton.h"
@@ -119,6 +119,7 @@ tLibraryScreen::~tLibraryScreen()
     fSearchResults.clear();
     // The tiles and rows still point at the stacks: they never read them again.
     fStacks.clear();
+    mDeleteRemovedDownloadRows();
 }
 
 // Building
@@ -160,6 +161,7 @@ void tLibraryScreen::mCreate()
     tUIXmlSerializer serializer;
     mLoadTopCenter(serializer);
     mLoadTopRight(serializer, nullptr);
+    mLoadDownloadsTab();
 
     if (fMainControl != nullptr)
     {
@@ -177,9 +179,6 @@ void tLibraryScreen::mCreate()
                 tString skin;
                 skin.mStringPrintf(32, kLibraryTabSkin, int(i));
                 tab->mSetSkin(skin);
-                // The downloads tab has no contents yet.
-                if (i == kDownloadsTab)
-                    tab->mSetVisibility(kVisibilityCollapsed);
                 if (long(i) == fCurrentTab && fCurrentTab <= kSupportedFilesTab)
                     if (auto* button = dynamic_cast<tButtonBase*>(tab))
                     {
@@ -415,7 +414,15 @@ void tLibraryScreen::mSwitchToNewTab(unsigned long tab)
 {
     if (fCurrentTab != kDownloadsTab && fCurrentTab >= 0)
         fPreviousTab = (unsigned long)fCurrentTab;
+    if (tab == kDownloadsTab && fCurrentTab != kDownloadsTab)
+        fLoginAskedOnDownloads = false;
     tComicDisplayBase::mSwitchToNewTab(tab);
+    if (tab == kDownloadsTab)
+    {
+        mUpdateDownloadsTab(true);
+        mUpdateDownloadsColumnListBoxWidth();
+    }
+    mDeleteRemovedDownloadRows();
 }
 
 void tLibraryScreen::mShowPreviousTab()
@@ -482,8 +489,12 @@ void tLibraryScreen::mUpdateTitleInformation()
     mUpdatePageController();
 
     const bool downloads = fCurrentTab == kDownloadsTab;
-    Skin(mFindControl("DisplayInfoText"),
-         tString(downloads ? kDownloadInfoTextSkin : kLibraryInfoTextSkin));
+    if (fDownloadsTabControl != nullptr)
+    {
+        Show(fDownloadsTabControl, downloads ? kVisibilityVisible : kVisibilityCollapsed);
+        Skin(mFindControl("DisplayInfoText"),
+             tString(downloads ? kDownloadInfoTextSkin : kLibraryInfoTextSkin));
+    }
     if (downloads)
     {
         Show(fTunnelHistory, kVisibilityCollapsed);
@@ -520,6 +531,8 @@ void tLibraryScreen::mProcessGameLoop(tGameLoopParams* params)
     mStepRollOver(now);
     if (fCurrentTab == kSupportedFilesTab)
         mShowImportReport();
+    else if (fCurrentTab == kDownloadsTab)
+        mDownloadsFrame(now);
 }
 
 void tLibraryScreen::mTakeFinishedCovers()
@@ -646,8 +659,15 @@ void tLibraryScreen::mButtonEventHandler(void* sender, tUINotifyEventArgs* args)
     if (button == nullptr)
         return;
     const tString& name = button->mGetName();
+    tColumnListBoxRow* downloadRow =
+        fDownloadsList != nullptr ? fDownloadsList->mGetRowContainingControl(button) : nullptr;
     if (Same(name, tString(kReadButton)))
-        mOpenTitle(mTitleOf(button));
+    {
+        // A delivered book whose title was not found keeps its item: nothing
+        // to open.
+        if (downloadRow == nullptr || button->fUserData != downloadRow->fUserData)
+            mOpenTitle(mTitleOf(button));
+    }
     else if (Same(name, tString(kInfoButton)))
     {
         if (fTileContainer != nullptr && fTileUnderMouse >= 0 &&
@@ -664,15 +684,32 @@ void tLibraryScreen::mButtonEventHandler(void* sender, tUINotifyEventArgs* args)
         mSetCurrentPage(std::clamp(mGetCurrentPage() + button->mGetTag(), 0L, last));
         mUpdateTitleInformation();
     }
-    else if (Same(name, tString(kDownloadButton)))
+    else if (Same(name, tString(kDownloadButton)) && fCurrentTab == kStoreBooksTab)
     {
-        if (fCurrentTab == kStoreBooksTab && gDownloadManager != nullptr)
+        if (gDownloadManager != nullptr)
             if (tDownloadItem* item =
                     gDownloadManager->mCreateDownloadItemFromLibraryTitleData(mTitleOf(button)))
             {
                 fGoToDownloads = true;
-                gDownloadManager->mAddDownloadItem(item);
+                // Queued, as the downloads tab queues: a pending item waits
+                // for the user.
+                item->mSetDownloadState(kDownloadQueued);
+                if (item->mGetDisplayData().mIsEmpty())
+                    if (tTitleData* title = mTitleOf(button))
+                    {
+                        tString display = title->mGetData(tTitleData::Comic_Title);
+                        display.mAppendString(tString("|"));
+                        display.mAppendString(title->mGetData(tTitleData::PUBLISHER));
+                        display.mAppendString(tString("|"));
+                        display.mAppendString(title->mGetData(tTitleData::ISSUE_Num));
+                        item->mSetDisplayData(display);
+                    }
+                if (!gDownloadManager->mAddDownloadItem(item))
+                    mUpdateTitleInformation();
             }
+    }
+    else if (mHandleDownloadsButton(button))
+    {
     }
     else if (Same(name, tString(kHelpButton)))
         tMainGameLoop::mOpenHelpFile();
@@ -690,6 +727,8 @@ void tLibraryScreen::mHandleSetSortByButton(void* sender, tUINotifyEventArgs* ar
 void tLibraryScreen::mHandleSizeChangedEvent(void* sender, tUINotifyEventArgs* args)
 {
     tComicDisplayBase::mHandleSizeChangedEvent(sender, args);
+    if (fCurrentTab == kDownloadsTab)
+        mUpdateDownloadsColumnListBoxWidth();
 }
 
 // The frame trace: a swap whose tiles show other titles, and one whose lit

@@ -9,10 +9,13 @@
 //                            pop-up and clicks on the tiles
 //   tLibraryScreenRows.cpp   the list view's rows, their column order and the
 //                            page controller
+//   tLibraryScreenDownloads.cpp  the downloads tab: its rows, selection,
+//                            panel buttons and confirmation, and the books
+//                            the download manager delivered
 //
 // Tab 0 shows the store books of the catalogue, the issues of a series
-// gathered into a stack; tab 1 the user's imported files; tab 2 is the
-// downloads tab, which has no contents yet (its button stays out of sight).
+// gathered into a stack; tab 1 the user's imported files; tab 2 the download
+// manager's items, one row each, the item in the row's user data.
 // Tiles, rows, row cells and Read buttons carry their title in the control's
 // user data. The stacks are the screen's; every other title is the
 // catalogue's.
@@ -28,6 +31,10 @@
 #include <string>
 #include <vector>
 
+class tButtonBase;
+class tCheckBox;
+class tDownloadItem;
+class tModalDialog;
 class tMouseEvent;
 
 class tLibraryScreen : public tComicDisplayBase
@@ -41,6 +48,12 @@ public:
         kLibraryTabCount = 3,
     };
 
+    enum eClearDownloadsAction : long
+    {
+        kClearAllDownloads = 0,
+        kClearSelectedDownloads = 1,
+    };
+
     static const tUIThickness kAvailableTitlesLayoutPadding;
 
     static constexpr const char* kTopCenterLayout = "res://UIXML/LibraryScreen_TopCenter.xml";
@@ -52,6 +65,10 @@ public:
     static constexpr const char* kRollOverLayout = "res://UIXML/LibraryScreen_RollOverLayout.xml";
     static constexpr const char* kTileLayout = "res://UIXML/LibraryScreen_Tile_v2.xml";
     static constexpr const char* kListViewButtonPath = "res://UIXML/LibraryScreen_ListViewButton.xml";
+    static constexpr const char* kDownloadsTabLayout = "res://UIXML/LibraryScreen_DownloadsTab.xml";
+    static constexpr const char* kDownloadsListName = "DownloadsColumnListBox";
+    static constexpr const char* kDownloadsScrollBoxName = "DownloadsScrollBox";
+    static constexpr const char* kAllCheckBoxName = "AllCheckBox";
 
     static constexpr const char* kReadButton = "ReadButton";
     static constexpr const char* kInfoButton = "InfoButton";
@@ -71,6 +88,7 @@ public:
     static constexpr const char* kDownloadItemGaugeSkin = "Library_DownloadItem_Gauge";
     static constexpr const char* kDownloadItemGaugeLabelSkin = "Library_DownloadItem_GaugeLabel";
     static constexpr const char* kHeaderButtonSkin = "Library_DownloadsColumnListBoxHeader";
+    static constexpr const char* kDownloadCheckBoxSkin = "Library_DownloadCheckBox";
     static constexpr const char* kLibraryInfoTextSkin = "Library_InfoText";
     static constexpr const char* kDownloadInfoTextSkin = "Library_Download_InfoText";
     static constexpr const char* kTitlesColumnListBoxSkin = "Library_TitlesColumnListBox";
@@ -114,6 +132,8 @@ public:
     void mWillDetachFromUI() override;
     void mButtonEventHandler(void* sender, tUINotifyEventArgs* args) override;
 
+    void mHandleCompletedDownloadsEvent(void* items) override;
+
     // tComicDisplayBase.
     void mHandleSizeChangedEvent(void* sender, tUINotifyEventArgs* args) override;
     void mHandleSetSortByButton(void* sender, tUINotifyEventArgs* args) override;
@@ -138,6 +158,47 @@ public:
     // The tab shown before the last switch away from a tab other than 2.
     void mShowPreviousTab();
     unsigned long mGetPreviousTab() const { return fPreviousTab; }
+
+    // The downloads tab: the manager's running list, then its pending list;
+    // the speeds only withSpeed.
+    void mUpdateDownloadsTab(bool withSpeed);
+    void mUpdateDownloadsTab(const std::vector<tDownloadItem*>& items, bool withSpeed);
+    void mAddRowToDownloadsColumnListBox(tDownloadItem* item);
+    void mSetDownloadRowData(tColumnListBoxRow* row, tDownloadItem* item, bool withSpeed);
+    tColumnListBoxRow* mGetMatchingDownloadRow(const tDownloadItem* item) const;
+    // The manager deletes the item and its history row; its row leaves the
+    // list. False when the item has no row or the manager did not have it.
+    bool mDeleteRowFromDownloadsColumnListBox(tDownloadItem* item);
+    void mAddDownloadItemToSelectedList(tDownloadItem* item);
+    void mRemoveDownloadItemFromSelectedList(tDownloadItem* item);
+    void mSelectAllDownloads();
+    void mDeselectAllDownloads();
+    void mClearSelectedDownloads();
+    void mClearAllDownloads();
+    // A selected item is queued or downloading.
+    bool mSelectedDownloadsStillInProgress() const;
+    // A selected item is canceled or failed.
+    bool mSelectedDownloadHasFailed() const;
+    void mEnableDownloadControlPanelButtons(bool enable);
+    void mShowClearDownloadsDialog(eClearDownloadsAction action);
+    static void HandleClearAllDownloadsDialog(tModalDialog* dialog, const tString& button,
+                                              void* screen);
+    static void HandleClearSelectedDownloadsDialog(tModalDialog* dialog, const tString& button,
+                                                   void* screen);
+    void mUpdateDownloadsColumnListBoxWidth();
+    // Up and Down move the downloads list's selection.
+    void mHandleKeyDownEvent(void* sender, tUIKeyEventArgs* args);
+    void mHandleDownloadCheckBoxValueChange(void* sender, tUINotifyEventArgs* args);
+    // The delivered book of the folder (or of its index file) becomes a
+    // LibraryTable row and a title of tab 0; false, logged, when the database
+    // did not take it.
+    bool mAddTitleToLibraryAndDatabase(const tString& path);
+
+    tUIControl* mGetDownloadsTabControl() const { return fDownloadsTabControl; }
+    tColumnListBox* mGetDownloadsList() const { return fDownloadsList; }
+    tCheckBox* mGetAllCheckBox() const { return fAllCheckBox; }
+    const std::vector<tDownloadItem*>& mGetSelectedDownloads() const { return fSelectedDownloads; }
+    size_t mGetRemovedDownloadRowCount() const { return fRemovedDownloadRows.size(); }
 
     // Tiles.
     // The grid that fits a tile area of that size: columns of the pitch's
@@ -198,6 +259,15 @@ private:
     void mLoadInfoBoxButtons();
     void mLoadRollOverPopup();
     void mMeasureTilePitch();
+    void mLoadDownloadsTab();
+    void mDownloadsFrame(double now);
+    void mDeleteRemovedDownloadRows();
+    // The panel's buttons of the downloads tab; false for any other.
+    bool mHandleDownloadsButton(tUIControl* button);
+    tButtonBase* mDownloadsButton(const char* name) const;
+    // A row's action button from the list-view button layout; a plain button
+    // when the layout gives none.
+    tButtonBase* mNewListViewButton();
     void mSetColumnZeroWidth();
     // The layout file's bytes through the asset lookup; empty when it cannot
     // be read (logged).
@@ -221,6 +291,16 @@ private:
     std::string fListViewButtonLayout;
     bool fListViewButtonLayoutRead = false;
     bool fAttached = false;
+    // The downloads tab.
+    std::vector<tDownloadItem*> fSelectedDownloads;
+    tUIControl* fDownloadsTabControl = nullptr;
+    tColumnListBox* fDownloadsList = nullptr;
+    tCheckBox* fAllCheckBox = nullptr;
+    std::vector<tString> fDownloadColumnNames;
+    double fNextSpeedRefresh = 0;
+    std::vector<tUIControl*> fRemovedDownloadRows;
+    // The log-in was asked for since tab 2 was last shown.
+    bool fLoginAskedOnDownloads = false;
     // The tiles are being filled; a change of the grid meanwhile waits for
     // the next frame.
     bool fFillingTiles = false;

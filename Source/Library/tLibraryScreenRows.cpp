@@ -9,7 +9,7 @@
 #include "Source/Library/tTitleData.h"
 #include "Source/Spine/tKvdGlobals.h"
 #include "Source/Spine/tMainGameLoop.h"
-#include "Source/StandIns/tDownloadManager.h"
+#include "Source/Store/tDownloadManager.h"
 #include "StringsAndText/NaturalSort.h"
 #include "UserInterface/Controls/tButton.h"
 #include "UserInterface/Controls/tColumnListBox.h"
@@ -95,6 +95,17 @@ void tLibraryScreen::mAddRowToColumnListBox(tTitleData* title)
     row->mAddCell(rating);
     row->mAddCell(mCreateLabelCell(1));
 
+    tButtonBase* button = mNewListViewButton();
+    button->fClickEvent.mAddHandler<tLibraryScreen>(this, &tLibraryScreen::mButtonEventHandler);
+    row->mAddCell(button);
+
+    fColumnListBox->mAddRow(row, false, true);
+    if (title != nullptr)
+        mSetRowData(row, title);
+}
+
+tButtonBase* tLibraryScreen::mNewListViewButton()
+{
     if (!fListViewButtonLayoutRead)
     {
         fListViewButtonLayoutRead = true;
@@ -120,12 +131,7 @@ void tLibraryScreen::mAddRowToColumnListBox(tTitleData* title)
     }
     if (button == nullptr)
         button = new tButton();
-    button->fClickEvent.mAddHandler<tLibraryScreen>(this, &tLibraryScreen::mButtonEventHandler);
-    row->mAddCell(button);
-
-    fColumnListBox->mAddRow(row, false, true);
-    if (title != nullptr)
-        mSetRowData(row, title);
+    return button;
 }
 
 void tLibraryScreen::mSetRowData(tColumnListBoxRow* row, tTitleData* title)
@@ -150,9 +156,12 @@ void tLibraryScreen::mSetRowData(tColumnListBoxRow* row, tTitleData* title)
     }
     bool downloading = false;
     if (gDownloadManager != nullptr)
-        downloading = gDownloadManager->mIsQueuedOrDownloading(
-            gDownloadManager->mGetDownloadItemGivenDownloadID(
-                title->mGetData(tTitleData::BOOK_PAGEVALE_ID)));
+        if (const tDownloadItem* item = gDownloadManager->mGetDownloadItemGivenDownloadID(
+                title->mGetData(tTitleData::BOOK_PAGEVALE_ID)))
+        {
+            const eDownloadState state = item->mGetDownloadState();
+            downloading = state == kDownloadQueued || state == kDownloadDownloading;
+        }
     const bool present = tTitleData::mGetTitleState(title) == tTitleData::kTitlePresent;
     if (!title->mIsStack())
         SetLabel(row->mGetCellAt(kStatusCell),
@@ -215,11 +224,14 @@ bool tLibraryScreen::mColumnSortMethod(tColumnListBoxRow* rowA, tUIControl*,
 
 void tLibraryScreen::mHandleColumnListBoxLeftMouseButtonDown(void* sender, tUIMouseEventArgs* args)
 {
-    if (fColumnListBox == nullptr || sender != static_cast<void*>(fColumnListBox) ||
+    tColumnListBox* list = static_cast<tColumnListBox*>(sender);
+    if (list == nullptr || (list != fColumnListBox && list != fDownloadsList) ||
         tUIManager::mGetNumMouseClicks() != 2)
         return;
-    tColumnListBoxRow* row = fColumnListBox->mGetCurrentRow();
-    auto* button = row != nullptr ? dynamic_cast<tButtonBase*>(row->mGetCellAt(kButtonCell))
+    // The Read button: the last cell of a title row, cell 7 of a download row.
+    const unsigned long cell = list == fDownloadsList ? 7 : kButtonCell;
+    tColumnListBoxRow* row = list->mGetCurrentRow();
+    auto* button = row != nullptr ? dynamic_cast<tButtonBase*>(row->mGetCellAt(cell))
                                   : nullptr;
     if (button == nullptr || !Same(button->mGetName(), tString(kReadButton)))
         return;

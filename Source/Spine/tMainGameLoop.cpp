@@ -22,7 +22,7 @@
 #include "Source/Spine/tUIShell.h"
 #include "Source/Spine/tWorkerCount.h"
 #include "Source/StandIns/tCheckoutWindow.h"
-#include "Source/StandIns/tDownloadManager.h"
+#include "Source/Store/tDownloadManager.h"
 #include "Source/StandIns/tStoreScreen.h"
 #include "Source/Store/tKVDAccount.h"
 #include "Source/Store/tKvdLogin.h"

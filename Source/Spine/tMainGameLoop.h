@@ -194,6 +194,8 @@ public:
     }
     double mGetLastFrameTime() const { return fLastFrameTime; }
     bool mIsLoggedIn() const { return fLoggedIn; }
+    // What the log-in poll does on success; for a world that starts logged in.
+    void mMarkLoggedIn() { fLoggedIn = true; }
     bool mIsLoginRequested() const { return fLoginRequested; }
     bool mGetQuitConfirmed() const { return fQuitConfirmed; }
     void mSetQuitConfirmed(bool confirmed) { fQuitConfirmed = confirmed; }

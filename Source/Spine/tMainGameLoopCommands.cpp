@@ -15,7 +15,7 @@
 #include "Source/Spine/tMainGameLoop.h"
 #include "Source/Spine/tUIShell.h"
 #include "Source/Spine/tWorkerCount.h"
-#include "Source/StandIns/tDownloadManager.h"
+#include "Source/Store/tDownloadManager.h"
 #include "SystemInterface/Settings/tStringManager.h"
 #include "SystemInterface/qThread.h"
 #include "UserInterface/Core/tUIManager.h"

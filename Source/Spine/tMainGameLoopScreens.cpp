@@ -4,7 +4,7 @@
 #include "Source/Spine/tKvdScreen.h"
 #include "Source/Spine/tMainGameLoop.h"
 #include "Source/Spine/tUIShell.h"
-#include "Source/StandIns/tDownloadManager.h"
+#include "Source/Store/tDownloadManager.h"
 #include "Source/Store/tKvdLogin.h"
 
 namespace
@@ -49,6 +49,9 @@ tKvdScreen* tMainGameLoop::mGetScreen(long id)
             // Kept before it is built, so that what it builds finds it.
             fScreens[id] = screen;
             screen->mCreate();
+            // The downloads of earlier runs come back into the library's tab.
+            if (id == kLibraryScreen && gDownloadManager != nullptr)
+                gDownloadManager->mLoadDownloadsListFromDatabase();
         }
     return fScreens[id];
 }
@@ -73,10 +76,9 @@ bool tMainGameLoop::mChangeScreens(long id)
         break;
     case kLibraryScreen:
         mGetScreen(id);
-        // The library's downloads tab needs the store's state.
-        if (fScreens[kStoreScreen] == nullptr && mGetScreen(kStoreScreen) != nullptr &&
-            gDownloadManager != nullptr)
-            gDownloadManager->mLoadDownloadsListFromDatabase();
+        // The library's title lookups reach the store's titles.
+        if (fScreens[kStoreScreen] == nullptr)
+            mGetScreen(kStoreScreen);
         break;
     case kStoreScreen:
         mGetScreen(id);

@@ -17,7 +17,7 @@
 #include "Source/Spine/tKvdLoadingScreen.h"
 #include "Source/Spine/tMainGameLoop.h"
 #include "Source/Spine/tUIShell.h"
-#include "Source/StandIns/tDownloadManager.h"
+#include "Source/Store/tDownloadManager.h"
 #include "Source/tFreeImageLibImage.h"
 #include "SystemInterface/Settings/tPreferences.h"
 #include "SystemInterface/Settings/tPrefsManager.h"

@@ -1,7 +1,12 @@
 #pragma once
 
-// Stand-in for what the frame, the shell and the log-in ask of the store
-// screen; there is no store screen yet, so its instance stays null.
+#include <vector>
+
+class tString;
+class tTitleData;
+
+// Stand-in for what the frame, the shell, the log-in and the downloads ask of
+// the store screen; there is no store screen yet, so its instance stays null.
 class tStoreScreen
 {
 public:
@@ -13,4 +18,6 @@ public:
     // From the log-in worker once logged in: title blocks that wait for an
     // account may be asked for. Nothing waits yet.
     static void mSetLoadTitlesFromDatabase() {}
+    // The store's titles of that name and book id: none without a store.
+    static void GetTitleDataGivenName(std::vector<tTitleData*>&, const tString&, const tString&) {}
 };

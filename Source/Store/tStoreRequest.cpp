@@ -379,6 +379,11 @@ unsigned long long tStoreRequest::mReadBlock(void* into, unsigned long long coun
     return got;
 }
 
+unsigned long long tStoreRequest::mGetAverageSpeed() const
+{
+    return fStream->mGetAverageDownloadSpeedInBytesPerSecond();
+}
+
 bool tStoreRequest::mContentError()
 {
     return mContentError(fBody.data(), fBody.size());

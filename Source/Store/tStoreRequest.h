@@ -103,6 +103,8 @@ public:
     // 0 at the end, and when the transfer failed (the result is then cut short) or
     // the request was cancelled.
     unsigned long long mReadBlock(void* into, unsigned long long count);
+    // The transfer's average rate since it began, in bytes a second.
+    unsigned long long mGetAverageSpeed() const;
 
     // The content check over the body read, or over the bytes given: true for an
     // error page. Like the check, it sets code, reason and message either way.

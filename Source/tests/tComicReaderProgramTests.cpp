@@ -608,6 +608,9 @@ TEST(ComicReaderSkin, TheShellAndTheDialogLayoutsRenderWithTheirTheme)
                  "Color=\"#FFFFFF\"/></Button.Font>", "Color=\"#FFFFFF\"/></Button.Font>OK")},
         {"BusyModal", replace(read(skin + "/UIXML/BusyModal.xml"), "Skin=\"BusyDots\"/>",
                               "Skin=\"BusyDots\">..</RichText>")},
+        // The downloads tab with its panel, the header's captions in their
+        // skin.
+        {"LibraryDownloadsTab", read(skin + "/UIXML/LibraryScreen_DownloadsTab.xml")},
         // The log-in after a refused attempt: its fields filled, the message shown
         // and the buttons labelled as the dialog labels them.
         {"LoginDialog",

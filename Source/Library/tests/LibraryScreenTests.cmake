@@ -6,7 +6,8 @@ ostrel_test(AppLibraryScreenTests
     ${PROJECT_SOURCE_DIR}/Ostrel/Application/tests/support/tEngineStandIns.cpp
     ${PROJECT_SOURCE_DIR}/Source/Spine/tests/tStartUpFixture.h
     tests/tLibraryScreenTests.cpp
-  DEPS AppLibrary AppReader AppControlLibrary AppSpine AppComicBook OstrelArchives
+    tests/tLibraryDownloadsTabTests.cpp
+  DEPS AppLibrary AppStore AppReader AppControlLibrary AppSpine AppComicBook OstrelArchives
        OstrelImageCodecs OstrelUserInterface OstrelUITestKit
   LABEL app)
 if(TARGET AppLibraryScreenTests)

@@ -13,7 +13,7 @@
 #include "Source/Library/tComicBookLibrary.h"
 #include "Source/Spine/tKvdGlobals.h"
 #include "Source/Spine/tWorkerCount.h"
-#include "Source/StandIns/tDownloadManager.h"
+#include "Source/Store/tDownloadManager.h"
 #include "UserInterface/Modals/tMessageDialog.h"
 #include "UserInterface/Modals/tModalManager.h"
 #include "support/tStandInDialogProgram.h"
@@ -286,6 +286,26 @@ TEST_F(tCommandsTest, ShortcutsRunTheirCommandsAndOfferTheRestToTheCurrentScreen
     EXPECT_FALSE(mHotKey('Z', kModifierLeftControl));
 }
 
+// Downloads the manager counts as running: started items (in its running list)
+// queued or downloading, beside a completed one that does not count. Nobody is
+// logged in, so no worker ever starts.
+void RunDownloads(long count)
+{
+    gDownloadManager->mDeleteAllPendingDownloads();
+    gDownloadManager->mDeleteAllConcurrentDownloads();
+    for (long i = 0; i <= count; ++i)
+    {
+        auto* item = new tDownloadItem;
+        tString id("book");
+        id.mAppendInt64s(i);
+        item->mSetDownloadID(id);
+        gDownloadManager->mResumeDownload(item);
+        gDownloadManager->mMoveItemFromPendingToConcurrent(item);
+        item->mSetDownloadState(i == count ? kDownloadCompleted
+                                           : (i % 2 == 0 ? kDownloadQueued : kDownloadDownloading));
+    }
+}
+
 TEST_F(tCommandsTest, TheQuitTextFollowsTheDownloadsRunning)
 {
     mStartUI();
@@ -299,7 +319,8 @@ TEST_F(tCommandsTest, TheQuitTextFollowsTheDownloadsRunning)
                  {7, "Downloads run. Quit?"}};
     for (const auto& c : cases)
     {
-        gDownloadManager->mSetNumOfConcurrentDownloads(c.fDownloads);
+        RunDownloads(c.fDownloads);
+        ASSERT_EQ(gDownloadManager->mGetNumOfConcurrentDownloads(), unsigned(c.fDownloads));
         EXPECT_TRUE(mHotKey('Q', kModifierLeftCommand));
         EXPECT_EQ(mQuitText(), c.fText) << c.fDownloads;
         tMessageDialog* dialog = mQuitDialog();
@@ -320,7 +341,7 @@ TEST_F(tCommandsTest, TheQuitTextFollowsTheDownloadsRunning)
 TEST_F(tCommandsTest, EscapeOrNoKeepsTheApplicationRunningAndYesEndsItWithTheScreenStored)
 {
     mStartUI();
-    gDownloadManager->mSetNumOfConcurrentDownloads(2);
+    RunDownloads(2);
     for (const char* answer : {"Escape", "Button1"})
     {
         mPostShortcut('Q');
@@ -335,7 +356,7 @@ TEST_F(tCommandsTest, EscapeOrNoKeepsTheApplicationRunningAndYesEndsItWithTheScr
         EXPECT_FALSE(gModalManager->mHasActiveModal()) << answer;
         EXPECT_FALSE(mLoop().mGetQuitConfirmed()) << answer;
         EXPECT_EQ(mState(), kGameLoopRun) << answer;
-        EXPECT_EQ(gDownloadManager->mGetNumOfConcurrentDownloads(), 2);
+        EXPECT_EQ(gDownloadManager->mGetNumOfConcurrentDownloads(), 2u);
     }
     mPostShortcut('Q', kModifierRightCommand);
     mTick();

@@ -15,7 +15,7 @@
 #include "Sound/tSoundFileManager.h"
 #include "Source/Spine/tKvdLoadingScreen.h"
 #include "Source/Spine/tUIShell.h"
-#include "Source/StandIns/tDownloadManager.h"
+#include "Source/Store/tDownloadManager.h"
 #include "UserInterface/Modals/tModalManager.h"
 
 #include <functional>

@@ -1,0 +1,5 @@
+# The book downloads: the queue, their workers and their history rows.
+list(APPEND AppStore_SOURCES
+  tDownloadManager.h tDownloadManager.cpp)
+list(APPEND AppStore_DEPS AppSpine AppDatabase AppLibrary OstrelArchives OstrelUIModals
+     OstrelUserInterface OstrelSettings OstrelSystemInterface)
