@@ -360,8 +360,22 @@ private:
     void mOpenLink(const tString& url);
     // The text a layout shows in a label, with a tool tip of it when cut.
     static void mSetLabelWithTip(tLabel* label, const tString& text);
-    // A control loaded from a layout file, kept in memory after the first read.
-    tUIControl* mLoadNewsArticle();
+    // A layout the screen makes many copies of: its file read on the first
+    // copy, every copy parsed from the bytes held.
+    class tRepeatedLayout
+    {
+    public:
+        explicit tRepeatedLayout(const char* path) : fPath(path) {}
+        // A new control tree, its problems on the log; null when the file
+        // cannot be read or the text makes no control.
+        tUIControl* mMake();
+
+    private:
+        const char* fPath;
+        std::vector<unsigned char> fText;
+        bool fRead = false;
+    };
+
     void mDeleteScreenControls();
 
     // What the workers read of the two preference stores, copied by the main
@@ -426,8 +440,9 @@ private:
     std::vector<std::vector<tUIControl*>> fNewsRows;
     unsigned long fNewsRowsInUse = 0;
     std::vector<std::pair<tButton*, tString>> fWebsiteButtons;
-    std::vector<unsigned char> fNewsArticleText;
-    bool fNewsArticleRead = false;
+    tRepeatedLayout fNewsArticleLayout{kNewsArticleLayout};
+    tRepeatedLayout fBlackboxLinkLayout{kBlackboxLinkLayout};
+    tRepeatedLayout fListBoxItemLayout{kListBoxItemLayout};
 
     // Frame-clock seconds; 0 not set.
     double fNextSlideTime = 0;

@@ -10,7 +10,6 @@
 
 #include "Source/StartScreen/tStartupScreen.h"
 
-#include "Files/tIOUtils.h"
 #include "HTML/tRSSFeed.h"
 #include "Source/Spine/tKvdGlobals.h"
 #include "Source/StartScreen/tFeaturedBook.h"
@@ -21,11 +20,8 @@
 #include "UserInterface/Controls/tLabel.h"
 #include "UserInterface/Controls/tRichText.h"
 #include "UserInterface/Core/tUIControl.h"
-#include "UserInterface/Core/tUIManager.h"
-#include "UserInterface/Files/tUIXmlSerializer.h"
 #include "UserInterface/Layout/tStackLayout.h"
 
-#include <cstdio>
 
 namespace
 {
@@ -544,7 +540,7 @@ void tStartupScreen::mAddArticleToRow(unsigned long row, bool reuse, unsigned lo
     const unsigned long position = articles.size();
     if (position >= fNewsColumns.size() || fNewsColumns[position] == nullptr)
         return;
-    tUIControl* article = mLoadNewsArticle();
+    tUIControl* article = fNewsArticleLayout.mMake();
     if (article == nullptr)
         return;
     article->mSetHeightMin(kMinNewsRowHeight);
@@ -572,31 +568,6 @@ void tStartupScreen::mUpdateNewsRowHeightScale(unsigned long rows)
         for (tUIControl* article : row)
             if (article != nullptr)
                 article->mSetHeightScale(Share(rows));
-}
-
-tUIControl* tStartupScreen::mLoadNewsArticle()
-{
-    // Read once: a grid made at a large size asks for many.
-    if (!fNewsArticleRead)
-    {
-        fNewsArticleRead = true;
-        tString resolved;
-        tUIManager::mGetActualPath(tString(kNewsArticleLayout), resolved);
-        unsigned char* data = nullptr;
-        unsigned long long size = 0;
-        if (!resolved.mIsEmpty() && tIOUtils::mFindAndReadInEntireFile(resolved, data, size, true))
-            fNewsArticleText.assign(data, data + size);
-        else
-            std::fprintf(stderr, "ComicReader: cannot load the layout %s\n", kNewsArticleLayout);
-        delete[] data;
-    }
-    if (fNewsArticleText.empty())
-        return nullptr;
-    tUIXmlSerializer serializer;
-    tUIControl* article =
-        serializer.mLoadControlFromBuffer(fNewsArticleText.data(), fNewsArticleText.size());
-    gPrintLayoutLog(serializer);
-    return article;
 }
 
 void tStartupScreen::mConvertNewsItemIndexToRowCol(unsigned long index, long& row,

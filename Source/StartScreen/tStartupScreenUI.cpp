@@ -57,6 +57,34 @@ tUIControl* LoadLayout(tUIXmlSerializer& serializer, const char* path)
     return control;
 }
 
+} // namespace
+
+tUIControl* tStartupScreen::tRepeatedLayout::mMake()
+{
+    if (!fRead)
+    {
+        fRead = true;
+        tString resolved;
+        tUIManager::mGetActualPath(tString(fPath), resolved);
+        unsigned char* data = nullptr;
+        unsigned long long size = 0;
+        if (!resolved.mIsEmpty() && tIOUtils::mFindAndReadInEntireFile(resolved, data, size, true))
+            fText.assign(data, data + size);
+        delete[] data;
+        if (fText.empty())
+            std::fprintf(stderr, "ComicReader: cannot load the layout %s\n", fPath);
+    }
+    if (fText.empty())
+        return nullptr;
+    tUIXmlSerializer serializer;
+    tUIControl* control = serializer.mLoadControlFromBuffer(fText.data(), fText.size());
+    gPrintLayoutLog(serializer);
+    return control;
+}
+
+namespace
+{
+
 // The built-in blackbox links: series of the new releases.
 const char* const kBlackboxLinkTitles[] = {"Lanterns of Saltmarsh", "The Clockwork Orchard",
                                            "Skyward Couriers", "Ninth Harbor Nights",
@@ -195,8 +223,7 @@ void tStartupScreen::mAddBlackboxComicLink(const tString& label, const tString& 
     tUIControl* links = fControls.fBlackboxLinksLayout;
     if (links == nullptr || label.mIsEmpty() || url.mIsEmpty())
         return;
-    tUIXmlSerializer serializer;
-    tUIControl* control = LoadLayout(serializer, kBlackboxLinkLayout);
+    tUIControl* control = fBlackboxLinkLayout.mMake();
     auto* button = dynamic_cast<tButton*>(control);
     if (button == nullptr)
     {
@@ -521,22 +548,9 @@ void tStartupScreen::mPopulateNewComicsListBox()
     if (rows.empty())
         return;
     list->mClearItems();
-    tString resolved;
-    tUIManager::mGetActualPath(tString(kListBoxItemLayout), resolved);
-    unsigned char* data = nullptr;
-    unsigned long long size = 0;
-    if (resolved.mIsEmpty() || !tIOUtils::mFindAndReadInEntireFile(resolved, data, size, true))
-    {
-        delete[] data;
-        std::fprintf(stderr, "ComicReader: cannot load the layout %s\n", kListBoxItemLayout);
-        return;
-    }
-    tUIXmlSerializer serializer;
     for (size_t i = 0; i < rows.size(); ++i)
     {
-        tUIControl* content = serializer.mLoadControlFromBuffer(data, size);
-        gPrintLayoutLog(serializer);
-        serializer.mClearErrorLog();
+        tUIControl* content = fListBoxItemLayout.mMake();
         if (content == nullptr)
             break;
         if (auto* name = Find<tLabel>(content, "ComicNameLabel"))
@@ -548,7 +562,6 @@ void tStartupScreen::mPopulateNewComicsListBox()
         item->mSetContent(content);
         list->mAddItem(item);
     }
-    delete[] data;
     list->mSetSelectedItemIndex(0);
 }
 
