@@ -1074,13 +1074,28 @@ private:
     }
 };
 
-// The screen once the cover of a WriteBook book shows in full; null when it
+// A WriteBook page of the colour settled in the middle: tall, of its picture's
+// shape to the pixel, centred, and 10 pixels from each arrow. The arrows hide
+// while pages move, and until the picture resampled to the page's size comes
+// the page is drawn at the size known so far, a pixel or two off.
+std::function<bool(tPNGImage&)> SettledPage(const tColour& colour)
+{
+    return [colour](tPNGImage& shown)
+    {
+        const tBox page = BoxOf(shown, colour);
+        const long middle = (page.fTop + page.fBottom) / 2;
+        return page.mHeight() >= 800 && std::abs(3 * page.mWidth() - 2 * page.mHeight()) <= 2 &&
+               std::abs(page.fLeft + page.fRight + 1 - long(shown.mGetWidth())) <= 2 &&
+               page.fLeft - 1 - FirstChange(shown, page.fLeft - 1, middle, -1) == 10 &&
+               FirstChange(shown, page.fRight + 1, middle, 1) - page.fRight - 1 == 10;
+    };
+}
+
+// The screen once the cover of a WriteBook book has settled; null when it
 // never does.
 std::unique_ptr<tPNGImage> CoverScreen(tProgramRun& run)
 {
-    return ScreenWhen(run.fServer, run.mShot(),
-                      [](tPNGImage& shown)
-                      { return BoxOf(shown, kPageColours[0]).mHeight() >= 800; });
+    return ScreenWhen(run.fServer, run.mShot(), SettledPage(kPageColours[0]));
 }
 
 void KeepScreen(const std::string& shot, const std::string& name)
@@ -1110,27 +1125,12 @@ TEST(ComicReaderProgram, TwoPageViewShowsThePairAfterTheCoverAndSwapsItRightToLe
     const std::string shot = run.mShot();
     const tColour cover = kPageColours[0], first = kPageColours[1], second = kPageColours[2];
     auto tall = [](const tBox& box) { return box.mHeight() >= 800; };
-    // A page turned to has settled once it stands centred between its arrows,
-    // which hide while the pages move.
-    auto settled = [&](const tColour& colour)
-    {
-        return [&, colour](tPNGImage& shown)
-        {
-            const tBox page = BoxOf(shown, colour);
-            const long middle = (page.fTop + page.fBottom) / 2;
-            return tall(page) &&
-                   std::abs(page.fLeft + page.fRight + 1 - long(shown.mGetWidth())) <= 2 &&
-                   page.fLeft - 1 - FirstChange(shown, page.fLeft - 1, middle, -1) == 10 &&
-                   FirstChange(shown, page.fRight + 1, middle, 1) - page.fRight - 1 == 10;
-        };
-    };
 
-    std::unique_ptr<tPNGImage> screen =
-        ScreenWhen(server, shot, [&](tPNGImage& shown) { return tall(BoxOf(shown, cover)); });
+    std::unique_ptr<tPNGImage> screen = CoverScreen(run);
     ASSERT_NE(screen, nullptr) << "the cover never showed";
     ASSERT_TRUE(input.mFocusLargestWindow());
     auto rightKey = [&] { input.mKey("Right"); };
-    screen = ScreenAfter(server, shot, rightKey, settled(first));
+    screen = ScreenAfter(server, shot, rightKey, SettledPage(first));
     ASSERT_NE(screen, nullptr) << "page 1 never showed";
 
     // Right of the page buttons in the bar's middle: the pages button, then the
@@ -1165,7 +1165,7 @@ TEST(ComicReaderProgram, TwoPageViewShowsThePairAfterTheCoverAndSwapsItRightToLe
     ASSERT_NE(screen, nullptr) << "the pair never swapped";
 
     // Right to left, the Right key goes back: the cover alone, centred.
-    screen = ScreenAfter(server, shot, rightKey, settled(cover));
+    screen = ScreenAfter(server, shot, rightKey, SettledPage(cover));
     KeepScreen(shot, "ReaderCoverRightToLeft.png");
     ASSERT_NE(screen, nullptr) << "the cover never showed again";
     EXPECT_EQ(BoxOf(*screen, first).mWidth(), 0);
