@@ -99,6 +99,9 @@ int WaitFor(pid_t child, std::chrono::seconds within)
 class tXvfb
 {
 public:
+    // With -displayfd the server takes the first display that no other
+    // holds and writes its number; the lines it prints for the ones it
+    // passes over ("server already running") are no error.
     explicit tXvfb(const std::string& folder) : fFolder(folder)
     {
         int pipeEnds[2];
@@ -1401,6 +1404,23 @@ tBox ChangedBox(tPNGImage& before, tPNGImage& after, long right = -1, long top =
     return box.fRight < 0 ? tBox() : box;
 }
 
+// The screen once it holds still, two in a row alike (a window at rest draws
+// nothing), within 30 s; null when it never did.
+std::unique_ptr<tPNGImage> StillScreen(tXvfb& server, const std::string& shot)
+{
+    std::unique_ptr<tPNGImage> last = Screen(server, shot);
+    const auto end = tClock::now() + std::chrono::seconds(30);
+    while (tClock::now() < end)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        std::unique_ptr<tPNGImage> screen = Screen(server, shot);
+        if (screen != nullptr && last != nullptr && ChangedBox(*last, *screen).mWidth() <= 0)
+            return screen;
+        last = std::move(screen);
+    }
+    return nullptr;
+}
+
 } // namespace
 
 // A person using the shelf and the bookmarks: the pointer at the bottom of
@@ -1444,9 +1464,8 @@ TEST(ComicReaderProgram, TheShelfInItsModesAndTheBookmarksListAndPanel)
     screen = ScreenAfter(server, shot, pointAtShelf, changed(before, width / 2, 60));
     ASSERT_NE(screen, nullptr) << "the shelf never came up";
     // Settled: the shelf's slide and swell end.
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    screen = Screen(server, shot);
-    ASSERT_NE(screen, nullptr);
+    screen = StillScreen(server, shot);
+    ASSERT_NE(screen, nullptr) << "the shelf never settled";
     KeepScreen(shot, "ReaderShelfPages.png");
 
     for (const char* mode : {"Library", "Chapters", "PagesAgain"})
@@ -1455,9 +1474,8 @@ TEST(ComicReaderProgram, TheShelfInItsModesAndTheBookmarksListAndPanel)
         screen = ScreenAfter(
             server, shot, [&] { input.mKey("Down"); }, changed(last, 40, 40));
         ASSERT_NE(screen, nullptr) << mode;
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        screen = Screen(server, shot);
-        ASSERT_NE(screen, nullptr) << mode;
+        screen = StillScreen(server, shot);
+        ASSERT_NE(screen, nullptr) << mode << " never settled";
         KeepScreen(shot, std::string("ReaderShelf") + mode + ".png");
     }
 
@@ -1468,9 +1486,8 @@ TEST(ComicReaderProgram, TheShelfInItsModesAndTheBookmarksListAndPanel)
     screen = ScreenAfter(
         server, shot, [&] { input.mKey("b", {"Control_L"}); }, changed(withoutList, 60, 10));
     ASSERT_NE(screen, nullptr) << "the bookmarks list never showed";
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    screen = Screen(server, shot);
-    ASSERT_NE(screen, nullptr);
+    screen = StillScreen(server, shot);
+    ASSERT_NE(screen, nullptr) << "the shelf never went down";
     KeepScreen(shot, "ReaderBookmarksList.png");
     // Against the screen before the shelf came up, left of the page and
     // below the arrows: the list alone.
@@ -1489,9 +1506,9 @@ TEST(ComicReaderProgram, TheShelfInItsModesAndTheBookmarksListAndPanel)
         server, shot,
         // The entries open upwards from the field, the last one next to it.
         [&] { input.mClick(int(list.fLeft + 60), int(list.fTop - 12)); }, changed(open, 150, 100));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    KeepScreen(shot, "ReaderBookmarkPanel.png");
     ASSERT_NE(screen, nullptr) << "the bookmark's panel never showed";
+    EXPECT_NE(StillScreen(server, shot), nullptr) << "the bookmark's panel never settled";
+    KeepScreen(shot, "ReaderBookmarkPanel.png");
 
     EXPECT_EQ(ender.mEnd(), 0);
 }
