@@ -27,7 +27,13 @@ if [[ $mode == tsan ]]; then
   export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tools/tsan.supp"
 else
   unset TSAN_OPTIONS
-  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
+  # intercept_tls_get_addr=0: the sanitizer runtimes of GCC 12 and Clang 14
+  # take a dynamic TLS block that malloc placed 16 bytes past a page boundary
+  # for one with a glibc 2.19 header, read its range from the allocator's
+  # chunk header and crash the leak check at exit ("Tracer caught signal 11").
+  # glibc has allocated such blocks with malloc since 2.25, so the leak check
+  # reaches them through the heap without the interceptor.
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:intercept_tls_get_addr=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
 fi

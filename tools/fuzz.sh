@@ -31,7 +31,9 @@ cmake --build "$build" --target "$target"
 work="$build/corpus/$target"
 crashes="$build/crashes/$target"
 mkdir -p "$work" "$crashes" "fuzz/corpus/$target"
-export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1"
+# Without the TLS interceptor, as in test.sh: the runtime's guess at glibc's
+# dynamic TLS blocks can crash the leak check.
+export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:intercept_tls_get_addr=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # The decoders run with their real limits: an input that takes more than a
 # few seconds or a picture's worth of memory is a finding like a crash.

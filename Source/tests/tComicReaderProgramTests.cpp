@@ -100,6 +100,9 @@ int WaitFor(pid_t child, std::chrono::seconds within)
 class tXvfb
 {
 public:
+    // With -displayfd the server takes the first display that no other
+    // holds and writes its number; the lines it prints for the ones it
+    // passes over ("server already running") are no error.
     explicit tXvfb(const std::string& folder) : fFolder(folder)
     {
         int pipeEnds[2];
@@ -1084,13 +1087,28 @@ private:
     }
 };
 
-// The screen once the cover of a WriteBook book shows in full; null when it
+// A WriteBook page of the colour settled in the middle: tall, of its picture's
+// shape to the pixel, centred, and 10 pixels from each arrow. The arrows hide
+// while pages move, and until the picture resampled to the page's size comes
+// the page is drawn at the size known so far, a pixel or two off.
+std::function<bool(tPNGImage&)> SettledPage(const tColour& colour)
+{
+    return [colour](tPNGImage& shown)
+    {
+        const tBox page = BoxOf(shown, colour);
+        const long middle = (page.fTop + page.fBottom) / 2;
+        return page.mHeight() >= 800 && std::abs(3 * page.mWidth() - 2 * page.mHeight()) <= 2 &&
+               std::abs(page.fLeft + page.fRight + 1 - long(shown.mGetWidth())) <= 2 &&
+               page.fLeft - 1 - FirstChange(shown, page.fLeft - 1, middle, -1) == 10 &&
+               FirstChange(shown, page.fRight + 1, middle, 1) - page.fRight - 1 == 10;
+    };
+}
+
+// The screen once the cover of a WriteBook book has settled; null when it
 // never does.
 std::unique_ptr<tPNGImage> CoverScreen(tProgramRun& run)
 {
-    return ScreenWhen(run.fServer, run.mShot(),
-                      [](tPNGImage& shown)
-                      { return BoxOf(shown, kPageColours[0]).mHeight() >= 800; });
+    return ScreenWhen(run.fServer, run.mShot(), SettledPage(kPageColours[0]));
 }
 
 void KeepScreen(const std::string& shot, const std::string& name)
@@ -1120,27 +1138,12 @@ TEST(ComicReaderProgram, TwoPageViewShowsThePairAfterTheCoverAndSwapsItRightToLe
     const std::string shot = run.mShot();
     const tColour cover = kPageColours[0], first = kPageColours[1], second = kPageColours[2];
     auto tall = [](const tBox& box) { return box.mHeight() >= 800; };
-    // A page turned to has settled once it stands centred between its arrows,
-    // which hide while the pages move.
-    auto settled = [&](const tColour& colour)
-    {
-        return [&, colour](tPNGImage& shown)
-        {
-            const tBox page = BoxOf(shown, colour);
-            const long middle = (page.fTop + page.fBottom) / 2;
-            return tall(page) &&
-                   std::abs(page.fLeft + page.fRight + 1 - long(shown.mGetWidth())) <= 2 &&
-                   page.fLeft - 1 - FirstChange(shown, page.fLeft - 1, middle, -1) == 10 &&
-                   FirstChange(shown, page.fRight + 1, middle, 1) - page.fRight - 1 == 10;
-        };
-    };
 
-    std::unique_ptr<tPNGImage> screen =
-        ScreenWhen(server, shot, [&](tPNGImage& shown) { return tall(BoxOf(shown, cover)); });
+    std::unique_ptr<tPNGImage> screen = CoverScreen(run);
     ASSERT_NE(screen, nullptr) << "the cover never showed";
     ASSERT_TRUE(input.mFocusLargestWindow());
     auto rightKey = [&] { input.mKey("Right"); };
-    screen = ScreenAfter(server, shot, rightKey, settled(first));
+    screen = ScreenAfter(server, shot, rightKey, SettledPage(first));
     ASSERT_NE(screen, nullptr) << "page 1 never showed";
 
     // Right of the page buttons in the bar's middle: the pages button, then the
@@ -1175,7 +1178,7 @@ TEST(ComicReaderProgram, TwoPageViewShowsThePairAfterTheCoverAndSwapsItRightToLe
     ASSERT_NE(screen, nullptr) << "the pair never swapped";
 
     // Right to left, the Right key goes back: the cover alone, centred.
-    screen = ScreenAfter(server, shot, rightKey, settled(cover));
+    screen = ScreenAfter(server, shot, rightKey, SettledPage(cover));
     KeepScreen(shot, "ReaderCoverRightToLeft.png");
     ASSERT_NE(screen, nullptr) << "the cover never showed again";
     EXPECT_EQ(BoxOf(*screen, first).mWidth(), 0);
@@ -1411,6 +1414,23 @@ tBox ChangedBox(tPNGImage& before, tPNGImage& after, long right = -1, long top =
     return box.fRight < 0 ? tBox() : box;
 }
 
+// The screen once it holds still, two in a row alike (a window at rest draws
+// nothing), within 30 s; null when it never did.
+std::unique_ptr<tPNGImage> StillScreen(tXvfb& server, const std::string& shot)
+{
+    std::unique_ptr<tPNGImage> last = Screen(server, shot);
+    const auto end = tClock::now() + std::chrono::seconds(30);
+    while (tClock::now() < end)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        std::unique_ptr<tPNGImage> screen = Screen(server, shot);
+        if (screen != nullptr && last != nullptr && ChangedBox(*last, *screen).mWidth() <= 0)
+            return screen;
+        last = std::move(screen);
+    }
+    return nullptr;
+}
+
 } // namespace
 
 // A person using the shelf and the bookmarks: the pointer at the bottom of
@@ -1454,9 +1474,8 @@ TEST(ComicReaderProgram, TheShelfInItsModesAndTheBookmarksListAndPanel)
     screen = ScreenAfter(server, shot, pointAtShelf, changed(before, width / 2, 60));
     ASSERT_NE(screen, nullptr) << "the shelf never came up";
     // Settled: the shelf's slide and swell end.
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    screen = Screen(server, shot);
-    ASSERT_NE(screen, nullptr);
+    screen = StillScreen(server, shot);
+    ASSERT_NE(screen, nullptr) << "the shelf never settled";
     KeepScreen(shot, "ReaderShelfPages.png");
 
     for (const char* mode : {"Library", "Chapters", "PagesAgain"})
@@ -1465,9 +1484,8 @@ TEST(ComicReaderProgram, TheShelfInItsModesAndTheBookmarksListAndPanel)
         screen = ScreenAfter(
             server, shot, [&] { input.mKey("Down"); }, changed(last, 40, 40));
         ASSERT_NE(screen, nullptr) << mode;
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        screen = Screen(server, shot);
-        ASSERT_NE(screen, nullptr) << mode;
+        screen = StillScreen(server, shot);
+        ASSERT_NE(screen, nullptr) << mode << " never settled";
         KeepScreen(shot, std::string("ReaderShelf") + mode + ".png");
     }
 
@@ -1478,9 +1496,8 @@ TEST(ComicReaderProgram, TheShelfInItsModesAndTheBookmarksListAndPanel)
     screen = ScreenAfter(
         server, shot, [&] { input.mKey("b", {"Control_L"}); }, changed(withoutList, 60, 10));
     ASSERT_NE(screen, nullptr) << "the bookmarks list never showed";
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    screen = Screen(server, shot);
-    ASSERT_NE(screen, nullptr);
+    screen = StillScreen(server, shot);
+    ASSERT_NE(screen, nullptr) << "the shelf never went down";
     KeepScreen(shot, "ReaderBookmarksList.png");
     // Against the screen before the shelf came up, left of the page and
     // below the arrows: the list alone.
@@ -1499,9 +1516,9 @@ TEST(ComicReaderProgram, TheShelfInItsModesAndTheBookmarksListAndPanel)
         server, shot,
         // The entries open upwards from the field, the last one next to it.
         [&] { input.mClick(int(list.fLeft + 60), int(list.fTop - 12)); }, changed(open, 150, 100));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    KeepScreen(shot, "ReaderBookmarkPanel.png");
     ASSERT_NE(screen, nullptr) << "the bookmark's panel never showed";
+    EXPECT_NE(StillScreen(server, shot), nullptr) << "the bookmark's panel never settled";
+    KeepScreen(shot, "ReaderBookmarkPanel.png");
 
     EXPECT_EQ(ender.mEnd(), 0);
 }

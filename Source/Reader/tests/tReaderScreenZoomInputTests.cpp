@@ -285,6 +285,8 @@ TEST_F(tReaderZoomInputTest, TheTwoPageViewZoomsThePairAndClicksReachTheSecondPa
     mOpen(mStoreBook());
     mKey(kEngineKeyArrowRight);
     ASSERT_TRUE(mTurnTo(1));
+    // Both pages of the pair read, so that the bar joins them.
+    ASSERT_TRUE(mTickUntilSettled());
     mClick("ZoomButton");
     ASSERT_TRUE(Shown(&mBar()));
     ASSERT_EQ(mBar().sourceImage->mGetWidth(), 600u);
