@@ -101,10 +101,13 @@ void tPageDisplay::mSetCurrentPage(unsigned long page)
             delete pageTextures[size_t(i)];
             pageTextures[size_t(i)] = nullptr;
             pageCached[size_t(i)] = false;
+            fTextureOnly[size_t(i)] = false;
             pageImages[size_t(i)].mSet(nullptr);
             mForgetPrepared(static_cast<unsigned long>(i));
             mDeleteStandIn(static_cast<unsigned long>(i));
         }
+    if (!fWaitForPages)
+        mReleaseFarTextures();
     mutex.mUnlock();
 
     // Every slot is refilled: a turn that ran has nothing left to move.
@@ -309,6 +312,32 @@ tHotSpot* tPageDisplay::mGetHotSpotAtScreenPoint(tUIPoint& point)
     return object->mGetHotSpot(imageX, imageY);
 }
 
+void tPageDisplay::mReleaseFarTextures()
+{
+    // What the next turn either way shows stays.
+    const long reach = twoPageView ? 4 : 2;
+    const long current = currentPage;
+    const uint64_t budget = fDecodedByteBudget;
+    for (uint64_t held = mHeldDecodedBytes(); held > budget;)
+    {
+        long farthest = -1;
+        for (long i = 0; i < long(pages.size()); ++i)
+            if (std::labs(i - current) > reach && mHeldBytesOf(size_t(i)) > 0 &&
+                (farthest < 0 || std::labs(i - current) > std::labs(farthest - current)))
+                farthest = i;
+        if (farthest < 0)
+            return;
+        const size_t i = size_t(farthest);
+        held -= mHeldBytesOf(i);
+        mRetire(pageTextures[i]);
+        pageTextures[i] = nullptr;
+        pageImages[i].mSet(nullptr);
+        pageCached[i] = false;
+        fTextureOnly[i] = false;
+        mForgetPrepared(i);
+    }
+}
+
 tPageDisplay::eAhead tPageDisplay::mTextureAhead(long page, bool make)
 {
     const long partner = mPartnerOf(page);
@@ -331,23 +360,30 @@ tPageDisplay::eAhead tPageDisplay::mTextureAhead(long page, bool make)
         return kAheadWaiting;
     }
     // Its own fit scale, as the layout that shows it will ask for.
-    const tImage* image = pageImages[size_t(page)].mGetPtr();
-    unsigned long width = 0, height = 0;
-    if (image != nullptr)
-    {
-        width = image->mGetWidth();
-        height = image->mGetHeight();
-    }
+    unsigned long imageWidth = 0, imageHeight = 0;
+    mCachedSize(size_t(page), imageWidth, imageHeight);
+    unsigned long width = imageWidth, height = imageHeight;
     if (partner >= 0 && partner < n)
-        if (const tImage* other = pageImages[size_t(partner)].mGetPtr())
-        {
-            width += other->mGetWidth();
-            height = std::max(height, static_cast<unsigned long>(other->mGetHeight()));
-        }
+    {
+        unsigned long otherWidth = 0, otherHeight = 0;
+        mCachedSize(size_t(partner), otherWidth, otherHeight);
+        width += otherWidth;
+        height = std::max(height, otherHeight);
+    }
     const float scale = mCalculateScaleValues(width, height, maxPageWidth,
                                               static_cast<unsigned long>(mGetActualHeight(false)));
     unsigned long wantedWidth = 0, wantedHeight = 0;
-    mScaledSize(image, scale, wantedWidth, wantedHeight);
+    if (imageWidth > 0 && imageHeight > 0)
+    {
+        wantedWidth = static_cast<unsigned long>(double(imageWidth) * scale + 0.5);
+        wantedHeight = static_cast<unsigned long>(double(imageHeight) * scale + 0.5);
+    }
+    // Kept only as a texture of another size: decoded again first.
+    if (mDecodeAgainUnless(size_t(page), wantedWidth, wantedHeight))
+    {
+        mutex.mUnlock();
+        return kAheadWaiting;
+    }
     const tUIBitmapData* held = pageTextures[size_t(page)];
     if (wantedWidth == 0 || wantedHeight == 0 ||
         (held != nullptr && held->mGetWidth() == wantedWidth && held->mGetHeight() == wantedHeight))

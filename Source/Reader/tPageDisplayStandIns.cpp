@@ -114,7 +114,7 @@ float tPageDisplay::mFitScaleNow(long page)
     fPartnerHints[index] = paired ? partner : -1;
     unsigned long width = 0, height = 0;
     // A page without an image fits at 0.
-    if (!pageCached[index] || pageImages[index])
+    if (!mHasNoImage(index))
         mPageSizeNow(index, true, width, height);
     if (paired)
         mAddPartnerSize(partner, width, height);
@@ -137,7 +137,7 @@ void tPageDisplay::mAddPartnerSize(long partner, unsigned long& width, unsigned 
 {
     // A partner without an image is left out; one of no known size is taken
     // as the page's own.
-    if (pageCached[size_t(partner)] && !pageImages[size_t(partner)])
+    if (mHasNoImage(size_t(partner)))
         return;
     unsigned long partnerWidth = 0, partnerHeight = 0;
     mPageSizeNow(static_cast<unsigned long>(partner), false, partnerWidth, partnerHeight);
@@ -162,10 +162,13 @@ tPageDisplay::tSlotPicture tPageDisplay::mPictureNow(long page)
     }
     const size_t index = size_t(page);
     unsigned long width = 0, height = 0;
-    if (!pageCached[index] || pageImages[index])
+    if (!mHasNoImage(index))
         mPageSizeNow(index, true, width, height);
     const unsigned long drawnWidth = Rounded(double(width) * scale);
     const unsigned long drawnHeight = Rounded(double(height) * scale);
+    // Kept only as a texture of another size: decoded again, drawn meanwhile
+    // with the texture it has.
+    const bool again = mDecodeAgainUnless(index, drawnWidth, drawnHeight);
     // A page without an image draws nothing, as when waiting for it.
     if (drawnWidth == 0 || drawnHeight == 0)
     {
@@ -202,8 +205,9 @@ tPageDisplay::tSlotPicture tPageDisplay::mPictureNow(long page)
         tChapterLoadManager::fWaitingOnPage = page;
     // The texture of another size, while its page's is made, else the
     // thumbnail's or the empty place's.
-    picture.fBitmap =
-        held != nullptr && pageCached[index] ? held : mStandInTexture(index, width, height);
+    picture.fBitmap = held != nullptr && (pageCached[index] || again)
+                          ? held
+                          : mStandInTexture(index, width, height);
     if (picture.fBitmap != nullptr && picture.fBitmap->mGetWidth() > 0)
         picture.fUnitScale = float(double(drawnWidth) / double(picture.fBitmap->mGetWidth()));
     mutex.mUnlock();
@@ -277,6 +281,13 @@ tUIBitmapData* tPageDisplay::mUploadPrepared(unsigned long page)
     {
         mRetire(pageTextures[page]);
         pageTextures[page] = texture;
+        // The image was resampled for the page's fitted size: the texture
+        // now stands for it, and a texture of another size decodes it again.
+        if (pageImages[page] && prepared)
+        {
+            pageImages[page].mSet(nullptr);
+            fTextureOnly[page] = true;
+        }
     }
     else
     {
@@ -367,12 +378,15 @@ bool tPageDisplay::mStandInReplaceable()
         tScopedLock lock(mutex);
         if (page < 0 || page >= long(pages.size()) || !pageCached[size_t(page)])
             continue;
-        const tImage* image = pageImages[size_t(page)].mGetPtr();
+        unsigned long fullWidth = 0, fullHeight = 0;
+        mCachedSize(size_t(page), fullWidth, fullHeight);
         // Without an image its place empties.
-        if (image == nullptr)
+        if (fullWidth == 0 || fullHeight == 0)
             return true;
-        unsigned long width = 0, height = 0;
-        mScaledSize(image, scale, width, height);
+        const unsigned long width = Rounded(double(fullWidth) * scale);
+        const unsigned long height = Rounded(double(fullHeight) * scale);
+        if (mDecodeAgainUnless(size_t(page), width, height))
+            continue;
         const tUIBitmapData* held = pageTextures[size_t(page)];
         if (held != nullptr && held->mGetWidth() == width && held->mGetHeight() == height)
             return true;
