@@ -419,9 +419,10 @@ private:
     // Releases the images of pages farther from current than index, farthest
     // first, while held (less what they free) passes the budget.
     void mReleaseFartherThan(unsigned long index, uint64_t held);
-    // With the mutex held, without waiting: the textures (and images) of the
-    // pages farthest from the current one go while the display holds more
-    // than its budget; those the next turn either way shows stay.
+    // With the mutex held, without waiting (a layout, a texture made): the
+    // textures (and images) of the pages farthest from the current one go
+    // while the display holds more than its budget; those the next turn
+    // either way shows stay.
     void mReleaseFarTextures();
     // The images held, what the thread resampled from them and, without
     // waiting, the page textures.

@@ -288,6 +288,8 @@ tUIBitmapData* tPageDisplay::mUploadPrepared(unsigned long page)
             pageImages[page].mSet(nullptr);
             fTextureOnly[page] = true;
         }
+        // Within the budget with the new texture.
+        mReleaseFarTextures();
     }
     else
     {
