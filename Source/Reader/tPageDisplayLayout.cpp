@@ -95,6 +95,7 @@ void tPageDisplay::mSetCurrentPage(unsigned long page)
     const long current = long(page);
     currentPage = current;
     layoutValid = true;
+    mWakeCachingThread();
     for (long i = kKeptAtEachEnd; i < n - kKeptAtEachEnd; ++i)
         if (std::labs(i - current) > kKeptAroundCurrent)
         {
@@ -355,29 +356,31 @@ tPageDisplay::eAhead tPageDisplay::mTextureAhead(long page, bool make)
         const long missing = page >= 0 && page < n && !pageCached[size_t(page)] ? page : partner;
         if (requestedPage < 0 && missing >= 0 && missing < n && pages[size_t(missing)] != nullptr &&
             !tChapterLoadManager::mCurrentlyLoading(missing))
+        {
             requestedPage = missing;
+            mWakeCachingThread();
+        }
         mutex.mUnlock();
         return kAheadWaiting;
     }
     // Its own fit scale, as the layout that shows it will ask for.
-    unsigned long imageWidth = 0, imageHeight = 0;
-    mCachedSize(size_t(page), imageWidth, imageHeight);
-    unsigned long width = imageWidth, height = imageHeight;
-    if (partner >= 0 && partner < n)
+    unsigned long pageWidth = 0, pageHeight = 0;
+    mSourceSize(static_cast<unsigned long>(page), pageWidth, pageHeight);
+    unsigned long width = pageWidth, height = pageHeight;
+    if (hasPartner)
     {
         unsigned long otherWidth = 0, otherHeight = 0;
-        mCachedSize(size_t(partner), otherWidth, otherHeight);
-        width += otherWidth;
-        height = std::max(height, otherHeight);
+        mSourceSize(static_cast<unsigned long>(partner), otherWidth, otherHeight);
+        if (otherWidth > 0 && otherHeight > 0)
+        {
+            width += otherWidth;
+            height = std::max(height, otherHeight);
+        }
     }
     const float scale = mCalculateScaleValues(width, height, maxPageWidth,
                                               static_cast<unsigned long>(mGetActualHeight(false)));
     unsigned long wantedWidth = 0, wantedHeight = 0;
-    if (imageWidth > 0 && imageHeight > 0)
-    {
-        wantedWidth = static_cast<unsigned long>(double(imageWidth) * scale + 0.5);
-        wantedHeight = static_cast<unsigned long>(double(imageHeight) * scale + 0.5);
-    }
+    mScaledSize(pageWidth, pageHeight, scale, wantedWidth, wantedHeight);
     // Kept only as a texture of another size: decoded again first.
     if (mDecodeAgainUnless(size_t(page), wantedWidth, wantedHeight))
     {
@@ -396,6 +399,18 @@ tPageDisplay::eAhead tPageDisplay::mTextureAhead(long page, bool make)
         mutex.mUnlock();
         return kAheadWaiting;
     }
+    if (!fWaitForPages && mIsUnreadable(static_cast<unsigned long>(page)))
+    {
+        // Its picture, one texture a frame as the uploads.
+        if (!mMayMakeTexture())
+        {
+            mutex.mUnlock();
+            return kAheadWaiting;
+        }
+        mTextureAtScale(static_cast<unsigned long>(page), scale);
+        mMadeTexture();
+        return kAheadMade;
+    }
     if (!fWaitForPages)
     {
         // Only from what the thread resampled: the interface resamples nothing.
@@ -405,7 +420,10 @@ tPageDisplay::eAhead tPageDisplay::mTextureAhead(long page, bool make)
         {
             if (prepared == nullptr || prepared->mGetWidth() != wantedWidth ||
                 prepared->mGetHeight() != wantedHeight)
+            {
                 fPrepareAt[size_t(page)] = scale;
+                mWakeCachingThread();
+            }
             mutex.mUnlock();
             return kAheadWaiting;
         }

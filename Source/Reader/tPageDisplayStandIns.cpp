@@ -113,9 +113,11 @@ float tPageDisplay::mFitScaleNow(long page)
     const bool paired = partner >= 0 && partner < n;
     fPartnerHints[index] = paired ? partner : -1;
     unsigned long width = 0, height = 0;
-    // A page without an image fits at 0.
-    if (!mHasNoImage(index))
+    // A page without an image fits in its place.
+    if (!pageCached[index] || pageImages[index])
         mPageSizeNow(index, true, width, height);
+    else
+        mSourceSize(index, width, height);
     if (paired)
         mAddPartnerSize(partner, width, height);
     return mCalculateScaleValues(width, height, maxPageWidth, actualHeight);
@@ -135,12 +137,13 @@ float tPageDisplay::mThreadFitScale(unsigned long page) const
 
 void tPageDisplay::mAddPartnerSize(long partner, unsigned long& width, unsigned long& height) const
 {
-    // A partner without an image is left out; one of no known size is taken
-    // as the page's own.
-    if (mHasNoImage(size_t(partner)))
-        return;
+    // A partner without an image takes its place; one of no known size is
+    // taken as the page's own.
     unsigned long partnerWidth = 0, partnerHeight = 0;
-    mPageSizeNow(static_cast<unsigned long>(partner), false, partnerWidth, partnerHeight);
+    if (pageCached[size_t(partner)] && !pageImages[size_t(partner)])
+        mSourceSize(static_cast<unsigned long>(partner), partnerWidth, partnerHeight);
+    else
+        mPageSizeNow(static_cast<unsigned long>(partner), false, partnerWidth, partnerHeight);
     if (partnerWidth == 0 || partnerHeight == 0)
     {
         partnerWidth = width;
@@ -162,14 +165,16 @@ tPageDisplay::tSlotPicture tPageDisplay::mPictureNow(long page)
     }
     const size_t index = size_t(page);
     unsigned long width = 0, height = 0;
-    if (!mHasNoImage(index))
+    if (!mIsUnreadable(index))
         mPageSizeNow(index, true, width, height);
+    else
+        mSourceSize(index, width, height);
     const unsigned long drawnWidth = Rounded(double(width) * scale);
     const unsigned long drawnHeight = Rounded(double(height) * scale);
     // Kept only as a texture of another size: decoded again, drawn meanwhile
     // with the texture it has.
     const bool again = mDecodeAgainUnless(index, drawnWidth, drawnHeight);
-    // A page without an image draws nothing, as when waiting for it.
+    // Nothing to draw, as when waiting for the page.
     if (drawnWidth == 0 || drawnHeight == 0)
     {
         mutex.mUnlock();
@@ -187,9 +192,26 @@ tPageDisplay::tSlotPicture tPageDisplay::mPictureNow(long page)
             return picture;
         }
         const tImage* prepared = fPrepared[index].mGetPtr();
-        if (prepared == nullptr || prepared->mGetWidth() != drawnWidth ||
-            prepared->mGetHeight() != drawnHeight)
+        if (mIsUnreadable(index))
+        {
+            // Its picture, made here as a texture of a page would be uploaded.
+            if (mMayMakeTexture())
+            {
+                picture.fBitmap = mTextureAtScale(index, scale);
+                if (picture.fBitmap != nullptr)
+                {
+                    mMadeTexture();
+                    return picture;
+                }
+                mutex.mLock();
+            }
+        }
+        else if (prepared == nullptr || prepared->mGetWidth() != drawnWidth ||
+                 prepared->mGetHeight() != drawnHeight)
+        {
             fPrepareAt[index] = scale;
+            mWakeCachingThread();
+        }
         else if (mMayMakeTexture())
         {
             if (tUIBitmapData* made = mUploadPrepared(index))
@@ -380,13 +402,17 @@ bool tPageDisplay::mStandInReplaceable()
         tScopedLock lock(mutex);
         if (page < 0 || page >= long(pages.size()) || !pageCached[size_t(page)])
             continue;
-        unsigned long fullWidth = 0, fullHeight = 0;
-        mCachedSize(size_t(page), fullWidth, fullHeight);
-        // Without an image its place empties.
-        if (fullWidth == 0 || fullHeight == 0)
-            return true;
-        const unsigned long width = Rounded(double(fullWidth) * scale);
-        const unsigned long height = Rounded(double(fullHeight) * scale);
+        // Without an image its picture takes the place, once one texture
+        // may be made.
+        if (mIsUnreadable(size_t(page)))
+        {
+            if (mMayMakeTexture())
+                return true;
+            continue;
+        }
+        unsigned long fullWidth = 0, fullHeight = 0, width = 0, height = 0;
+        mSourceSize(size_t(page), fullWidth, fullHeight);
+        mScaledSize(fullWidth, fullHeight, scale, width, height);
         if (mDecodeAgainUnless(size_t(page), width, height))
             continue;
         const tUIBitmapData* held = pageTextures[size_t(page)];
@@ -395,7 +421,10 @@ bool tPageDisplay::mStandInReplaceable()
         const tImage* prepared = fPrepared[size_t(page)].mGetPtr();
         if (prepared == nullptr || prepared->mGetWidth() != width ||
             prepared->mGetHeight() != height)
+        {
             fPrepareAt[size_t(page)] = scale;
+            mWakeCachingThread();
+        }
         else if (mMayMakeTexture())
             return true;
     }

@@ -5,3 +5,5 @@ list(APPEND AppStandIns_SOURCES
   tOptionsWindow.h tOptionsWindow.cpp
   tCheckoutWindow.h
   tStoreScreen.h tStoreScreen.cpp)
+# The options stand-in reads the user's preferences the main loop keeps.
+list(APPEND AppStandIns_DEPS AppSpine OstrelSettings)

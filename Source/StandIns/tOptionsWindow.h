@@ -17,8 +17,10 @@ public:
     void mHideWindow() {}
     void mSaveUserOptions(bool) {}
 
-    // The screen the application opens with: fStartScreen, the reader until
-    // the start screen and its preferences exist.
+    // The screen the application opens with: the preference "StartScreen" (0
+    // to 3, else the start screen) while fStartScreen holds
+    // kStartScreenFromPreferences, else fStartScreen as it is.
     static long mGetStartScreen();
+    static constexpr long kStartScreenFromPreferences = -2;
     static long fStartScreen;
 };

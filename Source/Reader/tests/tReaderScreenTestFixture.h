@@ -20,6 +20,7 @@
 #include "Source/Reader/tPageDisplay.h"
 #include "Source/Reader/tReaderScreen.h"
 #include "Source/Spine/tUIShell.h"
+#include "Source/StandIns/tOptionsWindow.h"
 #include "UserInterface/Controls/tButtonBase.h"
 #include "UserInterface/Controls/tDropDownList.h"
 #include "UserInterface/Controls/tLabel.h"
@@ -94,6 +95,8 @@ protected:
         factory.fOpenFileForReading = ReaderTest::OpenInReader;
         tMainGameLoop::mSetScreenFactory(factory);
         tMainGameLoop::mSetControlLibraryHook(ReaderTest::AddLibrary);
+        // These tests have no start screen: a run without a book opens the reader.
+        tOptionsWindow::fStartScreen = tMainGameLoop::kReaderScreen;
         mInstallFileDialog();
     }
     void TearDown() override
@@ -101,6 +104,7 @@ protected:
         tStartUpTest::TearDown();
         tMainGameLoop::mSetScreenFactory(tMainGameLoop::tScreenFactory());
         tMainGameLoop::mSetControlLibraryHook(nullptr);
+        tOptionsWindow::fStartScreen = tOptionsWindow::kStartScreenFromPreferences;
         tReaderScreen::fDelayFadeUntilTime = 0;
         tChapterLoadManager::fIsDoneLoading = true;
         tChapterLoadManager::fChapterLoadStatus = kChapterLoadSuccess;
