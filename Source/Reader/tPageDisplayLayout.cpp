@@ -443,6 +443,10 @@ void tPageDisplay::mUpdateRegistration(bool aheadMissing)
     {
         fAheadTraced = true;
         tFrameTrace::mMark("ahead");
+        // A mark goes out with a swap: with the trace on, one more frame is
+        // drawn for it, as a window at rest draws none.
+        if (tFrameTrace::mIsOn())
+            mInvalidateRendering();
     }
     if (mTurnRuns() || aheadMissing)
         tUIManager::mRegisterControlForUpdates(this);
