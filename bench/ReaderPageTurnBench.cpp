@@ -4,9 +4,11 @@
 //  - A page turn: from just before the key is sent to the first swap that
 //    shows the next page, with the pages ahead cached (each turn waits for
 //    the trace's "ahead", then a pause); median over the 20-page book read to
-//    its end. Target: at most 1.5 times the frame interval while nothing
-//    changes. Printed beside it: the turn's own frame (from the swap before
-//    it), which tells the program's part from the wait for the key to arrive.
+//    its end. Target: at most 1.5 times the frame the program draws while
+//    frames follow each other (the median interval between swaps during the
+//    animated turns below; a window at rest draws none). Printed beside it:
+//    the turn's own frame (from the swap before it), which tells the
+//    program's part from the wait for the key to arrive.
 //  - Memory: the peak resident size (VmHWM) after the 300-page book was read
 //    page by page to its end. Targets: 200 MiB, and at most 1.2 times the
 //    20-page book's peak. The encoded page bytes held, and the decoded ones
@@ -323,6 +325,9 @@ struct tReading
     // the longest interval between swaps after the first frame, ms.
     std::vector<double> fAnimatedTurns;
     std::vector<double> fLongestTurnIntervals;
+    // Every interval between two swaps while an animated turn runs, ms: the
+    // program's frame while it draws frame after frame.
+    std::vector<double> fTurnIntervals;
     double fPeak = -1; // bytes
     double fEncoded = 0, fDecoded = 0, fThumbnails = 0;
     // The pages swap with the largest resident size, and what it held.
@@ -399,7 +404,10 @@ tReading Read(const std::string& root, const std::string& app, const std::string
         double longest = 0;
         for (size_t i = 1; i < frames.size(); ++i)
             if (frames[i - 1] >= start && frames[i] <= *end)
+            {
                 longest = std::max(longest, frames[i] - frames[i - 1]);
+                reading.fTurnIntervals.push_back((frames[i] - frames[i - 1]) * 1000);
+            }
         reading.fAnimatedTurns.push_back((*end - start) * 1000);
         reading.fLongestTurnIntervals.push_back(longest * 1000);
     }
@@ -598,8 +606,11 @@ int main()
     verdict.mShow("300 pages, reading on: median", Median(whole.fTurns), "ms");
     verdict.mShow("300 pages, reading on: slowest", Slowest(whole.fTurns), "ms");
     verdict.mShow("20 pages, paused turns: median", Median(timed.fTurns), "ms");
-    verdict.mAtMost("that / the frame interval",
-                    tBenchVerdict::mRatio(Median(timed.fTurns), Median(timed.fFrameIntervals)),
+    // A window at rest draws nothing: the frame is the one drawn while
+    // frames follow each other, in the animated turns.
+    const double drawnFrame = Median(animated.fTurnIntervals);
+    verdict.mShow("frame interval while an animated turn runs, median", drawnFrame, "ms");
+    verdict.mAtMost("that turn / that frame", tBenchVerdict::mRatio(Median(timed.fTurns), drawnFrame),
                     1.5);
     std::printf("Memory after reading each book to its end:\n");
     verdict.mShow("20 pages: peak resident size", timed.fPeak / kMiB, "MiB");
