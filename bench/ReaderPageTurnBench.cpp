@@ -4,15 +4,22 @@
 //  - A page turn: from just before the key is sent to the first swap that
 //    shows the next page, with the pages ahead cached (each turn waits for
 //    the trace's "ahead", then a pause); median over the 20-page book read to
-//    its end. Target: 16 ms. Printed beside it: the frame interval while
-//    nothing changes, and the turn's own frame (from the swap before it),
-//    which tell the program's part from the wait for the key to arrive.
+//    its end. Target: at most 1.5 times the frame the program draws while
+//    frames follow each other (the median interval between swaps during the
+//    animated turns below; a window at rest draws none). Printed beside it:
+//    the turn's own frame (from the swap before it), which tells the
+//    program's part from the wait for the key to arrive.
 //  - Memory: the peak resident size (VmHWM) after the 300-page book was read
-//    page by page to its end. Target: 256 MiB. The thumbnails of its pages,
-//    printed apart, are part of it; the 20-page book's peak is printed beside
-//    it. The encoded and the decoded page bytes held, the largest the trace
-//    reported in either book: at most 48 MiB and 96 MiB.
+//    page by page to its end. Targets: 200 MiB, and at most 1.2 times the
+//    20-page book's peak. The encoded page bytes held, and the decoded ones
+//    with the page textures, the largest the trace reported in either book:
+//    at most 16 MiB and 48 MiB, their budgets.
+//    For each book, where its bytes are at the frame of its largest resident
+//    size, by kind (the trace's "held" and "bytes").
 // With "ReaderPageEffect" 1, the 20-page book read to its end again:
+//  - From the key to the turn's first frame, in swaps: 1 when it is the first
+//    swap after the key. Targets: median 1, at most 2 (a frame under way when
+//    the key came).
 //  - Each animated turn, from its first frame to the frame after it ended,
 //    and its longest interval between two swaps after its first frame.
 //    Target: that interval, on the median turn, at most 2 times the frame
@@ -67,6 +74,10 @@ struct tPagesSwap
     double fEncoded = 0; // bytes
     double fDecoded = 0;
     double fThumbnails = 0;
+    // Textures of the display's pages, of the shelf's icons and of the whole
+    // program; what the allocator keeps free; the resident size.
+    double fPageTextures = 0, fStandIns = 0, fIconTextures = 0, fAllTextures = 0, fHeapFree = 0,
+           fResident = 0;
     // A stand-in draws one of the pages.
     bool fStandIn = false;
 };
@@ -224,6 +235,10 @@ private:
             else if (word.rfind("held=", 0) == 0)
                 std::sscanf(word.c_str() + 5, "%lf,%lf,%lf", &swap.fEncoded, &swap.fDecoded,
                             &swap.fThumbnails);
+            else if (word.rfind("bytes=", 0) == 0)
+                std::sscanf(word.c_str() + 6, "%lf,%lf,%lf,%lf,%lf,%lf", &swap.fPageTextures,
+                            &swap.fStandIns, &swap.fIconTextures, &swap.fAllTextures,
+                            &swap.fHeapFree, &swap.fResident);
             else if (word == "standin")
                 swap.fStandIn = true;
         }
@@ -297,8 +312,17 @@ struct tReading
     // the longest interval between swaps after the first frame, ms.
     std::vector<double> fAnimatedTurns;
     std::vector<double> fLongestTurnIntervals;
+    // Every interval between two swaps while an animated turn runs, ms: the
+    // program's frame while it draws frame after frame.
+    std::vector<double> fTurnIntervals;
     double fPeak = -1; // bytes
     double fEncoded = 0, fDecoded = 0, fThumbnails = 0;
+    // The pages swap with the largest resident size, and what it held.
+    tPagesSwap fLargest;
+    // Animated turns: from the key to the turn's first frame, ms, and the
+    // swaps from the key up to that one (1: the first frame after the key).
+    std::vector<double> fKeyToTurnStart;
+    std::vector<double> fFramesToTurnStart;
     long fLastPage = -1;
 };
 
@@ -317,6 +341,7 @@ tReading Read(const std::string& root, const std::string& app, const std::string
     }
     // Each turn waits for the textures ahead (the pages the next turn needs
     // cached and made), then for the pause.
+    std::vector<double> keys;
     for (int turn = 1; turn < pages; ++turn)
     {
         if (!program.mWaitForAhead(shown.fSeconds, 60))
@@ -327,6 +352,7 @@ tReading Read(const std::string& root, const std::string& app, const std::string
         Pause(pause);
         const size_t before = program.mCount();
         const double sent = gBenchNow();
+        keys.push_back(sent);
         input.mKey("Right");
         if (!program.mWaitFor(before, 30, shown))
         {
@@ -365,7 +391,10 @@ tReading Read(const std::string& root, const std::string& app, const std::string
         double longest = 0;
         for (size_t i = 1; i < frames.size(); ++i)
             if (frames[i - 1] >= start && frames[i] <= *end)
+            {
                 longest = std::max(longest, frames[i] - frames[i - 1]);
+                reading.fTurnIntervals.push_back((frames[i] - frames[i - 1]) * 1000);
+            }
         reading.fAnimatedTurns.push_back((*end - start) * 1000);
         reading.fLongestTurnIntervals.push_back(longest * 1000);
     }
@@ -374,8 +403,21 @@ tReading Read(const std::string& root, const std::string& app, const std::string
         reading.fWhy = "an animated turn for every page";
         return reading;
     }
+    for (double key : keys)
+    {
+        const auto start = std::lower_bound(marks.fStarts.begin(), marks.fStarts.end(), key);
+        if (start == marks.fStarts.end())
+            continue;
+        reading.fKeyToTurnStart.push_back((*start - key) * 1000);
+        reading.fFramesToTurnStart.push_back(
+            double(std::lower_bound(frames.begin(), frames.end(), *start) -
+                   std::lower_bound(frames.begin(), frames.end(), key)) +
+            1);
+    }
     for (const tPagesSwap& swap : program.mSwaps())
     {
+        if (swap.fResident > reading.fLargest.fResident)
+            reading.fLargest = swap;
         reading.fEncoded = std::max(reading.fEncoded, swap.fEncoded);
         reading.fDecoded = std::max(reading.fDecoded, swap.fDecoded);
         reading.fThumbnails = std::max(reading.fThumbnails, swap.fThumbnails);
@@ -550,15 +592,50 @@ int main()
     verdict.mShow("20 pages, paused turns: slowest", Slowest(timed.fTurns), "ms");
     verdict.mShow("300 pages, reading on: median", Median(whole.fTurns), "ms");
     verdict.mShow("300 pages, reading on: slowest", Slowest(whole.fTurns), "ms");
-    verdict.mAtMost("20 pages, paused turns: median", Median(timed.fTurns), 16, "ms");
+    verdict.mShow("20 pages, paused turns: median", Median(timed.fTurns), "ms");
+    // A window at rest draws nothing: the frame is the one drawn while
+    // frames follow each other, in the animated turns.
+    const double drawnFrame = Median(animated.fTurnIntervals);
+    verdict.mShow("frame interval while an animated turn runs, median", drawnFrame, "ms");
+    verdict.mAtMost("that turn / that frame", tBenchVerdict::mRatio(Median(timed.fTurns), drawnFrame),
+                    1.5);
     std::printf("Memory after reading each book to its end:\n");
     verdict.mShow("20 pages: peak resident size", timed.fPeak / kMiB, "MiB");
     verdict.mShow("300 pages: thumbnails held", whole.fThumbnails / kMiB, "MiB");
-    verdict.mAtMost("300 pages: peak resident size", whole.fPeak / kMiB, 256, "MiB");
+    verdict.mAtMost("300 pages: peak resident size", whole.fPeak / kMiB, 200, "MiB");
+    verdict.mAtMost("300 pages / 20 pages (peaks)", tBenchVerdict::mRatio(whole.fPeak, timed.fPeak),
+                    1.2);
     verdict.mAtMost("encoded page bytes held, largest",
-                    std::max(timed.fEncoded, whole.fEncoded) / kMiB, 48, "MiB");
-    verdict.mAtMost("decoded page bytes held, largest",
-                    std::max(timed.fDecoded, whole.fDecoded) / kMiB, 96, "MiB");
+                    std::max(timed.fEncoded, whole.fEncoded) / kMiB, 16, "MiB");
+    verdict.mAtMost("decoded pages and their textures held, largest",
+                    std::max(timed.fDecoded, whole.fDecoded) / kMiB, 48, "MiB");
+    for (const auto& [book, reading] :
+         {std::pair<const char*, const tReading*>{"20 pages", &timed}, {"300 pages", &whole}})
+    {
+        // Where the bytes are at the frame of the largest resident size.
+        // The decoded figure counts the page textures, as the budget does.
+        const tPagesSwap& at = reading->fLargest;
+        const double pageTextures = std::min(at.fPageTextures + at.fStandIns, at.fAllTextures);
+        const double images = std::max(0.0, at.fDecoded - at.fPageTextures);
+        const double iconTextures = std::min(at.fIconTextures, at.fAllTextures - pageTextures);
+        const double otherTextures = at.fAllTextures - pageTextures - iconTextures;
+        const double known =
+            at.fEncoded + images + at.fThumbnails + at.fAllTextures + at.fHeapFree;
+        std::printf("%s, by kind at the frame of the largest resident size:\n", book);
+        const std::pair<const char*, double> kinds[] = {
+            {"resident size", at.fResident},
+            {"encoded pages", at.fEncoded},
+            {"decoded pages (resampled ones too)", images},
+            {"page thumbnails", at.fThumbnails},
+            {"textures of the pages and stand-ins", pageTextures},
+            {"textures of the shelf's icons", iconTextures},
+            {"other textures (skin, covers)", otherTextures},
+            {"free bytes the allocator keeps", at.fHeapFree},
+            {"the rest (code, fonts, GL, layouts)", at.fResident - known},
+        };
+        for (const auto& [kind, bytes] : kinds)
+            verdict.mShow((std::string("  ") + kind).c_str(), bytes / kMiB, "MiB");
+    }
     std::printf("Animated turns, 20 pages (\"ReaderPageEffect\" 1):\n");
     for (size_t i = 0; i < animated.fAnimatedTurns.size(); ++i)
     {
@@ -574,6 +651,14 @@ int main()
                   "ms");
     verdict.mAtMost("that interval / the idle interval",
                     tBenchVerdict::mRatio(Median(animated.fLongestTurnIntervals), idle), 2);
+    verdict.mShow("key to the turn's first frame, median", Median(animated.fKeyToTurnStart),
+                  "ms");
+    verdict.mShow("key to the turn's first frame, slowest", Slowest(animated.fKeyToTurnStart),
+                  "ms");
+    verdict.mAtMost("frames from the key to the turn's first, median",
+                    Median(animated.fFramesToTurnStart), 1);
+    verdict.mAtMost("frames from the key to the turn's first, most",
+                    Slowest(animated.fFramesToTurnStart), 2);
     for (int effect = 0; effect < 2; ++effect)
     {
         const tBurst& burst = bursts[effect];

@@ -5,8 +5,8 @@
 // way in the same run: a bare program in which minizip opens the book and
 // inflates page 1, libjpeg-turbo decodes it, and one texture is uploaded to
 // an SDL window and swapped. A warm-up start of each, then medians of five.
-// Targets: each first page at most 2.5 times its floor, the big book's at
-// most 1.2 times the small one's.
+// Targets: each first page at most 1.3 times its floor, the big book's at
+// most 1.05 times the small one's.
 // Needs a display: xvfb-run -s "-screen 0 1280x1024x24" build/release/bench/ReaderStartBench
 
 #include "tBenchBareJpeg.h"
@@ -144,10 +144,10 @@ int main(int argc, char** argv)
     verdict.mShow("300 pages: the program", bigSide.fProgram, "ms");
     verdict.mShow("300 pages: the floor", bigSide.fFloor, "ms");
     verdict.mAtMost("20 pages: program / floor",
-                    tBenchVerdict::mRatio(smallSide.fProgram, smallSide.fFloor), 2.5);
+                    tBenchVerdict::mRatio(smallSide.fProgram, smallSide.fFloor), 1.3);
     verdict.mAtMost("300 pages: program / floor",
-                    tBenchVerdict::mRatio(bigSide.fProgram, bigSide.fFloor), 2.5);
+                    tBenchVerdict::mRatio(bigSide.fProgram, bigSide.fFloor), 1.3);
     verdict.mAtMost("300 pages / 20 pages (the program)",
-                    tBenchVerdict::mRatio(bigSide.fProgram, smallSide.fProgram), 1.2);
+                    tBenchVerdict::mRatio(bigSide.fProgram, smallSide.fProgram), 1.05);
     return verdict.mFinish();
 }

@@ -1,6 +1,6 @@
 # The reader's magnifier moved 200 times over a 2000 x 3000 page, drawn by the
-# real renderer: a step's median cost against a bare upload of the visible
-# part's size in the same run, at most twice it.
+# real renderer: what a step adds to an unchanged frame, median, against a bare
+# upload of the visible part's size in the same run, at most twice it.
 # Needs a display: xvfb-run build/release/bench/ZoomBarBench
 ostrel_benchmark(ZoomBarBench
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ZoomBarBench.cpp

@@ -8,6 +8,7 @@
 #include "Application/tShellView.h"
 #include "Files/FileSystem.h"
 #include "IOInterface/qNativePath.h"
+#include "Platform/qEngineKeys.h"
 #include "Platform/tPlatformBackend.h"
 #include "Platform/tPlatformEvent.h"
 
@@ -42,6 +43,29 @@ std::string ProgramFolder(const char* programPath)
     if (slash == std::string::npos)
         return std::string();
     return slash == 0 ? std::string("/") : program.substr(0, slash);
+}
+
+// A key or a mouse button going down (the wheel too): what a person waits
+// to see answered.
+bool IsPress(const tPlatformEvent& event)
+{
+    if (event.fKind == tPlatformEvent::kKey)
+        return event.fType == kKeyEventDown;
+    if (event.fKind != tPlatformEvent::kMouse)
+        return false;
+    switch (event.fType)
+    {
+    case kMouseLeftButtonDown:
+    case kMouseMiddleButtonDown:
+    case kMouseRightButtonDown:
+    case kMouseXButton1Down:
+    case kMouseXButton2Down:
+    case kMouseWheel:
+    case kMouseHorizontalWheel:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -120,8 +144,17 @@ void OstrelController::mRun()
         // late: frames longer than a tick would otherwise never let it in.
         events.clear();
         backend->mWaitForEvents(std::max(0.0, next - backend->mMilliseconds()), events);
+        bool pressed = false;
         for (const tPlatformEvent& event : events)
+        {
             mDispatch(event);
+            pressed = pressed || IsPress(event);
+        }
+        // A key or a button pressed is answered at once, not at the next
+        // tick; the tick after that comes a full tick later. (A moving mouse
+        // keeps the ticks' pace.)
+        if (pressed)
+            next = std::min(next, backend->mMilliseconds());
         mRunHandedOverWork();
     }
     {

@@ -13,7 +13,8 @@ struct tPlatformEvent;
 
 // The application delegate: starts the engine once launching is done, drives it
 // with a tick every 0.01 seconds (waiting on the platform's input in between, so
-// that an idle program sleeps), turns quit requests and the window's close box
+// that an idle program sleeps; a key or button pressed brings the tick forward
+// to at once), turns quit requests and the window's close box
 // into an exit request of the current game loop, follows the window's size and
 // the borderless full-screen window, forwards menu items by tag, and runs on the
 // main thread what other threads hand over (alerts).

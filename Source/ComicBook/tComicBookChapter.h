@@ -120,6 +120,14 @@ public:
 
     // The encoded bytes a chapter's pages hold at most (settable for tests).
     static std::atomic<uint64_t> fImageByteBudget;
+    // The bytes of page thumbnails made from the pages' own pictures a
+    // chapter holds at most (settable for tests): once they are reached, a
+    // page read later gets none and the shelf shows the cover for it. The
+    // loader reads the pages nearest the reading position first.
+    static std::atomic<uint64_t> fThumbnailByteBudget;
+    // Those bytes held now; a page adds the difference its new thumbnail makes.
+    uint64_t mGetThumbnailBytes() const { return fThumbnailBytes; }
+    void mAddThumbnailBytes(int64_t bytes) { fThumbnailBytes += uint64_t(bytes); }
     // Pages this near the focus keep their bytes whatever the budget.
     static constexpr unsigned long kBytesKeptAroundFocus = 4;
 
@@ -196,6 +204,7 @@ protected:
     tString fTitle;
     // Read without the lock; swapped under it.
     std::atomic<tImage*> fThumbnail = nullptr;
+    std::atomic<uint64_t> fThumbnailBytes = 0;
 
 private:
     // Recursive: finding the thumbnail may set it.

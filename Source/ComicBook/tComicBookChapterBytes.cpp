@@ -10,7 +10,8 @@
 #include <climits>
 #include <cstdlib>
 
-std::atomic<uint64_t> tComicBookChapter::fImageByteBudget = 48ull << 20;
+std::atomic<uint64_t> tComicBookChapter::fImageByteBudget = 16ull << 20;
+std::atomic<uint64_t> tComicBookChapter::fThumbnailByteBudget = 16ull << 20;
 
 namespace
 {

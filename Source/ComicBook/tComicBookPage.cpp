@@ -100,41 +100,65 @@ bool tComicBookPage::mLoadThumbnail(tIOInterface* stream, eImageType type)
     return mMakeThumbnailFrom(bytes.get(), size);
 }
 
+namespace
+{
+
+int64_t ThumbnailBytes(const tImage* thumbnail)
+{
+    return thumbnail != nullptr
+               ? int64_t(thumbnail->mGetRowWidthInBytes()) * int64_t(thumbnail->mGetHeight())
+               : 0;
+}
+
+} // namespace
+
 bool tComicBookPage::mMakeThumbnailFrom(const unsigned char* bytes, uint64_t size)
 {
+    const int64_t before = ThumbnailBytes(fThumbnail.mGetPtr());
     fThumbnail.mSet(nullptr);
-    if (bytes == nullptr || size == 0)
-        return false;
-    tIOBuffer buffer(const_cast<unsigned char*>(bytes), static_cast<unsigned long>(size));
-    if (!buffer.mOpenForRead())
-        return false;
-    fThumbnail.mSet(mDecodeThumbnail(&buffer, true));
-    return fThumbnail.mGetPtr() != nullptr;
+    tImage* made = nullptr;
+    // Within the chapter's budget: a book of thousands of pages keeps the
+    // thumbnails of those read first.
+    if (bytes != nullptr && size > 0 &&
+        (fOwner == nullptr ||
+         fOwner->mGetThumbnailBytes() - uint64_t(before) < tComicBookChapter::fThumbnailByteBudget))
+    {
+        tIOBuffer buffer(const_cast<unsigned char*>(bytes), static_cast<unsigned long>(size));
+        if (buffer.mOpenForRead())
+            made = mDecodeThumbnail(&buffer, true);
+    }
+    fThumbnail.mSet(made);
+    if (fOwner != nullptr)
+        fOwner->mAddThumbnailBytes(ThumbnailBytes(made) - before);
+    return made != nullptr;
 }
+
+std::atomic<unsigned long> tComicBookPage::fThumbnailHeight = kThumbnailHeight;
 
 tImage* tComicBookPage::mDecodeThumbnail(tIOInterface* stream, bool enlarge)
 {
     if (stream == nullptr || !stream->mIsOpenForRead())
         return nullptr;
     const tImagePixelLimitScope limit(tComicBook::kMaxPicturePixels);
+    const unsigned long rows = std::clamp<unsigned long>(fThumbnailHeight, 1, kThumbnailHeight);
     auto image = std::make_unique<tFreeImageLibImage>();
     uint32_t width = 0, height = 0;
-    if (!image->mLoadScaledImageFromOpenFile(stream, kThumbnailHeight, width, height) ||
+    if (!image->mLoadScaledImageFromOpenFile(stream, rows, width, height) ||
         image->mGetHeight() == 0 || height == 0)
         return nullptr;
-    if (height <= kThumbnailHeight && !enlarge)
+    if (height <= rows && !enlarge)
         return image->mConvertImageToTopDown() ? image.release() : nullptr;
     const unsigned long thumbnailWidth = static_cast<unsigned long>(
-        std::clamp<uint64_t>(uint64_t(kThumbnailHeight) * width / height, 1, kMaxThumbnailWidth));
-    if (image->mGetWidth() != thumbnailWidth || image->mGetHeight() != kThumbnailHeight)
+        std::clamp<uint64_t>(uint64_t(rows) * width / height, 1, kMaxThumbnailWidth));
+    if (image->mGetWidth() != thumbnailWidth || image->mGetHeight() != rows)
     {
         // Colour pictures are averaged over the area each pixel covers (the
         // box filter, without the weights FreeImage works out for every
         // pixel); the other kinds go through the image library's filter.
         const bool colour = image->mGetBitDepth() == 24 && image->mGetAlphaMask() == nullptr;
         const bool stretched =
-            colour ? image->tImage::mStretchImage(long(thumbnailWidth), long(kThumbnailHeight), 0)
-                   : image->mStretchImage(long(thumbnailWidth), long(kThumbnailHeight), 0);
+            colour ? image->tImage::mStretchImage(long(thumbnailWidth), long(rows), 0)
+                   : image->mStretchImage(long(thumbnailWidth), long(rows), 0);
         if (!stretched)
             return nullptr;
     }

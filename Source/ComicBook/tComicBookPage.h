@@ -35,6 +35,9 @@ public:
     // Far above any comic page: a member stating more is not read.
     static constexpr uint64_t kMaxImageBytes = 128ull << 20;
     static constexpr unsigned long kThumbnailHeight = 256;
+    // The height thumbnails are made at, 1 to kThumbnailHeight: the reader
+    // sets the height its shelf draws icons at.
+    static std::atomic<unsigned long> fThumbnailHeight;
     // A page far wider than high would otherwise ask a stretch of millions
     // of pixels for an icon.
     static constexpr unsigned long kMaxThumbnailWidth = 1024;
@@ -53,8 +56,9 @@ public:
                         unsigned long side);
     // With a stream: its picture decoded, as it is, becomes the thumbnail.
     // Without: the page's own bytes, decoded at reduced scale where the format
-    // allows, stretched to width 256 × width / height (truncated, 1 to 1024)
-    // by 256. False and no thumbnail when nothing decodes.
+    // allows, stretched to width h × width / height (truncated, 1 to 1024)
+    // by h, h being fThumbnailHeight. False and no thumbnail when nothing
+    // decodes.
     bool mLoadThumbnail(tIOInterface* stream, eImageType type);
     // As mLoadMainImage, then mLoadThumbnail unless the page has a thumbnail,
     // but the bytes are not kept: the page is left as one that gave its bytes
@@ -66,7 +70,7 @@ public:
     tAutoPtr<tImage> mGetImage() const;
     // A picture decoded for a thumbnail, owned by the caller: reduced in the
     // decoder where the format allows, within the book's pixel limit, then
-    // stretched to kThumbnailHeight high by kThumbnailHeight × its width /
+    // stretched to fThumbnailHeight high by fThumbnailHeight × its width /
     // height (truncated, 1 to kMaxThumbnailWidth); a picture no higher than
     // that keeps its size unless enlarge is set. Rows top-down; null when
     // nothing decodes.

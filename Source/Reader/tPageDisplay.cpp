@@ -15,7 +15,7 @@
 #include <cstdlib>
 #include <thread>
 
-std::atomic<uint64_t> tPageDisplay::fDecodedByteBudget = 96ull << 20;
+std::atomic<uint64_t> tPageDisplay::fDecodedByteBudget = 48ull << 20;
 
 namespace
 {
@@ -27,6 +27,13 @@ constexpr auto kWaitPoll = std::chrono::milliseconds(1);
 // Around the current page, then the first pages.
 constexpr long kCachedAroundCurrent = 4;
 constexpr long kFirstPagesCached = 3;
+
+uint64_t TextureBytes(const tUIBitmapData* texture)
+{
+    return texture != nullptr
+               ? uint64_t(texture->mGetTextureWidth()) * texture->mGetTextureHeight() * 4
+               : 0;
+}
 
 uint64_t DecodedBytes(tImage* image)
 {
@@ -79,6 +86,7 @@ void tPageDisplay::mAddPage(tComicBookPage* page, unsigned long index)
         fPrepared.emplace_back();
         fPrepareAt.push_back(0.0f);
         fPartnerHints.push_back(-2);
+        fTextureOnly.push_back(false);
     }
     if (pages[index] != page)
     {
@@ -86,6 +94,7 @@ void tPageDisplay::mAddPage(tComicBookPage* page, unsigned long index)
         delete pageTextures[index];
         pageTextures[index] = nullptr;
         pageCached[index] = false;
+        fTextureOnly[index] = false;
         // A stand-in made before the page came (its place) gives way to one
         // of its thumbnail.
         mDeleteStandIn(index);
@@ -244,6 +253,18 @@ uint64_t tPageDisplay::mGetHeldDecodedBytes()
     return mHeldDecodedBytes();
 }
 
+std::pair<uint64_t, uint64_t> tPageDisplay::mGetHeldTextureBytes()
+{
+    tScopedLock lock(mutex);
+    std::pair<uint64_t, uint64_t> held{0, 0};
+    for (const tUIBitmapData* texture : pageTextures)
+        held.first += TextureBytes(texture);
+    for (const std::vector<tUIBitmapData*>* textures : {&fStandIns, &fRetired})
+        for (const tUIBitmapData* texture : *textures)
+            held.second += TextureBytes(texture);
+    return held;
+}
+
 uint64_t tPageDisplay::mHeldDecodedBytes() const
 {
     uint64_t held = 0;
@@ -254,8 +275,26 @@ uint64_t tPageDisplay::mHeldDecodedBytes() const
 
 uint64_t tPageDisplay::mHeldBytesOf(unsigned long page) const
 {
-    return DecodedBytes(pageImages[page].mGetPtr()) + DecodedBytes(fPrepared[page].mGetPtr());
+    // Waiting, the display keeps the images for textures at any scale, and
+    // the textures go by the pages kept only.
+    return DecodedBytes(pageImages[page].mGetPtr()) + DecodedBytes(fPrepared[page].mGetPtr()) +
+           (fWaitForPages ? 0 : TextureBytes(pageTextures[page]));
 }
+
+bool tPageDisplay::mDecodeAgainUnless(unsigned long page, unsigned long width,
+                                      unsigned long height)
+{
+    if (!fTextureOnly[page])
+        return false;
+    const tUIBitmapData* held = pageTextures[page];
+    if (held != nullptr && held->mGetWidth() == width && held->mGetHeight() == height)
+        return false;
+    fTextureOnly[page] = false;
+    pageCached[page] = false;
+    mWakeCachingThread();
+    return true;
+}
+
 
 bool tPageDisplay::mMakeRoomFor(unsigned long index, bool force)
 {
@@ -288,8 +327,12 @@ void tPageDisplay::mReleaseFartherThan(unsigned long index, uint64_t held)
     const long current = currentPage;
     const unsigned long distance = Distance(index, current);
     std::vector<unsigned long> farther;
+    // Textures count toward held but are the interface thread's to delete
+    // (mReleaseFarTextures): only the images and what was resampled go here.
+    const auto releasable = [&](unsigned long i)
+    { return DecodedBytes(pageImages[i].mGetPtr()) + DecodedBytes(fPrepared[i].mGetPtr()); };
     for (unsigned long i = 0; i < pageImages.size(); ++i)
-        if (Distance(i, current) > distance && pageImages[i])
+        if (Distance(i, current) > distance && releasable(i) > 0)
             farther.push_back(i);
     std::sort(farther.begin(), farther.end(),
               [&](unsigned long a, unsigned long b)
@@ -301,9 +344,10 @@ void tPageDisplay::mReleaseFartherThan(unsigned long index, uint64_t held)
     {
         if (held <= budget)
             break;
-        held -= mHeldBytesOf(i);
+        held -= releasable(i);
         pageImages[i].mSet(nullptr);
         pageCached[i] = false;
+        fTextureOnly[i] = false;
         mForgetPrepared(i);
     }
 }
@@ -321,6 +365,7 @@ void tPageDisplay::mCachePage(unsigned long index)
     {
         pageImages[index] = image;
         pageCached[index] = true;
+        fTextureOnly[index] = false;
         mForgetPrepared(index);
         const uint64_t size = DecodedBytes(image.mGetPtr());
         if (size > 0)
@@ -505,6 +550,7 @@ void tPageDisplay::mClearAllImages()
     fPrepared.clear();
     fPrepareAt.clear();
     fPartnerHints.clear();
+    fTextureOnly.clear();
     fLastKnownSize = {0, 0};
     fIdleAtPage = -1;
     requestedPage = -1;

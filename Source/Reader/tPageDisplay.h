@@ -60,7 +60,12 @@ class tUIBitmapData;
 // count these too); the interface thread makes at most one page texture a
 // frame, from such a resampled page, and lays the page out again with it,
 // so that the page replaces its stand-in in the frame after the thread
-// delivered it. The pages nearest the current one go first.
+// delivered it. The pages nearest the current one go first. Once that
+// texture is made the decoded image goes: the texture stands for the page
+// (cached, of the size it decoded to) until one of another size is asked
+// for, which decodes it again. The budget then counts the page textures with
+// the images, and a layout deletes the textures farthest from the current
+// page while the display holds more (never those the next turn shows).
 //
 // The six slots, drawn in this order (centre pages last, over the sides):
 //
@@ -140,7 +145,8 @@ public:
     static const tColor kResetTintColor;
     static const tColor kPageDisplayDefaultTint;
 
-    // The decoded images the display holds at most (settable for tests).
+    // The decoded images, what the thread resampled and the page textures
+    // the display holds at most (settable for tests).
     static std::atomic<uint64_t> fDecodedByteBudget;
 
     // What a running turn has reached in each category of slot, pixels a
@@ -200,9 +206,12 @@ public:
     // Stops the caching thread, empties the slots and the four arrays and
     // forgets the layout.
     void mClearAllImages();
-    // The bytes of the decoded images held now, resampled ones included
-    // (any thread).
+    // The bytes the budget counts now: the decoded images, resampled ones
+    // included, and without waiting the page textures (any thread).
     uint64_t mGetHeldDecodedBytes();
+    // The bytes of the textures held now: the pages' (which the budget
+    // counts), then the stand-ins' and those retired (any thread).
+    std::pair<uint64_t, uint64_t> mGetHeldTextureBytes();
 
     // Whether laying out and turning wait for the pages they show (true at
     // construction); see the class comment.
@@ -425,9 +434,20 @@ private:
     // Releases the images of pages farther from current than index, farthest
     // first, while held (less what they free) passes the budget.
     void mReleaseFartherThan(unsigned long index, uint64_t held);
-    // The images held and what the thread resampled from them.
+    // With the mutex held, without waiting (a layout, a texture made): the
+    // textures (and images) of the pages farthest from the current one go
+    // while the display holds more than its budget; those the next turn
+    // either way shows stay.
+    void mReleaseFarTextures();
+    // The images held, what the thread resampled from them and, without
+    // waiting, the page textures.
     uint64_t mHeldDecodedBytes() const;
     uint64_t mHeldBytesOf(unsigned long page) const;
+    // With the mutex held: a page kept only as its texture whose texture is
+    // not of width by height is to be decoded again (its texture stays until
+    // then); true when that happened.
+    bool mDecodeAgainUnless(unsigned long page, unsigned long width, unsigned long height);
+
     // Waits until page is cached: true with the mutex held, false (mutex let
     // go) when it does not come.
     bool mWaitForPage(unsigned long page);
@@ -441,14 +461,16 @@ private:
     // The same for image; 0 by 0 without one.
     static void mScaledSize(const tImage* image, float scale, unsigned long& width,
                             unsigned long& height);
-    // With the mutex held: the page is cached and its decode gave no image.
+    // With the mutex held: the page is cached and its decode gave no image
+    // (not one kept as its texture).
     bool mIsUnreadable(unsigned long page) const;
     // With the mutex held and page cached: an unreadable page first waits
     // for the pages beside it, whose size gives its place. True with the
     // mutex held, false (mutex let go) when the page no longer comes.
     bool mWaitForPlace(unsigned long page);
     // With the mutex held and page cached: what its texture is made from at
-    // scale 1: its image's size, an unreadable page's place; else 0 by 0.
+    // scale 1: its image's size, the size it decoded to when kept as its
+    // texture, an unreadable page's place; else 0 by 0.
     void mSourceSize(unsigned long page, unsigned long& width, unsigned long& height) const;
     // The unreadable-page picture at width by height as a texture; null when
     // none is made. Without the mutex.
@@ -525,6 +547,10 @@ private:
     std::vector<tAutoPtr<tImage>> fPrepared;
     std::vector<float> fPrepareAt;
     std::vector<long> fPartnerHints;
+    // Per page: its image went once its texture at its fitted size was made;
+    // it counts as cached, with the size it decoded to, until a texture of
+    // another size is asked for.
+    std::vector<bool> fTextureOnly;
     // The last page size decoded, for the guesses.
     std::pair<uint32_t, uint32_t> fLastKnownSize{0, 0};
     // How the layout fits pages: maxPageWidth and the actual height.

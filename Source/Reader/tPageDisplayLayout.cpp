@@ -102,10 +102,13 @@ void tPageDisplay::mSetCurrentPage(unsigned long page)
             delete pageTextures[size_t(i)];
             pageTextures[size_t(i)] = nullptr;
             pageCached[size_t(i)] = false;
+            fTextureOnly[size_t(i)] = false;
             pageImages[size_t(i)].mSet(nullptr);
             mForgetPrepared(static_cast<unsigned long>(i));
             mDeleteStandIn(static_cast<unsigned long>(i));
         }
+    if (!fWaitForPages)
+        mReleaseFarTextures();
     mutex.mUnlock();
 
     // Every slot is refilled: a turn that ran has nothing left to move.
@@ -310,6 +313,32 @@ tHotSpot* tPageDisplay::mGetHotSpotAtScreenPoint(tUIPoint& point)
     return object->mGetHotSpot(imageX, imageY);
 }
 
+void tPageDisplay::mReleaseFarTextures()
+{
+    // What the next turn either way shows stays.
+    const long reach = twoPageView ? 4 : 2;
+    const long current = currentPage;
+    const uint64_t budget = fDecodedByteBudget;
+    for (uint64_t held = mHeldDecodedBytes(); held > budget;)
+    {
+        long farthest = -1;
+        for (long i = 0; i < long(pages.size()); ++i)
+            if (std::labs(i - current) > reach && mHeldBytesOf(size_t(i)) > 0 &&
+                (farthest < 0 || std::labs(i - current) > std::labs(farthest - current)))
+                farthest = i;
+        if (farthest < 0)
+            return;
+        const size_t i = size_t(farthest);
+        held -= mHeldBytesOf(i);
+        mRetire(pageTextures[i]);
+        pageTextures[i] = nullptr;
+        pageImages[i].mSet(nullptr);
+        pageCached[i] = false;
+        fTextureOnly[i] = false;
+        mForgetPrepared(i);
+    }
+}
+
 tPageDisplay::eAhead tPageDisplay::mTextureAhead(long page, bool make)
 {
     const long partner = mPartnerOf(page);
@@ -352,6 +381,12 @@ tPageDisplay::eAhead tPageDisplay::mTextureAhead(long page, bool make)
                                               static_cast<unsigned long>(mGetActualHeight(false)));
     unsigned long wantedWidth = 0, wantedHeight = 0;
     mScaledSize(pageWidth, pageHeight, scale, wantedWidth, wantedHeight);
+    // Kept only as a texture of another size: decoded again first.
+    if (mDecodeAgainUnless(size_t(page), wantedWidth, wantedHeight))
+    {
+        mutex.mUnlock();
+        return kAheadWaiting;
+    }
     const tUIBitmapData* held = pageTextures[size_t(page)];
     if (wantedWidth == 0 || wantedHeight == 0 ||
         (held != nullptr && held->mGetWidth() == wantedWidth && held->mGetHeight() == wantedHeight))
@@ -408,6 +443,10 @@ void tPageDisplay::mUpdateRegistration(bool aheadMissing)
     {
         fAheadTraced = true;
         tFrameTrace::mMark("ahead");
+        // A mark goes out with a swap: with the trace on, one more frame is
+        // drawn for it, as a window at rest draws none.
+        if (tFrameTrace::mIsOn())
+            mInvalidateRendering();
     }
     if (mTurnRuns() || aheadMissing)
         tUIManager::mRegisterControlForUpdates(this);

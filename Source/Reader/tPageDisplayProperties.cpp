@@ -197,6 +197,13 @@ void tPageDisplay::mSizeChangedHandler(void*, tUINotifyEventArgs*)
             delete texture;
             texture = nullptr;
         }
+    // A page kept only as its texture is decoded again when that went.
+    for (unsigned long page = 0; page < fTextureOnly.size(); ++page)
+        if (fTextureOnly[page] && pageTextures[page] == nullptr)
+        {
+            fTextureOnly[page] = false;
+            pageCached[page] = false;
+        }
     for (unsigned long page = 0; page < fPrepared.size(); ++page)
         mForgetPrepared(page);
     mutex.mUnlock();

@@ -165,12 +165,15 @@ tPageDisplay::tSlotPicture tPageDisplay::mPictureNow(long page)
     }
     const size_t index = size_t(page);
     unsigned long width = 0, height = 0;
-    if (!pageCached[index] || pageImages[index])
+    if (!mIsUnreadable(index))
         mPageSizeNow(index, true, width, height);
     else
         mSourceSize(index, width, height);
     const unsigned long drawnWidth = Rounded(double(width) * scale);
     const unsigned long drawnHeight = Rounded(double(height) * scale);
+    // Kept only as a texture of another size: decoded again, drawn meanwhile
+    // with the texture it has.
+    const bool again = mDecodeAgainUnless(index, drawnWidth, drawnHeight);
     // Nothing to draw, as when waiting for the page.
     if (drawnWidth == 0 || drawnHeight == 0)
     {
@@ -224,8 +227,9 @@ tPageDisplay::tSlotPicture tPageDisplay::mPictureNow(long page)
         tChapterLoadManager::fWaitingOnPage = page;
     // The texture of another size, while its page's is made, else the
     // thumbnail's or the empty place's.
-    picture.fBitmap =
-        held != nullptr && pageCached[index] ? held : mStandInTexture(index, width, height);
+    picture.fBitmap = held != nullptr && (pageCached[index] || again)
+                          ? held
+                          : mStandInTexture(index, width, height);
     if (picture.fBitmap != nullptr && picture.fBitmap->mGetWidth() > 0)
         picture.fUnitScale = float(double(drawnWidth) / double(picture.fBitmap->mGetWidth()));
     mutex.mUnlock();
@@ -299,6 +303,15 @@ tUIBitmapData* tPageDisplay::mUploadPrepared(unsigned long page)
     {
         mRetire(pageTextures[page]);
         pageTextures[page] = texture;
+        // The image was resampled for the page's fitted size: the texture
+        // now stands for it, and a texture of another size decodes it again.
+        if (pageImages[page] && prepared)
+        {
+            pageImages[page].mSet(nullptr);
+            fTextureOnly[page] = true;
+        }
+        // Within the budget with the new texture.
+        mReleaseFarTextures();
     }
     else
     {
@@ -389,17 +402,19 @@ bool tPageDisplay::mStandInReplaceable()
         tScopedLock lock(mutex);
         if (page < 0 || page >= long(pages.size()) || !pageCached[size_t(page)])
             continue;
-        const tImage* image = pageImages[size_t(page)].mGetPtr();
         // Without an image its picture takes the place, once one texture
         // may be made.
-        if (image == nullptr)
+        if (mIsUnreadable(size_t(page)))
         {
             if (mMayMakeTexture())
                 return true;
             continue;
         }
-        unsigned long width = 0, height = 0;
-        mScaledSize(image, scale, width, height);
+        unsigned long fullWidth = 0, fullHeight = 0, width = 0, height = 0;
+        mSourceSize(size_t(page), fullWidth, fullHeight);
+        mScaledSize(fullWidth, fullHeight, scale, width, height);
+        if (mDecodeAgainUnless(size_t(page), width, height))
+            continue;
         const tUIBitmapData* held = pageTextures[size_t(page)];
         if (held != nullptr && held->mGetWidth() == width && held->mGetHeight() == height)
             return true;

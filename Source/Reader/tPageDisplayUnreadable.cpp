@@ -11,7 +11,7 @@
 bool tPageDisplay::mIsUnreadable(unsigned long page) const
 {
     return page < pages.size() && pages[page] != nullptr && pageCached[page] &&
-           pageImages[page].mGetPtr() == nullptr;
+           pageImages[page].mGetPtr() == nullptr && !fTextureOnly[page];
 }
 
 bool tPageDisplay::mWaitForPlace(unsigned long page)
@@ -36,6 +36,13 @@ void tPageDisplay::mSourceSize(unsigned long page, unsigned long& width,
     {
         width = image->mGetWidth();
         height = image->mGetHeight();
+        return;
+    }
+    // Kept as its texture: the size it decoded to.
+    if (fTextureOnly[page])
+    {
+        width = fKnownSizes[page].first;
+        height = fKnownSizes[page].second;
         return;
     }
     if (!mIsUnreadable(page))

@@ -4,11 +4,13 @@
 #include "Source/Reader/tReaderScreen.h"
 
 #include "Application/tGameLoopParams.h"
+#include "Graphics/OpenGL/tTextureDevice.h"
 #include "Image/Codecs/tJXQSpriteMovie.h"
 #include "Image/tImage.h"
 #include "Source/ComicBook/tBookLoadManager.h"
 #include "Source/ComicBook/tComicBook.h"
 #include "Source/ComicBook/tComicBookChapter.h"
+#include "Source/ComicBook/tComicBookPage.h"
 #include "Source/Reader/qReaderScreenSupport.h"
 #include "Source/Reader/tBookmark.h"
 #include "Source/Reader/tIconBar.h"
@@ -26,6 +28,9 @@
 #include "UserInterface/Controls/tRichText.h"
 #include "UserInterface/Core/tUIManager.h"
 #include "UserInterface/Files/tUIXmlSerializer.h"
+
+#include <malloc.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -68,6 +73,19 @@ T* Find(tUIControl* root, const char* name)
     return root != nullptr ? dynamic_cast<T*>(root->mFindControlByName(tString(name))) : nullptr;
 }
 
+// The process's resident size now; 0 when it cannot be read.
+uint64_t ResidentBytes()
+{
+    unsigned long long pages = 0, resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r"))
+    {
+        if (std::fscanf(statm, "%llu %llu", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return uint64_t(resident) * uint64_t(sysconf(_SC_PAGESIZE));
+}
+
 } // namespace
 
 tReaderScreen::tReaderScreen(tMainGameLoop* loop)
@@ -82,6 +100,7 @@ tReaderScreen::~tReaderScreen()
 {
     tFrameTrace::mClearSwapObserver(this);
     mWaitForNextPageToFinishLoading();
+    tComicBookPage::fThumbnailHeight = tComicBookPage::kThumbnailHeight;
     if (fPageDisplay != nullptr)
     {
         // The display outlives this body; it must not call back.
@@ -229,6 +248,11 @@ void tReaderScreen::mLoadReaderPage(tUIXmlSerializer& serializer)
         fShelf->mSetMaxScrollRate(static_cast<unsigned long>(std::max(fShelfMaxScrollRate, 0L)));
         fShelf->mSetIconSkew(SettingInt("ThumbnailXAxisSkew", 10),
                              SettingInt("ThumbnailYAxisSkew", 5));
+        // Page thumbnails are made no higher than the shelf draws its icons.
+        if (fShelf->mGetMaxIconHeight() > 0)
+            tComicBookPage::fThumbnailHeight = std::min<unsigned long>(
+                tComicBookPage::kThumbnailHeight,
+                static_cast<unsigned long>(fShelf->mGetMaxIconHeight()));
         mCreateShelfPopup();
     }
     mClearShelf();
@@ -401,7 +425,13 @@ void tReaderScreen::mTraceCenterPages()
     // The frame about to be shown has these: its swap carries the mark, with
     // the two pages ("centre=first,second", -1 for none) and the bytes the
     // chapter's pages (encoded), the display (decoded) and the page
-    // thumbnails hold ("held=encoded,decoded,thumbnails"); "standin" when a
+    // thumbnails hold ("held=encoded,decoded,thumbnails", decoded as the
+    // display's budget counts it: its page textures too), then the textures
+    // of the display's pages and of its stand-ins, of the shelf's icons and of
+    // the whole program, the bytes the allocator keeps free and the resident
+    // size ("bytes=pageTextures,standIns,iconTextures,allTextures,heapFree,
+    // resident");
+    // "standin" when a
     // stand-in draws one of them, and "full" with the first frame after that
     // in which they are drawn by themselves.
     const bool standIn =
@@ -432,6 +462,14 @@ void tReaderScreen::mTraceCenterPages()
                                  std::to_string(fPageDisplay->mGetHeldDecodedBytes()) + "," +
                                  std::to_string(thumbnails);
         tFrameTrace::mMark(held.c_str());
+        const struct mallinfo2 heap = mallinfo2();
+        const auto [pageTextures, standIns] = fPageDisplay->mGetHeldTextureBytes();
+        const std::string bytes =
+            "bytes=" + std::to_string(pageTextures) + "," + std::to_string(standIns) + "," +
+            std::to_string(fShelfContents->mGetHeldTextureBytes()) + "," +
+            std::to_string(tTextureDevice::mGet()->mGetHeldBytes()) + "," +
+            std::to_string(heap.fordblks) + "," + std::to_string(ResidentBytes());
+        tFrameTrace::mMark(bytes.c_str());
     }
     fTracedCenter = shown;
 }

@@ -169,9 +169,8 @@ void tReaderScreen::mBookmarkPage(long page, bool on)
         fBook->mSetBookmarkText(index, tString());
     }
     const tReaderShelf& shelf = *fShelfContents;
-    if (shelf.shelfMode == tReaderShelf::kShelfModePages &&
-        static_cast<size_t>(page) < shelf.shelfIcons.size())
-        if (auto* icon = dynamic_cast<tIconButton*>(shelf.shelfIcons[index]))
+    if (shelf.shelfMode == tReaderShelf::kShelfModePages)
+        if (auto* icon = dynamic_cast<tIconButton*>(shelf.mIconOf(page)))
             icon->mSetBookmarked(chapter->mIsBookmarked(index));
     mAutoShowOrHideBookmark();
 }

@@ -87,6 +87,7 @@ void tReaderShelf::mForgetControl(tUIControl* control)
         std::find(shelfIcons.begin(), shelfIcons.end(), control) != shelfIcons.end())
     {
         shelfIcons.clear();
+        shelfFirstIcon = 0;
         shelfTitles.clear();
         iconsWithThumbnails.clear();
     }
@@ -152,11 +153,36 @@ void tReaderShelf::mRepopulateShelf(long mode)
     shelfMode = mode;
     mRearrangeShelfButtons(mode);
     shelf->mSetIconPrefix(tString(mGetModePrefix(mode)));
+    mRebuildIcons(-1);
+}
+
+tUIControl* tReaderShelf::mIconOf(long index) const
+{
+    return mIsIconIndex(index) ? shelfIcons[size_t(index - shelfFirstIcon)] : nullptr;
+}
+
+long tReaderShelf::mFirstIconFor(long index) const
+{
+    if (shelfIconCount <= kMaxShelfIcons)
+        return 0;
+    return std::clamp(index - kMaxShelfIcons / 2, 0L, shelfIconCount - kMaxShelfIcons);
+}
+
+void tReaderShelf::mRebuildIcons(long around)
+{
+    tIconBar* shelf = fHost->mGetShelf();
+    const long mode = shelfMode;
     if (shelf->mGetNumberOfIcons() > 0)
         mClearShelf();
 
     mUpdateMaxThumbnails();
-    for (long i = 0; i < shelfIconCount; ++i)
+    if (around < 0)
+        around = mode == kShelfModePages      ? fHost->mGetCurrentPage()
+                 : mode == kShelfModeChapters ? fHost->mGetCurrentChapter()
+                                              : std::max(selectedTitleIndex, 0L);
+    shelfFirstIcon = mFirstIconFor(around);
+    const long end = std::min(shelfIconCount, shelfFirstIcon + kMaxShelfIcons);
+    for (long i = shelfFirstIcon; i < end; ++i)
         mCreateThumbnail(static_cast<unsigned long>(i));
     if (selectedShelfIndex == -1)
     {
@@ -244,7 +270,7 @@ tImage* tReaderShelf::mReadPageThumbnail(unsigned long page) const
 
 bool tReaderShelf::mIsIconIndex(long index) const
 {
-    return index >= 0 && static_cast<size_t>(index) < shelfIcons.size();
+    return index >= shelfFirstIcon && static_cast<size_t>(index - shelfFirstIcon) < shelfIcons.size();
 }
 
 void tReaderShelf::mCreateThumbnail(unsigned long index)
@@ -333,6 +359,7 @@ void tReaderShelf::mClearShelf()
     labelledIcon2 = nullptr;
     selectedShelfIndex = -1;
     shelfIcons.clear();
+    shelfFirstIcon = 0;
     shelfTitles.clear();
     iconsWithThumbnails.clear();
     if (tIconBar* shelf = fHost->mGetShelf())
@@ -340,6 +367,16 @@ void tReaderShelf::mClearShelf()
     // The covers go with the last icons that showed them.
     fDefaultCover = tAutoPtr<tUIBitmapData>();
     fBrokenCover = tAutoPtr<tUIBitmapData>();
+}
+
+uint64_t tReaderShelf::mGetHeldTextureBytes() const
+{
+    uint64_t held = 0;
+    for (long tag : iconsWithThumbnails)
+        if (const tUIControl* icon = mIconOf(tag))
+            if (const tUIBitmapData* texture = icon->mGetBackground())
+                held += uint64_t(texture->mGetTextureWidth()) * texture->mGetTextureHeight() * 4;
+    return held;
 }
 
 // Selection and labels
@@ -368,22 +405,31 @@ void tReaderShelf::mUpdateSelectedThumbnails()
     {
         std::pair<long, long> pages(-1, -1);
         fHost->mGetPagesInCenter(pages);
+        // Icons run out a quarter of them before the reading position: they
+        // are made again around it.
+        if (pages.first >= 0 && !shelfIcons.empty() &&
+            std::labs(mFirstIconFor(pages.first) - shelfFirstIcon) > kMaxShelfIcons / 4)
+        {
+            selectedShelfIndex = -1;
+            mRebuildIcons(pages.first);
+            return;
+        }
         if (mIsIconIndex(pages.first))
         {
-            first = shelfIcons[size_t(pages.first)];
+            first = mIconOf(pages.first);
             shelf->mAddSelectedIcon(first);
             mShowPageThumbnail(first, pages.first);
         }
         if (pages.second != -1 && mIsIconIndex(pages.second))
         {
-            second = shelfIcons[size_t(pages.second)];
+            second = mIconOf(pages.second);
             shelf->mAddSelectedIcon(second);
             mShowPageThumbnail(second, pages.second);
         }
     }
     else if (mIsIconIndex(selectedShelfIndex))
     {
-        first = shelfIcons[size_t(selectedShelfIndex)];
+        first = mIconOf(selectedShelfIndex);
         shelf->mAddSelectedIcon(first);
     }
     shelf->mEnlargeSelectedIcons();
@@ -497,7 +543,7 @@ void tReaderShelf::mThumbnailEventHandler(void* sender, tUINotifyEventArgs*)
     else
     {
         const auto at = std::find(shelfIcons.begin(), shelfIcons.end(), icon);
-        const size_t place = size_t(at - shelfIcons.begin());
+        const size_t place = size_t(at - shelfIcons.begin() + shelfFirstIcon);
         tTitleData* title = place < shelfTitles.size() ? shelfTitles[place] : nullptr;
         if (tTitleData::mGetTitleState(title) == tTitleData::kTitlePresent)
         {

@@ -51,7 +51,10 @@ public:
 
 // What the reader's shelf shows: the titles of the library (mode 0), the
 // chapters of the open book (1) or the pages of the current chapter (2),
-// one icon each, whose tag is its index. Only what was read shows its
+// one icon each, whose tag is its index. A book of thousands of pages has
+// icons only around what the shelf shows: at most kMaxShelfIcons, centred on
+// the selection, and moved with it once it nears either end of them. Only
+// what was read shows its
 // thumbnail; the rest show the default cover, and a library title whose file
 // is missing the broken one. The icons on screen are selected, enlarged and
 // named by two labels; the popup holds a button per mode, the current one
@@ -73,6 +76,8 @@ public:
     static constexpr const char* kShelfPopupXMLPath = "res://UIXML/ShelfPopup.xml";
     static constexpr const char* kMissingTitleMark = " [MISSING]";
     static constexpr long kDefaultIconLabelTop = -30;
+    // The icons made at most: several shelves' widths.
+    static constexpr long kMaxShelfIcons = 128;
 
     enum eShelfMode : long
     {
@@ -97,6 +102,11 @@ public:
     static tIconButton* mMakeIcon(tIconBar* shelf, long tag);
 
     void mRepopulateShelf(long mode);
+    // The icon of index (a page, chapter or title); null when it has none.
+    tUIControl* mIconOf(long index) const;
+    // The first index that has an icon, from which the icons run when the
+    // mode wants more than kMaxShelfIcons, for an icon wanted at index.
+    long mFirstIconFor(long index) const;
     void mCreateThumbnail(unsigned long index);
     long mUpdateMaxThumbnails();
     void mClearShelf();
@@ -110,9 +120,13 @@ public:
     void mRearrangeShelfButtons(long mode);
     // The two labels made anew, each deleted first.
     void mMakeShelfLabels();
+    // The bytes of the thumbnail textures the icons hold.
+    uint64_t mGetHeldTextureBytes() const;
 
     long shelfMode = kShelfModePages;
+    // The icons in index order, from the index shelfFirstIcon on.
     std::vector<tUIControl*> shelfIcons;
+    long shelfFirstIcon = 0;
     std::set<long> iconsWithThumbnails;
     tLabel* shelfLabel1 = nullptr;
     tLabel* shelfLabel2 = nullptr;
@@ -137,6 +151,9 @@ private:
     // The icon's background the texture of the page's thumbnail.
     void mShowPageThumbnail(tUIControl* icon, long page);
     bool mIsIconIndex(long index) const;
+    // Steps 3 to 7 of a rebuild: the icons made anew around index (-1: the
+    // reading position).
+    void mRebuildIcons(long around);
     void mForgetControl(tUIControl* control);
     static void mControlDestroyed(tUIControl* control);
 

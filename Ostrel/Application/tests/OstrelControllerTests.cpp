@@ -333,8 +333,47 @@ TEST_F(EngineRun, InputBecomesEventsThatLiveUntilHandledOrASecondOld)
     mRun();
     EXPECT_EQ(clickFrames, 1);
     ASSERT_FALSE(keySeen.empty());
-    EXPECT_EQ(keySeen.front(), 30);
-    EXPECT_EQ(keySeen.back(), 1020); // released once more than 1000 ms old
+    // The press brings its tick forward; the ticks go on from there.
+    EXPECT_EQ(keySeen.front(), 25);
+    EXPECT_EQ(keySeen.back(), 1025); // released once more than 1000 ms old
+}
+
+TEST_F(EngineRun, AKeyOrAButtonPressedIsAnsweredAtOnceAndTheTicksGoOnFromThere)
+{
+    struct tCase
+    {
+        tPlatformEvent::eKind fKind;
+        int32_t fType;
+        std::vector<double> fTicks; // from 20 ms on, the event coming at 25
+    };
+    const tCase cases[] = {
+        {tPlatformEvent::kKey, kKeyEventDown, {20, 25, 35, 45}},
+        {tPlatformEvent::kMouse, kMouseLeftButtonDown, {20, 25, 35, 45}},
+        {tPlatformEvent::kMouse, kMouseWheel, {20, 25, 35, 45}},
+        {tPlatformEvent::kKey, kKeyEventUp, {20, 30, 40, 50}},
+        {tPlatformEvent::kMouse, kMouseMove, {20, 30, 40, 50}},
+    };
+    for (const tCase& c : cases)
+    {
+        tEngineStandIns::mGet().mReset();
+        OstrelController::mShared().mReset();
+        fBackend.mSetClock(0);
+        tPlatformEvent event = Platform(c.fKind);
+        event.fType = c.fType;
+        fBackend.mPostEvent(event, 25);
+        std::vector<double> ticks;
+        auto* loop = mStartWith({1});
+        loop->fOnCall = [&](tGameLoopParams* params)
+        {
+            const double now = fBackend.mMilliseconds();
+            if (now >= 20)
+                ticks.push_back(now);
+            if (ticks.size() == c.fTicks.size())
+                params->fNextState = 3;
+        };
+        mRun();
+        EXPECT_EQ(ticks, c.fTicks) << c.fKind << " " << c.fType;
+    }
 }
 
 // Every frame runs longer than a tick, as on a busy machine: a press and its

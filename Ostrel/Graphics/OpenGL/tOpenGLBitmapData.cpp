@@ -52,6 +52,19 @@ void tOpenGLBitmapData::mInitData(const unsigned char* pixels, unsigned long row
     fTextureHeight = gPowerOfTwoAtLeast(fHeight);
 }
 
+bool tOpenGLBitmapData::mReplacePixels(const unsigned char* pixels, unsigned long width,
+                                       unsigned long height, unsigned long rowBytes,
+                                       unsigned long format, bool rgbOrder)
+{
+    if (fTextureName == 0 || !fFileName.mIsEmpty() || fStretchy || fReleased ||
+        width != fWidth || height != fHeight ||
+        !tTextureDevice::mGet()->mUpdateTexture(fTextureName, pixels, fWidth, fHeight,
+                                                size_t(rowBytes), uint32_t(format)))
+        return false;
+    fRGBOrder = rgbOrder;
+    return true;
+}
+
 void tOpenGLBitmapData::mInitData(const tString& fileName)
 {
     fFileName = fileName;

@@ -34,6 +34,11 @@ public:
     uint32_t mGetTextureID();
     void mInitData(const unsigned char* pixels, unsigned long rowBytes, unsigned long format);
     void mInitData(const tString& fileName);
+    // New pixels of the same size for a texture made from pixels, in place;
+    // false (nothing replaced) for a file texture, a stretchy one or another
+    // size.
+    bool mReplacePixels(const unsigned char* pixels, unsigned long width, unsigned long height,
+                        unsigned long rowBytes, unsigned long format, bool rgbOrder);
 
     const tString& mGetFileName() const { return fFileName; }
     bool mIsRGBOrder() const { return fRGBOrder; }

@@ -321,32 +321,62 @@ tUIBitmapData* tOpenGLGraphicsInterface::mLoadStretchyBitmap(const tString& path
     return texture;
 }
 
+namespace
+{
+
+// The image in a form a texture takes (24 bits, or 32 with its alpha) and
+// its upload format; 0 when it has none.
+uint32_t PrepareForTexture(tImage& image, bool rgbOrder)
+{
+    const unsigned long depth = image.mGetBitDepth();
+    if (depth == 32 && !image.mHasAlphaMask())
+        image.mConvertImageTo24Bits();
+    else if (depth < 24)
+    {
+        if (image.mHasAlphaMask())
+            image.mConvertImageTo32Bits();
+        else
+            image.mConvertImageTo24Bits();
+    }
+    // Images decoded by the image library hold its build's order; the engine's
+    // own images are blue first.
+    return gTextureFormatForDepth(image.mGetBitDepth(), rgbOrder && kFreeImageDeliversRGB);
+}
+
+} // namespace
+
 tUIBitmapData* tOpenGLGraphicsInterface::mCreateTexture(tImage* image, bool rgbOrder)
 {
     if (image == nullptr)
         return nullptr;
-    const unsigned long depth = image->mGetBitDepth();
-    if (depth == 32 && !image->mHasAlphaMask())
-        image->mConvertImageTo24Bits();
-    else if (depth < 24)
-    {
-        if (image->mHasAlphaMask())
-            image->mConvertImageTo32Bits();
-        else
-            image->mConvertImageTo24Bits();
-    }
-    // Images decoded by the image library hold its build's order; the engine's
-    // own images are blue first.
-    const bool redFirst = rgbOrder && kFreeImageDeliversRGB;
-    const uint32_t format = gTextureFormatForDepth(image->mGetBitDepth(), redFirst);
+    const uint32_t format = PrepareForTexture(*image, rgbOrder);
     if (format == 0)
         return nullptr;
+    const bool redFirst = rgbOrder && kFreeImageDeliversRGB;
     auto* texture =
         new tOpenGLBitmapData(image->mGetFullImage(), image->mGetWidth(), image->mGetHeight(),
                               image->mGetRowWidthInBytes(), format, redFirst, kEmptyStretchyDesc);
     if (image->mGetTopDown())
         texture->fTopDown = true;
     return texture;
+}
+
+tUIBitmapData* tOpenGLGraphicsInterface::mSetTexture(tImage* image, tUIBitmapData* old,
+                                                     bool rgbOrder)
+{
+    auto* held = dynamic_cast<tOpenGLBitmapData*>(old);
+    if (image != nullptr && held != nullptr && image->mGetFullImage() != nullptr &&
+        image->mGetWidth() == held->mGetWidth() && image->mGetHeight() == held->mGetHeight())
+        if (const uint32_t format = PrepareForTexture(*image, rgbOrder);
+            format != 0 &&
+            held->mReplacePixels(image->mGetFullImage(), image->mGetWidth(), image->mGetHeight(),
+                                 image->mGetRowWidthInBytes(), format,
+                                 rgbOrder && kFreeImageDeliversRGB))
+        {
+            held->fTopDown = image->mGetTopDown();
+            return held;
+        }
+    return tUIGraphicsInterface::mSetTexture(image, old, rgbOrder);
 }
 
 // What the renderer makes, and where it touches OpenGL outside primitives

@@ -57,6 +57,9 @@ public:
     // Converts the image in place: 32 bits without alpha to 24, fewer than 24
     // bits to 32 with an alpha mask, else to 24.
     tUIBitmapData* mCreateTexture(tImage* image, bool rgbOrder) override;
+    // An old texture made from pixels of the image's size takes the image's
+    // pixels in place.
+    tUIBitmapData* mSetTexture(tImage* image, tUIBitmapData* old, bool rgbOrder) override;
     tUIBitmapData* mLoadStretchyBitmap(const tString& path, const tUIStretchyBitmapDesc& desc,
                                        bool unused) override;
     void mDrawText(const tString& text, const tFont& font, const tUIRect& rect,

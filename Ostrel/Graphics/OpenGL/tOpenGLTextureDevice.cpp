@@ -134,6 +134,9 @@ bool tOpenGLTextureDevice::mCreateTexture(uint32_t& name, const unsigned char* p
         return false;
     }
     name = texture;
+    const uint64_t bytes = uint64_t(textureWidth) * textureHeight * 4;
+    fHeldBytes += bytes - fBytes[name];
+    fBytes[name] = bytes;
     return true;
 }
 
@@ -199,10 +202,69 @@ void tOpenGLTextureDevice::mFillPadding(const unsigned char* pixels, uint32_t wi
     }
 }
 
+bool tOpenGLTextureDevice::mUpdateTexture(uint32_t name, const unsigned char* pixels,
+                                          uint32_t width, uint32_t height, size_t rowBytes,
+                                          uint32_t format)
+{
+    const auto held = fBytes.find(name);
+    const uint32_t textureWidth = gPowerOfTwoAtLeast(width);
+    const uint32_t textureHeight = gPowerOfTwoAtLeast(height);
+    const uint32_t b = gTextureFormatBytesPerPixel(format);
+    GLint alignment = 1, rowLength = 0;
+    // Only a texture of this device at the size these pixels make.
+    if (pixels == nullptr || width == 0 || height == 0 || held == fBytes.end() ||
+        held->second != uint64_t(textureWidth) * textureHeight * 4 ||
+        !DescribeRows(rowBytes, width, b, alignment, rowLength))
+        return false;
+    for (int i = 0; i < 32 && glGetError() != GL_NO_ERROR; ++i)
+    {
+    }
+    glBindTexture(GL_TEXTURE_2D, name);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_UNPACK_SWAP_BYTES, GL_FALSE);
+    glPixelStorei(GL_UNPACK_LSB_FIRST, GL_FALSE);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+    Unpack(alignment, rowLength);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(width), GLsizei(height), format,
+                    GL_UNSIGNED_BYTE, pixels);
+    // The edge linear filtering reads: the column right of the pixels and
+    // the row below them (with its corner).
+    Unpack(1, 0);
+    if (width < textureWidth)
+    {
+        fScratch.resize(size_t(height) * b);
+        for (uint32_t y = 0; y < height; ++y)
+            std::memcpy(fScratch.data() + size_t(y) * b, pixels + y * rowBytes + size_t(width - 1) * b,
+                        b);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, GLint(width), 0, 1, GLsizei(height), format,
+                        GL_UNSIGNED_BYTE, fScratch.data());
+    }
+    if (height < textureHeight)
+    {
+        const uint32_t row = std::min(width + 1, textureWidth);
+        fScratch.resize(size_t(row) * b);
+        const unsigned char* last = pixels + size_t(height - 1) * rowBytes;
+        std::memcpy(fScratch.data(), last, size_t(width) * b);
+        if (row > width)
+            std::memcpy(fScratch.data() + size_t(width) * b, last + size_t(width - 1) * b, b);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, GLint(height), GLsizei(row), 1, format,
+                        GL_UNSIGNED_BYTE, fScratch.data());
+    }
+    glPopClientAttrib();
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return glGetError() == GL_NO_ERROR;
+}
+
 void tOpenGLTextureDevice::mDeleteTexture(uint32_t name)
 {
     if (name == 0)
         return;
     const GLuint texture = name;
     glDeleteTextures(1, &texture);
+    if (const auto held = fBytes.find(name); held != fBytes.end())
+    {
+        fHeldBytes -= held->second;
+        fBytes.erase(held);
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "Graphics/OpenGL/tTextureDevice.h"
 
+#include <unordered_map>
 #include <vector>
 
 // Textures in the current OpenGL context. The pixels go up from where they
@@ -14,6 +15,9 @@ public:
     bool mCreateTexture(uint32_t& name, const unsigned char* pixels, uint32_t width,
                         uint32_t height, size_t rowBytes, uint32_t format) override;
     void mDeleteTexture(uint32_t name) override;
+    bool mUpdateTexture(uint32_t name, const unsigned char* pixels, uint32_t width,
+                        uint32_t height, size_t rowBytes, uint32_t format) override;
+    uint64_t mGetHeldBytes() const override { return fHeldBytes; }
 
     static tOpenGLTextureDevice& mShared();
 
@@ -22,4 +26,7 @@ private:
                       uint32_t format, uint32_t textureWidth, uint32_t textureHeight);
 
     std::vector<unsigned char> fScratch;
+    // What each texture made here holds.
+    std::unordered_map<uint32_t, uint64_t> fBytes;
+    uint64_t fHeldBytes = 0;
 };

@@ -35,6 +35,12 @@ void DeleteTexture(uint32_t name)
 
 tTextureDevice::~tTextureDevice() = default;
 
+bool tTextureDevice::mUpdateTexture(uint32_t, const unsigned char*, uint32_t, uint32_t, size_t,
+                                    uint32_t)
+{
+    return false;
+}
+
 tTextureDevice* tTextureDevice::mGet()
 {
     return gInstalledDevice != nullptr ? gInstalledDevice : &tOpenGLTextureDevice::mShared();

@@ -53,6 +53,16 @@ public:
     virtual bool mCreateTexture(uint32_t& name, const unsigned char* pixels, uint32_t width,
                                 uint32_t height, size_t rowBytes, uint32_t format) = 0;
     virtual void mDeleteTexture(uint32_t name) = 0;
+    // New pixels for a texture this device made from width by height pixels
+    // of that format: they replace the old ones in place, with the column and
+    // the row after them (what linear filtering at the edge reads) repeating
+    // the last. False when the device cannot (the texture is then as it was,
+    // or partly replaced).
+    virtual bool mUpdateTexture(uint32_t name, const unsigned char* pixels, uint32_t width,
+                                uint32_t height, size_t rowBytes, uint32_t format);
+    // The bytes of the textures this device made that are not deleted yet,
+    // at their power-of-two size, four bytes a pixel.
+    virtual uint64_t mGetHeldBytes() const { return 0; }
 
     // The device in use: OpenGL unless a test installed its own (the caller
     // keeps ownership; null goes back to OpenGL).

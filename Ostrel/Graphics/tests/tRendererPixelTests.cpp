@@ -500,4 +500,38 @@ TEST_F(RendererPixels, AWindowOfAnImageUploadsOnlyItsPixels)
     }
 }
 
+TEST_F(RendererPixels, NewPixelsOfTheSameSizeReplaceATexturesInPlace)
+{
+    auto first = [](int x, int y) { return gRGBA(unsigned(20 * x + 3), unsigned(30 * y + 9), 150); };
+    auto second = [](int x, int y) { return gRGBA(200, unsigned(25 * x + 1), unsigned(35 * y + 7)); };
+    struct tCase
+    {
+        int fWidth, fHeight; // of the new pixels
+        bool fInPlace;
+    };
+    // The texture is 5 x 3, in an 8 x 4 texture.
+    const tCase cases[] = {{5, 3, true}, {4, 3, false}, {5, 4, false}};
+    for (const tCase& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.fWidth) + "x" + std::to_string(c.fHeight));
+        auto image = MakeImage(5, 3, first, 24);
+        tUIBitmapData* held = fGraphics->mCreateTexture(image.get(), false);
+        ASSERT_NE(held, nullptr);
+        auto next = MakeImage(c.fWidth, c.fHeight, second, 24);
+        tUIBitmapData* made = fGraphics->mSetTexture(next.get(), held, false);
+        fBitmaps.emplace_back(made);
+        EXPECT_EQ(made == held, c.fInPlace);
+        auto* texture = dynamic_cast<tOpenGLBitmapData*>(made);
+        ASSERT_NE(texture, nullptr);
+        // The new pixels, and the column and row after them repeating the
+        // last, which linear filtering at the edge reads.
+        const tPixelImage contents = TextureContents(*texture);
+        for (int y = 0; y <= c.fHeight && y < int(texture->mGetTextureHeight()); ++y)
+            for (int x = 0; x <= c.fWidth && x < int(texture->mGetTextureWidth()); ++x)
+                EXPECT_EQ(contents.At(x, y),
+                          second(std::min(x, c.fWidth - 1), std::min(y, c.fHeight - 1)))
+                    << x << "," << y;
+    }
+}
+
 } // namespace

@@ -10,6 +10,8 @@
 #include <map>
 #include <memory_resource>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class tConsole;
@@ -93,12 +95,14 @@ public:
     static void mRemoveTopMostControl(tUIControl* control);
     const std::vector<tUIControl*>& mGetTopMostControls() const;
 
-    // Registration waits in pending lists until the update pass synchronises.
+    // Registration waits in pending lists until the update pass synchronises;
+    // each call takes constant time (a shelf registers thousands of icons).
     static void mRegisterControlForUpdates(tUIControl* control);
     static void mUnregisterControlFromUpdates(tUIControl* control);
     static bool mIsControlRegisteredForUpdates(tUIControl* control);
     void mSyncControlUpdateRegistration();
-    const std::vector<tUIControl*>& mGetUpdateControls() const;
+    // In the order of registration.
+    const std::vector<tUIControl*>& mGetUpdateControls();
 
     // Listener lists; a null control is ignored.
     static void mAddMouseListener(tUIControl* control);
@@ -269,9 +273,19 @@ private:
     std::pmr::map<uint32_t, tUIControl*> fDeferredInvalidLayouts{&fLayoutRecordPool};
     tUIControl* fFocusedControl = nullptr;
     tUIControl* fCaptureControl = nullptr;
+    // The controls updated each frame, in the order they came, with their
+    // places; a control that goes leaves a null place, dropped when the list
+    // is next compacted (at the latest when half of it is such places).
     std::vector<tUIControl*> fUpdateControls;
+    std::unordered_map<tUIControl*, std::size_t> fUpdatePlaces;
+    std::size_t fEmptyUpdatePlaces = 0;
+    // Additions in order; the set says which entries still stand (one taken
+    // back leaves its entry behind).
     std::vector<tUIControl*> fPendingUpdateAdditions;
-    std::vector<tUIControl*> fPendingUpdateRemovals;
+    std::unordered_set<tUIControl*> fPendingUpdateAdditionSet;
+    std::unordered_set<tUIControl*> fPendingUpdateRemovals;
+    void mDropFromUpdates(tUIControl* control);
+    void mCompactUpdateControls();
     std::vector<tUIControl*> fTopMostControls;
     tManagedList<tUIControl*> fMouseListeners;
     tManagedList<tUIControl*> fKeyboardListeners;

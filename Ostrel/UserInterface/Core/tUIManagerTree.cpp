@@ -9,16 +9,6 @@
 
 #include <algorithm>
 
-namespace
-{
-
-bool Contains(const std::vector<tUIControl*>& list, const tUIControl* control)
-{
-    return std::find(list.begin(), list.end(), control) != list.end();
-}
-
-} // namespace
-
 // Screen
 
 void tUIManager::mSetScreen(tUIScreen* screen, unsigned long width, unsigned long height)
@@ -157,9 +147,9 @@ void tUIManager::mRegisterControlForUpdates(tUIControl* control)
     tUIManager* manager = fInstance;
     if (!manager || !control)
         return;
-    if (!Contains(manager->fPendingUpdateAdditions, control))
+    if (manager->fPendingUpdateAdditionSet.insert(control).second)
         manager->fPendingUpdateAdditions.push_back(control);
-    std::erase(manager->fPendingUpdateRemovals, control);
+    manager->fPendingUpdateRemovals.erase(control);
 }
 
 void tUIManager::mUnregisterControlFromUpdates(tUIControl* control)
@@ -167,33 +157,59 @@ void tUIManager::mUnregisterControlFromUpdates(tUIControl* control)
     tUIManager* manager = fInstance;
     if (!manager || !control)
         return;
-    if (!Contains(manager->fPendingUpdateRemovals, control))
-        manager->fPendingUpdateRemovals.push_back(control);
-    std::erase(manager->fPendingUpdateAdditions, control);
+    manager->fPendingUpdateRemovals.insert(control);
+    manager->fPendingUpdateAdditionSet.erase(control);
 }
 
 bool tUIManager::mIsControlRegisteredForUpdates(tUIControl* control)
 {
     tUIManager* manager = fInstance;
-    if (!manager || !control || Contains(manager->fPendingUpdateRemovals, control))
+    if (!manager || !control || manager->fPendingUpdateRemovals.count(control) != 0)
         return false;
-    return Contains(manager->fPendingUpdateAdditions, control) ||
-           Contains(manager->fUpdateControls, control);
+    return manager->fPendingUpdateAdditionSet.count(control) != 0 ||
+           manager->fUpdatePlaces.count(control) != 0;
 }
 
 void tUIManager::mSyncControlUpdateRegistration()
 {
+    // An entry whose addition was taken back, or that came twice, is no
+    // longer in the set by the time it is reached.
     for (tUIControl* control : fPendingUpdateAdditions)
-        if (!Contains(fUpdateControls, control))
+        if (fPendingUpdateAdditionSet.erase(control) != 0 &&
+            fUpdatePlaces.emplace(control, fUpdateControls.size()).second)
             fUpdateControls.push_back(control);
     fPendingUpdateAdditions.clear();
+    fPendingUpdateAdditionSet.clear();
     for (tUIControl* control : fPendingUpdateRemovals)
-        std::erase(fUpdateControls, control);
+        mDropFromUpdates(control);
     fPendingUpdateRemovals.clear();
+    if (fEmptyUpdatePlaces > 0)
+        mCompactUpdateControls();
 }
 
-const std::vector<tUIControl*>& tUIManager::mGetUpdateControls() const
+void tUIManager::mDropFromUpdates(tUIControl* control)
 {
+    const auto place = fUpdatePlaces.find(control);
+    if (place == fUpdatePlaces.end())
+        return;
+    fUpdateControls[place->second] = nullptr;
+    fUpdatePlaces.erase(place);
+    if (++fEmptyUpdatePlaces * 2 > fUpdateControls.size())
+        mCompactUpdateControls();
+}
+
+void tUIManager::mCompactUpdateControls()
+{
+    std::erase(fUpdateControls, nullptr);
+    for (std::size_t i = 0; i < fUpdateControls.size(); ++i)
+        fUpdatePlaces[fUpdateControls[i]] = i;
+    fEmptyUpdatePlaces = 0;
+}
+
+const std::vector<tUIControl*>& tUIManager::mGetUpdateControls()
+{
+    if (fEmptyUpdatePlaces > 0)
+        mCompactUpdateControls();
     return fUpdateControls;
 }
 
@@ -287,13 +303,14 @@ void tUIManager::mForgetControl(tUIControl* control)
     // A screen deleted by someone else must not be deleted again.
     if (control == manager->fScreen)
         manager->fScreen = nullptr;
-    std::erase(manager->fPendingUpdateAdditions, control);
+    // Its pending entry stays behind, no longer standing.
+    manager->fPendingUpdateAdditionSet.erase(control);
     if (manager->fPassState == kPassUpdate)
         mUnregisterControlFromUpdates(control); // the running pass skips it
     else
     {
-        std::erase(manager->fUpdateControls, control);
-        std::erase(manager->fPendingUpdateRemovals, control);
+        manager->mDropFromUpdates(control);
+        manager->fPendingUpdateRemovals.erase(control);
     }
     manager->fMouseListeners.mRemoveElement(control);
     manager->fKeyboardListeners.mRemoveElement(control);

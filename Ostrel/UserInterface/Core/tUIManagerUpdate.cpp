@@ -61,7 +61,10 @@ void tUIManager::mUpdateControls(double now)
     // control unregistered meanwhile is skipped through the pending removals.
     const std::vector<tUIControl*> controls = fUpdateControls;
     auto due = [this](tUIControl* control)
-    { return !Contains(fPendingUpdateRemovals, control) && control->mIsAttachedToUI(); };
+    {
+        return control != nullptr && fPendingUpdateRemovals.count(control) == 0 &&
+               control->mIsAttachedToUI();
+    };
     if (fExclusiveControl)
     {
         if (Contains(controls, fExclusiveControl) && due(fExclusiveControl))

@@ -123,4 +123,49 @@ TEST_F(tPageDisplayStandInTest, ARequestForAPageTheReaderHasLeftIsNotStarted)
     EXPECT_EQ(long(display.requestedPage), -1);
 }
 
+TEST_F(tPageDisplayStandInTest, APagesImageGoesOnceItsTextureIsMadeAndAnotherSizeDecodesItAgain)
+{
+    tRecordingDisplay& display = mPlaceWithoutWaiting(6);
+    display.fGate.mOpen();
+    mDeliver(display, mAll(), 2);
+    display.mSetCurrentPage(2);
+    const auto shown = [&](unsigned long width)
+    {
+        WaitUntil(
+            [&]
+            {
+                mFrame();
+                for (unsigned long page : {1ul, 2ul, 3ul})
+                    if (display.mTextureOf(page) == nullptr ||
+                        display.mTextureOf(page)->mGetWidth() != width)
+                        return false;
+                return !display.mShowsStandIn(tPageDisplay::kCenterPage);
+            });
+    };
+    shown(kFittedWidth);
+    // The textures stand for the pages: cached, of known size, no image held.
+    for (unsigned long page : {1ul, 2ul, 3ul})
+    {
+        SCOPED_TRACE(page);
+        EXPECT_TRUE(display.mIsCached(long(page)));
+        display.mutex.mLock();
+        EXPECT_FALSE(display.pageImages[page]);
+        display.mutex.mUnlock();
+        unsigned long width = 0, height = 0;
+        ASSERT_TRUE(display.mGetPageBitmapDimensions(page, width, height));
+        EXPECT_EQ(std::make_pair(width, height), std::make_pair(100ul, 150ul));
+    }
+    EXPECT_LE(display.mGetHeldDecodedBytes(), tPageDisplay::fDecodedByteBudget);
+    const std::vector<unsigned long> before = display.mDecoded();
+
+    // Half the height: the page on screen is decoded again for its new size.
+    display.mSetSize(400, 150);
+    tUIManager::mUpdateLayout(&display);
+    shown(kFittedWidth / 2);
+    const std::vector<unsigned long> after = display.mDecoded();
+    EXPECT_GT(std::count(after.begin(), after.end(), 2ul),
+              std::count(before.begin(), before.end(), 2ul));
+    EXPECT_EQ(display.displaySlots[tPageDisplay::kCenterPage].bitmap, display.mTextureOf(2));
+}
+
 } // namespace

@@ -477,3 +477,48 @@ TEST_F(ReaderShelf, WithoutAShelfNothingHappens)
 }
 
 } // namespace
+
+TEST_F(ReaderShelf, ABookOfThousandsOfPagesHasIconsOnlyAroundThePageOnScreen)
+{
+    // 20,000 tiny pages, none loaded: only the icons near the reading
+    // position are made, and they follow it once it nears their ends.
+    ComicTest::tMembers members;
+    const auto picture = ComicTest::PngPage(2, 3);
+    for (int i = 0; i < 20000; ++i)
+        members.push_back({"p" + std::to_string(100000 + i) + ".png", picture});
+    const std::string path = fFolder.mPathOf("many.cbz");
+    ASSERT_TRUE(ComicTest::WriteComic(path, members));
+    std::unique_ptr<tComicBook> book(ComicTest::OpenBook(path));
+    ASSERT_NE(book, nullptr);
+    fReader.fBook = book.get();
+    constexpr long kMax = tReaderShelf::kMaxShelfIcons;
+    struct tCase
+    {
+        long fPage;      // shown next
+        long fFirstIcon; // then the first page with an icon
+    };
+    const tCase cases[] = {
+        {0, 0},
+        {kMax / 2 + kMax / 4, 0},               // within a quarter: the same icons
+        {kMax / 2 + kMax / 4 + 1, kMax / 4 + 1}, // past it: made again around the page
+        {10000, 10000 - kMax / 2},
+        {19999, 20000 - kMax},
+    };
+    fReader.fPage = 0;
+    fReader.fCenter = {0, -1};
+    fContents->mRepopulateShelf(2);
+    for (const tCase& c : cases)
+    {
+        fReader.fPage = c.fPage;
+        fReader.fCenter = {c.fPage, -1};
+        fContents->mUpdateSelectedThumbnails();
+        EXPECT_EQ(fContents->shelfFirstIcon, c.fFirstIcon) << c.fPage;
+        EXPECT_EQ(long(fContents->shelfIcons.size()), kMax) << c.fPage;
+        EXPECT_EQ(fReader.fShelf->mGetNumberOfIcons(), kMax) << c.fPage;
+        ASSERT_NE(fContents->mIconOf(c.fPage), nullptr) << c.fPage;
+        EXPECT_EQ(fContents->mIconOf(c.fPage)->mGetTag(), c.fPage);
+        EXPECT_TRUE(fReader.fShelf->mIsSelectedIcon(fContents->mIconOf(c.fPage))) << c.fPage;
+        EXPECT_EQ(fContents->mIconOf(c.fFirstIcon - 1), nullptr);
+        EXPECT_EQ(fContents->mIconOf(c.fFirstIcon + kMax), nullptr);
+    }
+}

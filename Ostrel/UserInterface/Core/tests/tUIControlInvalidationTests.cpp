@@ -394,6 +394,70 @@ TEST_F(tUIControlInvalidationTest, UpdateRegistrationWaitsForTheNextSynchronisat
     delete control;
 }
 
+TEST_F(tUIControlInvalidationTest, UpdateRegistrationKeepsTheOrderThroughRepeatsAndTakeBacks)
+{
+    tRecordingControl* controls[] = {mMake("A"), mMake("B"), mMake("C"), mMake("D")};
+    tRecordingControl *a = controls[0], *b = controls[1], *c = controls[2], *d = controls[3];
+    using tList = std::vector<tUIControl*>;
+    enum eOp
+    {
+        kRegister,
+        kUnregister,
+        kSync,
+    };
+    struct tStep
+    {
+        eOp fOp;
+        tRecordingControl* fControl;
+        bool fRegistered; // the control's state after the step
+        tList fList;      // the update list after the step
+    };
+    const tStep steps[] = {
+        {kRegister, a, true, {}},
+        {kRegister, b, true, {}},
+        {kRegister, c, true, {}},
+        {kRegister, a, true, {}},
+        {kSync, a, true, {a, b, c}},
+        // Taken back and given again before the pass: it keeps its place.
+        {kUnregister, b, false, {a, b, c}},
+        {kRegister, b, true, {a, b, c}},
+        {kSync, b, true, {a, b, c}},
+        // Given and taken back before the pass: it never joins.
+        {kRegister, d, true, {a, b, c}},
+        {kUnregister, d, false, {a, b, c}},
+        {kSync, d, false, {a, b, c}},
+        // Taken back, given again after the pass: it goes last.
+        {kUnregister, a, false, {a, b, c}},
+        {kSync, a, false, {b, c}},
+        {kRegister, d, true, {b, c}},
+        {kRegister, a, true, {b, c}},
+        {kSync, a, true, {b, c, d, a}},
+    };
+    for (size_t i = 0; i < std::size(steps); ++i)
+    {
+        const tStep& step = steps[i];
+        if (step.fOp == kRegister)
+            tUIManager::mRegisterControlForUpdates(step.fControl);
+        else if (step.fOp == kUnregister)
+            tUIManager::mUnregisterControlFromUpdates(step.fControl);
+        else
+            fManager.mSyncControlUpdateRegistration();
+        EXPECT_EQ(tUIManager::mIsControlRegisteredForUpdates(step.fControl), step.fRegistered)
+            << "step " << i;
+        EXPECT_EQ(fManager.mGetUpdateControls(), step.fList) << "step " << i;
+    }
+    // A control that goes leaves the list at once, pending or not.
+    delete c;
+    EXPECT_EQ(fManager.mGetUpdateControls(), (tList{b, d, a}));
+    tUIManager::mRegisterControlForUpdates(b);
+    delete b;
+    fManager.mSyncControlUpdateRegistration();
+    EXPECT_EQ(fManager.mGetUpdateControls(), (tList{d, a}));
+    delete a;
+    delete d;
+    EXPECT_TRUE(fManager.mGetUpdateControls().empty());
+}
+
 TEST(tManagedList, ChangesDuringAWalkWaitForTheResynchronisation)
 {
     tManagedList<int> list;
