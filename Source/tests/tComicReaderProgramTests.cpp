@@ -210,7 +210,16 @@ pid_t SpawnProgram(const tXvfb& server, tTestTempFolder& folder, const std::stri
                    const std::vector<std::string>& environment = {})
 {
     const std::string config = folder.mPathOf("config");
-    std::filesystem::create_directories(config);
+    std::filesystem::create_directories(config + "/PageVale");
+    // The program has no start screen to open yet: a first run opens the reader.
+    const std::string prefs = config + "/PageVale/UserPrefs.ini";
+    if (!std::filesystem::exists(prefs))
+    {
+        std::ofstream file(prefs, std::ios::binary);
+        file << '\xFF' << '\xFE';
+        for (char c : std::string("StartScreen=3\r\n"))
+            file << c << '\0';
+    }
     std::vector<std::string> argv{app + "/ComicReader"};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::vector<std::string> settings{"DISPLAY=" + server.mDisplay(), "XDG_CONFIG_HOME=" + config,

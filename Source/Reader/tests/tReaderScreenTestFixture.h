@@ -122,6 +122,9 @@ protected:
         fBackend.mSetClock(0);
         fNow = 0;
         mStart(arguments);
+        // These runs open on the reader, the one screen their factory makes.
+        if (gUserPrefs != nullptr)
+            gUserPrefs->mSetPrefsInt32s(tString("StartScreen"), 3);
         delete gGraphics;
         gGraphics = new tUITestGraphicsInterface(1024, 768);
         mTick(0);

@@ -277,7 +277,7 @@ TEST_F(tCommandsTest, ShortcutsRunTheirCommandsAndOfferTheRestToTheCurrentScreen
             EXPECT_TRUE(gLog.fHotKeys.empty()) << c.fKey;
     }
     // With no current screen the key is nobody's.
-    tOptionsWindow::fStartScreen = -1;
+    mSetStartScreen(-1);
     mFinish();
     mCloseStores();
     mStartUI();
@@ -362,7 +362,7 @@ TEST_F(tCommandsTest, AnExitRequestAsksFirstAndStoresTheLastScreen)
     };
     for (const auto& c : cases)
     {
-        tOptionsWindow::fStartScreen = c.fStart;
+        mSetStartScreen(c.fStart);
         mStartUI();
         if (c.fSwitchTo >= 0)
         {
@@ -392,6 +392,7 @@ TEST_F(tCommandsTest, WithNothingToAskOnOrOnATerminationSignalTheApplicationEnds
 
     // The system's request is not put to the user (the last run of the test:
     // the controller keeps the signal in mind until it is reset).
+    mSetStartScreen(3);
     mStartUI();
     OstrelController::mInstallQuitSignalHandlers();
     std::raise(SIGTERM);
@@ -413,7 +414,7 @@ TEST_F(tCommandsTest, ImportingAFolderHandsItToTheLibraryOnItsThread)
     for (const char* file : {"new/one.cbz", "new/two.cbr", "more stuff/three.zip"})
         library.mWriteFile(file, "not read here");
     tStandInDialogProgram dialog;
-    tOptionsWindow::fStartScreen = 1;
+    mSetStartScreen(1);
     mStartUI();
     tComicBookLibrary* catalogue = gKvdGlobals.mGetLibrary();
     ASSERT_NE(catalogue, nullptr);
