@@ -113,6 +113,10 @@ bool qUIManagerReshapeScreen(unsigned long, unsigned long)
     return false;
 }
 
+void qUIManagerInvalidateFrame()
+{
+}
+
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);

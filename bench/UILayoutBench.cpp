@@ -6,6 +6,7 @@
 #include "UserInterface/Core/tUIManager.h"
 #include "UserInterface/Layout/tDirectLayout.h"
 #include "UserInterface/Layout/tStackLayout.h"
+#include "tBenchProcessorTime.h"
 #include "tBenchVerdict.h"
 
 #include <algorithm>
@@ -20,18 +21,10 @@ class tGameLoopParams;
 namespace
 {
 
-// Processor time of this process: the machine may be shared with other work.
-double ProcessorSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
-
 // Seconds to build and lay out; place is the last child's top.
 double RunOnce(std::size_t count, long& place)
 {
-    const double start = ProcessorSeconds();
+    const double start = gProcessorSeconds();
     auto* stack = new tStackLayout();
     for (std::size_t i = 0; i < count; ++i)
     {
@@ -41,16 +34,14 @@ double RunOnce(std::size_t count, long& place)
     }
     stack->mSetSize(200, 400);
     tUIManager::mUpdateLayout(stack);
-    const double seconds = ProcessorSeconds() - start;
+    const double seconds = gProcessorSeconds() - start;
     place = stack->mGetControlAt(count - 1)->mGetActualTop(false);
     delete stack;
+    // The values the destroyed controls set are cleared as the frames after
+    // would clear them, outside the timing: every run starts on empty tables.
+    while (!tUIManager::mGetPendingPropertyClears()->empty())
+        tUIManager::mUpdate(0.0);
     return seconds;
-}
-
-double Median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
 }
 
 } // namespace
@@ -63,6 +54,8 @@ int main()
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
     mallopt(M_MMAP_THRESHOLD, 1 << 30);
     tUIManager manager(nullptr, nullptr, nullptr);
+    // The library's tables are the ones whose values the manager clears.
+    tUIManager::mCreateAndAddDefaultUIControlLibrary();
     constexpr std::size_t kSmall = 2000;
     constexpr std::size_t kLarge = 20000;
     long warmUp = 0;
@@ -82,10 +75,11 @@ int main()
                 "runs)\n");
     if (!placed)
         verdict.mFailed("children placed one below the other");
-    verdict.mShow("build and lay out 2,000 children", Median(small) * 1e3, "ms");
-    verdict.mShow("build and lay out 20,000 children", Median(large) * 1e3, "ms");
+    verdict.mShow("build and lay out 2,000 children", gMedianOf(small) * 1e3, "ms");
+    verdict.mShow("build and lay out 20,000 children", gMedianOf(large) * 1e3, "ms");
     verdict.mAtMost("20,000 children / 2,000 children",
-                    tBenchVerdict::mRatio(Median(large), Median(small)), 12.0);
+                    tBenchVerdict::mRatio(gMedianOf(large), gMedianOf(small)), 12.0);
+    tUIManager::mReleaseUIControlLibraries();
     return verdict.mFinish();
 }
 

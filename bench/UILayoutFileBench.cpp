@@ -13,6 +13,7 @@
 #include "UserInterface/Files/tUIXmlSerializer.h"
 #include "UserInterface/Layout/tDirectLayout.h"
 #include "UserInterface/Layout/tStackLayout.h"
+#include "tBenchProcessorTime.h"
 #include "tBenchVerdict.h"
 
 #include <tinyxml.h>
@@ -31,19 +32,6 @@ namespace
 
 constexpr int kStacks = 40;
 constexpr int kControls = 2000;
-
-double ProcessorSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
-
-double Median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 // How many direct layouts stack s holds, so that the tree has kControls.
 int LeavesOf(int s)
@@ -150,22 +138,22 @@ int main()
     bool clean = true;
     for (int run = 0; run < 8; ++run)
     {
-        double start = ProcessorSeconds();
+        double start = gProcessorSeconds();
         tUIXmlSerializer serializer;
         tUIScreen* loaded = serializer.mLoadFromBuffer(bytes.data(), bytes.size());
-        const double load = ProcessorSeconds() - start;
+        const double load = gProcessorSeconds() - start;
 
-        start = ProcessorSeconds();
+        start = gProcessorSeconds();
         {
             TiXmlDocument document;
             document.Parse(xml.c_str(), nullptr, TIXML_ENCODING_UTF8);
             complete = complete && !document.Error();
         }
-        const double parse = ProcessorSeconds() - start;
+        const double parse = gProcessorSeconds() - start;
 
-        start = ProcessorSeconds();
+        start = gProcessorSeconds();
         tUIScreen* built = BuildInCode();
-        const double build = ProcessorSeconds() - start;
+        const double build = gProcessorSeconds() - start;
 
         complete = complete && CountTree(loaded) == kControls && CountTree(built) == kControls;
         clean = clean && serializer.mGetErrorLog().empty();
@@ -187,9 +175,9 @@ int main()
         verdict.mFailed("both trees of 2,000 controls");
     if (!clean)
         verdict.mFailed("a load without log lines");
-    const double load = Median(loads) * 1e3;
-    const double parse = Median(parses) * 1e3;
-    const double build = Median(builds) * 1e3;
+    const double load = gMedianOf(loads) * 1e3;
+    const double parse = gMedianOf(parses) * 1e3;
+    const double build = gMedianOf(builds) * 1e3;
     verdict.mShow("load the layout (tUIXmlSerializer)", load, "ms");
     verdict.mShow("parse its text (TiXmlDocument::Parse)", parse, "ms");
     verdict.mShow("build the same tree in code", build, "ms");

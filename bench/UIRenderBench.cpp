@@ -14,6 +14,7 @@
 #include "UserInterface/Layout/tStackLayout.h"
 #include "UserInterface/TestKit/tUITestGraphicsInterface.h"
 #include "tBenchCaches.h"
+#include "tBenchProcessorTime.h"
 #include "tBenchVerdict.h"
 
 #include <algorithm>
@@ -27,20 +28,6 @@ class tGameLoopParams;
 
 namespace
 {
-
-// Processor time of this process: the machine may be shared with other work.
-double ProcessorSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
-
-double Median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 tLabel* NewLabel(std::size_t index)
 {
@@ -103,21 +90,21 @@ tRun RunOnce(std::size_t labels, bool emptyCaches)
         gEmptyCaches();
 
     tRun run;
-    double start = ProcessorSeconds();
+    double start = gProcessorSeconds();
     tUIManager::mUpdate(now += 1.0 / 60.0);
-    run.fLayout = ProcessorSeconds() - start;
+    run.fLayout = gProcessorSeconds() - start;
     tUIManager::mRender(false, false);
-    run.fFirstFrame = ProcessorSeconds() - start;
+    run.fFirstFrame = gProcessorSeconds() - start;
     // Frames in which nothing changed: the median of ten.
     std::vector<double> frames;
     for (int i = 0; i < 10; ++i)
     {
-        start = ProcessorSeconds();
+        start = gProcessorSeconds();
         tUIManager::mUpdate(now += 1.0 / 60.0);
         tUIManager::mRender(false, false);
-        frames.push_back(ProcessorSeconds() - start);
+        frames.push_back(gProcessorSeconds() - start);
     }
-    run.fUnchangedFrame = Median(frames);
+    run.fUnchangedFrame = gMedianOf(frames);
 
     // The last label sits at the bottom of the last stack.
     const long stacks = long(labels / kPerStack);
@@ -163,14 +150,14 @@ int main()
                 "renderer with its log off, processor time, medians of five runs)\n");
     if (!placed)
         verdict.mFailed("labels placed in their stacks");
-    verdict.mShow("first frame, 2,000 labels (layout, recording)", Median(first) * 1e3, "ms");
-    verdict.mShow("unchanged frame, 2,000 labels", Median(unchanged) * 1e3, "ms");
+    verdict.mShow("first frame, 2,000 labels (layout, recording)", gMedianOf(first) * 1e3, "ms");
+    verdict.mShow("unchanged frame, 2,000 labels", gMedianOf(unchanged) * 1e3, "ms");
     verdict.mAtMost("unchanged frame / first frame",
-                    tBenchVerdict::mRatio(Median(unchanged), Median(first)) * 100, 5.0, "%");
-    verdict.mShow("layout of 2,000 labels, caches emptied first", Median(layoutSmall) * 1e3, "ms");
-    verdict.mShow("layout of 20,000 labels, caches emptied first", Median(layoutLarge) * 1e3, "ms");
+                    tBenchVerdict::mRatio(gMedianOf(unchanged), gMedianOf(first)) * 100, 5.0, "%");
+    verdict.mShow("layout of 2,000 labels, caches emptied first", gMedianOf(layoutSmall) * 1e3, "ms");
+    verdict.mShow("layout of 20,000 labels, caches emptied first", gMedianOf(layoutLarge) * 1e3, "ms");
     verdict.mAtMost("layout of 20,000 / layout of 2,000",
-                    tBenchVerdict::mRatio(Median(layoutLarge), Median(layoutSmall)), 12.0);
+                    tBenchVerdict::mRatio(gMedianOf(layoutLarge), gMedianOf(layoutSmall)), 12.0);
     return verdict.mFinish();
 }
 

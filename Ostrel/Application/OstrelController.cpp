@@ -194,6 +194,9 @@ void OstrelController::mDispatch(const tPlatformEvent& event)
     case tPlatformEvent::kWindowResized:
         mWindowDidResize(event.fWidth, event.fHeight);
         break;
+    case tPlatformEvent::kWindowExposed:
+        qUIManagerInvalidateFrame();
+        break;
     case tPlatformEvent::kActivated:
         OstrelApplication::mShared().mActivateIgnoringOtherApps();
         break;

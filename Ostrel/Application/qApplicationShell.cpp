@@ -2,6 +2,7 @@
 
 #include "Application/OstrelApplication.h"
 #include "Application/OstrelController.h"
+#include "Application/qUIManagerServices.h"
 #include "Application/tShellView.h"
 #include "Files/FileSystem.h"
 #include "Platform/tPlatformBackend.h"
@@ -77,6 +78,9 @@ void DismissSplashWindow()
         backend->mSetMainWindowVisible(true);
         backend->mRaiseMainWindow();
     }
+    // The splash was drawn over the window's contents.
+    if (wasShown)
+        qUIManagerInvalidateFrame();
 }
 
 void SetBorderlessTopmostState(bool on)
@@ -189,6 +193,28 @@ void PositionWindowAtPoint(long x, long y)
     // corner is at (x, y) bottom-up.
     const long top = MainDisplayHeight(backend) - y - height;
     backend->mSetWindowPosition(static_cast<int>(x), static_cast<int>(top));
+}
+
+void KeepWindowInsideUsableArea()
+{
+    tPlatformBackend* backend = qGetPlatformBackend();
+    int ux = 0, uy = 0, uw = 0, uh = 0;
+    if (backend == nullptr || !backend->mHasMainWindow() ||
+        !backend->mGetDisplayUsableBounds(0, ux, uy, uw, uh) || uw <= 0 || uh <= 0)
+        return;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    backend->mGetWindowBorders(top, left, bottom, right);
+    int width = 0, height = 0, x = 0, y = 0;
+    backend->mGetWindowSize(width, height);
+    backend->mGetWindowPosition(x, y);
+    const int fitWidth = std::max(std::min(width, uw - left - right), 1);
+    const int fitHeight = std::max(std::min(height, uh - top - bottom), 1);
+    if (fitWidth != width || fitHeight != height)
+        backend->mSetWindowSize(fitWidth, fitHeight);
+    const int fitX = std::max(std::min(x, ux + uw - right - fitWidth), ux + left);
+    const int fitY = std::max(std::min(y, uy + uh - bottom - fitHeight), uy + top);
+    if (fitX != x || fitY != y)
+        backend->mSetWindowPosition(fitX, fitY);
 }
 
 void OpenAboutPanel()

@@ -51,6 +51,11 @@ bool QuitWasSignalled();
 // Moves the main window's bottom-left corner to (x, y).
 void PositionWindowAtPoint(long x, long y);
 
+// Moves the main window, and shrinks it when it must, so that its frame (the
+// drawing area with its borders) lies wholly inside the main display's usable
+// area; a window already inside is left where it is.
+void KeepWindowInsideUsableArea();
+
 // The about box: the program's name and "Version" with the text of the
 // resource "builddate.txt".
 void OpenAboutPanel();

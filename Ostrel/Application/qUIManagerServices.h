@@ -12,3 +12,7 @@ void qUIManagerSetScreenSize(unsigned long width, unsigned long height);
 // (tUIManager::mSetScreen) and invalidates its whole control tree
 // (tUIControl::mInvalidateEntireControlTree). False when there is no screen.
 bool qUIManagerReshapeScreen(unsigned long width, unsigned long height);
+
+// The window's contents were lost: the next frame draws the UI whole again
+// (tUIManager::mInvalidateFrame).
+void qUIManagerInvalidateFrame();

@@ -2,6 +2,7 @@
 
 #include "Files/FileSystem.h"
 #include "Files/tFSFileObject.h"
+#include "IOInterface/qNativePath.h"
 #include "IOInterface/qTextFileEncoding.h"
 #include "IOInterface/tIOFS.h"
 #include "IOInterface/tIOStreamBytes.h"
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <sys/stat.h>
 
 std::map<tString, tIOUtils::tArchiveFunctionInfo> tIOUtils::fIOUnarchiveExtensions;
 
@@ -25,6 +27,14 @@ tIOInterface* tIOUtils::mOpenFileForRead(const tString& path)
     if (!stream->mOpenForRead())
         mDeleteIOInterface(stream);
     return stream;
+}
+
+tIOInterface* tIOUtils::mOpenRegularFileForRead(const tString& path)
+{
+    struct stat info;
+    if (::stat(qNativePathBytes(path).c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return nullptr;
+    return mOpenFileForRead(path);
 }
 
 tIOInterface* tIOUtils::mOpenFileForWrite(const tString& path)

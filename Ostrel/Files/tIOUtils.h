@@ -37,6 +37,9 @@ public:
     // A disk stream for the path, not opened.
     static tIOInterface* mNewIOInterface(const tString& path);
     static tIOInterface* mOpenFileForRead(const tString& path);
+    // Only a regular file, links followed: a named pipe would block the open
+    // and a device could be read without end. Null for anything else.
+    static tIOInterface* mOpenRegularFileForRead(const tString& path);
     // Both create the missing folders of the path first.
     static tIOInterface* mOpenFileForWrite(const tString& path);
     static tIOInterface* mOpenFileForAppend(const tString& path);
@@ -156,6 +159,23 @@ public:
     // not counted), else the lookup and a whole read (addZero as for streams).
     static bool mFindAndReadInEntireFile(const tString& name, unsigned char*& data,
                                          unsigned long long& size, bool addZero);
+    // The most bytes of a document the system reads whole from its own or the
+    // user's files (layouts, themes, property files, the skin manifest, the string
+    // table, settings and preferences): a larger one is refused before it is read.
+    static constexpr unsigned long long kMaxDocumentFileSize = 16ull << 20;
+
+    enum eBoundedRead
+    {
+        kBoundedReadDone,
+        kBoundedReadMissing,  // nothing opens, or it cannot be read whole
+        kBoundedReadTooLarge, // over maxBytes: nothing read
+    };
+    // The resource lookup's whole read (the index's copy first, as above), followed
+    // by zeros zero bytes that size does not count. Too large: size is the file's
+    // size and data null; missing: both empty.
+    static eBoundedRead mFindAndReadWithin(const tString& name, unsigned long long maxBytes,
+                                           unsigned zeros, unsigned char*& data,
+                                           unsigned long long& size);
     // Where the name resolves without opening anything: an indexed file's full
     // path, or an archive member's path; false when neither knows it.
     static bool mGetFilePath(const tString& name, tString& path);
@@ -181,3 +201,8 @@ extern const char* gLaunchURLProgram;
 
 // 16-bit units before the first zero unit.
 long gWideLen(const unsigned short* text);
+
+// False when the open stream holds more than tIOUtils::kMaxDocumentFileSize, with
+// a line on the standard error stream naming the kind of file, the name and the
+// size: the caller then reads none of it.
+bool gDocumentFileFits(const tIOInterface& stream, const tString& name, const char* kind);

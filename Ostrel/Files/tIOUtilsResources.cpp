@@ -7,7 +7,12 @@
 #include "Files/tFindFile.h"
 #include "Files/tIOFileInZip.h"
 #include "Files/tZipInfoMgr.h"
+#include "IOInterface/tIOStreamBytes.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <new>
 #include <string>
 
 std::vector<tZipInfoMgr*> tIOUtils::fZipFilesToSearch;
@@ -51,6 +56,76 @@ bool tIOUtils::mFindAndReadInEntireFile(const tString& name, unsigned char*& dat
     stream->mClose();
     mDeleteIOInterface(stream);
     return ok;
+}
+
+tIOUtils::eBoundedRead tIOUtils::mFindAndReadWithin(const tString& name,
+                                                    unsigned long long maxBytes, unsigned zeros,
+                                                    unsigned char*& data, unsigned long long& size)
+{
+    data = nullptr;
+    size = 0;
+    auto allocate = [zeros](unsigned long long length)
+    {
+        const unsigned long long total = length + zeros;
+        return new (std::nothrow) unsigned char[total > 0 ? total : 1];
+    };
+    unsigned char* cached = nullptr;
+    long cachedLength = 0;
+    if (gFindFile != nullptr &&
+        gFindFile->mGetFileCache(name, cached, cachedLength) == kFindFileFound && cached != nullptr)
+    {
+        const auto length = static_cast<unsigned long long>(std::max(cachedLength, 0L));
+        if (length > maxBytes)
+        {
+            size = length;
+            return kBoundedReadTooLarge;
+        }
+        unsigned char* buffer = allocate(length);
+        if (buffer == nullptr)
+            return kBoundedReadMissing;
+        std::memcpy(buffer, cached, length);
+        std::memset(buffer + length, 0, zeros);
+        data = buffer;
+        size = length;
+        return kBoundedReadDone;
+    }
+    tIOInterface* stream = mFindAndOpenFileForRead(name);
+    if (stream == nullptr)
+        return kBoundedReadMissing;
+    eBoundedRead result = kBoundedReadMissing;
+    const unsigned long long length = stream->mGetSize();
+    if (length > maxBytes)
+    {
+        size = length;
+        result = kBoundedReadTooLarge;
+    }
+    else if (unsigned char* buffer = allocate(length))
+    {
+        if (gReadExactly(*stream, buffer, length))
+        {
+            std::memset(buffer + length, 0, zeros);
+            data = buffer;
+            size = length;
+            result = kBoundedReadDone;
+        }
+        else
+            delete[] buffer;
+    }
+    stream->mClose();
+    mDeleteIOInterface(stream);
+    return result;
+}
+
+bool gDocumentFileFits(const tIOInterface& stream, const tString& name, const char* kind)
+{
+    const unsigned long long size = stream.mGetSize();
+    if (size <= tIOUtils::kMaxDocumentFileSize)
+        return true;
+    const unsigned char* text = name.mUTF8Str();
+    std::fprintf(stderr, "[Ostrel] %s '%s' is %llu bytes, more than the %llu allowed; not read.\n",
+                 kind, text != nullptr ? reinterpret_cast<const char*>(text) : "", size,
+                 tIOUtils::kMaxDocumentFileSize);
+    return false;
 }
 
 bool tIOUtils::mGetFilePath(const tString& name, tString& path)

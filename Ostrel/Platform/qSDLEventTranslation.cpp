@@ -295,6 +295,9 @@ void AppendWindow(const SDL_WindowEvent& window, const tSDLInputState& state,
     case SDL_WINDOWEVENT_CLOSE:
         event.fKind = tPlatformEvent::kWindowClose;
         break;
+    case SDL_WINDOWEVENT_EXPOSED:
+        event.fKind = tPlatformEvent::kWindowExposed;
+        break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         event.fKind = tPlatformEvent::kActivated;
         break;

@@ -19,6 +19,7 @@ struct tPlatformEvent
         kQuit,          // the platform asks the program to quit
         kWindowClose,   // the main window's close box
         kWindowResized, // the main window's drawing area is now fWidth x fHeight
+        kWindowExposed, // the main window's contents were lost and must be drawn again
         kActivated,     // the program became the active one
         kDropBegin,     // something is being dropped on the window
         kDropFile,      // one dropped file: fText is its path (UTF-8)

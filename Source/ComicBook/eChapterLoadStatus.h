@@ -20,6 +20,7 @@ enum eChapterLoadStatus : long
     kPagesStillLoading = 17,      // as load status: pages are still loading
     kStoreBookUnusable = 18,      // store book without usable index; a stopped load
     kNoChapterToLoad = 19,        // the loader has no chapter
+    kChapterNotAComic = 20,       // a file or folder there that opens as no archive
     kNothingOpenedYet = 31,       // a manager exists but nothing was opened yet
     kChapterOpenedForLoading = 32 // the chapter is open; the page load may start
 };

@@ -49,8 +49,10 @@ long tCompressedFileComicChapter::mGetFilenames(const tString&,
                                                 const std::vector<tString>& extensions,
                                                 std::vector<tString>& names)
 {
+    // Something there that opens as no archive is no comic book; nothing
+    // there is a missing file.
     if (fArchive == nullptr)
-        return kChapterFileNotFound;
+        return FS_IsAFile(fPath) == kFSNotFound ? kChapterFileNotFound : kChapterNotAComic;
     names.clear();
     std::vector<tString> members;
     if (!fArchive->mGetFilesInArchive(members, extensions))

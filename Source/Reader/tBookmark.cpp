@@ -437,6 +437,8 @@ void tBookmark::mSaveNoteButtonHandler(void*, tUINotifyEventArgs* args)
     if (fReader != nullptr)
         fReader->mSaveBookmarkNote();
     Show(fBookmarkList, true);
+    // The note is kept: keys go back to turning pages.
+    mRestoreFocus();
 }
 
 void tBookmark::mHideNoteButtonHandler(void*, tUINotifyEventArgs* args)

@@ -80,10 +80,10 @@ std::vector<tIconBar*>& LiveBars()
 
 void tIconBar::tIconStack::mStopMoving()
 {
-    if (fPositionAnimation.fSpeed == 0)
+    if (!mIsPositionAnimating())
         return;
-    fPositionAnimation.fSpeed = 0;
-    fPositionAnimation.fCallback = nullptr;
+    mPositionAnimation().fSpeed = 0;
+    mPositionAnimation().fCallback = nullptr;
     mAnimationEnded();
 }
 

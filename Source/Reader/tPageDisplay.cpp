@@ -21,6 +21,8 @@ namespace
 {
 
 constexpr auto kCachePause = std::chrono::microseconds(5000);
+// At most this long without a pass while nothing is left to cache.
+constexpr auto kIdlePause = std::chrono::milliseconds(100);
 constexpr auto kWaitPoll = std::chrono::milliseconds(1);
 // Around the current page, then the first pages.
 constexpr long kCachedAroundCurrent = 4;
@@ -90,6 +92,7 @@ void tPageDisplay::mAddPage(tComicBookPage* page, unsigned long index)
         mForgetPrepared(index);
         // The old page's image stays until the new one is decoded.
         pages[index] = page;
+        mWakeCachingThread();
         if (!cachingThreadRunning)
         {
             cachingThreadRunning = true;
@@ -110,6 +113,7 @@ void tPageDisplay::mWaitForCacheThread()
     while (cachingThreadRunning)
     {
         stopCaching = true;
+        mWakeCachingThread();
         mutex.mUnlock();
         std::this_thread::sleep_for(kWaitPoll);
         mutex.mLock();
@@ -137,6 +141,8 @@ void tPageDisplay::mCachePages()
     cachingThreadRunning = true;
     while (!stopCaching)
     {
+        // A request waits for its page in passes; nothing else to cache, for a wake.
+        bool busy = true;
         const long request = requestedPage;
         // A request the reader has moved away from is not started (a caller
         // that waits keeps its own).
@@ -178,14 +184,35 @@ void tPageDisplay::mCachePages()
                             fPrepareAt[static_cast<size_t>(preparing)]);
         else if (candidate >= 0 && mMakeRoomFor(static_cast<unsigned long>(candidate), false))
             mCachePage(static_cast<unsigned long>(candidate));
+        else
+            busy = false;
         mutex.mUnlock();
-        std::this_thread::sleep_for(kCachePause);
+        if (busy)
+            std::this_thread::sleep_for(kCachePause);
+        else
+            mIdleUntilWoken();
         mutex.mLock();
     }
     stopCaching = false;
     requestedPage = -1;
     cachingThreadRunning = false;
     mutex.mUnlock();
+}
+
+void tPageDisplay::mIdleUntilWoken()
+{
+    std::unique_lock<std::mutex> lock(fWakeLock);
+    fWake.wait_for(lock, kIdlePause, [this] { return fWakeRequested; });
+    fWakeRequested = false;
+}
+
+void tPageDisplay::mWakeCachingThread()
+{
+    {
+        std::lock_guard<std::mutex> lock(fWakeLock);
+        fWakeRequested = true;
+    }
+    fWake.notify_one();
 }
 
 long tPageDisplay::mNextCandidate()
@@ -338,6 +365,7 @@ bool tPageDisplay::mWaitForPage(unsigned long page)
         {
             requestedPage = long(page);
             tChapterLoadManager::fWaitingOnPage = long(page);
+            mWakeCachingThread();
         }
         // Nothing would ever cache it: no thread, or no page object to come.
         else if (!cachingThreadRunning ||
@@ -358,7 +386,7 @@ bool tPageDisplay::mWaitForPage(unsigned long page)
 
 tUIBitmapData* tPageDisplay::mGetPageBitmapData(unsigned long page, float scale)
 {
-    if (!mWaitForPage(page))
+    if (!mWaitForPage(page) || !mWaitForPlace(page))
         return nullptr;
     return mTextureAtScale(page, scale);
 }
@@ -366,27 +394,34 @@ tUIBitmapData* tPageDisplay::mGetPageBitmapData(unsigned long page, float scale)
 tUIBitmapData* tPageDisplay::mTextureAtScale(unsigned long page, float scale)
 {
     tImage* const source = pageImages[page].mGetPtr();
-    unsigned long width = 0, height = 0;
-    mScaledSize(source, scale, width, height);
+    unsigned long sourceWidth = 0, sourceHeight = 0, width = 0, height = 0;
+    mSourceSize(page, sourceWidth, sourceHeight);
+    mScaledSize(sourceWidth, sourceHeight, scale, width, height);
     tUIBitmapData* const held = pageTextures[page];
     if (held != nullptr && held->mGetWidth() == width && held->mGetHeight() == height)
     {
         mutex.mUnlock();
         return held;
     }
+    const bool unreadable = mIsUnreadable(page);
     // The pixels are copied under the mutex (the caching thread may replace
     // the image) and resampled without it.
     tImage scaled;
     if (source != nullptr && width > 0 && height > 0)
         scaled.mSetImage(source, true);
     mutex.mUnlock();
-    bool made = scaled.mGetFullImage() != nullptr;
-    if (made && (scaled.mGetWidth() != width || scaled.mGetHeight() != height))
-        made = scaled.mStretchImage(long(width), long(height), 0);
-    // Nothing to draw makes no texture.
-    tUIGraphicsInterface* graphics = tUIManager::mGetGraphicsInterface();
-    tUIBitmapData* texture =
-        made && graphics != nullptr ? graphics->mCreateTexture(&scaled, true) : nullptr;
+    tUIBitmapData* texture = nullptr;
+    if (unreadable)
+        texture = mMakeUnreadableTexture(width, height);
+    else
+    {
+        bool made = scaled.mGetFullImage() != nullptr;
+        if (made && (scaled.mGetWidth() != width || scaled.mGetHeight() != height))
+            made = scaled.mStretchImage(long(width), long(height), 0);
+        // Nothing to draw makes no texture.
+        tUIGraphicsInterface* graphics = tUIManager::mGetGraphicsInterface();
+        texture = made && graphics != nullptr ? graphics->mCreateTexture(&scaled, true) : nullptr;
+    }
     mutex.mLock();
     if (page < pageTextures.size())
     {
@@ -403,14 +438,21 @@ tUIBitmapData* tPageDisplay::mTextureAtScale(unsigned long page, float scale)
     return texture;
 }
 
+void tPageDisplay::mScaledSize(unsigned long sourceWidth, unsigned long sourceHeight, float scale,
+                               unsigned long& width, unsigned long& height)
+{
+    width = height = 0;
+    if (sourceWidth == 0 || sourceHeight == 0)
+        return;
+    width = static_cast<unsigned long>(double(sourceWidth) * scale + 0.5);
+    height = static_cast<unsigned long>(double(sourceHeight) * scale + 0.5);
+}
+
 void tPageDisplay::mScaledSize(const tImage* image, float scale, unsigned long& width,
                                unsigned long& height)
 {
-    width = height = 0;
-    if (image == nullptr)
-        return;
-    width = static_cast<unsigned long>(double(image->mGetWidth()) * scale + 0.5);
-    height = static_cast<unsigned long>(double(image->mGetHeight()) * scale + 0.5);
+    mScaledSize(image != nullptr ? image->mGetWidth() : 0,
+                image != nullptr ? image->mGetHeight() : 0, scale, width, height);
 }
 
 void tPageDisplay::mForgetSlotsShowing(const tUIBitmapData* texture)
@@ -428,16 +470,18 @@ void tPageDisplay::mForgetSlotsShowing(const tUIBitmapData* texture)
 bool tPageDisplay::mGetPageBitmapDimensions(unsigned long page, unsigned long& width,
                                             unsigned long& height)
 {
-    if (!mWaitForPage(page))
+    if (!mWaitForPage(page) || !mWaitForPlace(page))
         return false;
-    tImage* const image = pageImages[page].mGetPtr();
-    if (image != nullptr)
+    unsigned long sourceWidth = 0, sourceHeight = 0;
+    mSourceSize(page, sourceWidth, sourceHeight);
+    const bool known = sourceWidth > 0 && sourceHeight > 0;
+    if (known)
     {
-        width = image->mGetWidth();
-        height = image->mGetHeight();
+        width = sourceWidth;
+        height = sourceHeight;
     }
     mutex.mUnlock();
-    return image != nullptr;
+    return known;
 }
 
 void tPageDisplay::mClearAllImages()

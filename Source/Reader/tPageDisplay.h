@@ -7,6 +7,7 @@
 //   tPageDisplayStandIns.cpp    pages shown without waiting: stand-ins, the
 //                               thread's resampling, a page texture a frame
 //   tPageDisplayProperties.cpp  the property table and the control's hooks
+//   tPageDisplayUnreadable.cpp  the place and picture of a page that does not decode
 
 #include "GraphicsUtil/tColor.h"
 #include "MathAndNumbers/rect2D.h"
@@ -17,8 +18,11 @@
 #include "UserInterface/Core/tUIControl.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class tComicBookPage;
@@ -184,9 +188,14 @@ public:
 
     // The page's texture at scale, owned by the display; null when the page
     // does not come (outside the chapter, its load failed or ended without
-    // it, or no caching thread runs). Waits until the page is cached.
+    // it, or no caching thread runs). Waits until the page is cached. A page
+    // whose decode gave no image is drawn as the unreadable-page picture
+    // (qUnreadablePage.h) in its place: the size of the nearest page whose
+    // size is known, else of the view (the fitted width, halved in two-page
+    // view, by the height).
     tUIBitmapData* mGetPageBitmapData(unsigned long page, float scale);
-    // The page's full image size; false when it does not come or has no image.
+    // The page's full image size, an unreadable page's its place's; false
+    // when it does not come.
     bool mGetPageBitmapDimensions(unsigned long page, unsigned long& width, unsigned long& height);
     // Stops the caching thread, empties the slots and the four arrays and
     // forgets the layout.
@@ -403,6 +412,12 @@ private:
 
     // With the mutex held: the nearest page worth caching now, or -1.
     long mNextCandidate();
+    // The caching thread, between passes that found nothing to do: waits
+    // without the mutex until woken (or a while at most, for what no one
+    // wakes it for). Woken when pages arrive, a page is asked for, the
+    // current page moves or the thread is to stop.
+    void mIdleUntilWoken();
+    void mWakeCachingThread();
     // With the mutex held: releases farther images so that index fits the
     // budget; false when pages as near or nearer leave no room (always true
     // for the current page and, with force, for a request).
@@ -419,9 +434,25 @@ private:
     // With the mutex held and page cached: its texture at scale, made when
     // the one held has another size. Lets the mutex go.
     tUIBitmapData* mTextureAtScale(unsigned long page, float scale);
-    // The size of a texture of image at scale; 0 by 0 without an image.
+    // The size of a texture of a picture of sourceWidth by sourceHeight at
+    // scale (rounded); 0 by 0 for an empty one.
+    static void mScaledSize(unsigned long sourceWidth, unsigned long sourceHeight, float scale,
+                            unsigned long& width, unsigned long& height);
+    // The same for image; 0 by 0 without one.
     static void mScaledSize(const tImage* image, float scale, unsigned long& width,
                             unsigned long& height);
+    // With the mutex held: the page is cached and its decode gave no image.
+    bool mIsUnreadable(unsigned long page) const;
+    // With the mutex held and page cached: an unreadable page first waits
+    // for the pages beside it, whose size gives its place. True with the
+    // mutex held, false (mutex let go) when the page no longer comes.
+    bool mWaitForPlace(unsigned long page);
+    // With the mutex held and page cached: what its texture is made from at
+    // scale 1: its image's size, an unreadable page's place; else 0 by 0.
+    void mSourceSize(unsigned long page, unsigned long& width, unsigned long& height) const;
+    // The unreadable-page picture at width by height as a texture; null when
+    // none is made. Without the mutex.
+    static tUIBitmapData* mMakeUnreadableTexture(unsigned long width, unsigned long height);
     // Empties every slot that shows texture, about to be deleted.
     void mForgetSlotsShowing(const tUIBitmapData* texture);
 
@@ -472,6 +503,9 @@ private:
     long fIdleAtPage = -1;
     // Caching threads not yet returned; the destructor waits for none.
     std::atomic<int> fLiveThreads = 0;
+    std::mutex fWakeLock;
+    std::condition_variable fWake;
+    bool fWakeRequested = false;
     // The frame of a layout makes no texture ahead: a turn's frame only draws.
     bool fHoldAheadOneFrame = false;
     // The frame trace was told that the textures ahead of this layout are all

@@ -95,6 +95,7 @@ void tPageDisplay::mSetCurrentPage(unsigned long page)
     const long current = long(page);
     currentPage = current;
     layoutValid = true;
+    mWakeCachingThread();
     for (long i = kKeptAtEachEnd; i < n - kKeptAtEachEnd; ++i)
         if (std::labs(i - current) > kKeptAroundCurrent)
         {
@@ -326,28 +327,31 @@ tPageDisplay::eAhead tPageDisplay::mTextureAhead(long page, bool make)
         const long missing = page >= 0 && page < n && !pageCached[size_t(page)] ? page : partner;
         if (requestedPage < 0 && missing >= 0 && missing < n && pages[size_t(missing)] != nullptr &&
             !tChapterLoadManager::mCurrentlyLoading(missing))
+        {
             requestedPage = missing;
+            mWakeCachingThread();
+        }
         mutex.mUnlock();
         return kAheadWaiting;
     }
     // Its own fit scale, as the layout that shows it will ask for.
-    const tImage* image = pageImages[size_t(page)].mGetPtr();
-    unsigned long width = 0, height = 0;
-    if (image != nullptr)
+    unsigned long pageWidth = 0, pageHeight = 0;
+    mSourceSize(static_cast<unsigned long>(page), pageWidth, pageHeight);
+    unsigned long width = pageWidth, height = pageHeight;
+    if (hasPartner)
     {
-        width = image->mGetWidth();
-        height = image->mGetHeight();
-    }
-    if (partner >= 0 && partner < n)
-        if (const tImage* other = pageImages[size_t(partner)].mGetPtr())
+        unsigned long otherWidth = 0, otherHeight = 0;
+        mSourceSize(static_cast<unsigned long>(partner), otherWidth, otherHeight);
+        if (otherWidth > 0 && otherHeight > 0)
         {
-            width += other->mGetWidth();
-            height = std::max(height, static_cast<unsigned long>(other->mGetHeight()));
+            width += otherWidth;
+            height = std::max(height, otherHeight);
         }
+    }
     const float scale = mCalculateScaleValues(width, height, maxPageWidth,
                                               static_cast<unsigned long>(mGetActualHeight(false)));
     unsigned long wantedWidth = 0, wantedHeight = 0;
-    mScaledSize(image, scale, wantedWidth, wantedHeight);
+    mScaledSize(pageWidth, pageHeight, scale, wantedWidth, wantedHeight);
     const tUIBitmapData* held = pageTextures[size_t(page)];
     if (wantedWidth == 0 || wantedHeight == 0 ||
         (held != nullptr && held->mGetWidth() == wantedWidth && held->mGetHeight() == wantedHeight))
@@ -360,6 +364,18 @@ tPageDisplay::eAhead tPageDisplay::mTextureAhead(long page, bool make)
         mutex.mUnlock();
         return kAheadWaiting;
     }
+    if (!fWaitForPages && mIsUnreadable(static_cast<unsigned long>(page)))
+    {
+        // Its picture, one texture a frame as the uploads.
+        if (!mMayMakeTexture())
+        {
+            mutex.mUnlock();
+            return kAheadWaiting;
+        }
+        mTextureAtScale(static_cast<unsigned long>(page), scale);
+        mMadeTexture();
+        return kAheadMade;
+    }
     if (!fWaitForPages)
     {
         // Only from what the thread resampled: the interface resamples nothing.
@@ -369,7 +385,10 @@ tPageDisplay::eAhead tPageDisplay::mTextureAhead(long page, bool make)
         {
             if (prepared == nullptr || prepared->mGetWidth() != wantedWidth ||
                 prepared->mGetHeight() != wantedHeight)
+            {
                 fPrepareAt[size_t(page)] = scale;
+                mWakeCachingThread();
+            }
             mutex.mUnlock();
             return kAheadWaiting;
         }

@@ -113,9 +113,11 @@ float tPageDisplay::mFitScaleNow(long page)
     const bool paired = partner >= 0 && partner < n;
     fPartnerHints[index] = paired ? partner : -1;
     unsigned long width = 0, height = 0;
-    // A page without an image fits at 0.
+    // A page without an image fits in its place.
     if (!pageCached[index] || pageImages[index])
         mPageSizeNow(index, true, width, height);
+    else
+        mSourceSize(index, width, height);
     if (paired)
         mAddPartnerSize(partner, width, height);
     return mCalculateScaleValues(width, height, maxPageWidth, actualHeight);
@@ -135,12 +137,13 @@ float tPageDisplay::mThreadFitScale(unsigned long page) const
 
 void tPageDisplay::mAddPartnerSize(long partner, unsigned long& width, unsigned long& height) const
 {
-    // A partner without an image is left out; one of no known size is taken
-    // as the page's own.
-    if (pageCached[size_t(partner)] && !pageImages[size_t(partner)])
-        return;
+    // A partner without an image takes its place; one of no known size is
+    // taken as the page's own.
     unsigned long partnerWidth = 0, partnerHeight = 0;
-    mPageSizeNow(static_cast<unsigned long>(partner), false, partnerWidth, partnerHeight);
+    if (pageCached[size_t(partner)] && !pageImages[size_t(partner)])
+        mSourceSize(static_cast<unsigned long>(partner), partnerWidth, partnerHeight);
+    else
+        mPageSizeNow(static_cast<unsigned long>(partner), false, partnerWidth, partnerHeight);
     if (partnerWidth == 0 || partnerHeight == 0)
     {
         partnerWidth = width;
@@ -164,9 +167,11 @@ tPageDisplay::tSlotPicture tPageDisplay::mPictureNow(long page)
     unsigned long width = 0, height = 0;
     if (!pageCached[index] || pageImages[index])
         mPageSizeNow(index, true, width, height);
+    else
+        mSourceSize(index, width, height);
     const unsigned long drawnWidth = Rounded(double(width) * scale);
     const unsigned long drawnHeight = Rounded(double(height) * scale);
-    // A page without an image draws nothing, as when waiting for it.
+    // Nothing to draw, as when waiting for the page.
     if (drawnWidth == 0 || drawnHeight == 0)
     {
         mutex.mUnlock();
@@ -184,9 +189,26 @@ tPageDisplay::tSlotPicture tPageDisplay::mPictureNow(long page)
             return picture;
         }
         const tImage* prepared = fPrepared[index].mGetPtr();
-        if (prepared == nullptr || prepared->mGetWidth() != drawnWidth ||
-            prepared->mGetHeight() != drawnHeight)
+        if (mIsUnreadable(index))
+        {
+            // Its picture, made here as a texture of a page would be uploaded.
+            if (mMayMakeTexture())
+            {
+                picture.fBitmap = mTextureAtScale(index, scale);
+                if (picture.fBitmap != nullptr)
+                {
+                    mMadeTexture();
+                    return picture;
+                }
+                mutex.mLock();
+            }
+        }
+        else if (prepared == nullptr || prepared->mGetWidth() != drawnWidth ||
+                 prepared->mGetHeight() != drawnHeight)
+        {
             fPrepareAt[index] = scale;
+            mWakeCachingThread();
+        }
         else if (mMayMakeTexture())
         {
             if (tUIBitmapData* made = mUploadPrepared(index))
@@ -368,9 +390,14 @@ bool tPageDisplay::mStandInReplaceable()
         if (page < 0 || page >= long(pages.size()) || !pageCached[size_t(page)])
             continue;
         const tImage* image = pageImages[size_t(page)].mGetPtr();
-        // Without an image its place empties.
+        // Without an image its picture takes the place, once one texture
+        // may be made.
         if (image == nullptr)
-            return true;
+        {
+            if (mMayMakeTexture())
+                return true;
+            continue;
+        }
         unsigned long width = 0, height = 0;
         mScaledSize(image, scale, width, height);
         const tUIBitmapData* held = pageTextures[size_t(page)];
@@ -379,7 +406,10 @@ bool tPageDisplay::mStandInReplaceable()
         const tImage* prepared = fPrepared[size_t(page)].mGetPtr();
         if (prepared == nullptr || prepared->mGetWidth() != width ||
             prepared->mGetHeight() != height)
+        {
             fPrepareAt[size_t(page)] = scale;
+            mWakeCachingThread();
+        }
         else if (mMayMakeTexture())
             return true;
     }

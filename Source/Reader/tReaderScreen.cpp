@@ -49,7 +49,7 @@ const char* const tReaderScreen::kChapterLoadErrors[kChapterLoadErrorCount] = {
     /*  5 */ "Error_BigVers", "", "Error_FNF", "Error_Permission", "Error_BadFile",
     /* 10 */ "Error_BadFile", "Error_BadFile", "Error_FNF", "Error_NoFiles", "Error_Permission",
     /* 15 */ "Error_FNF", "", "", "", "Error_FNF",
-    /* 20 */ "", "", "", "", "",
+    /* 20 */ "ChapterLoadError_NotAComic", "", "", "", "",
     /* 25 */ "", "", "", "", "",
     /* 30 */ ""};
 // clang-format on
@@ -74,7 +74,7 @@ tReaderScreen::tReaderScreen(tMainGameLoop* loop)
     : tKvdScreen(loop), fLink(std::make_unique<tReaderScreenLink>(*this)),
       fShelfContents(std::make_unique<tReaderShelf>(fLink.get()))
 {
-    fHistoryPaths.reserve(static_cast<size_t>(std::max(SettingInt("HistorySize", 10), 0L)));
+    fHistoryPaths.reserve(static_cast<size_t>(mHistorySize()));
     tFrameTrace::mSetSwapObserver(&tReaderScreen::mTraceSwap, this);
 }
 

@@ -42,6 +42,7 @@ class tPageDisplay;
 class tPopupControl;
 class tReaderScreenLink;
 class tRichText;
+class tStackLayout;
 class tUIKeyEventArgs;
 class tUIMouseEventArgs;
 class tZoomBar;
@@ -311,6 +312,8 @@ private:
     void mRunHintCycle(double now);
     void mReadHistoryFile();
     static tString mHistoryFilePath();
+    // "HistorySize", kept to 1 to 1,000 entries.
+    static long mHistorySize();
     // What each frame does with the load status (a step of mProcessGameLoop).
     void mPollLoad();
     void mTakeDialogPath();
@@ -354,6 +357,13 @@ private:
     tUIControl* fRightArrow = nullptr;
     tJXQMovieControl* fLoadingMovie = nullptr;
     tPopupControl* fZoomMenu = nullptr;
+    // The menu's entries and their labels by index, as loaded.
+    tStackLayout* fZoomMenuEntries[3] = {};
+    tUIControl* fZoomMenuLabels[3] = {};
+    // The first entry with tag 3, the panels; -1 for none.
+    int fZoomMenuPanelEntry = -1;
+    // Each entry's skin as last given: plain, the current mode or under the mouse.
+    const char* fZoomMenuEntrySkins[3] = {};
     // Owned; made with the page layout when it has a "PageArea".
     tBookmark* fBookmarkPanel = nullptr;
     tComicBookLibrary* fLibrary = nullptr; // the globals'

@@ -23,6 +23,14 @@ namespace
 {
 
 constexpr unsigned long kReadBlock = 64 * 1024;
+// A path longer than this is no path a book was opened from: its line is
+// skipped.
+constexpr size_t kMaxLineBytes = 4096;
+// Kept entries at most, whatever the setting asks.
+constexpr long kMaxHistorySize = 1000;
+// What is read at most: every kept entry at its longest, and as much again
+// for lines skipped on the way.
+constexpr unsigned long long kMaxReadBytes = 2ull * kMaxHistorySize * (kMaxLineBytes + 1);
 
 tString BaseName(const tString& path)
 {
@@ -51,12 +59,12 @@ long IndexOf(tDropDownList* list, const tUIControl* item)
     return -1;
 }
 
-long HistorySize()
-{
-    return std::max(SettingInt("HistorySize", 10), 0L);
-}
-
 } // namespace
+
+long tReaderScreen::mHistorySize()
+{
+    return std::clamp(SettingInt("HistorySize", 10), 1L, kMaxHistorySize);
+}
 
 tString tReaderScreen::mHistoryFilePath()
 {
@@ -65,21 +73,26 @@ tString tReaderScreen::mHistoryFilePath()
     return path;
 }
 
-// Read a block at a time up to the entries a write would keep: a file written
-// with a larger setting, or grown past reason, costs no more than that.
+// Read a block at a time up to the entries a write would keep, and no more
+// than kMaxReadBytes: a file written with a larger setting, grown past reason
+// or that is no file at all (a pipe, a device) costs no more than that.
 void tReaderScreen::mReadHistoryFile()
 {
-    tIOInterface* file = tIOUtils::mOpenFileForRead(mHistoryFilePath());
+    tIOInterface* file = tIOUtils::mOpenRegularFileForRead(mHistoryFilePath());
     if (file == nullptr)
         return;
-    const size_t keep = static_cast<size_t>(HistorySize());
+    const size_t keep = static_cast<size_t>(mHistorySize());
     std::string pending;
+    // Within a line too long to keep: its bytes are dropped up to its end.
+    bool skipping = false;
     std::string block(kReadBlock, '\0');
-    while (fHistoryPaths.size() < keep)
+    unsigned long long read = 0;
+    while (fHistoryPaths.size() < keep && read < kMaxReadBytes)
     {
         const unsigned long long got = file->mRead(block.data(), block.size());
         if (got == 0)
             break;
+        read += got;
         pending.append(block.data(), static_cast<size_t>(got));
         size_t start = 0;
         for (size_t end = pending.find('\n');
@@ -87,7 +100,8 @@ void tReaderScreen::mReadHistoryFile()
              end = pending.find('\n', start))
         {
             tString path;
-            if (LineText(pending.substr(start, end - start), path))
+            if (!skipping && end - start <= kMaxLineBytes &&
+                LineText(pending.substr(start, end - start), path))
             {
                 fHistoryPaths.push_back(path);
                 const tString name = BaseName(path);
@@ -95,16 +109,22 @@ void tReaderScreen::mReadHistoryFile()
                     fHistoryDropDown->mGetItemGivenText(name) == nullptr)
                     fHistoryDropDown->mAddItem(name);
             }
+            skipping = false;
             start = end + 1;
         }
         pending.erase(0, start);
+        if (pending.size() > kMaxLineBytes)
+        {
+            skipping = true;
+            pending.clear();
+        }
     }
     tIOUtils::mDeleteIOInterface(file);
 }
 
 void tReaderScreen::mUpdateReaderHistory(const tString& path)
 {
-    const unsigned long keep = static_cast<unsigned long>(HistorySize());
+    const unsigned long keep = static_cast<unsigned long>(mHistorySize());
     if (fHistoryDropDown != nullptr)
     {
         // Moving items reselects others: that is no choice of the user's.

@@ -116,23 +116,52 @@ void tReaderScreen::mLoadZoomMenu(tUIControl* layout)
     }
     menu->mSetVisibility(kVisibilityCollapsed);
     fZoomMenu = menu;
+    // Looked up once: the frame asks for them every time.
+    fZoomMenuPanelEntry = -1;
+    for (int i = 0; i < 3; ++i)
+    {
+        fZoomMenuEntries[i] =
+            dynamic_cast<tStackLayout*>(menu->mFindControlByName(kZoomMenuLayoutNames[i]));
+        fZoomMenuLabels[i] = menu->mFindControlByName(kZoomMenuButtonNames[i]);
+        if (fZoomMenuPanelEntry < 0 && fZoomMenuEntries[i] != nullptr &&
+            fZoomMenuEntries[i]->mGetTag() == 3)
+            fZoomMenuPanelEntry = i;
+    }
 }
 
 void tReaderScreen::mUpdateZoomMenu()
 {
-    if (fBook == nullptr || fZoomMenu == nullptr)
+    if (fZoomMenu == nullptr)
         return;
-    const bool panels = fBook->mSupportsPanels();
+    if (fBook != nullptr && fZoomMenuPanelEntry >= 0)
+    {
+        const bool panels = fBook->mSupportsPanels();
+        fZoomMenuEntries[fZoomMenuPanelEntry]->mSetEnabled(panels);
+        if (tUIControl* label = fZoomMenuLabels[fZoomMenuPanelEntry])
+            label->mSetEnabled(panels);
+    }
+    if (fZoomMenu->mGetVisibility() != kVisibilityVisible)
+        return;
+    // The entry under the mouse is marked, else the one of the bar's mode;
+    // a skin is given only when it changes, so that an open menu at rest
+    // draws nothing.
+    const long mode = fZoomBar != nullptr ? long(fZoomBar->mGetZoomMode()) : 0;
+    tUIControl* under = tUIManager::mGetControlUnderMouse();
     for (int i = 0; i < 3; ++i)
     {
-        auto* entry =
-            dynamic_cast<tStackLayout*>(fZoomMenu->mFindControlByName(kZoomMenuLayoutNames[i]));
-        if (entry == nullptr || entry->mGetTag() != 3)
+        tStackLayout* entry = fZoomMenuEntries[i];
+        if (entry == nullptr)
             continue;
-        entry->mSetEnabled(panels);
-        if (tUIControl* label = fZoomMenu->mFindControlByName(kZoomMenuButtonNames[i]))
-            label->mSetEnabled(panels);
-        return;
+        const bool hilited = entry->mIsEnabled() && under != nullptr &&
+                             (under == entry || entry->mIsAncestorOf(under));
+        const char* skin = hilited                          ? "ZoomMenuEntryHilite"
+                           : entry->mGetTag() + 1 == mode ? "ZoomMenuEntryCurrent"
+                                                            : "ZoomMenuEntry";
+        if (fZoomMenuEntrySkins[i] != skin)
+        {
+            fZoomMenuEntrySkins[i] = skin;
+            entry->mSetSkin(tString(skin));
+        }
     }
 }
 

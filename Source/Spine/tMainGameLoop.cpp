@@ -165,7 +165,9 @@ void tMainGameLoop::mRunFrame(tGameLoopParams* params)
                 tFrameTrace::mMark("shell");
             }
             tUIManager::mUpdate(frameTime);
-            tUIManager::mRender(false, false);
+            // A frame in which nothing changed is neither drawn nor presented.
+            if (tUIManager::mIsFrameDue())
+                tUIManager::mRender(false, false);
         }
     }
     if (gSoundFileManager != nullptr)

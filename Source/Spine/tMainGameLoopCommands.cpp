@@ -35,8 +35,10 @@ tString Text(const char* id)
 
 tWorkerCount& tMainGameLoop::mGetWorkers()
 {
-    static tWorkerCount workers;
-    return workers;
+    // Never destroyed: a worker's last act is to leave the count, and the
+    // process may end while it is still doing so.
+    static tWorkerCount* const workers = new tWorkerCount();
+    return *workers;
 }
 
 void tMainGameLoop::mHandleCocoaMenuItem(int tag)

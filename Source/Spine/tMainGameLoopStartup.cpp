@@ -131,6 +131,8 @@ void tMainGameLoop::mStartUp(tGameLoopParams* params)
         gUserPrefs->mSetPrefsITruth(tString("RepositionWindow"), false);
         PositionWindowAtPoint(x, y);
     }
+    // Wherever the window system put it on a later start, it is seen whole.
+    KeepWindowInsideUsableArea();
     if (gSurfaceManager != nullptr && gSurfaceManager->mGetFullScreenState())
         mChooseFullScreenMode();
 

@@ -23,12 +23,14 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <poll.h>
 #include <spawn.h>
@@ -744,7 +746,9 @@ bool WritePage(const std::string& path, const tColour& c, bool detail)
     return tPNGImage::mWriteFile(&image, tString(path.c_str()));
 }
 
-std::string WriteBook(tTestTempFolder& folder, bool detail = false)
+// Three pages of kPageColours; the one at index unreadable, when given, holds
+// bytes that are no picture.
+std::string WriteBook(tTestTempFolder& folder, bool detail = false, int unreadable = -1)
 {
     std::vector<tZipMember> members;
     for (int i = 0; i < 3; ++i)
@@ -753,8 +757,10 @@ std::string WriteBook(tTestTempFolder& folder, bool detail = false)
         if (!WritePage(page, kPageColours[i], detail))
             return "";
         std::ifstream file(page, std::ios::binary);
-        const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)),
-                                               std::istreambuf_iterator<char>());
+        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)),
+                                         std::istreambuf_iterator<char>());
+        if (i == unreadable)
+            bytes.assign({'n', 'o', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'});
         members.push_back(ZipMember("0" + std::to_string(i + 1) + ".png", bytes));
     }
     const std::string book = folder.mPathOf(detail ? "Detail.cbz" : "Colours.cbz");
@@ -1030,7 +1036,9 @@ private:
 class tProgramRun
 {
 public:
-    explicit tProgramRun(const std::string& book, const std::vector<std::string>& preferences = {})
+    // userFiles: files of the user-data folder, by name, written first.
+    explicit tProgramRun(const std::string& book, const std::vector<std::string>& preferences = {},
+                         const std::vector<std::pair<std::string, std::string>>& userFiles = {})
         : fServer(mScreenFolder())
     {
         if (fServer.mDisplay().empty())
@@ -1039,6 +1047,12 @@ public:
         if (!fInput->mIsOpen())
             return;
         const std::string app = CopyApplicationFolder(fFolder, "0.000000");
+        for (const auto& [name, text] : userFiles)
+        {
+            const std::string folder = fFolder.mPathOf("config") + "/PageVale";
+            std::filesystem::create_directories(folder);
+            std::ofstream(folder + "/" + name, std::ios::binary) << text;
+        }
         if (!preferences.empty())
         {
             const std::string config = fFolder.mPathOf("config") + "/PageVale";
@@ -1068,6 +1082,15 @@ private:
         return fFolder.mPathOf("screen");
     }
 };
+
+// The screen once the cover of a WriteBook book shows in full; null when it
+// never does.
+std::unique_ptr<tPNGImage> CoverScreen(tProgramRun& run)
+{
+    return ScreenWhen(run.fServer, run.mShot(),
+                      [](tPNGImage& shown)
+                      { return BoxOf(shown, kPageColours[0]).mHeight() >= 800; });
+}
 
 void KeepScreen(const std::string& shot, const std::string& name)
 {
@@ -1158,6 +1181,207 @@ TEST(ComicReaderProgram, TwoPageViewShowsThePairAfterTheCoverAndSwapsItRightToLe
     EXPECT_EQ(BoxOf(*screen, second).mWidth(), 0);
 
     EXPECT_EQ(ender.mEnd(), 0);
+}
+
+namespace
+{
+
+// How far the screen at (left, top) is from the cell (column, row) of a
+// button's picture of 4 x 2 cells laid over the colour behind: the mean
+// difference of blue, green and red.
+double CellDistance(tPNGImage& screen, long left, long top, tPNGImage& picture, long column,
+                    long row, const tColour& behind)
+{
+    const long width = long(picture.mGetWidth()) / 4, height = long(picture.mGetHeight()) / 2;
+    if (left < 0 || top < 0 || left + width > long(screen.mGetWidth()) ||
+        top + height > long(screen.mGetHeight()) || picture.mGetBytesPerPixel() != 4)
+        return 255;
+    const int under[3] = {behind.fBlue, behind.fGreen, behind.fRed};
+    double sum = 0;
+    for (long y = 0; y < height; ++y)
+        for (long x = 0; x < width; ++x)
+        {
+            const unsigned char* cell = Pixel(picture, column * width + x, row * height + y);
+            const unsigned char* shown = Pixel(screen, left + x, top + y);
+            for (int c = 0; c < 3; ++c)
+                sum += std::abs(int(shown[c]) -
+                                (cell[c] * cell[3] + under[c] * (255 - cell[3])) / 255);
+        }
+    return sum / double(width * height * 3);
+}
+
+// The row of the button's picture shown about at (left, top): of the two
+// rows, the one nearest the screen in any column, a few pixels either way.
+long ShownRow(tPNGImage& screen, long left, long top, tPNGImage& picture, const tColour& behind)
+{
+    double nearest[2] = {255, 255};
+    for (long dy = -12; dy <= 12; ++dy)
+        for (long dx = -6; dx <= 6; ++dx)
+            for (long row = 0; row < 2; ++row)
+                for (long column = 0; column < 4; ++column)
+                    nearest[row] =
+                        std::min(nearest[row], CellDistance(screen, left + dx, top + dy, picture,
+                                                            column, row, behind));
+    return nearest[1] < nearest[0] ? 1 : 0;
+}
+
+} // namespace
+
+// The pages and direction buttons show what they hold: one page or two, left
+// to right or right to left, as rows of their pictures, each way and back.
+TEST(ComicReaderProgram, ThePagesAndDirectionButtonsShowTheirState)
+{
+    tTestTempFolder books;
+    const std::string book = WriteBook(books);
+    ASSERT_FALSE(book.empty());
+    const std::string pictures =
+        std::string(COMIC_READER_APP_FOLDER) + "/Skins/Midnight/UI/Reader/";
+    std::unique_ptr<tPNGImage> pagesPicture = LoadPNG(pictures + "pages_button.png");
+    std::unique_ptr<tPNGImage> directionPicture = LoadPNG(pictures + "direction_button.png");
+    ASSERT_NE(pagesPicture, nullptr);
+    ASSERT_NE(directionPicture, nullptr);
+    tProgramRun run(book);
+    if (!run.mCanRun())
+        GTEST_SKIP() << "no X virtual frame buffer with XTest";
+    std::unique_ptr<tPNGImage> screen = CoverScreen(run);
+    ASSERT_NE(screen, nullptr) << "the cover never showed";
+    ASSERT_TRUE(run.fInput->mFocusLargestWindow());
+    // Past the cover, which shows alone with the pages button disabled.
+    screen = ScreenAfter(
+        run.fServer, run.mShot(), [&] { run.fInput->mKey("Right"); },
+        [](tPNGImage& shown) { return BoxOf(shown, kPageColours[1]).mHeight() >= 800; });
+    ASSERT_NE(screen, nullptr) << "page 1 never showed";
+    const long barY = long(screen->mGetHeight()) - 24;
+    const long from = long(screen->mGetWidth()) * 3 / 5;
+    const unsigned char* bar = Pixel(*screen, from, barY);
+    const tColour behind{bar[2], bar[1], bar[0]};
+    const std::vector<std::pair<long, long>> buttons = Runs(*screen, from, barY);
+    ASSERT_GE(buttons.size(), 2u);
+    const long cellHeight = long(pagesPicture->mGetHeight()) / 2;
+    auto rows = [&](tPNGImage& shown)
+    {
+        return std::pair{
+            ShownRow(shown, buttons[0].first, barY - cellHeight / 2, *pagesPicture, behind),
+            ShownRow(shown, buttons[1].first, barY - cellHeight / 2, *directionPicture, behind)};
+    };
+    EXPECT_EQ(rows(*screen), (std::pair<long, long>{0, 0}));
+    const struct
+    {
+        int fButton;
+        std::pair<long, long> fRows;
+        const char* fPicture;
+    } steps[] = {
+        {0, {1, 0}, "ReaderButtonTwoPages.png"},
+        {1, {1, 1}, "ReaderButtonRightToLeft.png"},
+        {0, {0, 1}, nullptr},
+        {1, {0, 0}, nullptr},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(std::to_string(step.fRows.first) + "," + std::to_string(step.fRows.second));
+        const auto button = buttons[size_t(step.fButton)];
+        screen = ScreenAfter(
+            run.fServer, run.mShot(),
+            [&] { run.fInput->mClick(int((button.first + button.second) / 2), int(barY)); },
+            [&](tPNGImage& shown) { return rows(shown) == step.fRows; });
+        if (step.fPicture != nullptr)
+            KeepScreen(run.mShot(), step.fPicture);
+        EXPECT_NE(screen, nullptr) << "the buttons never showed it";
+    }
+    EXPECT_EQ(run.fEnder->mEnd(), 0);
+}
+
+namespace
+{
+
+// The unreadable-page picture's colours: its place, the symbol's outline and
+// the words.
+constexpr tColour kPlaceColour{22, 27, 36};
+constexpr tColour kSymbolColour{139, 148, 158};
+constexpr tColour kWordsColour{201, 209, 217};
+
+// The place of the colour round (x, y): along the row, then along a column
+// just inside its left edge; empty when (x, y) is not of the colour.
+tBox PlaceAround(tPNGImage& screen, long x, long y, const tColour& colour)
+{
+    const auto of = [&](long px, long py)
+    {
+        return px >= 0 && py >= 0 && px < long(screen.mGetWidth()) &&
+               py < long(screen.mGetHeight()) && Near(Pixel(screen, px, py), colour, 2);
+    };
+    if (!of(x, y))
+        return tBox();
+    tBox box{x, y, x, y};
+    while (of(box.fLeft - 1, y))
+        --box.fLeft;
+    while (of(box.fRight + 1, y))
+        ++box.fRight;
+    const long column = box.fLeft + 4;
+    while (of(column, box.fTop - 1))
+        --box.fTop;
+    while (of(column, box.fBottom + 1))
+        ++box.fBottom;
+    return box;
+}
+
+long CountIn(tPNGImage& screen, const tBox& box, const tColour& colour, int within)
+{
+    long count = 0;
+    for (long y = box.fTop; y <= box.fBottom; ++y)
+        for (long x = box.fLeft; x <= box.fRight; ++x)
+            count += Near(Pixel(screen, x, y), colour, within) ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
+// A page whose bytes are no picture: in its place, as large as the pages
+// beside it, the skin's torn page with the words under it, the arrows 10
+// pixels from its sides; the next key turns past it.
+TEST(ComicReaderProgram, APageThatDoesNotDecodeShowsThePictureInItsPlace)
+{
+    tTestTempFolder books;
+    const std::string book = WriteBook(books, false, 1);
+    ASSERT_FALSE(book.empty());
+    tProgramRun run(book);
+    if (!run.mCanRun())
+        GTEST_SKIP() << "no X virtual frame buffer with XTest";
+    std::unique_ptr<tPNGImage> screen = CoverScreen(run);
+    ASSERT_NE(screen, nullptr) << "the cover never showed";
+    const tBox cover = BoxOf(*screen, kPageColours[0]);
+    ASSERT_TRUE(run.fInput->mFocusLargestWindow());
+    const long middleX = (cover.fLeft + cover.fRight) / 2;
+    const long upperY = cover.fTop + cover.mHeight() / 10;
+    const long middle = (cover.fTop + cover.fBottom) / 2;
+    // Once the turn has ended the arrows show again, 10 pixels from the sides.
+    const auto arrowsBeside = [&](tPNGImage& shown)
+    {
+        return cover.fLeft - 1 - FirstChange(shown, cover.fLeft - 1, middle, -1) == 10 &&
+               FirstChange(shown, cover.fRight + 1, middle, 1) - cover.fRight - 1 == 10;
+    };
+    screen = ScreenAfter(
+        run.fServer, run.mShot(), [&] { run.fInput->mKey("Right"); },
+        [&](tPNGImage& shown) {
+            return PlaceAround(shown, middleX, upperY, kPlaceColour) == cover &&
+                   arrowsBeside(shown);
+        });
+    KeepScreen(run.mShot(), "ReaderUnreadablePage.png");
+    ASSERT_NE(screen, nullptr) << "no picture in the cover's size between the arrows";
+    // The torn page in the upper middle, the words under it, nothing above.
+    const tBox above{cover.fLeft, cover.fTop, cover.fRight, cover.fTop + cover.mHeight() / 5};
+    const tBox upper{cover.fLeft, above.fBottom, cover.fRight,
+                     cover.fTop + cover.mHeight() * 2 / 3};
+    const tBox lower{cover.fLeft, upper.fBottom, cover.fRight, cover.fBottom};
+    EXPECT_EQ(CountIn(*screen, above, kPlaceColour, 2), above.mWidth() * above.mHeight());
+    EXPECT_GT(CountIn(*screen, upper, kSymbolColour, 12), 2000);
+    EXPECT_EQ(CountIn(*screen, upper, kWordsColour, 12), 0);
+    EXPECT_GT(CountIn(*screen, lower, kWordsColour, 12), 300);
+
+    screen = ScreenAfter(
+        run.fServer, run.mShot(), [&] { run.fInput->mKey("Right"); },
+        [](tPNGImage& shown) { return BoxOf(shown, kPageColours[2]).mHeight() >= 800; });
+    EXPECT_NE(screen, nullptr) << "the page after it never showed";
+    EXPECT_EQ(run.fEnder->mEnd(), 0);
 }
 
 namespace
@@ -1572,5 +1796,210 @@ TEST(ComicReaderProgram, TheZoomMenuOpensWholeInsideTheWindow)
     const auto [menuWidth, menuRight] = widestMenuRun(*screen);
     EXPECT_NEAR(menuWidth, 184, 4);
     EXPECT_LT(menuRight, width);
+    EXPECT_EQ(run.fEnder->mEnd(), 0);
+}
+
+namespace
+{
+
+// The contrast of two colours given as blue, green, red, as the web's
+// accessibility guidelines reckon it: 1 to 21.
+double Contrast(const unsigned char* a, const unsigned char* b)
+{
+    auto luminance = [](const unsigned char* bgr)
+    {
+        auto channel = [](int value)
+        {
+            const double c = value / 255.0;
+            return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(bgr[2]) + 0.7152 * channel(bgr[1]) + 0.0722 * channel(bgr[0]);
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A line of text in a list: its rows, its background and the contrast of its
+// strongest pixel against that background.
+struct tTextLine
+{
+    long fTop = 0, fBottom = 0;
+    std::array<unsigned char, 3> fBackground{};
+    double fContrast = 1;
+};
+
+// The lines of text in the columns [left, right) from top to bottom: each
+// row's background is its most common colour; rows with other pixels on it
+// are text, and each run of them on one background is a line.
+std::vector<tTextLine> TextLines(tPNGImage& screen, long left, long right, long top, long bottom)
+{
+    std::vector<tTextLine> lines;
+    bool open = false;
+    for (long y = top; y < bottom; ++y)
+    {
+        std::map<uint32_t, int> counts;
+        for (long x = left; x < right; ++x)
+        {
+            const unsigned char* p = Pixel(screen, x, y);
+            ++counts[uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16];
+        }
+        const uint32_t most =
+            std::max_element(counts.begin(), counts.end(),
+                             [](const auto& a, const auto& b) { return a.second < b.second; })
+                ->first;
+        const std::array<unsigned char, 3> background{static_cast<unsigned char>(most),
+                                                      static_cast<unsigned char>(most >> 8),
+                                                      static_cast<unsigned char>(most >> 16)};
+        double strongest = 1;
+        for (long x = left; x < right; ++x)
+            strongest = std::max(strongest, Contrast(Pixel(screen, x, y), background.data()));
+        if (strongest < 1.5)
+        {
+            open = false;
+            continue;
+        }
+        if (!open || lines.back().fBackground != background)
+            lines.push_back({y, y, background, strongest});
+        open = true;
+        lines.back().fBottom = y;
+        lines.back().fContrast = std::max(lines.back().fContrast, strongest);
+    }
+    return lines;
+}
+
+// The rows, from y on by step, at which column x shows the border colour:
+// the first two, -1 for each one missing.
+std::pair<long, long> BorderRows(tPNGImage& screen, long x, long y, long step,
+                                 const tColour& border)
+{
+    std::pair<long, long> rows{-1, -1};
+    for (; y >= 0 && y < long(screen.mGetHeight()) && rows.second < 0; y += step)
+        if (Near(Pixel(screen, x, y), border, 3))
+        {
+            if (rows.first < 0)
+                rows.first = y;
+            else if (std::abs(y - rows.first) > 1)
+                rows.second = y;
+        }
+    return rows;
+}
+
+} // namespace
+
+// The history list and the zoom menu on a book without panels, each entry
+// read back from the screen: enabled text stands out from its background by
+// 4.5 to 1 at least, the entry under the mouse is marked, so is the zoom
+// bar's mode, and the disabled panel entry is plainly dimmer.
+TEST(ComicReaderProgram, TheListsReadClearlyAndMarkTheirEntries)
+{
+    tTestTempFolder books;
+    const std::string book = WriteBook(books);
+    ASSERT_FALSE(book.empty());
+    tProgramRun run(book, {},
+                    {{"history.dat", "/books/First Story.cbz\n/books/Second Story.cbz\n"}});
+    if (!run.mCanRun())
+        GTEST_SKIP() << "no X virtual frame buffer with XTest";
+    std::unique_ptr<tPNGImage> screen =
+        ScreenWhen(run.fServer, run.mShot(),
+                   [](tPNGImage& shown) { return BoxOf(shown, kPageColours[0]).mHeight() >= 800; });
+    ASSERT_NE(screen, nullptr) << "the cover never showed";
+    ASSERT_TRUE(run.fInput->mFocusLargestWindow());
+    const long width = long(screen->mGetWidth());
+
+    // The history list's box in the top bar, its colour the skin's.
+    const tColour box{0x0D, 0x11, 0x17};
+    long boxLeft = -1, boxRight = -1;
+    for (long x = width / 2, start = -1; x < width; ++x)
+    {
+        const bool in = Near(Pixel(*screen, x, 27), box, 3);
+        if (in && start < 0)
+            start = x;
+        if (!in && start >= 0)
+        {
+            if (x - start > boxRight - boxLeft)
+                boxLeft = start, boxRight = x;
+            start = -1;
+        }
+    }
+    ASSERT_GT(boxRight - boxLeft, 100) << "no history list";
+    // The text of the open book breaks the run: the box begins at its border.
+    const tColour border{0x2C, 0x34, 0x42};
+    while (boxLeft > 0 && !Near(Pixel(*screen, boxLeft - 1, 27), border, 3))
+        --boxLeft;
+    long boxBottom = 27;
+    while (Near(Pixel(*screen, boxLeft + 2, boxBottom), box, 3))
+        ++boxBottom;
+    // Inside the popup under the box, down to its bottom border.
+    const tColour popupBorder{0x2E, 0x38, 0x48};
+    auto historyLines = [&](tPNGImage& shown)
+    {
+        const long bottom = BorderRows(shown, boxLeft + 240, boxBottom + 2, 1, popupBorder).first;
+        return bottom < 0 ? std::vector<tTextLine>()
+                          : TextLines(shown, boxLeft + 2, boxLeft + 180, boxBottom + 2, bottom);
+    };
+    screen = ScreenAfter(
+        run.fServer, run.mShot(), [&] { run.fInput->mClick(int(boxLeft + 40), 27); },
+        [&](tPNGImage& shown) { return historyLines(shown).size() == 3; });
+    ASSERT_NE(screen, nullptr) << "the history list never opened";
+    std::vector<tTextLine> lines = historyLines(*screen);
+    const long hoverY = (lines[1].fTop + lines[1].fBottom) / 2;
+    screen = ScreenAfter(
+        run.fServer, run.mShot(), [&] { run.fInput->mMove(int(boxLeft + 60), int(hoverY)); },
+        [&](tPNGImage& shown)
+        {
+            const std::vector<tTextLine> now = historyLines(shown);
+            return now.size() == 3 && now[1].fBackground != now[0].fBackground;
+        });
+    KeepScreen(run.mShot(), "ReaderHistoryList.png");
+    ASSERT_NE(screen, nullptr) << "the entry under the mouse was never marked";
+    lines = historyLines(*screen);
+    EXPECT_EQ(lines[0].fBackground, lines[2].fBackground);
+    for (const tTextLine& line : lines)
+        EXPECT_GE(line.fContrast, 4.5) << line.fTop;
+    run.fInput->mKey("Escape");
+    run.fInput->mClick(int(width / 2), int(screen->mGetHeight() / 2));
+
+    // The zoom menu from the arrow at the bar's end: the magnifier is the
+    // bar's mode; the book has no panels.
+    const long barY = long(screen->mGetHeight()) - 24;
+    const std::vector<std::pair<long, long>> buttons = Runs(*screen, width * 3 / 5, barY);
+    ASSERT_FALSE(buttons.empty());
+    const long arrowX = buttons.back().second - 8;
+    // Inside the menu over the bar, between its top and bottom borders.
+    const tColour menuBorder{0x2C, 0x34, 0x42};
+    auto menuLines = [&](tPNGImage& shown)
+    {
+        const auto [bottom, top] = BorderRows(shown, width - 40, barY - 12, -1, menuBorder);
+        return top < 0 ? std::vector<tTextLine>()
+                       : TextLines(shown, width - 182, width - 40, top + 2, bottom - 1);
+    };
+    // Shown whole once two screens in a row draw the same three lines.
+    std::vector<tTextLine> before;
+    const auto same = [](const std::vector<tTextLine>& a, const std::vector<tTextLine>& b)
+    {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                                  [](const tTextLine& x, const tTextLine& y) {
+                                                      return x.fTop == y.fTop &&
+                                                             x.fBackground == y.fBackground &&
+                                                             x.fContrast == y.fContrast;
+                                                  });
+    };
+    screen = ScreenAfter(
+        run.fServer, run.mShot(), [&] { run.fInput->mClick(int(arrowX), int(barY)); },
+        [&](tPNGImage& shown)
+        {
+            std::vector<tTextLine> now = menuLines(shown);
+            const bool settled = now.size() == 3 && same(now, before);
+            before = std::move(now);
+            return settled;
+        });
+    KeepScreen(run.mShot(), "ReaderZoomMenuMarks.png");
+    ASSERT_NE(screen, nullptr) << "the zoom menu never showed three entries";
+    lines = menuLines(*screen);
+    EXPECT_NE(lines[0].fBackground, lines[1].fBackground) << "the mode is not marked";
+    EXPECT_EQ(lines[1].fBackground, lines[2].fBackground);
+    EXPECT_GE(lines[0].fContrast, 4.5);
+    EXPECT_GE(lines[1].fContrast, 4.5);
+    EXPECT_LT(lines[2].fContrast, lines[1].fContrast / 2) << "the disabled entry is as bright";
     EXPECT_EQ(run.fEnder->mEnd(), 0);
 }

@@ -161,6 +161,11 @@ tXMLDataDocument* tXMLDataManager::mAddDocFromFile(const tString& name, const tS
     tIOInterface* stream = tIOUtils::mFindAndOpenFileForRead(path);
     if (stream == nullptr)
         return nullptr;
+    if (!gDocumentFileFits(*stream, path, "XML file"))
+    {
+        tIOUtils::mDeleteIOInterface(stream);
+        return nullptr;
+    }
     unsigned char* text = nullptr;
     unsigned long long size = 0;
     const bool read = tIOUtils::mReadInEntireFile(stream, text, size, true);

@@ -11,6 +11,7 @@
 #include "Application/tShellView.h"
 #include "IOInterface/qNativePath.h"
 #include "Platform/tHeadlessPlatformBackend.h"
+#include "Platform/tests/support/qTinyBMP.h"
 #include "SystemInterface/tFrameTimeManager.h"
 #include "support/tEngineStandIns.h"
 
@@ -443,6 +444,24 @@ TEST_F(EngineRun, AWindowResizeReachesTheViewTheUIAndTheEventQueue)
     ASSERT_EQ(tEngineStandIns::mGet().fReshapedScreens.size(), 1u);
     EXPECT_EQ(tEngineStandIns::mGet().fReshapedScreens[0].fWidth, 1024u);
     EXPECT_EQ(OstrelApplication::mShared().mGetScreenWidth(), 1024);
+}
+
+// The window's contents lost, to the platform or under the splash: the UI
+// draws a frame again.
+TEST_F(EngineRun, AnExposedWindowAndADismissedSplashAskForAFrame)
+{
+    fBackend.mPostEvent(Platform(tPlatformEvent::kWindowExposed), 15);
+    mStartWith({1, 1, 1, 3});
+    mRun();
+    EXPECT_EQ(tEngineStandIns::mGet().fFramesInvalidated, 1);
+
+    ASSERT_TRUE(fBackend.mCreateMainWindow(320, 240, "test"));
+    const std::vector<unsigned char> bmp = gTwoPixelBMP();
+    SetSplashWindowImage(const_cast<unsigned char*>(bmp.data()), bmp.size());
+    DismissSplashWindow();
+    EXPECT_EQ(tEngineStandIns::mGet().fFramesInvalidated, 2);
+    DismissSplashWindow();
+    EXPECT_EQ(tEngineStandIns::mGet().fFramesInvalidated, 2) << "no splash, nothing lost";
 }
 
 TEST_F(EngineRun, ReactivationReturnsToCapturedFullScreen)

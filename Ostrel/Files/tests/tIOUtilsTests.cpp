@@ -27,6 +27,29 @@ protected:
     tTestTempFolder fFolder;
 };
 
+// Only regular files, through links: a named pipe or a device is refused
+// without blocking.
+TEST_F(tIOUtilsTest, OpeningOnlyRegularFiles)
+{
+    fFolder.mWriteFile("file.txt", "text");
+    ASSERT_EQ(::mkfifo(fFolder.mPathOf("pipe").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", fFolder.mPathOf("zero"));
+    std::filesystem::create_symlink(fFolder.mPathOf("file.txt"), fFolder.mPathOf("link.txt"));
+    std::filesystem::create_directories(fFolder.mPathOf("folder"));
+    const struct
+    {
+        const char* fName;
+        bool fOpens;
+    } cases[] = {{"file.txt", true}, {"link.txt", true},  {"pipe", false},
+                 {"zero", false},    {"folder", false},   {"missing", false}};
+    for (const auto& c : cases)
+    {
+        tIOInterface* in = tIOUtils::mOpenRegularFileForRead(mPath(c.fName));
+        EXPECT_EQ(in != nullptr, c.fOpens) << c.fName;
+        tIOUtils::mDeleteIOInterface(in);
+    }
+}
+
 TEST_F(tIOUtilsTest, OpeningByPath)
 {
     tIOInterface* out = tIOUtils::mOpenFileForWrite(mPath("new/deep/file.txt"));

@@ -261,6 +261,11 @@ TEST(SDLEventTranslation, WindowQuitAndDropNews)
     EXPECT_EQ(out[0].fWidth, 1024);
     EXPECT_EQ(out[0].fHeight, 768);
 
+    event.window.event = SDL_WINDOWEVENT_EXPOSED;
+    out = Translate(event);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].fKind, tPlatformEvent::kWindowExposed);
+
     event.window.event = SDL_WINDOWEVENT_CLOSE;
     out = Translate(event);
     ASSERT_EQ(out.size(), 1u);

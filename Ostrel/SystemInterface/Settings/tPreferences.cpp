@@ -182,16 +182,20 @@ void tPreferences::mLoad(const tString& path)
 {
     if (path.mIsEmpty())
         return;
+    // A file too large is passed over as a missing one is: the store keeps what
+    // it holds and the getters their defaults.
     tIOFS file(path);
     if (file.mOpenForRead())
     {
-        mLoadFromOpenFile(&file, path);
+        if (gDocumentFileFits(file, path, "Preference file"))
+            mLoadFromOpenFile(&file, path);
         return;
     }
     tIOInterface* found = tIOUtils::mFindAndOpenFileForRead(path);
     if (found == nullptr)
         return;
-    mLoadFromOpenFile(found, path);
+    if (gDocumentFileFits(*found, path, "Preference file"))
+        mLoadFromOpenFile(found, path);
     tIOUtils::mDeleteIOInterface(found);
 }
 

@@ -43,9 +43,12 @@ bool tStringManager::mLoadStrings(const tString& path)
     tIOInterface* stream = tIOUtils::mFindAndOpenFileForRead(path);
     if (stream == nullptr)
         return false;
-    mLoadStringsFromOpenFile(stream);
+    // A table too large is refused as a missing one is: lookups give their ids.
+    const bool fits = gDocumentFileFits(*stream, path, "String table");
+    if (fits)
+        mLoadStringsFromOpenFile(stream);
     tIOUtils::mDeleteIOInterface(stream);
-    return true;
+    return fits;
 }
 
 void tStringManager::mLoadStringsFromOpenFile(tIOInterface* stream)

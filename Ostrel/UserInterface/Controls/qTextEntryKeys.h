@@ -4,7 +4,9 @@
 #include "Platform/qEngineKeys.h"
 #include "StringsAndText/tString.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 // Small rules the text-entry controls share: how modifiers read, how the
 // clipboard's text is taken.
@@ -31,17 +33,24 @@ inline tString qReadClipboardText()
 }
 
 // One line of pasted text: line breaks dropped, and both halves of every
-// character above U+FFFF, which takes two positions.
-inline tString qJoinPastedLines(const tString& text)
+// character above U+FFFF, which takes two positions. At most room characters
+// are taken (negative: all), and the text is walked once, so a paste costs what
+// it inserts however long the clipboard's text is.
+inline tString qJoinPastedLines(const tString& text, long room = -1)
 {
-    tString joined;
     const long length = text.mStrLen();
-    for (long i = 0; i < length; ++i)
+    const unsigned short* units = length > 0 ? text.mWideStr() : nullptr;
+    std::vector<unsigned short> joined;
+    joined.reserve(static_cast<std::size_t>(room >= 0 ? std::min(room, length) : length));
+    for (long i = 0; units != nullptr && i < length && (room < 0 || long(joined.size()) < room);
+         ++i)
     {
-        const unsigned short c = text.mGetCharAt(static_cast<unsigned long>(i));
-        if (c == 10 || c == 13 || (c >= 0xD800 && c <= 0xDFFF) || c == 0xFFFF)
+        const unsigned short c = units[i];
+        if (c == 0 || c == 10 || c == 13 || (c >= 0xD800 && c <= 0xDFFF) || c == 0xFFFF)
             continue;
-        joined = joined + c;
+        joined.push_back(c);
     }
-    return joined;
+    tString result;
+    result.mSetString(joined.data(), long(joined.size()), kStringEncodingWide);
+    return result;
 }

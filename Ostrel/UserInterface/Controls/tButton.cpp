@@ -162,6 +162,10 @@ long tButtonRenderer::mGetImageYIndex(const tButtonBase* button) const
         const long row = button->mGetForcedCellRow();
         return row < 0 ? 0 : row;
     }
+    // A row forced alone picks that row of the state's column: a button whose
+    // rows are its pictures (one page or two) shows the one asked for.
+    if (const long row = button->mGetForcedCellRow(); row > 0)
+        return row;
     return mIsButtonDown(button) ? 1 : 0;
 }
 

@@ -261,7 +261,9 @@ void tButtonBase::mOnUpdate(double now)
 {
     tUIContentControl::mOnUpdate(now);
     tUIControl* under = tUIManager::mGetControlUnderMouse();
-    mHilite(under != nullptr && (under == this || mIsAncestorOf_SearchParentToChild(under)));
+    // Up from the control under the mouse: a few parents, where a search of
+    // the button's own subtree would visit all of it every frame.
+    mHilite(under != nullptr && (under == this || mIsAncestorOf(under)));
     if (!fFlashRequested)
         return;
     if (!fFlashing)

@@ -752,7 +752,9 @@ void tDropDownList::mHighlightItem(tDropDownListItem* item)
     bool labelChanged = false;
     if (fHighlightedItem != nullptr)
     {
-        fHighlightedItem->mSetColor(kWhite);
+        // Its own colour again, as its skin gave it: white would be a light
+        // entry in a dark list.
+        fHighlightedItem->mSetColor(fHighlightedItemColor);
         if (tLabel* label = fHighlightedItem->mGetContentLabel())
         {
             tFont font;
@@ -765,6 +767,7 @@ void tDropDownList::mHighlightItem(tDropDownListItem* item)
     fHighlightedItem = item;
     if (item != nullptr)
     {
+        fHighlightedItemColor = item->mGetColor();
         item->mSetColor(fHighlightColor);
         if (tLabel* label = item->mGetContentLabel())
         {

@@ -158,6 +158,8 @@ protected:
     tColor fHighlightColor{64, 64, 255, 255};
     tFont fHighlightFont;
     tDropDownListItem* fHighlightedItem = nullptr; // not owned
+    // The highlighted item's own colour, given back when the highlight leaves.
+    tColor fHighlightedItemColor{255, 255, 255, 255};
     long fInitialSelection = -1;
     tLabel* fLabel = nullptr;
     tDirectLayout* fTextBox = nullptr;

@@ -17,6 +17,7 @@
 #include "UserInterface/Core/tUIProperty.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace
 {
@@ -579,28 +580,26 @@ void tEditText::mPaste()
     }
     long room =
         fInputSizeLimit < 0 ? -1 : std::max(0L, fInputSizeLimit - fContent.mGetNumCharacters());
-    long pos = fContent.fSelection.fEnd;
     const long length = clip.mStrLen();
+    const unsigned short* units = clip.mWideStr();
+    // The kept characters of each line, the lines that end in a line break in
+    // between run together into one piece; a piece is inserted whole, so a
+    // paste costs what it inserts.
+    std::vector<std::vector<unsigned short>> pieces(1);
     long at = 0;
     while (at < length && room != 0)
     {
         // One line and its break: CR LF, LF or a lone CR.
         long end = at;
-        while (end < length && clip.mGetCharAt(static_cast<unsigned long>(end)) != 10 &&
-               clip.mGetCharAt(static_cast<unsigned long>(end)) != 13)
+        while (end < length && units[end] != 10 && units[end] != 13)
             ++end;
         long breakLength = 0;
         if (end < length)
-            breakLength = clip.mGetCharAt(static_cast<unsigned long>(end)) == 13 &&
-                                  end + 1 < length &&
-                                  clip.mGetCharAt(static_cast<unsigned long>(end + 1)) == 10
-                              ? 2
-                              : 1;
-        tString kept;
+            breakLength = units[end] == 13 && end + 1 < length && units[end + 1] == 10 ? 2 : 1;
         bool overflowed = false;
         for (long i = at; i < end; ++i)
         {
-            const unsigned short c = clip.mGetCharAt(static_cast<unsigned long>(i));
+            const unsigned short c = units[i];
             // Characters above U+FFFF are not taken: both halves go.
             if (IsHighSurrogate(c) || IsLowSurrogate(c) || c == kNoCharacter)
                 continue;
@@ -611,21 +610,54 @@ void tEditText::mPaste()
                 overflowed = true;
                 break;
             }
-            kept = kept + c;
+            pieces.back().push_back(c);
             if (room > 0)
                 --room;
         }
         at = end + breakLength;
-        if (kept.mIsEmpty() && breakLength == 0)
-            continue;
-        if (!kept.mIsEmpty())
-            fContent.mInsertStr(kept, pos, &pos);
         if (breakLength > 0 && !overflowed && !fOneLineOnly)
-            fContent.mInsertLineBreak(pos, &pos);
-        fContent.fSelection = tTextSelectionRange(pos, pos);
+            pieces.emplace_back();
     }
+    long pos = fContent.fSelection.fEnd;
+    mInsertPastedPieces(pieces, pos);
     fContent.fSelection = tTextSelectionRange(pos, pos);
     mAfterEdit();
+}
+
+void tEditText::mInsertPastedPieces(const std::vector<std::vector<unsigned short>>& pieces,
+                                    long& pos)
+{
+    auto text = [](const std::vector<unsigned short>& units)
+    {
+        tString piece;
+        piece.mSetString(units.data(), long(units.size()), kStringEncodingWide);
+        return piece;
+    };
+    if (!pieces.front().empty())
+        fContent.mInsertStr(text(pieces.front()), pos, &pos);
+    if (pieces.size() == 1)
+        return;
+    // The first break splits the line at the caret; the lines between the first
+    // and the last piece then go in before the split-off rest at once, each as
+    // a break after its text would have left it: in the look and the line
+    // settings of that rest.
+    fContent.mInsertLineBreak(pos, &pos);
+    long line = 0, run = 0, character = 0;
+    fContent.mGetLineStrCharFromCursorPosition(pos, line, run, character, false);
+    const tTextLine& rest = fContent.fLines[std::size_t(line)];
+    std::vector<tTextLine> lines;
+    lines.reserve(pieces.size() - 2);
+    for (std::size_t i = 1; i + 1 < pieces.size(); ++i)
+    {
+        tTextLine added(text(pieces[i]), rest.mGetTextAttributes(run));
+        added.fJustification = rest.fJustification;
+        added.fFlags = rest.fFlags;
+        lines.push_back(std::move(added));
+        pos += long(pieces[i].size()) + 1;
+    }
+    fContent.mInsertTextLines(lines, line);
+    if (!pieces.back().empty())
+        fContent.mInsertStr(text(pieces.back()), pos, &pos);
 }
 
 // Keys

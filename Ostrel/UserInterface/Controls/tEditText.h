@@ -143,6 +143,8 @@ private:
     void mMakeTextAttributes(tTextAttributes& attributes) const;
     void mAfterEdit();
     void mAfterMove();
+    // Inserts pieces at pos with a line break between each two; pos moves past.
+    void mInsertPastedPieces(const std::vector<std::vector<unsigned short>>& pieces, long& pos);
     // Places anchor and caret for a navigation: the caret at pos, the anchor
     // too without Shift. True when anything changed.
     bool mMoveTo(long pos, bool extend);

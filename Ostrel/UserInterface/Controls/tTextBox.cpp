@@ -9,6 +9,7 @@
 #include "UserInterface/Core/tUIProperty.h"
 
 #include <algorithm>
+#include <string>
 
 namespace
 {
@@ -30,14 +31,6 @@ bool SameText(const tString& a, const tString& b)
             b.mGetCharAt(static_cast<unsigned long>(i)))
             return false;
     return true;
-}
-
-tString Masked(unsigned long length)
-{
-    tString stars;
-    for (unsigned long i = 0; i < length; ++i)
-        stars.mAppendString("*");
-    return stars;
 }
 
 } // namespace
@@ -262,9 +255,16 @@ void tTextBox::mGetSubText(unsigned long start, unsigned long count, tString& ou
     out = fText.mSubStr(start, std::min(count, length - start));
 }
 
-tString tTextBox::mGetDisplayText() const
+const tString& tTextBox::mGetDisplayText() const
 {
-    return fTextHidden ? Masked(static_cast<unsigned long>(fText.mStrLen())) : fText;
+    if (!fTextHidden)
+        return fText;
+    // The mask depends on the length alone, so it is made once per length.
+    const long length = fText.mStrLen();
+    if (fMask.mStrLen() != length)
+        fMask.mSetString(std::string(static_cast<std::size_t>(length), '*').c_str(), length,
+                         kStringEncodingChar);
+    return fMask;
 }
 
 void tTextBox::mSetText(const tString& text)
@@ -403,7 +403,7 @@ void tTextBox::mReCalcCaretPos()
         fCaretY = 0;
         return;
     }
-    const tString shown = mGetDisplayText();
+    const tString& shown = mGetDisplayText();
     const unsigned long length = fCaretIndex > element->fStart ? fCaretIndex - element->fStart : 0;
     fCaretX = mPrefixWidth(shown, *element, element->fStart, length) + element->fX;
     fCaretY = element->fY;
@@ -426,7 +426,7 @@ void tTextBox::mFindMousePositionInText(long x, long y)
     tUIGraphicsInterface* graphics = tUIManager::mGetGraphicsInterface();
     if (tUIManager::mGetUIManager() == nullptr || graphics == nullptr || fElements.empty())
         return;
-    const tString shown = mGetDisplayText();
+    const tString& shown = mGetDisplayText();
     unsigned long lineIndex = 0;
     auto line = fElements.begin();
     bool found = false;
@@ -503,7 +503,7 @@ void tTextBox::mGetCaretInfo(tUIRect& rect, tColor& color, bool& filled) const
     const tTextBoxStringElement* line = mGetStringElementAt(fCaretLine);
     if (graphics == nullptr || line == nullptr || line->fFont == nullptr)
         return;
-    const tString shown = mGetDisplayText();
+    const tString& shown = mGetDisplayText();
     rect = tUIRect(static_cast<int32_t>(fCaretX + mGetTextXOffset()),
                    static_cast<int32_t>(fCaretY + mGetTextYOffset()), 2,
                    static_cast<int32_t>(graphics->mGetStringHeight(
@@ -523,7 +523,7 @@ void tTextBox::mGetHighlightInfo(std::vector<tUIRect>& rects, tColor& color) con
     const unsigned long startLine = caretFirst ? fCaretLine : fAnchorLine;
     const unsigned long endIndex = caretFirst ? fAnchorIndex : fCaretIndex;
     const unsigned long endLine = caretFirst ? fAnchorLine : fCaretLine;
-    const tString shown = mGetDisplayText();
+    const tString& shown = mGetDisplayText();
     const long xOffset = mGetTextXOffset();
     const long yOffset = mGetTextYOffset();
     for (unsigned long index = startLine; index <= endLine; ++index)
@@ -669,7 +669,7 @@ void tTextBoxRenderer::mOnRender(const tUIControl* control, tUIGraphicsInterface
         graphics->mDrawRect(caret.fLeft, caret.fTop, caret.fWidth, caret.fHeight, color, filled,
                             nullptr);
     }
-    const tString shown = box->mGetDisplayText();
+    const tString& shown = box->mGetDisplayText();
     const long xOffset = box->mGetTextXOffset();
     const long yOffset = box->mGetTextYOffset();
     tFont disabled;

@@ -138,8 +138,9 @@ public:
     tElementList::const_iterator mGetVisibleStringElementIterFirst() const;
     tElementList::const_iterator mGetVisibleStringElementIterLast() const;
     tElementList::const_iterator mGetStringElementListEnd() const { return fElements.end(); }
-    // The text as drawn: one "*" per character while hidden.
-    tString mGetDisplayText() const;
+    // The text as drawn: one "*" per character while hidden. Valid until the
+    // text next changes.
+    const tString& mGetDisplayText() const;
 
     tUIMulticastEventHandler<tUINotifyEventArgs> fValueChangedEvent;
 
@@ -177,6 +178,7 @@ private:
     long fSizeLimitAllowance = 0;
     tTextBoxCustomFilter fCustomFilter = nullptr;
     tString fInvalidCharacters;
+    mutable tString fMask; // the hidden text as drawn, made again when its length changes
 };
 
 class tTextBoxRenderer : public tUIRenderer

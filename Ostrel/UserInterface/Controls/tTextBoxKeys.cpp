@@ -104,12 +104,9 @@ void tTextBox::mPaste()
         fCaretIndex = lo;
         changed = true;
     }
-    tString clip = qJoinPastedLines(qReadClipboardText());
-    if (fInputSizeLimit >= 0)
-    {
-        const long room = fInputSizeLimit - fText.mStrLen();
-        clip = room > 0 ? clip.mSubStr(0, static_cast<unsigned long>(room)) : tString();
-    }
+    // Only what fits under the limit is taken from the clipboard.
+    const long room = fInputSizeLimit >= 0 ? std::max(0L, fInputSizeLimit - fText.mStrLen()) : -1;
+    const tString clip = room != 0 ? qJoinPastedLines(qReadClipboardText(), room) : tString();
     if (!clip.mIsEmpty())
     {
         mReplaceRange(fCaretIndex, fCaretIndex, clip);

@@ -28,6 +28,9 @@ public:
     void mApplyToControl(tUIControl* control) const;
 
 private:
+    friend class tSkinPropertyList;
+
     tString fName;
     tSkinValue* fValue = nullptr; // owned
+    bool fListed = false;         // owned by a property list, which takes it once
 };

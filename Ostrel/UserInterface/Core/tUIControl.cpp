@@ -257,9 +257,15 @@ void tUIControl::mDeleteControls()
 void tUIControl::mOnControlAdded(tUIControl* child, tUIScreen* screen)
 {
     child->mSetParent(this);
+    // A child with offsets computed below a parent marked as having none.
+    if (!child->fSubtreeOffsetsForgotten)
+        for (tUIControl* above = this; above != nullptr && above->fSubtreeOffsetsForgotten;
+             above = above->mGetParent())
+            above->fSubtreeOffsetsForgotten = false;
     child->mApplySkin(false, screen);
     child->mOnAddedToParent(this);
-    child->mDeviceChanged();
+    if (!child->mIsDeviceCurrent())
+        child->mDeviceChanged();
     child->mSetAllAncestorsEnabled(fAllAncestorsEnabled && fEnabled);
     child->mSetAllAncestorsVisible(fAllAncestorsVisible && fVisibility == kVisibilityVisible);
     fChildrenSizeValid = false;
@@ -275,6 +281,7 @@ void tUIControl::mOnControlRemoved(tUIControl* child)
     child->mSetParent(nullptr);
     child->mOnRemovedFromParent(this);
     child->mRemovePrimitiveGroup(true);
+    child->mForgetDeviceCurrent();
     fChildrenSizeValid = false;
     mInvalidateLayout(false);
 }
@@ -317,18 +324,25 @@ void tUIControl::mOnDetachedFromUI()
         fControls[i]->mOnDetachedFromUI();
 }
 
+// Every child's flag already follows its parent's, so a child whose flag
+// stays as it is has a subtree that needs nothing either: a control added
+// with a large subtree, or deep in one, costs what changes.
 void tUIControl::mSetAllAncestorsEnabled(bool enabled)
 {
     fAllAncestorsEnabled = enabled;
+    const bool passed = enabled && fEnabled;
     for (tUIControl* child : fControls)
-        child->mSetAllAncestorsEnabled(enabled && fEnabled);
+        if (child->fAllAncestorsEnabled != passed)
+            child->mSetAllAncestorsEnabled(passed);
 }
 
 void tUIControl::mSetAllAncestorsVisible(bool visible)
 {
     fAllAncestorsVisible = visible;
+    const bool passed = visible && fVisibility == kVisibilityVisible;
     for (tUIControl* child : fControls)
-        child->mSetAllAncestorsVisible(visible && fVisibility == kVisibilityVisible);
+        if (child->fAllAncestorsVisible != passed)
+            child->mSetAllAncestorsVisible(passed);
 }
 
 // Hooks

@@ -30,6 +30,7 @@
 #include "UserInterface/Core/tUIThickness.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class tUIBitmapData;
@@ -217,6 +218,8 @@ public:
     void mChildLayoutInvalidated(tUIControl* child);
     virtual void mInvalidateEntireControlTree();
     bool mIsLayoutInvalid() const { return (fInvalidationFlags & kLayoutInvalid) != 0; }
+    // Inside its own mArrange: asking it to arrange again does nothing.
+    bool mIsArranging() const { return fArranging; }
     virtual bool mLayoutDependsOnChildren() const;
     virtual bool mLayoutDependsOnParent();
     virtual bool mChildLayoutDependsOnSiblings();
@@ -277,9 +280,16 @@ public:
 
     // Rendering state.
     bool mIsRenderingInvalid() const { return (fInvalidationFlags & kRenderingInvalid) != 0; }
-    void mClearRenderingInvalid() { fInvalidationFlags &= ~kRenderingInvalid; }
+    void mClearRenderingInvalid();
     virtual void mInvalidateRendering();
     virtual void mDeviceChanged();
+    // True when this control and its whole subtree have been told of the
+    // current device and none of them has been drawn or taken out of its
+    // parent since: telling them again would change nothing.
+    bool mIsDeviceCurrent() const { return fDeviceCurrentIn == sDeviceGeneration; }
+    // The graphics device is a new one: every control is to be told again.
+    static void mNoteNewDevice();
+    void mForgetDeviceCurrent();
     virtual void mFreeFromVRAM();
     void mRemovePrimitiveGroup(bool recursive);
     bool mHasPrimitiveGroup() const { return fHasPrimitiveGroup; }
@@ -344,11 +354,12 @@ public:
     virtual void mAnimateSizeChange(double now);
     // Each frame while registered for updates: one step of each running animation.
     virtual void mOnUpdate(double now);
-    bool mIsOpacityAnimating() const { return fOpacityAnimation.fStep != 0.0f; }
-    bool mIsPositionAnimating() const { return fPositionAnimation.fSpeed != 0; }
+    bool mIsOpacityAnimating() const { return fAnimations && fAnimations->fOpacity.fStep != 0.0f; }
+    bool mIsPositionAnimating() const { return fAnimations && fAnimations->fPosition.fSpeed != 0; }
     bool mIsSizeAnimating() const
     {
-        return fSizeAnimation.fWidthSpeed != 0 || fSizeAnimation.fHeightSpeed != 0;
+        return fAnimations &&
+               (fAnimations->fSize.fWidthSpeed != 0 || fAnimations->fSize.fHeightSpeed != 0);
     }
     // Null unless set.
     const tDistortionPoints* mGetDistortionPoints() const
@@ -471,6 +482,9 @@ protected:
     eFilterMode fFilterMode = kFilterModePoint;
     tUIRect fActualRect;
     tUIPoint fOffsetFromRoot{kOffsetNotComputed, kOffsetNotComputed};
+    // True when neither this control nor any below it has an offset computed:
+    // forgetting the subtree's offsets again would change nothing.
+    bool fSubtreeOffsetsForgotten = false;
     bool fTopMost = false;
     tUIRect fOverrideClipRect;
     bool fClipRectOverridden = false;
@@ -479,6 +493,9 @@ protected:
     bool fAttachedToUI = false;
     tUIRenderer* fRenderer = nullptr; // not owned
     uint32_t fInvalidationFlags = kRenderingInvalid;
+    // The device generation of mIsDeviceCurrent; 0 for none.
+    uint32_t fDeviceCurrentIn = 0;
+    static uint32_t sDeviceGeneration;
     tControlList fControls; // owned
     bool fContentSizeValid = false;
     bool fChildrenSizeValid = false;
@@ -527,9 +544,24 @@ protected:
         tAnimationCallback fCallback = nullptr;
         void* fCallbackData = nullptr;
     };
-    tPositionAnimation fPositionAnimation;
-    tOpacityAnimation fOpacityAnimation;
-    tSizeAnimation fSizeAnimation;
+    struct tAnimations
+    {
+        tPositionAnimation fPosition;
+        tOpacityAnimation fOpacity;
+        tSizeAnimation fSize;
+    };
+    // Made when the first animation starts: most controls never run one, and
+    // a control kept small lays out many of its kind in less memory.
+    std::unique_ptr<tAnimations> fAnimations;
+    tAnimations& mAnimations()
+    {
+        if (!fAnimations)
+            fAnimations = std::make_unique<tAnimations>();
+        return *fAnimations;
+    }
+    tPositionAnimation& mPositionAnimation() { return mAnimations().fPosition; }
+    tOpacityAnimation& mOpacityAnimation() { return mAnimations().fOpacity; }
+    tSizeAnimation& mSizeAnimation() { return mAnimations().fSize; }
     // Handed to the background's drawing when set; subclasses may set it.
     tDistortionPoints fDistortionPoints;
     bool fHasDistortionPoints = false;

@@ -358,7 +358,10 @@ tUIPoint tUIControl::mGetOffsetFromRoot() const
             x += above.fX;
             y += above.fY;
         }
-        const_cast<tUIControl*>(this)->fOffsetFromRoot = tUIPoint(qLayoutClamp(x), qLayoutClamp(y));
+        auto* self = const_cast<tUIControl*>(this);
+        self->fOffsetFromRoot = tUIPoint(qLayoutClamp(x), qLayoutClamp(y));
+        // The parent's offset is computed already, so no ancestor holds the mark.
+        self->fSubtreeOffsetsForgotten = false;
     }
     return fOffsetFromRoot;
 }
@@ -547,11 +550,16 @@ void tUIControl::mSizeChanged()
     mOnSizeChanged(&args);
 }
 
+// A control moved at each level of a deep tree forgets each subtree's offsets
+// once until one of them is computed again, not once per level.
 void tUIControl::mPositionChanged()
 {
+    if (fSubtreeOffsetsForgotten)
+        return;
     fOffsetFromRoot = tUIPoint(kOffsetNotComputed, kOffsetNotComputed);
     for (tUIControl* child : fControls)
         child->mPositionChanged();
+    fSubtreeOffsetsForgotten = true;
 }
 
 void tUIControl::mOnSizeChanged(tUINotifyEventArgs* args)

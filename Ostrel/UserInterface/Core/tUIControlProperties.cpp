@@ -2,11 +2,15 @@
 // the typed setters and getters, and the two handlers that keep "Width",
 // "Height" and "Enabled" inside the control.
 
+#include "StringsAndText/qCountedText.h"
 #include "UserInterface/Core/tObjectMetaData.h"
 #include "UserInterface/Core/tUIControl.h"
 #include "UserInterface/Core/tUIControlPropertyHandlers.h"
 #include "UserInterface/Core/tUIManager.h"
 #include "UserInterface/Core/tUITypedPropertyWithHandler.h"
+
+#include <cstdint>
+#include <cstdio>
 
 namespace
 {
@@ -453,7 +457,11 @@ void tUIControl::mSetTopMost(bool topMost)
 
 void tUIControl::mSetVisibility(eVisibility visibility)
 {
-    if (visibility == kVisibilityCollapsed || fVisibility == kVisibilityCollapsed)
+    // A collapsed control set collapsed again changes no size: a control that
+    // sets its parts' visibility on every update, deep in a tree, walks up
+    // only when one changes.
+    if (visibility != fVisibility &&
+        (visibility == kVisibilityCollapsed || fVisibility == kVisibilityCollapsed))
         for (tUIControl* up = mGetParent(); up; up = up->mGetParent())
             up->fChildrenSizeValid = false;
     Write<eVisibility>(this, kVisibility(), visibility);
@@ -678,6 +686,24 @@ struct tSizeKeyword
     eAutoSizeMode fMode;
 };
 
+// The string's lenient unsigned reading (every character a digit, one that is
+// not a digit counting as 0), false once the value passes 32 bits: the
+// string's own reading wraps in 64 bits first and could land back inside.
+bool ReadSize(const tString& text, uint32_t& value)
+{
+    const long length = text.mStrLen();
+    const unsigned short* units = length > 0 ? text.mWideStr() : nullptr;
+    uint64_t read = 0;
+    for (long i = 0; units != nullptr && i < length; ++i)
+    {
+        read = read * 10 + qCountedText::DecimalDigit(units[i]);
+        if (read > UINT32_MAX)
+            return false;
+    }
+    value = uint32_t(read);
+    return true;
+}
+
 } // namespace
 
 void tSizePropertyHandler::mGetValue(const tUIObject* object, const tString& name, uint32_t& out)
@@ -725,7 +751,13 @@ bool tSizePropertyHandler::mReadFromString(tUIObject* object, const tString& nam
             control->mSetHeightAutoSizeMode(mode);
         return true;
     }
-    const unsigned long value = text.mGetInt32u();
+    uint32_t value = 0;
+    if (!ReadSize(text, value))
+    {
+        std::fprintf(stderr, "UI size out of range for %s: \"%.64s\"\n", name.mUTF8Str(),
+                     text.mUTF8Str());
+        return false;
+    }
     if (width)
         control->mSetWidth(value);
     else

@@ -17,22 +17,60 @@
 void tUIControl::mInvalidateRendering()
 {
     fInvalidationFlags |= kRenderingInvalid;
+    if (fAttachedToUI)
+        tUIManager::mInvalidateFrame();
     // A child already invalid has its whole subtree invalid as well.
     for (std::size_t i = 0; i < fControls.size(); ++i)
         if (!fControls[i]->mIsRenderingInvalid())
             fControls[i]->mInvalidateRendering();
 }
 
+uint32_t tUIControl::sDeviceGeneration = 1;
+
+void tUIControl::mNoteNewDevice()
+{
+    if (++sDeviceGeneration == 0)
+        sDeviceGeneration = 1;
+}
+
+// A child told of this device and not drawn since has nothing of an older one
+// to drop: a subtree added to a parent, level by level as a layout file builds
+// it, is told once, not once per level.
 void tUIControl::mDeviceChanged()
 {
     fInvalidationFlags |= kRenderingInvalid;
+    if (fAttachedToUI)
+        tUIManager::mInvalidateFrame();
     for (std::size_t i = 0; i < fControls.size(); ++i)
-        fControls[i]->mDeviceChanged();
+        if (!fControls[i]->mIsDeviceCurrent())
+            fControls[i]->mDeviceChanged();
+    fDeviceCurrentIn = sDeviceGeneration;
+}
+
+// Taken out of its parent: put back anywhere, the subtree is told again, as
+// every control added is.
+void tUIControl::mForgetDeviceCurrent()
+{
+    fDeviceCurrentIn = 0;
+    for (tUIControl* child : fControls)
+        child->mForgetDeviceCurrent();
+}
+
+// Drawn: the control and its ancestors are to be told of the device again.
+// An ancestor not current has none current above it.
+void tUIControl::mClearRenderingInvalid()
+{
+    fInvalidationFlags &= ~kRenderingInvalid;
+    for (tUIControl* control = this; control != nullptr && control->mIsDeviceCurrent();
+         control = control->mGetParent())
+        control->fDeviceCurrentIn = 0;
 }
 
 void tUIControl::mFreeFromVRAM()
 {
     fInvalidationFlags |= kRenderingInvalid;
+    if (fAttachedToUI)
+        tUIManager::mInvalidateFrame();
     if (tUIBitmapData* background = mGetBackground())
         background->mFreeFromVRAM();
     for (std::size_t i = 0; i < fControls.size(); ++i)
@@ -48,6 +86,7 @@ void tUIControl::mRemovePrimitiveGroup(bool recursive)
     {
         graphics->mRemoveGroup(long(gGetUIObjectId(this)));
         fHasPrimitiveGroup = false;
+        tUIManager::mInvalidateFrame();
     }
     if (recursive)
         for (tUIControl* child : fControls)
@@ -229,18 +268,19 @@ void tUIControl::mSetOpacity(unsigned long opacity, float seconds, tAnimationCal
     }
     if (opacity == fOpacity)
         return;
-    fOpacityAnimation.fTarget = uint32_t(opacity);
-    fOpacityAnimation.fCurrent = float(fOpacity);
-    fOpacityAnimation.fStep = (float(opacity) - float(fOpacity)) / seconds;
-    fOpacityAnimation.fLastTime = 0;
-    fOpacityAnimation.fCallback = callback;
-    fOpacityAnimation.fCallbackData = data;
-    fOpacityAnimation.fOwnsRegistration = mRegisterForAnimation();
+    tOpacityAnimation& a = mOpacityAnimation();
+    a.fTarget = uint32_t(opacity);
+    a.fCurrent = float(fOpacity);
+    a.fStep = (float(opacity) - float(fOpacity)) / seconds;
+    a.fLastTime = 0;
+    a.fCallback = callback;
+    a.fCallbackData = data;
+    a.fOwnsRegistration = mRegisterForAnimation();
 }
 
 void tUIControl::mChangeOpacity(double now)
 {
-    tOpacityAnimation& a = fOpacityAnimation;
+    tOpacityAnimation& a = mOpacityAnimation();
     if (a.fLastTime == 0)
         a.fLastTime = now;
     if (a.fTarget != fOpacity)
@@ -279,7 +319,7 @@ void tUIControl::mSetLocation(long left, long top, unsigned long speed, tAnimati
         mSetTop(top);
         return;
     }
-    tPositionAnimation& a = fPositionAnimation;
+    tPositionAnimation& a = mPositionAnimation();
     a.fSpeed = uint32_t(speed);
     a.fTargetLeft = int32_t(left);
     a.fTargetTop = int32_t(top);
@@ -294,7 +334,7 @@ void tUIControl::mSetLocation(long left, long top, unsigned long speed, tAnimati
 
 void tUIControl::mAnimatePositionChange(double now)
 {
-    tPositionAnimation& a = fPositionAnimation;
+    tPositionAnimation& a = mPositionAnimation();
     if (a.fLastTime == 0)
         a.fLastTime = now;
     const double dx = double(a.fSpeed) * (now - a.fLastTime);
@@ -330,7 +370,7 @@ void tUIControl::mAnimatePositionChange(double now)
 void tUIControl::mSetSizeOverTime(const tUIRect& target, float seconds, tAnimationCallback callback,
                                   void* data)
 {
-    tSizeAnimation& a = fSizeAnimation;
+    tSizeAnimation& a = mSizeAnimation();
     a.fStart = tUIRect(mGetActualLeft(true), mGetActualTop(true), mGetActualWidth(true),
                        mGetActualHeight(true));
     a.fCurrent.fWidth = a.fStart.fWidth;
@@ -385,7 +425,7 @@ double StepAxis(long actual, long start, long target, double step, int32_t& curr
 
 void tUIControl::mAnimateSizeChange(double now)
 {
-    tSizeAnimation& a = fSizeAnimation;
+    tSizeAnimation& a = mSizeAnimation();
     if (a.fLastTime == 0)
         a.fLastTime = now;
     const double dt = now - a.fLastTime;
@@ -423,12 +463,12 @@ void tUIControl::mAnimateSizeChange(double now)
 
 void tUIControl::mOnUpdate(double now)
 {
-    if (fPositionAnimation.fSpeed != 0)
+    if (mIsPositionAnimating())
         mAnimatePositionChange(now);
     // A NaN step counts as running.
-    if (fOpacityAnimation.fStep != 0.0f)
+    if (mIsOpacityAnimating())
         mChangeOpacity(now);
-    if (fSizeAnimation.fWidthSpeed != 0 || fSizeAnimation.fHeightSpeed != 0)
+    if (mIsSizeAnimating())
         mAnimateSizeChange(now);
 }
 
@@ -442,7 +482,7 @@ bool tUIControl::mRegisterForAnimation()
 
 void tUIControl::mAnimationEnded()
 {
-    if (fPositionAnimation.fOwnsRegistration && fOpacityAnimation.fOwnsRegistration &&
-        fSizeAnimation.fOwnsRegistration)
+    const tAnimations& a = mAnimations();
+    if (a.fPosition.fOwnsRegistration && a.fOpacity.fOwnsRegistration && a.fSize.fOwnsRegistration)
         tUIManager::mUnregisterControlFromUpdates(this);
 }

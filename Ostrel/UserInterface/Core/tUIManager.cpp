@@ -141,3 +141,8 @@ bool qUIManagerReshapeScreen(unsigned long width, unsigned long height)
     screen->mInvalidateEntireControlTree();
     return true;
 }
+
+void qUIManagerInvalidateFrame()
+{
+    tUIManager::mInvalidateFrame();
+}

@@ -185,7 +185,17 @@ public:
     // invalidates waits for the next pass.
     void mUpdateLayouts(double now);
     // Skipped while a layout is pending; force uses render instead of fRenderFlag.
+    // A frame drawn clears the manager's rendering-invalid bit.
     static void mRender(bool force, bool render);
+    // A frame is due when something the screen shows may have changed since
+    // the last one drawn: a control of the tree invalidated or dropped its
+    // drawing, a layout pass arranged, input came, the layers, the screen or
+    // its size changed, or mInvalidateFrame was called for what the tree does
+    // not see (the window's contents lost). A program that draws only due
+    // frames presents nothing while the UI is at rest.
+    static bool mIsFrameDue();
+    // Changes made while the render pass runs are drawn by that pass.
+    static void mInvalidateFrame();
     static void mRenderControl(tUIControl* control, const tUIRect& clip, const tUIRect& parentRect,
                                long offsetX, long offsetY);
     static void mSetRenderFlag(bool on);

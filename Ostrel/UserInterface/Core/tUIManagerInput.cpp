@@ -150,10 +150,17 @@ void tUIManager::mProcessEvents(tEventManager* events)
     {
         if (event->fHandled)
             continue;
+        // Input may change what shows in ways no control reports.
         if (event->fEventType == kEventTypeMouse)
+        {
+            mInvalidateFrame();
             manager->mProcessMouseEvent(static_cast<tMouseEvent*>(event));
+        }
         else if (event->fEventType == kEventTypeKey)
+        {
+            mInvalidateFrame();
             manager->mProcessKeyEvent(static_cast<tKeyEvent*>(event));
+        }
         else if (event->fEventType == kEventTypeScreenResized)
             manager->mProcessScreenResizeEvent(static_cast<tScreenResizedEvent*>(event));
         // A handler may have taken the manager away.

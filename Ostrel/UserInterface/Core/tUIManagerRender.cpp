@@ -54,8 +54,20 @@ void tUIManager::mRender(bool force, bool render)
         graphics->mEndDraw();
         graphics->mApplyGlobalClipRect(
             tUIRect(0, 0, graphics->mScreenWidth(), graphics->mScreenHeight()));
+        manager->fManagerFlags &= ~kManagerRenderingInvalid;
     }
     manager->fPassState = kPassIdle;
+}
+
+bool tUIManager::mIsFrameDue()
+{
+    return fInstance && fInstance->mIsRenderingInvalid();
+}
+
+void tUIManager::mInvalidateFrame()
+{
+    if (fInstance && fInstance->fPassState != kPassRender)
+        fInstance->fManagerFlags |= kManagerRenderingInvalid;
 }
 
 namespace
@@ -206,6 +218,8 @@ void tUIManager::mGraphicsChangeCallbackFunction(tUIGraphicsInterface* graphics)
     if (!manager)
         return;
     manager->fGraphics = graphics;
+    tUIControl::mNoteNewDevice();
+    mInvalidateFrame();
     if (manager->fScreen)
         manager->fScreen->mDeviceChanged();
     for (tUIControl* layer : manager->fTopMostControls)

@@ -39,6 +39,7 @@ void tUIManager::mSetScreen(tUIScreen* screen, unsigned long width, unsigned lon
     manager->fScreen = nullptr;
     delete old;
     manager->fScreen = screen;
+    mInvalidateFrame();
     if (!screen)
         return;
     screen->mSetParent(nullptr);
@@ -134,12 +135,13 @@ void tUIManager::mAddTopMostControl(tUIControl* control)
     std::erase(manager->fTopMostControls, control);
     manager->fTopMostControls.push_back(control);
     control->mDeviceChanged();
+    mInvalidateFrame();
 }
 
 void tUIManager::mRemoveTopMostControl(tUIControl* control)
 {
-    if (fInstance)
-        std::erase(fInstance->fTopMostControls, control);
+    if (fInstance && std::erase(fInstance->fTopMostControls, control) > 0)
+        mInvalidateFrame();
 }
 
 const std::vector<tUIControl*>& tUIManager::mGetTopMostControls() const
@@ -241,7 +243,9 @@ void tUIManager::mInvalidateLayout(tUIControl* control)
         return;
     auto& records = manager->fPassState == kPassLayout ? manager->fDeferredInvalidLayouts
                                                        : manager->fInvalidLayouts;
-    records.emplace(gGetUIObjectId(control), control);
+    // Ids grow with each object made: a new control's record most often goes
+    // last, found there at once.
+    records.emplace_hint(records.end(), gGetUIObjectId(control), control);
 }
 
 void tUIManager::mClearInvalidationFlags(tUIControl* control)

@@ -115,7 +115,9 @@ void tUIManager::mUpdateLayouts(double)
     }
     fInvalidLayouts.clear();
     fInvalidLayouts.swap(fDeferredInvalidLayouts);
+    // Controls may have moved without drawing anew: their groups replay elsewhere.
     fManagerFlags &= ~kManagerLayoutInvalid;
+    fManagerFlags |= kManagerRenderingInvalid;
     fPassState = kPassIdle;
 }
 
@@ -165,8 +167,11 @@ void tUIManager::mClearAllProperties()
 
 void tUIManager::mSetExclusiveControl(tUIControl* control)
 {
-    if (fInstance)
+    if (fInstance && fInstance->fExclusiveControl != control)
+    {
         fInstance->fExclusiveControl = control;
+        mInvalidateFrame();
+    }
 }
 
 tUIControl* tUIManager::mGetExclusiveControl()

@@ -5,6 +5,7 @@
 #include "UserInterface/Core/tUIMethodEventHandler.h"
 
 #include <cstddef>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -20,7 +21,7 @@
 // (a click handler deleting its dialog): every running invocation then stops
 // without touching the event again.
 template <class Args>
-class tUIMulticastEventHandler
+class tUIMulticastEventHandler final
 {
 public:
     using tHandler = tUIEventHandler<Args>;
@@ -33,33 +34,37 @@ public:
     tUIMulticastEventHandler(const tUIMulticastEventHandler&) = delete;
     tUIMulticastEventHandler& operator=(const tUIMulticastEventHandler&) = delete;
 
-    virtual ~tUIMulticastEventHandler()
+    ~tUIMulticastEventHandler()
     {
-        if (!fInvocation)
+        if (!fState)
+            return;
+        if (!fState->fInvocation)
         {
-            mDeleteAll(fHandlers);
-            mDeleteAll(fRemoved);
+            mDeleteAll(fState->fHandlers);
+            mDeleteAll(fState->fRemoved);
             return;
         }
         // Called from inside a handler: the running invocations own what is left
         // and delete it once the outermost one has unwound past that handler.
-        tInvocation* outermost = fInvocation;
-        for (tInvocation* invocation = fInvocation; invocation; invocation = invocation->fOuter)
+        tInvocation* outermost = fState->fInvocation;
+        for (tInvocation* invocation = fState->fInvocation; invocation;
+             invocation = invocation->fOuter)
         {
             invocation->fOwner = nullptr;
             outermost = invocation;
         }
-        for (tHandler* handler : fHandlers)
+        for (tHandler* handler : fState->fHandlers)
             if (handler)
                 outermost->fOrphans.push_back(handler);
-        outermost->fOrphans.insert(outermost->fOrphans.end(), fRemoved.begin(), fRemoved.end());
+        outermost->fOrphans.insert(outermost->fOrphans.end(), fState->fRemoved.begin(),
+                                   fState->fRemoved.end());
     }
 
     void mAddHandler(tFunction function)
     {
         Q_CHECK_RETURN(function != nullptr);
         if (mFindEventHandler(function) == mHandlersEnd())
-            fHandlers.push_back(new tUIFunctionEventHandler<Args>(function));
+            mState().fHandlers.push_back(new tUIFunctionEventHandler<Args>(function));
     }
 
     // C is the class of the member function, so a derived object can add a
@@ -69,38 +74,40 @@ public:
     {
         Q_CHECK_RETURN(object != nullptr && method != nullptr);
         if (mFindEventHandler<C>(object, method) == mHandlersEnd())
-            fHandlers.push_back(new tUIMethodEventHandler<C, Args>(object, method));
+            mState().fHandlers.push_back(new tUIMethodEventHandler<C, Args>(object, method));
     }
 
     template <class C>
     void mRemoveHandler(std::type_identity_t<C>* object, tMethod<C> method)
     {
         const std::size_t index = mIndexOf(mFindEventHandler<C>(object, method));
-        if (index == fHandlers.size())
+        if (!fState || index == fState->fHandlers.size())
             return;
-        tHandler* handler = fHandlers[index];
-        if (fInvocation)
+        tHandlerList& handlers = fState->fHandlers;
+        tHandler* handler = handlers[index];
+        if (fState->fInvocation)
         {
             // It may be the handler running right now.
-            fHandlers[index] = nullptr;
-            fRemoved.push_back(handler);
+            handlers[index] = nullptr;
+            fState->fRemoved.push_back(handler);
         }
         else
         {
-            fHandlers.erase(fHandlers.begin() + std::ptrdiff_t(index));
+            handlers.erase(handlers.begin() + std::ptrdiff_t(index));
             delete handler;
         }
     }
 
     typename tHandlerList::const_iterator mFindEventHandler(tFunction function) const
     {
-        for (auto it = fHandlers.begin(); it != fHandlers.end(); ++it)
+        const tHandlerList& handlers = mHandlers();
+        for (auto it = handlers.begin(); it != handlers.end(); ++it)
         {
             const auto* handler = dynamic_cast<const tUIFunctionEventHandler<Args>*>(*it);
             if (handler && handler->mGetFunction() == function)
                 return it;
         }
-        return fHandlers.end();
+        return handlers.end();
     }
 
     // Member function pointers compare by function and object adjustment.
@@ -108,22 +115,23 @@ public:
     typename tHandlerList::const_iterator mFindEventHandler(std::type_identity_t<C>* object,
                                                             tMethod<C> method) const
     {
-        for (auto it = fHandlers.begin(); it != fHandlers.end(); ++it)
+        const tHandlerList& handlers = mHandlers();
+        for (auto it = handlers.begin(); it != handlers.end(); ++it)
         {
             const auto* handler = dynamic_cast<const tUIMethodEventHandler<C, Args>*>(*it);
             if (handler && handler->mGetObject() == object && handler->mGetMethod() == method)
                 return it;
         }
-        return fHandlers.end();
+        return handlers.end();
     }
 
-    typename tHandlerList::const_iterator mHandlersBegin() const { return fHandlers.begin(); }
-    typename tHandlerList::const_iterator mHandlersEnd() const { return fHandlers.end(); }
+    typename tHandlerList::const_iterator mHandlersBegin() const { return mHandlers().begin(); }
+    typename tHandlerList::const_iterator mHandlersEnd() const { return mHandlers().end(); }
 
     std::size_t mGetHandlerCount() const
     {
         std::size_t count = 0;
-        for (const tHandler* handler : fHandlers)
+        for (const tHandler* handler : mHandlers())
             count += handler ? 1 : 0;
         return count;
     }
@@ -131,13 +139,15 @@ public:
     void mInvoke(void* sender, Args* args)
     {
         Q_CHECK_RETURN(args != nullptr);
+        if (!fState)
+            return; // no handler was ever added
         tInvocation invocation(this);
         // Entries keep their places until the outermost invocation ends; those
         // past this count were added during the walk.
-        const std::size_t count = fHandlers.size();
+        const std::size_t count = fState->fHandlers.size();
         for (std::size_t i = 0; i < count && !args->mIsHandled(); ++i)
         {
-            tHandler* handler = fHandlers[i];
+            tHandler* handler = fState->fHandlers[i];
             if (!handler)
                 continue;
             handler->mInvoke(sender, args);
@@ -152,9 +162,9 @@ private:
     struct tInvocation
     {
         explicit tInvocation(tUIMulticastEventHandler* owner)
-            : fOwner(owner), fOuter(owner->fInvocation)
+            : fOwner(owner), fOuter(owner->fState->fInvocation)
         {
-            owner->fInvocation = this;
+            owner->fState->fInvocation = this;
         }
         tInvocation(const tInvocation&) = delete;
         tInvocation& operator=(const tInvocation&) = delete;
@@ -166,7 +176,7 @@ private:
                 mDeleteAll(fOrphans);
                 return;
             }
-            fOwner->fInvocation = fOuter;
+            fOwner->fState->fInvocation = fOuter;
             if (!fOuter)
                 fOwner->mPurgeRemoved();
         }
@@ -185,18 +195,38 @@ private:
 
     void mPurgeRemoved()
     {
-        if (fRemoved.empty())
+        if (fState->fRemoved.empty())
             return;
-        std::erase(fHandlers, nullptr);
-        mDeleteAll(fRemoved);
+        std::erase(fState->fHandlers, nullptr);
+        mDeleteAll(fState->fRemoved);
     }
 
     std::size_t mIndexOf(typename tHandlerList::const_iterator it) const
     {
-        return std::size_t(it - fHandlers.begin());
+        return std::size_t(it - mHandlers().begin());
     }
 
-    tHandlerList fHandlers;             // owned; entries removed during an invocation are null
-    tHandlerList fRemoved;              // taken out during an invocation, deleted when it ends
-    tInvocation* fInvocation = nullptr; // the innermost running invocation
+    // A control carries many events and most never get a handler: they hold
+    // nothing until the first one is added.
+    struct tState
+    {
+        tHandlerList fHandlers;             // owned; entries removed during an invocation are null
+        tHandlerList fRemoved;              // taken out during an invocation, deleted when it ends
+        tInvocation* fInvocation = nullptr; // the innermost running invocation
+    };
+
+    tState& mState()
+    {
+        if (!fState)
+            fState = std::make_unique<tState>();
+        return *fState;
+    }
+
+    const tHandlerList& mHandlers() const
+    {
+        static const tHandlerList kNone;
+        return fState ? fState->fHandlers : kNone;
+    }
+
+    std::unique_ptr<tState> fState;
 };

@@ -3,7 +3,7 @@
 #include "StringsAndText/tString.h"
 
 #include <cstdint>
-#include <map>
+#include <unordered_map>
 
 class tUIObject;
 class tUIPropertyReader;
@@ -86,6 +86,7 @@ protected:
         entries.erase(id);
     }
 
-    // Sources of handler properties, whose values live in the objects.
-    std::map<uint32_t, eValueSource> fValueSources;
+    // Sources of handler properties, whose values live in the objects. Every
+    // control has entries in many properties: looked up by id in constant time.
+    std::unordered_map<uint32_t, eValueSource> fValueSources;
 };

@@ -10,7 +10,6 @@
 #include "UserInterface/Core/tUIPropertyReader.h"
 #include "UserInterface/Core/tUITheme.h"
 
-#include <algorithm>
 #include <memory>
 
 // Property lists
@@ -23,9 +22,12 @@ tSkinPropertyList::~tSkinPropertyList()
 
 void tSkinPropertyList::mAdd(tSkinProperty* property)
 {
-    if (property &&
-        std::find(fProperties.begin(), fProperties.end(), property) == fProperties.end())
-        fProperties.push_back(property);
+    // Skins from files can hold any number of properties: the property knows
+    // whether a list owns it already, so nothing is searched.
+    if (property == nullptr || property->fListed)
+        return;
+    property->fListed = true;
+    fProperties.push_back(property);
 }
 
 tSkinProperty* tSkinPropertyList::mGetAt(unsigned long index) const
@@ -67,8 +69,10 @@ void tSkinProperty::mApplyToControl(tUIControl* control) const
 
     if (fValue->mGetPropertyCount() == 0)
     {
-        if (property->mSetFromString(control, fValue->mGetValue()))
-            property->mChangeValueSource(control, tUIProperty::kValueSourceSkin);
+        // A text the property refuses leaves its value as it was; the source
+        // becomes the skin's all the same (only a stored value has one).
+        property->mSetFromString(control, fValue->mGetValue());
+        property->mChangeValueSource(control, tUIProperty::kValueSourceSkin);
         return;
     }
 

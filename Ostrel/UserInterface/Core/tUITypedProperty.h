@@ -7,7 +7,7 @@
 #include "UserInterface/Core/tUITypedPropertyReader.h"
 
 #include <cstdint>
-#include <map>
+#include <unordered_map>
 
 // A property of value type T that stores every object's value with its source.
 // Text goes through tUIPropertyValueConverter<T>.
@@ -131,7 +131,7 @@ public:
     void mSetDefaultValue(const T& value) { fDefaultValue = value; }
 
 private:
-    std::map<uint32_t, tSourceValuePair> fValues;
+    std::unordered_map<uint32_t, tSourceValuePair> fValues;
     T fDefaultValue;
     uint32_t fLastClearedId = 0;
 };

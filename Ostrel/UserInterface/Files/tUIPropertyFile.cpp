@@ -8,9 +8,17 @@
 
 bool tUIPropertyFile::mParseFile(const tString& path, const tString& propertyName, tUIControl* root)
 {
+    fRefusedSize = 0;
     tIOInterface* stream = tIOUtils::mFindAndOpenFileForRead(path);
     if (stream == nullptr)
         return false;
+    const unsigned long long size = stream->mGetSize();
+    if (size > tIOUtils::kMaxDocumentFileSize)
+    {
+        fRefusedSize = size;
+        tIOUtils::mDeleteIOInterface(stream);
+        return false;
+    }
     tString text;
     const bool read = tIOUtils::mReadAllTextFromFile(stream, text);
     tIOUtils::mDeleteIOInterface(stream);

@@ -17,8 +17,10 @@ public:
     tUIPropertyFile& operator=(const tUIPropertyFile&) = delete;
 
     // Through the resource lookup (loose files and archives), any text encoding
-    // with its byte-order mark.
+    // with its byte-order mark. A file over tIOUtils::kMaxDocumentFileSize is not
+    // read: false, and mGetRefusedSize() tells its size.
     bool mParseFile(const tString& path, const tString& propertyName, tUIControl* root);
+    unsigned long long mGetRefusedSize() const { return fRefusedSize; }
     bool mParseString(const tString& text, const tString& propertyName, tUIControl* root);
     // The first failing line stops the parse; the lines above it stay applied.
     bool mParseText(const unsigned short* text, long count, const tString& propertyName,
@@ -29,4 +31,5 @@ public:
 private:
     tString fPropertyName;
     tUIControl* fRoot = nullptr; // not owned
+    unsigned long long fRefusedSize = 0;
 };

@@ -3,8 +3,11 @@
 #include "StringsAndText/tString.h"
 #include "UserInterface/Files/tUISerializer.h"
 
+#include <string>
+#include <unordered_set>
 #include <vector>
 
+class TiXmlDocument;
 class TiXmlElement;
 class tUIControl;
 class tUIScreen;
@@ -24,6 +27,11 @@ public:
     static constexpr unsigned long kMaxLogLineBytes = 1023;
     // Theme files nest at most this deep through "themefile".
     static constexpr unsigned long kMaxThemeDepth = 16;
+    // One load (a theme, or a screen with its themes) reads at most this many
+    // theme files, each at most once.
+    static constexpr unsigned long kMaxThemeFiles = 256;
+    // The error log keeps this many of its latest lines.
+    static constexpr unsigned long kMaxLogLines = 1000;
 
     tUIXmlSerializer() = default;
     tUIXmlSerializer(const tUIXmlSerializer&) = delete;
@@ -61,22 +69,68 @@ public:
     // printf rules; names go in as UTF-8 with "%s".
     void mWriteToErrorLog(const char* format, ...) __attribute__((format(printf, 2, 3)));
     const std::vector<tString>& mGetErrorLog() const { return fErrorLog; }
-    void mClearErrorLog() { fErrorLog.clear(); }
+    // Lines the log let go of, the oldest first, to keep within kMaxLogLines.
+    unsigned long mGetDroppedLogLineCount() const { return fDroppedLogLines; }
+    void mClearErrorLog()
+    {
+        fErrorLog.clear();
+        fDroppedLogLines = 0;
+    }
 
 private:
+    // One load of themes: the outermost of nested loads keeps the record of the
+    // theme files read, from its start to its end.
+    class tThemeLoad
+    {
+    public:
+        explicit tThemeLoad(tUIXmlSerializer& serializer) : fSerializer(serializer)
+        {
+            if (fSerializer.fThemeLoads++ == 0)
+                mForget();
+        }
+        ~tThemeLoad()
+        {
+            if (--fSerializer.fThemeLoads == 0)
+                mForget();
+        }
+        tThemeLoad(const tThemeLoad&) = delete;
+        tThemeLoad& operator=(const tThemeLoad&) = delete;
+
+    private:
+        void mForget()
+        {
+            fSerializer.fThemeFilesRead.clear();
+            fSerializer.fThemePathsRead.clear();
+            fSerializer.fThemeFilesCapped = false;
+        }
+
+        tUIXmlSerializer& fSerializer;
+    };
     enum eInclude
     {
-        kIncludeUnread, // the file could not be read: passed over
+        kIncludePassedOver, // unreadable, or read already in this load
         kIncludeFailed,
         kIncludeLoaded,
     };
-    // A "themefile" element's file, loaded into the theme unless it is already
-    // being read or would be one level too deep.
+    // A "themefile" element's file, loaded into the theme unless this load has
+    // read it already, read its share of files, or it would be one level too deep.
     eInclude mIncludeThemeFile(const tString& path, tUITheme& theme);
+    // True when this load may read the theme file (and now counts it as read).
+    bool mClaimThemeFile(const tString& path, const tString& resolved);
+
+    tUIScreen* mLoadScreen(TiXmlDocument& document);
+    tUIControl* mLoadControlTree(TiXmlDocument& document);
+    bool mLoadThemeDocument(TiXmlDocument& document, tUITheme& theme);
+    void mLogTooLarge(const char* kind, const tString& path, unsigned long long size);
+    void mLogTooDeep(const tString& path);
 
     std::vector<tString> fErrorLog;
-    // While a load runs: the resolved paths of the theme files being read,
-    // outermost first, and how many theme documents are open.
-    std::vector<tString> fThemeChain;
+    unsigned long fDroppedLogLines = 0;
+    // While a load runs: how many loads are open (the outermost owns the record),
+    // how many theme documents are open, and the theme files it has read.
+    unsigned long fThemeLoads = 0;
     unsigned long fThemeDepth = 0;
+    std::unordered_set<std::string> fThemeFilesRead; // folded resolved paths
+    std::unordered_set<std::string> fThemePathsRead; // the texts that named them
+    bool fThemeFilesCapped = false;
 };

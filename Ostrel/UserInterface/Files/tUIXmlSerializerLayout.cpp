@@ -38,22 +38,48 @@ tUIScreen* tUIXmlSerializer::mLoadFromFile(const tString& path)
     tString resolved;
     unsigned char* data = nullptr;
     unsigned long long size = 0;
-    if (!qUIXmlText::mReadUIFile(path, resolved, data, size))
+    const qUIXmlText::eRead read = qUIXmlText::mReadUIFile(path, resolved, data, size);
+    if (read == qUIXmlText::kReadTooLarge)
+        mLogTooLarge("Layout file", path, size);
+    if (read != qUIXmlText::kRead)
         return nullptr;
-    tUIScreen* screen = mLoadFromBuffer(data, size);
+    // Parsed where it was read: a large layout is held once as text.
+    TiXmlDocument document;
+    const qUIXmlText::eParse parsed = qUIXmlText::mParseInPlace(document, data, size);
     delete[] data;
-    return screen;
+    if (parsed == qUIXmlText::kParseTooDeep)
+        mLogTooDeep(path);
+    return parsed == qUIXmlText::kParsed ? mLoadScreen(document) : nullptr;
 }
 
 tUIScreen* tUIXmlSerializer::mLoadFromBuffer(unsigned char* data, unsigned long long length)
 {
     TiXmlDocument document;
-    if (!qUIXmlText::mParse(document, data, length))
-        return nullptr;
+    const qUIXmlText::eParse parsed = qUIXmlText::mParse(document, data, length);
+    if (parsed == qUIXmlText::kParseTooDeep)
+        mLogTooDeep(tString());
+    return parsed == qUIXmlText::kParsed ? mLoadScreen(document) : nullptr;
+}
+
+void tUIXmlSerializer::mLogTooDeep(const tString& path)
+{
+    // TinyXML's reader descends once per open element: deeper text is refused.
+    if (path.mIsEmpty())
+        mWriteToErrorLog("Layout nests deeper than %zu elements; not loaded.\n", kXmlNestingLimit);
+    else
+        mWriteToErrorLog("Layout nests deeper than %zu elements; not loaded: '%s'\n",
+                         kXmlNestingLimit, mToUTF8(path).c_str());
+}
+
+tUIScreen* tUIXmlSerializer::mLoadScreen(TiXmlDocument& document)
+{
     TiXmlElement* root = document.RootElement();
     if (root == nullptr || !mEqualsNoCase(root->Value(), "UserInterface"))
         return nullptr;
 
+    // The screen's theme and its own skins are one load: a theme file both
+    // name is read once.
+    const tThemeLoad load(*this);
     tUIScreen* screen = new tUIScreen;
     bool unknownAttribute = false;
     for (TiXmlAttribute* attribute = root->FirstAttribute(); attribute != nullptr;
@@ -97,21 +123,36 @@ tUIControl* tUIXmlSerializer::mLoadControlFromFile(const tString& path)
     tString resolved;
     unsigned char* data = nullptr;
     unsigned long long size = 0;
-    if (!qUIXmlText::mReadUIFile(path, resolved, data, size))
+    const qUIXmlText::eRead read = qUIXmlText::mReadUIFile(path, resolved, data, size);
+    if (read == qUIXmlText::kReadTooLarge)
+    {
+        mLogTooLarge("Layout file", path, size);
+        return nullptr;
+    }
+    if (read != qUIXmlText::kRead)
     {
         mWriteToErrorLog("unable to load xml file: '%s'", mToUTF8(resolved).c_str());
         return nullptr;
     }
-    tUIControl* control = mLoadControlFromBuffer(data, size);
+    TiXmlDocument document;
+    const qUIXmlText::eParse parsed = qUIXmlText::mParseInPlace(document, data, size);
     delete[] data;
-    return control;
+    if (parsed == qUIXmlText::kParseTooDeep)
+        mLogTooDeep(path);
+    return parsed == qUIXmlText::kParsed ? mLoadControlTree(document) : nullptr;
 }
 
 tUIControl* tUIXmlSerializer::mLoadControlFromBuffer(unsigned char* data, unsigned long long length)
 {
     TiXmlDocument document;
-    if (!qUIXmlText::mParse(document, data, length))
-        return nullptr;
+    const qUIXmlText::eParse parsed = qUIXmlText::mParse(document, data, length);
+    if (parsed == qUIXmlText::kParseTooDeep)
+        mLogTooDeep(tString());
+    return parsed == qUIXmlText::kParsed ? mLoadControlTree(document) : nullptr;
+}
+
+tUIControl* tUIXmlSerializer::mLoadControlTree(TiXmlDocument& document)
+{
     TiXmlElement* root = document.RootElement();
     if (root == nullptr || !mEqualsNoCase(root->Value(), "UserInterface"))
     {
@@ -398,7 +439,11 @@ bool tUIXmlSerializer::mLoadPropertyFile(TiXmlElement* element, tUIControl* cont
     tString native;
     FS_GetNativePath(resolved, native);
     tUIPropertyFile parser;
-    return parser.mParseFile(native, property, control);
+    if (parser.mParseFile(native, property, control))
+        return true;
+    if (parser.mGetRefusedSize() > 0)
+        mLogTooLarge("Property file", file, parser.mGetRefusedSize());
+    return false;
 }
 
 bool tUIXmlSerializer::mIsAttachedProperty(const tString& name)

@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 void tUIXmlSerializer::mWriteToErrorLog(const char* format, ...)
@@ -31,5 +32,11 @@ void tUIXmlSerializer::mWriteToErrorLog(const char* format, ...)
     }
     tString line;
     line.mSetString(reinterpret_cast<const unsigned char*>(text.data()), static_cast<long>(length));
-    fErrorLog.push_back(line);
+    // A hostile file can make a line per element: the oldest lines make room.
+    if (fErrorLog.size() >= kMaxLogLines)
+    {
+        fErrorLog.erase(fErrorLog.begin());
+        ++fDroppedLogLines;
+    }
+    fErrorLog.push_back(std::move(line));
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 // What the XML readers share: TinyXML text as engine strings and back, case-
 // blind tag comparison, parsing a buffer that may lack its terminator, and
@@ -47,34 +48,103 @@ inline bool mEqualsNoCase(const char* a, const char* b)
     return *a == *b;
 }
 
-// Parses at most length bytes, stopping at a NUL, from a copy with zeros after it:
-// TinyXML steps over a whole UTF-8 sequence by its first byte, so a sequence cut
-// off by the end would take it past a single terminator. A text nested too deeply
-// for its recursive reader fails as a parse error does.
-inline bool mParse(TiXmlDocument& document, const unsigned char* data, unsigned long long length)
+// A path's text with "." and empty components dropped and ".." folded into the
+// component before it, so that two spellings of one file compare equal.
+inline std::string mFoldedPath(const tString& path)
 {
-    if (data == nullptr || length >= SIZE_MAX - 4)
-        return false;
-    const char* text = reinterpret_cast<const char*>(data);
-    const std::size_t size = static_cast<std::size_t>(length);
-    if (!qXmlNestingWithin(text, size, kXmlStepsUTF8))
-        return false;
-    std::string copy(text, size);
-    copy.append(4, '\0');
-    document.Parse(copy.c_str(), nullptr, TIXML_ENCODING_UTF8);
-    return !document.Error();
+    const std::string text = mToUTF8(path);
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    const bool absolute = !text.empty() && text[0] == '/';
+    while (start <= text.size())
+    {
+        std::size_t end = text.find('/', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string part = text.substr(start, end - start);
+        if (part == "..")
+        {
+            if (!parts.empty() && parts.back() != "..")
+                parts.pop_back();
+            else if (!absolute)
+                parts.push_back(part);
+        }
+        else if (!part.empty() && part != ".")
+            parts.push_back(part);
+        start = end + 1;
+    }
+    std::string folded = absolute ? "/" : "";
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        folded += (i > 0 ? "/" : "") + parts[i];
+    return folded;
 }
 
-// The whole file behind a UI path, NUL-terminated (delete[] data); false when
-// nothing reads. resolved is the path it was looked up as.
-inline bool mReadUIFile(const tString& path, tString& resolved, unsigned char*& data,
-                        unsigned long long& size)
+enum eParse
+{
+    kParsed,
+    kParseFailed,
+    kParseTooDeep, // nested deeper than TinyXML's recursive reader may go
+};
+
+// The zero bytes a file's text is read with: TinyXML steps over a whole UTF-8
+// sequence by its first byte, so a sequence cut off by the end would take it past
+// a single terminator.
+constexpr unsigned kTextZeros = 4;
+
+// Text followed by kTextZeros zero bytes, parsed where it lies up to its first NUL.
+inline eParse mParseInPlace(TiXmlDocument& document, const unsigned char* data,
+                            unsigned long long length)
+{
+    if (data == nullptr)
+        return kParseFailed;
+    const char* text = reinterpret_cast<const char*>(data);
+    if (!qXmlNestingWithin(text, static_cast<std::size_t>(length), kXmlStepsUTF8))
+        return kParseTooDeep;
+    document.Parse(text, nullptr, TIXML_ENCODING_UTF8);
+    return document.Error() ? kParseFailed : kParsed;
+}
+
+// A caller's buffer, which may lack its terminator: at most length bytes, stopping
+// at a NUL, parsed from a copy with the zeros after it.
+inline eParse mParse(TiXmlDocument& document, const unsigned char* data, unsigned long long length)
+{
+    if (data == nullptr || length >= SIZE_MAX - kTextZeros)
+        return kParseFailed;
+    const char* text = reinterpret_cast<const char*>(data);
+    std::string copy(text, static_cast<std::size_t>(length));
+    copy.append(kTextZeros, '\0');
+    return mParseInPlace(document, reinterpret_cast<const unsigned char*>(copy.data()), length);
+}
+
+enum eRead
+{
+    kRead,
+    kReadMissing,
+    kReadTooLarge, // size is the file's size; nothing was read
+};
+
+// The whole file behind a UI path with kTextZeros zero bytes after it (delete[]
+// data); resolved is the path it was looked up as. A file over the documents'
+// limit is not read.
+inline eRead mReadUIFile(const tString& path, tString& resolved, unsigned char*& data,
+                         unsigned long long& size)
 {
     tUIManager::mGetActualPath(path, resolved);
     data = nullptr;
     size = 0;
-    return !resolved.mIsEmpty() && tIOUtils::mFindAndReadInEntireFile(resolved, data, size, true) &&
-           data != nullptr;
+    if (resolved.mIsEmpty())
+        return kReadMissing;
+    switch (tIOUtils::mFindAndReadWithin(resolved, tIOUtils::kMaxDocumentFileSize, kTextZeros, data,
+                                         size))
+    {
+    case tIOUtils::kBoundedReadDone:
+        return kRead;
+    case tIOUtils::kBoundedReadTooLarge:
+        return kReadTooLarge;
+    case tIOUtils::kBoundedReadMissing:
+        break;
+    }
+    return kReadMissing;
 }
 
 } // namespace qUIXmlText

@@ -10,7 +10,6 @@
 #include "UserInterface/Files/tUIXmlSerializer.h"
 #include "UserInterface/Files/tUIXmlSerializerText.h"
 
-#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -26,38 +25,53 @@ bool IsThemeRoot(const TiXmlElement* root)
     return root != nullptr && mEqualsNoCase(root->Value(), "Theme");
 }
 
-// Keeps the resolved path on the chain of files being read while it lives.
-class tChainEntry
-{
-public:
-    tChainEntry(std::vector<tString>& chain, const tString& path) : fChain(chain)
-    {
-        fChain.push_back(path);
-    }
-    ~tChainEntry() { fChain.pop_back(); }
-    tChainEntry(const tChainEntry&) = delete;
-    tChainEntry& operator=(const tChainEntry&) = delete;
-
-private:
-    std::vector<tString>& fChain;
-};
-
 } // namespace
+
+bool tUIXmlSerializer::mClaimThemeFile(const tString& path, const tString& resolved)
+{
+    std::string folded = qUIXmlText::mFoldedPath(resolved);
+    if (fThemeFilesRead.count(folded) != 0)
+        return false;
+    if (fThemeFilesRead.size() >= kMaxThemeFiles)
+    {
+        if (!fThemeFilesCapped)
+            mWriteToErrorLog("Theme files past the first %lu of one load are skipped: '%s'\n",
+                             kMaxThemeFiles, mToUTF8(path).c_str());
+        fThemeFilesCapped = true;
+        return false;
+    }
+    fThemeFilesRead.insert(std::move(folded));
+    fThemePathsRead.insert(mToUTF8(path));
+    return true;
+}
+
+void tUIXmlSerializer::mLogTooLarge(const char* kind, const tString& path, unsigned long long size)
+{
+    mWriteToErrorLog("%s '%s' is %llu bytes, more than the %llu allowed; not read.\n", kind,
+                     mToUTF8(path).c_str(), size, tIOUtils::kMaxDocumentFileSize);
+}
 
 bool tUIXmlSerializer::mLoadThemeFile(const tString& path, tUIScreen* screen)
 {
+    const tThemeLoad load(*this);
     tString resolved;
     unsigned char* data = nullptr;
     unsigned long long size = 0;
-    if (!qUIXmlText::mReadUIFile(path, resolved, data, size))
+    const qUIXmlText::eRead read = qUIXmlText::mReadUIFile(path, resolved, data, size);
+    if (read == qUIXmlText::kReadTooLarge)
+    {
+        mLogTooLarge("Theme file", path, size);
+        return false;
+    }
+    if (read != qUIXmlText::kRead)
     {
         mWriteToErrorLog("Could not open theme file '%s'\n", mToUTF8(path).c_str());
         return false;
     }
     TiXmlDocument document;
-    const bool parsed = qUIXmlText::mParse(document, data, size);
+    const qUIXmlText::eParse parsed = qUIXmlText::mParseInPlace(document, data, size);
     delete[] data;
-    if (!parsed)
+    if (parsed != qUIXmlText::kParsed)
     {
         mWriteToErrorLog("This theme file had a parsing error: '%s'\n", mToUTF8(path).c_str());
         return false;
@@ -68,22 +82,31 @@ bool tUIXmlSerializer::mLoadThemeFile(const tString& path, tUIScreen* screen)
         mWriteToErrorLog("Theme files must have <Theme> root tag.\n");
         return false;
     }
-    const tChainEntry entry(fThemeChain, resolved);
+    mClaimThemeFile(path, resolved);
     return mLoadSkinDefinitions(root, screen, true);
 }
 
 bool tUIXmlSerializer::mLoadThemeFromFile(const tString& path, tUITheme& theme)
 {
+    const tThemeLoad load(*this);
     tString resolved;
     unsigned char* data = nullptr;
     unsigned long long size = 0;
-    if (!qUIXmlText::mReadUIFile(path, resolved, data, size))
+    const qUIXmlText::eRead read = qUIXmlText::mReadUIFile(path, resolved, data, size);
+    if (read == qUIXmlText::kReadTooLarge)
+    {
+        mLogTooLarge("Theme file", path, size);
+        return false;
+    }
+    if (read != qUIXmlText::kRead)
     {
         mWriteToErrorLog("unable to load xml file: '%s'", mToUTF8(resolved).c_str());
         return false;
     }
-    const tChainEntry entry(fThemeChain, resolved);
-    const bool loaded = mLoadThemeFromBuffer(data, size, theme);
+    mClaimThemeFile(path, resolved);
+    TiXmlDocument document;
+    const bool loaded = qUIXmlText::mParseInPlace(document, data, size) == qUIXmlText::kParsed &&
+                        mLoadThemeDocument(document, theme);
     delete[] data;
     return loaded;
 }
@@ -91,9 +114,14 @@ bool tUIXmlSerializer::mLoadThemeFromFile(const tString& path, tUITheme& theme)
 bool tUIXmlSerializer::mLoadThemeFromBuffer(unsigned char* data, unsigned long long length,
                                             tUITheme& theme)
 {
+    const tThemeLoad load(*this);
     TiXmlDocument document;
-    if (!qUIXmlText::mParse(document, data, length))
-        return false;
+    return qUIXmlText::mParse(document, data, length) == qUIXmlText::kParsed &&
+           mLoadThemeDocument(document, theme);
+}
+
+bool tUIXmlSerializer::mLoadThemeDocument(TiXmlDocument& document, tUITheme& theme)
+{
     TiXmlElement* root = document.RootElement();
     if (!IsThemeRoot(root))
     {
@@ -107,6 +135,7 @@ bool tUIXmlSerializer::mLoadSkinDefinitions(TiXmlElement* element, tUIScreen* sc
 {
     if (element == nullptr || screen == nullptr)
         return false;
+    const tThemeLoad load(*this);
     if (!newTheme)
         return mLoadSkinDefinitions(element, screen->mGetDefaultTheme());
     auto theme = std::make_unique<tUITheme>();
@@ -125,6 +154,7 @@ bool tUIXmlSerializer::mLoadSkinDefinitions(TiXmlElement* element, tUITheme& the
 {
     if (element == nullptr)
         return false;
+    const tThemeLoad load(*this);
     // Theme documents read inside this one count one level deeper.
     ++fThemeDepth;
     bool result = true;
@@ -137,7 +167,7 @@ bool tUIXmlSerializer::mLoadSkinDefinitions(TiXmlElement* element, tUITheme& the
             const tString path = mFromXml(child->GetText());
             // An included file's result replaces what was reported so far.
             const eInclude included = mIncludeThemeFile(path, theme);
-            if (included != kIncludeUnread)
+            if (included != kIncludePassedOver)
                 result = included == kIncludeLoaded;
             continue;
         }
@@ -239,24 +269,41 @@ bool tUIXmlSerializer::mLoadSkinDefinitions(TiXmlElement* element, tUITheme& the
 
 tUIXmlSerializer::eInclude tUIXmlSerializer::mIncludeThemeFile(const tString& path, tUITheme& theme)
 {
+    // A file this load has read already adds nothing new: so a theme that
+    // includes itself, round a cycle or through many paths ends, each file once.
+    // The same text again is known before it is resolved.
+    if (fThemePathsRead.count(mToUTF8(path)) != 0)
+        return kIncludePassedOver;
     tString resolved;
     tUIManager::mGetActualPath(path, resolved);
-    // A theme that includes itself, directly or round a cycle, would never end.
-    const bool onChain =
-        std::any_of(fThemeChain.begin(), fThemeChain.end(),
-                    [&](const tString& entry) { return tString::mStrCmp(entry, resolved) == 0; });
-    if (onChain || fThemeDepth >= kMaxThemeDepth)
+    if (fThemeFilesRead.count(qUIXmlText::mFoldedPath(resolved)) != 0)
+        return kIncludePassedOver;
+    if (fThemeDepth >= kMaxThemeDepth)
     {
-        mWriteToErrorLog("Theme file include skipped (cycle or depth above 16): '%s'\n",
+        mWriteToErrorLog("Theme file include skipped (depth above 16): '%s'\n",
                          mToUTF8(path).c_str());
         return kIncludeFailed;
     }
+    if (!mClaimThemeFile(path, resolved))
+        return kIncludeFailed;
     unsigned char* data = nullptr;
     unsigned long long size = 0;
-    if (!qUIXmlText::mReadUIFile(path, resolved, data, size))
-        return kIncludeUnread;
-    const tChainEntry entry(fThemeChain, resolved);
-    const bool loaded = mLoadThemeFromBuffer(data, size, theme);
+    const qUIXmlText::eRead read = qUIXmlText::mReadUIFile(path, resolved, data, size);
+    if (read == qUIXmlText::kReadTooLarge)
+    {
+        mLogTooLarge("Theme file", path, size);
+        return kIncludeFailed;
+    }
+    if (read != qUIXmlText::kRead)
+    {
+        // Not read after all: it does not count against the load's share.
+        fThemeFilesRead.erase(qUIXmlText::mFoldedPath(resolved));
+        fThemePathsRead.erase(mToUTF8(path));
+        return kIncludePassedOver;
+    }
+    TiXmlDocument document;
+    const bool loaded = qUIXmlText::mParseInPlace(document, data, size) == qUIXmlText::kParsed &&
+                        mLoadThemeDocument(document, theme);
     delete[] data;
     return loaded ? kIncludeLoaded : kIncludeFailed;
 }

@@ -90,11 +90,19 @@ void tDockLayout::mSetFillClientArea(bool fill)
 // Top and left children are arranged in the whole free room and take what
 // they used; bottom and right ones are measured first and arranged in a strip
 // of that size. A side outside the four counts as none.
+//
+// Of the children without a side only the last fills. The others are no part
+// of the docking; one whose layout is out of date would be laid out by the
+// next layout pass in the panel's client area, and its new size would make the
+// panel arrange all of its children again, once for each such child. They are
+// arranged there now instead, while the panel is out of date itself.
 void tDockLayout::mArrangeChildren(tUIRect& rect)
 {
-    tUIRect free;
-    mGetClientArea(tUIRect(0, 0, rect.fWidth, rect.fHeight), free);
+    tUIRect client;
+    mGetClientArea(tUIRect(0, 0, rect.fWidth, rect.fHeight), client);
+    tUIRect free = client;
     tUIControl* fill = nullptr;
+    tControlList passedOver;
     const tControlList children(fControls);
     for (tUIControl* child : children)
     {
@@ -103,6 +111,8 @@ void tDockLayout::mArrangeChildren(tUIRect& rect)
         eDock side = kDockLeft;
         if (!mGetDock(child, side) || side < kDockLeft || side > kDockBottom)
         {
+            if (fill != nullptr && fill->mIsLayoutInvalid())
+                passedOver.push_back(fill);
             fill = child;
             continue;
         }
@@ -146,12 +156,16 @@ void tDockLayout::mArrangeChildren(tUIRect& rect)
         }
         }
     }
-    if (!fill)
-        return;
-    // A top-most filler covers the whole panel, border and docked strips included.
-    if (fill->mIsTopMost())
-        free = tUIRect(0, 0, rect.fWidth, rect.fHeight);
-    fill->mArrange(free);
+    if (fill)
+    {
+        // A top-most filler covers the whole panel, border and docked strips
+        // included.
+        if (fill->mIsTopMost())
+            free = tUIRect(0, 0, rect.fWidth, rect.fHeight);
+        fill->mArrange(free);
+    }
+    for (tUIControl* child : passedOver)
+        child->mArrange(client);
 }
 
 bool tDockLayout::mPanelHasSomethingToDraw(const tUIControl* panel)

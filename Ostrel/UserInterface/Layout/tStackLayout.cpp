@@ -94,17 +94,31 @@ bool tStackLayout::mArrangeAlong(const tUIRect& rect, bool vertical)
     const tControlList children(fControls);
     std::vector<int64_t> offsets(children.size(), 0);
     std::vector<int64_t> extents(children.size(), 0);
+    // The walk over the fixed children notes the fill ones, and whether each
+    // takes part: the later walks read no more of the children they pass over.
+    std::vector<std::size_t> filling;
+    std::vector<bool> takesPart(children.size(), false);
     tUIRect free = rect;
     for (const bool fills : {false, true})
-        for (std::size_t i = 0; i < children.size(); ++i)
+        for (std::size_t k = 0; k < (fills ? filling.size() : children.size()); ++k)
         {
+            const std::size_t i = fills ? filling[k] : k;
             tUIControl* child = children[i];
-            if (!fills && i + 1 < children.size())
-                children[i + 1]->mPrefetchForArrange(); // siblings lie apart in memory
-            const eAutoSizeMode mode =
-                vertical ? child->mGetHeightAutoSizeMode() : child->mGetWidthAutoSizeMode();
-            if (!TakesPart(child) || (mode == kAutoSizeModeFillParent) != fills)
-                continue;
+            if (!fills)
+            {
+                if (i + 1 < children.size())
+                    children[i + 1]->mPrefetchForArrange(); // siblings lie apart in memory
+                if (!TakesPart(child))
+                    continue;
+                takesPart[i] = true;
+                const eAutoSizeMode mode =
+                    vertical ? child->mGetHeightAutoSizeMode() : child->mGetWidthAutoSizeMode();
+                if (mode == kAutoSizeModeFillParent)
+                {
+                    filling.push_back(i);
+                    continue;
+                }
+            }
             child->mInvalidateLayout(true);
             child->mArrange(free);
             // Valid right after its arrangement: no layout on the way.
@@ -134,9 +148,9 @@ bool tStackLayout::mArrangeAlong(const tUIRect& rect, bool vertical)
     int64_t position = vertical ? rect.fTop : rect.fLeft;
     for (std::size_t i = 0; i < children.size(); ++i)
     {
-        tUIControl* child = children[i];
-        if (!TakesPart(child))
+        if (!takesPart[i])
             continue;
+        tUIControl* child = children[i];
         const tUIRect& arranged = child->mGetActualRect();
         const int32_t place = qLayoutClamp(position + offsets[i]);
         if (vertical)

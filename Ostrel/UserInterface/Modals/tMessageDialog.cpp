@@ -2,6 +2,7 @@
 
 #include "UserInterface/Controls/tButtonBase.h"
 #include "UserInterface/Controls/tRichText.h"
+#include "UserInterface/Core/tUIManager.h"
 
 #include <cstdint>
 
@@ -28,6 +29,25 @@ tMessageDialog::tMessageDialog(tUIControl* parentLayout, const tString& layoutFi
 }
 
 tMessageDialog::~tMessageDialog() = default;
+
+void tMessageDialog::mOnActivated()
+{
+    tModalDialog::mOnActivated();
+    tUIControl* root = mGetBaseControl();
+    if (root == nullptr)
+        return;
+    for (unsigned long i = 0; i < mGetCloseButtonCount(); ++i)
+    {
+        if (mGetCloseButtonTextAt(i).mIsEmpty())
+            continue;
+        if (auto* button =
+                dynamic_cast<tButtonBase*>(root->mFindControlByName(mGetCloseButtonNameAt(i))))
+        {
+            tUIManager::mSetFocus(button);
+            return;
+        }
+    }
+}
 
 tUIControl* tMessageDialog::mCreateDialogLayout(const tString& layoutFile)
 {

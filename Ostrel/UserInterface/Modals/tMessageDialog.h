@@ -19,6 +19,9 @@ public:
                    const tString& name2);
     ~tMessageDialog() override;
 
+    // The first close button with a label, the answer that goes ahead, takes
+    // the keyboard focus: Return or Space gives that answer.
+    void mOnActivated() override;
     tUIControl* mCreateDialogLayout(const tString& layoutFile) override;
     void mInitCloseButton(tButtonBase* button, unsigned long index) override;
     // Gives "Message" the panel's inner width and the text.

@@ -62,8 +62,8 @@ TEST_F(tComicBookTest, BooksThatCannotBeReadGiveTheirStatus)
         long status;
     };
     for (const Case& c :
-         {Case{"missing.cbz", kChapterFileNotFound}, Case{"folder.cbz", kChapterFileNotFound},
-          Case{"text.cbz", kChapterFileNotFound}, Case{"text.cbr", kChapterFileNotFound},
+         {Case{"missing.cbz", kChapterFileNotFound}, Case{"folder.cbz", kChapterNotAComic},
+          Case{"text.cbz", kChapterNotAComic}, Case{"text.cbr", kChapterNotAComic},
           Case{"nopages.cbz", kNoImageMembers}, Case{"nopages.cbr", kNoImageMembers}})
     {
         SCOPED_TRACE(c.name);

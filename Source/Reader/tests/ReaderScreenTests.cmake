@@ -13,6 +13,8 @@ ostrel_test(AppReaderScreenTests
     tests/tReaderScreenNavigationTests.cpp
     tests/tPageTurnValues.h
     tests/tReaderScreenTurnTests.cpp
+    tests/tReaderScreenRestTests.cpp
+    tests/tReaderScreenUnreadableTests.cpp
     tests/tReaderScreenBurstTests.cpp
   DEPS AppReader AppControlLibrary AppSpine AppComicBook OstrelArchives OstrelImageCodecs
        OstrelUserInterface OstrelUITestKit

@@ -319,7 +319,7 @@ TEST_F(Bookmarks, ThePanelsButtonsFoldTheNoteSaveDeleteAndClose)
         {"ShowNoteButton", {}, true, true, true, true},
         {"HideNoteButton", {"focus"}, true, false, true, true},
         {"ShowNoteButton", {}, true, true, true, true},
-        {"SaveNoteButton", {"save"}, true, true, true, true},
+        {"SaveNoteButton", {"save", "focus"}, true, true, true, true},
         {"DeleteButton", {"delete", "focus"}, false, true, false, true},
         {"show", {"focus"}, true, false, false, true},
         {"BookmarkCloseButton", {"focus"}, false, false, false, true},

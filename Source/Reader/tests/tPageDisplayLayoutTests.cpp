@@ -131,13 +131,18 @@ TEST_F(tPageDisplayLayoutTest, SlotsShowTheirPagesFittedCentredAndAtTheEdges)
         {"right to left, the first page has no right side page",
          {6, 0, false, true, 0},
          "1 at -40,75 200x300 | - | 0 at 100,0 200x300 | -"},
-        {"a page without an image is fitted at 0",
+        {"a page without an image takes the place of the page before it",
          {6, 2, false, false, 0},
-         "1 at -40,75 200x300 | 3 at 340,75 200x300 | - | -",
+         "1 at -40,75 200x300 | 3 at 340,75 200x300 | 2 at 100,0 200x300 | -",
          {{2, {0, 0}}}},
-        {"a partner without an image is ignored",
+        {"a page without an image and none before it: the place of the page after it",
+         {6, 0, false, false, 0},
+         "- | 1 at 340,75 200x300 | 0 at 100,0 200x300 | -",
+         {{0, {0, 0}}}},
+        {"a partner without an image takes its pair's place",
          {8, 3, true, false, 300},
-         "2 at -15,93 150x225 | 5 at 340,93 150x225 | 3 at 100,0 200x300 | -",
+         "2 at -15,93 150x225 | 5 at 340,93 150x225 | 3 at 50,37.5 150x225 | 4 at 200,37.5 "
+         "150x225",
          {{4, {0, 0}}}},
         {"a side page not delivered leaves its slot empty",
          {6, 2, false, false, 0},
@@ -470,7 +475,7 @@ TEST_F(tPageDisplayLayoutTest, ClearingEmptiesTheSlotsAndForgetsTheLayout)
 TEST_F(tPageDisplayLayoutTest, NothingToShowLaysOutWithoutACrash)
 {
     // A display of size 0, a null page, no pages at all, and pages without
-    // images: nothing where there is nothing.
+    // images: nothing where there is nothing, pictures of no page's size.
     tRecordingDisplay& empty = mPlace(0, 0);
     empty.mAddPage(nullptr, 0);
     EXPECT_TRUE(empty.pages.empty());
@@ -498,9 +503,9 @@ TEST_F(tPageDisplayLayoutTest, NothingToShowLaysOutWithoutACrash)
     blank.partnerPageCallback = PairAfterTheFirstPage;
     blank.mSetCurrentPage(1);
     EXPECT_TRUE(blank.layoutValid);
-    for (const tPageDisplay::tDisplayInfo& slot : blank.displaySlots)
-        EXPECT_EQ(slot.bitmap, nullptr);
-    EXPECT_FLOAT_EQ(blank.mCalculatePageImageScale(1), 0.0f);
+    // No page of a known size: each takes half the view (400 by 300).
+    EXPECT_EQ(Shows(blank), "0 at -80,15 200x300 | - | 1 at 0,0 200x300 | 2 at 200,0 200x300");
+    EXPECT_FLOAT_EQ(blank.mCalculatePageImageScale(1), 1.0f);
     EXPECT_FLOAT_EQ(blank.mCalculatePageImageScale(7), 0.0f) << "past the end";
 }
 

@@ -114,9 +114,15 @@ TEST_F(tPageDisplayTest, OneTextureIsMadeForEachScaleAskedFor)
     ASSERT_TRUE(display.mGetPageBitmapDimensions(0, width, height));
     EXPECT_EQ(width, 40u);
     EXPECT_EQ(height, 60u);
-    // A page that decodes to nothing is cached all the same, with no size.
-    EXPECT_EQ(display.mGetPageBitmapData(2, 1.0f), nullptr);
-    EXPECT_FALSE(display.mGetPageBitmapDimensions(2, width, height));
+    // A page that decodes to nothing is cached all the same and takes the
+    // place of the page before it (10 by 10).
+    tUIBitmapData* unreadable = display.mGetPageBitmapData(2, 2.0f);
+    ASSERT_NE(unreadable, nullptr);
+    EXPECT_EQ(unreadable->mGetWidth(), 20u);
+    EXPECT_EQ(unreadable->mGetHeight(), 20u);
+    ASSERT_TRUE(display.mGetPageBitmapDimensions(2, width, height));
+    EXPECT_EQ(width, 10u);
+    EXPECT_EQ(height, 10u);
     EXPECT_TRUE(display.mIsCached(2));
 }
 

@@ -11,7 +11,9 @@
 #include "UserInterface/Core/tUINotifyEventArgs.h"
 #include "UserInterface/TestKit/tUITestInput.h"
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -120,6 +122,22 @@ protected:
         }
         return states;
     }
+    // Frames a hundredth of a second apart until the page display has all
+    // it shows and the textures of the next turns: the caching thread works
+    // in real time, beside the stepped clock.
+    bool mUntilThePagesAreIn()
+    {
+        tPageDisplay* display = mReader().mGetPageDisplay();
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (tUIManager::mIsControlRegisteredForUpdates(display))
+        {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            mTick(fNow += 0.01);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
     bool mArrowsVisible()
     {
         return mReader().mGetLeftArrow()->mGetVisibility() == kVisibilityVisible &&
@@ -127,7 +145,7 @@ protected:
     }
 };
 
-std::string Describe(const tPages& pages)
+inline std::string Describe(const tPages& pages)
 {
     return std::to_string(pages.first) + "," + std::to_string(pages.second);
 }

@@ -5,6 +5,7 @@
 #include "tReaderScreenTestFixture.h"
 
 #include <sstream>
+#include <sys/stat.h>
 
 namespace
 {
@@ -24,67 +25,95 @@ std::string Lines(const tLines& lines)
 } // namespace
 
 // What a history file gives the reader when it starts: lines ended by a line
-// feed, newest first, no more than "HistorySize" (10); lines that are not
-// UTF-8 text are left out. Books of one file name share an item.
+// feed, newest first, no more than "HistorySize" (10, kept to 1 to 1,000);
+// lines that are not UTF-8 text or longer than 4,096 bytes are left out. Books
+// of one file name share an item. Only a regular file is read.
 TEST_F(tReaderScreenTest, TheHistoryFileAsRead)
 {
     std::string many;
     for (int i = 0; i < 100000; ++i)
         many += "/books/many/Book" + std::to_string(i) + ".cbz\n";
-    tLines firstTen;
-    tLines firstTenNames;
-    for (int i = 0; i < 10; ++i)
+    auto first = [](int count, bool names)
     {
-        firstTen.push_back("/books/many/Book" + std::to_string(i) + ".cbz");
-        firstTenNames.push_back("Book" + std::to_string(i));
-    }
+        tLines lines;
+        for (int i = 0; i < count; ++i)
+            lines.push_back(names ? "Book" + std::to_string(i)
+                                  : "/books/many/Book" + std::to_string(i) + ".cbz");
+        return lines;
+    };
+    const std::string longest = "/" + std::string(4091, 'y') + ".cbz";
+    const std::string tooLong = "/" + std::string(4092, 'z') + ".cbz";
+    enum eFile
+    {
+        kNone,
+        kBytes,
+        kPipe,
+        kZeroes
+    };
     const struct
     {
         const char* fName;
-        const char* fBytes; // null: no file
-        std::string fLongBytes;
+        eFile fFile;
+        std::string fBytes;
         tLines fPaths;
         tLines fItems;
+        long fHistorySize = 0; // 0: as the settings give it
     } cases[] = {
-        {"no file", nullptr, "", {}, {}},
-        {"empty", "", "", {}, {}},
-        {"two books", "/a/One.cbz\n/b/Two.cbr\n", "", {"/a/One.cbz", "/b/Two.cbr"}, {"One", "Two"}},
+        {"no file", kNone, "", {}, {}},
+        {"empty", kBytes, "", {}, {}},
+        {"two books", kBytes, "/a/One.cbz\n/b/Two.cbr\n", {"/a/One.cbz", "/b/Two.cbr"}, {"One", "Two"}},
         {"one name in two folders",
+         kBytes,
          "/a/One.cbz\n/b/One.cbz\n/c/Two.cbz\n",
-         "",
          {"/a/One.cbz", "/b/One.cbz", "/c/Two.cbz"},
          {"One", "Two"}},
-        {"last line without a line feed", "/a/One.cbz\n/b/Two.cbz", "", {"/a/One.cbz"}, {"One"}},
+        {"last line without a line feed", kBytes, "/a/One.cbz\n/b/Two.cbz", {"/a/One.cbz"}, {"One"}},
         {"an empty line",
+         kBytes,
          "/a/One.cbz\n\n/b/Two.cbz\n",
-         "",
          {"/a/One.cbz", "", "/b/Two.cbz"},
          {"One", "", "Two"}},
         {"not UTF-8",
+         kBytes,
          "/a/\xFF\xFEOne.cbz\n/b/Caf\xC3\xA9.cbz\n",
-         "",
          {"/b/Caf\xC3\xA9.cbz"},
          {"Caf\xC3\xA9"}},
         {"a NUL byte",
-         nullptr,
+         kBytes,
          std::string("/a/O\0ne.cbz\n/b/Two.cbz\n", 23),
          {"/b/Two.cbz"},
          {"Two"}},
-        {"a hundred thousand lines", nullptr, many, firstTen, firstTenNames},
+        {"lines of 4,096 bytes and longer",
+         kBytes,
+         tooLong + "\n" + longest + "\n" + std::string(200000, 'x') + "\n/b/Two.cbz\n",
+         {longest, "/b/Two.cbz"},
+         {std::string(4091, 'y'), "Two"}},
+        {"a hundred thousand lines", kBytes, many, first(10, false), first(10, true)},
+        {"HistorySize 0", kBytes, many, first(1, false), first(1, true), -5},
+        {"HistorySize past 1,000", kBytes, many, first(1000, false), first(1000, true), 2147483647},
+        {"a named pipe", kPipe, "", {}, {}},
+        {"a link to /dev/zero", kZeroes, "", {}, {}},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.fName);
         std::filesystem::remove(mHistoryFilePath());
-        if (c.fBytes != nullptr)
+        if (c.fFile == kBytes)
             std::ofstream(mHistoryFilePath(), std::ios::binary) << c.fBytes;
-        else if (!c.fLongBytes.empty())
-            std::ofstream(mHistoryFilePath(), std::ios::binary) << c.fLongBytes;
+        else if (c.fFile == kPipe)
+            ASSERT_EQ(mkfifo(mHistoryFilePath().c_str(), 0600), 0);
+        else if (c.fFile == kZeroes)
+            std::filesystem::create_symlink("/dev/zero", mHistoryFilePath());
+        // The store the start-up reads the settings into, made first.
+        if (c.fHistorySize != 0)
+            gPreferencesManager.mGetPrefs(tString(mPath("Settings.ini").c_str()))
+                ->mSetPrefsInt32s(tString("HistorySize"), c.fHistorySize);
         mStartReader();
         EXPECT_EQ(mHistory(), c.fPaths);
         EXPECT_EQ(mHistoryItems(), c.fItems);
         mEndRun();
     }
+    std::filesystem::remove(mHistoryFilePath());
 }
 
 // Books shown one after another: newest first in the list, the file and the
@@ -212,9 +241,11 @@ TEST_F(tReaderScreenTest, ChoosingAHistoryItemOpensTheNewestBookOfThatName)
 // history as they were.
 TEST_F(tReaderScreenTest, BooksOpenedFromTheHistory)
 {
+    // The solid RAR 5 book is one of the shared fixtures, which may be absent.
     std::ifstream solid(std::string(OSTREL_SHARED_FIXTURES_DIR) +
                             "/rar/test_read_format_rar5_multiple_files_solid.rar",
                         std::ios::binary);
+    const bool fixtures = solid.is_open();
     const std::string folder = fFolder.mPathOf("Folder.cbz");
     mWriteBook("Folder.cbz/Inner.cbz");
     const struct
@@ -222,20 +253,21 @@ TEST_F(tReaderScreenTest, BooksOpenedFromTheHistory)
         const char* fItem;
         std::string fPath;
         const char* fMessageId; // none: the book shows
+        bool fShown = true;     // false: its fixture is absent
     } items[] = {
         {"Good", mWriteBook("Good.cbz"), nullptr},
         {"Stored", mWriteBook("Stored.cbr"), nullptr},
         {"Solid", mWriteFile("Solid.cbr", std::string(std::istreambuf_iterator<char>(solid), {})),
-         "Error_NoFiles"},
-        {"Broken", mWriteFile("Broken.cbz", "PK\x03\x04 no archive"), "Error_FNF"},
+         "Error_NoFiles", fixtures},
+        {"Broken", mWriteFile("Broken.cbz", "PK\x03\x04 no archive"), "ChapterLoadError_NotAComic"},
         {"Gone", fFolder.mPathOf("Gone.cbz"), "Error_FNF"},
         {"Notes", mWriteFile("Notes.txt", "a text file"), "Error_Unknown"},
-        {"Folder", folder, "Error_FNF"},
+        {"Folder", folder, "ChapterLoadError_NotAComic"},
         {"Stored", "", nullptr},
     };
     tLines lines;
     for (const auto& item : items)
-        if (!item.fPath.empty())
+        if (!item.fPath.empty() && item.fShown)
             lines.push_back(item.fPath);
     std::ofstream(mHistoryFilePath(), std::ios::binary) << Lines(lines);
     mStartReader();
@@ -245,6 +277,8 @@ TEST_F(tReaderScreenTest, BooksOpenedFromTheHistory)
     std::string open;
     for (const auto& item : items)
     {
+        if (!item.fShown)
+            continue;
         SCOPED_TRACE(item.fItem);
         const tLines before = mHistory();
         list->mSelectItem(tString(item.fItem));

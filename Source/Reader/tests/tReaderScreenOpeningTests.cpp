@@ -92,28 +92,39 @@ TEST_F(tReaderScreenTest, WhatEachKindOfBookGivesTheReader)
     const std::string jpeg = fFolder.mPathOf("Jpeg.cbz");
     ASSERT_TRUE(ComicTest::WriteComic(jpeg, {{"p1.jpg", ComicTest::JpegPage(60, 90, 1)},
                                              {"p2.jpg", ComicTest::JpegPage(60, 90, 2)}}));
-    const std::string solid =
-        mWriteFile("Solid.cbr", ReadAll(Fixture("test_read_format_rar5_multiple_files_solid.rar")));
+    // The solid RAR 5 book is one of the shared fixtures, which may be absent.
+    const std::string solidFixture = Fixture("test_read_format_rar5_multiple_files_solid.rar");
+    const bool fixtures = std::filesystem::exists(solidFixture);
+    const std::string solid = mWriteFile("Solid.cbr", ReadAll(solidFixture));
+    std::string random(4096, '\0');
+    for (size_t i = 0; i < random.size(); ++i)
+        random[i] = char((i * 2654435761u) >> 13);
+    const char* const notAComic = "ChapterLoadError_NotAComic";
     const struct
     {
         std::string fPath;
         const char* fMessageId; // none: the book shows
+        bool fRuns = true;      // false: its fixture is absent
     } cases[] = {
         {mWriteBook("Pages.cbz"), nullptr},
         {mWriteBook("Pages.cbr"), nullptr},
         {jpeg, nullptr},
         {mWriteBook("Upper.CBZ"), nullptr},
         {noImages, "Error_NoFiles"},
-        {solid, "Error_NoFiles"},
-        // An archive that does not open gives no archive stream.
-        {mWriteFile("Broken.cbz", "PK\x03\x04 this is no archive"), "Error_FNF"},
-        {mWriteFile("Empty.cbr", ""), "Error_FNF"},
+        {solid, "Error_NoFiles", fixtures},
+        // What is there but opens as no archive is no comic book.
+        {mWriteFile("Broken.cbz", "PK\x03\x04 this is no archive"), notAComic},
+        {mWriteFile("Empty.cbr", ""), notAComic},
+        {mWriteFile("Random.cbz", random), notAComic},
+        {mWriteFile("Text.cbz", "Chapter one: a text, not a comic.\n"), notAComic},
         {fFolder.mPathOf("Missing.cbz"), "Error_FNF"},
     };
     std::string open;
     std::vector<std::string> history;
     for (const auto& c : cases)
     {
+        if (!c.fRuns)
+            continue;
         SCOPED_TRACE(c.fPath);
         mDrop({c.fPath});
         ASSERT_NE(mReader().mGetLoadManager(), nullptr);
@@ -349,26 +360,33 @@ TEST_F(tReaderScreenTest, AnUndecodableFirstPageOpensWithoutAMessage)
     EXPECT_EQ(mReader().mGetCurrentPage(), 0);
     tPageDisplay* display = mReader().mGetPageDisplay();
     ASSERT_NE(display, nullptr);
-    // Once the display has tried to decode it (its stand-in shows until then).
+    // Once the display has tried to decode it (its stand-in shows until
+    // then), the unreadable-page picture.
     EXPECT_TRUE(mTickUntil(
-        [&] { return display->displaySlots[tPageDisplay::kCenterPage].bitmap == nullptr; }));
+        [&]
+        {
+            return display->displaySlots[tPageDisplay::kCenterPage].bitmap != nullptr &&
+                   !display->mShowsStandIn(tPageDisplay::kCenterPage);
+        }));
     ASSERT_TRUE(mReader().mSetCurrentPage(1, 0));
     mTick();
     EXPECT_TRUE(ShowsPage(mReader(), 1));
 }
 
 // The dialog of each status a load may end with: the table's text, or the
-// fall-back text where the table gives none (20 to 30 among them) and for a
+// fall-back text where the table gives none (21 to 30 among them) and for a
 // status outside it; one button, "OK".
 TEST_F(tReaderScreenTest, TheTextOfEachStatus)
 {
     mStartReader();
     std::map<long, const char*> ids = {
-        {3, "Error_Permission"}, {4, "Error_BadIndex"},    {5, "Error_BigVers"},
-        {7, "Error_FNF"},        {8, "Error_Permission"},  {9, "Error_BadFile"},
-        {10, "Error_BadFile"},   {11, "Error_BadFile"},    {12, "Error_FNF"},
-        {13, "Error_NoFiles"},   {14, "Error_Permission"}, {15, "Error_FNF"},
-        {19, "Error_FNF"},
+        {3, "Error_Permission"},  {4, "Error_BadIndex"},
+        {5, "Error_BigVers"},     {7, "Error_FNF"},
+        {8, "Error_Permission"},  {9, "Error_BadFile"},
+        {10, "Error_BadFile"},    {11, "Error_BadFile"},
+        {12, "Error_FNF"},        {13, "Error_NoFiles"},
+        {14, "Error_Permission"}, {15, "Error_FNF"},
+        {19, "Error_FNF"},        {20, "ChapterLoadError_NotAComic"},
     };
     ASSERT_EQ(tReaderScreen::kChapterLoadErrorCount, 31);
     for (long status = -1; status <= 40; ++status)

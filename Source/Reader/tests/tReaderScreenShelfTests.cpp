@@ -373,6 +373,30 @@ TEST_F(tReaderShelfInTheApp, TheBookmarksButtonAndItsHotKeyToggleTheList)
     }
 }
 
+// Leaving the panel's note by saving it, folding it away or closing the panel:
+// the next Right key turns the page instead of typing in the note.
+TEST_F(tReaderShelfInTheApp, TheKeysTurnPagesAgainOnceTheNoteIsLeft)
+{
+    mStartReader({mWriteBook("Keys.cbz", kSixPages)});
+    ASSERT_TRUE(mTickUntilSettled());
+    tDropDownList* list = mPanel().mGetBookmarkDropDown();
+    ASSERT_NE(list, nullptr);
+    for (const char* button : {"SaveNoteButton", "HideNoteButton", "BookmarkCloseButton"})
+    {
+        SCOPED_TRACE(button);
+        // "Add bookmark", the last entry in this skin.
+        list->mSelectItem(long(list->mGetItemCount()) - 1);
+        mTick();
+        ASSERT_TRUE(tUIManager::mHasFocus(mPanel().mGetNoteField()));
+        mClick(button);
+        const long page = mReader().mGetCurrentPage();
+        mKey(kEngineKeyArrowRight);
+        ASSERT_TRUE(mTickUntilSettled());
+        EXPECT_EQ(mReader().mGetCurrentPage(), page + 1);
+        EXPECT_EQ(mNote(), "");
+    }
+}
+
 // In two-page view the shelf selects and names both pages of the pair, a
 // bookmark on either page shows the ribbon, from the left page's edge, and a
 // pair without one hides it; one page again selects the one page.

@@ -211,6 +211,8 @@ TEST_F(tReaderZoomInputTest, PanelTurnsMoveTheViewFromPanelToPanelAcrossThePair)
     mClick("NumOfPagesButton");
     mKey(kEngineKeyArrowRight);
     ASSERT_TRUE(mTurnTo(1));
+    // Both pages of the pair read, so that the bar joins them.
+    ASSERT_TRUE(mTickUntilSettled());
     std::pair<long, long> centre;
     mReader().mGetPagesInCenter(centre);
     ASSERT_EQ(centre, std::make_pair(1L, 2L));

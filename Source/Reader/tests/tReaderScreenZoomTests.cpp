@@ -262,6 +262,8 @@ TEST_F(tReaderZoomTest, ABarClosedForGoodLetsItsImageAndTextureGo)
     // Closing the book closes the bar for good too.
     reader.mShowZoomBar(false, kZoomModeKeep);
     ASSERT_TRUE(Shown(&mBar()));
+    // As the program closes a book: once its load is over and its thread gone.
+    ASSERT_TRUE(mTickUntilSettled());
     reader.mTearDownPreviousComicBook();
     EXPECT_FALSE(Shown(&mBar()));
     EXPECT_EQ(mBar().sourceImage.mGetPtr(), nullptr);

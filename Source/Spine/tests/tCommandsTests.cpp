@@ -347,6 +347,49 @@ TEST_F(tCommandsTest, EscapeOrNoKeepsTheApplicationRunningAndYesEndsItWithTheScr
     EXPECT_EQ(mLastScreenStored(), 3);
 }
 
+// The quit question from the keyboard: Yes holds the focus, so Return and
+// Space answer it; Escape answers No.
+TEST_F(tCommandsTest, TheQuitQuestionAnswersFromTheKeyboard)
+{
+    const struct
+    {
+        const char* fKey;
+        uint32_t fValue;
+        bool fQuits;
+    } cases[] = {
+        {"Return", kEngineKeyReturn, true},
+        {"Space", kEngineKeySpace, true},
+        {"Escape", kEngineKeyEscape, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.fKey);
+        mStartUI();
+        mPostShortcut('Q');
+        mTick();
+        ASSERT_EQ(mQuitText(), "Quit now?");
+        ASSERT_NE(mQuitDialog()->mGetBaseControl(), nullptr);
+        EXPECT_TRUE(tUIManager::mHasFocus(
+            mQuitDialog()->mGetBaseControl()->mFindControlByName(tString("Button0"))));
+        mPostKey(c.fValue, kKeyEventDown);
+        mTick();
+        mPostKey(c.fValue, kKeyEventUp);
+        mTick();
+        EXPECT_EQ(mLoop().mGetQuitConfirmed(), c.fQuits);
+        if (!c.fQuits)
+        {
+            mTick();
+            EXPECT_FALSE(gModalManager->mHasActiveModal());
+            EXPECT_EQ(mState(), kGameLoopRun);
+            mPostShortcut('Q');
+            mTick();
+            mPress("Button0");
+        }
+        mTickToTheEnd();
+        mCloseStores();
+    }
+}
+
 TEST_F(tCommandsTest, AnExitRequestAsksFirstAndStoresTheLastScreen)
 {
     const struct

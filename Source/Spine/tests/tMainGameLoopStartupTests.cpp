@@ -168,6 +168,57 @@ TEST_F(tStartUpTest, ArchiveSeriesEndAtTheirFirstGap)
     EXPECT_TRUE(tIOUtils::fZipFilesToSearch.empty());
 }
 
+// A later start, the window where the window system put it: off each edge of
+// the usable area, or on a display smaller than the window, it is moved (and
+// shrunk) to lie wholly inside; a window inside already stays where it is.
+TEST_F(tStartUpTest, OnALaterStartTheWindowLiesInsideTheUsableArea)
+{
+    struct tRect
+    {
+        int fX, fY, fWidth, fHeight;
+    };
+    const struct
+    {
+        const char* fWhat;
+        tRect fUsable;
+        int fTop, fSide; // the frame's borders: title bar, each other side
+        int fX, fY;      // where the window system put the drawing area
+        tRect fShown;
+    } cases[] = {
+        {"inside", {40, 24, 1400, 870}, 0, 0, 40, 24, {40, 24, 1400, 870}},
+        {"off the left", {40, 24, 1400, 870}, 0, 0, -300, 24, {40, 24, 1400, 870}},
+        {"off the right", {40, 24, 1400, 870}, 0, 0, 240, 24, {40, 24, 1400, 870}},
+        {"off the top", {40, 24, 1400, 870}, 0, 0, 40, -212, {40, 24, 1400, 870}},
+        {"off the bottom", {40, 24, 1400, 870}, 0, 0, 40, 212, {40, 24, 1400, 870}},
+        {"with borders", {0, 0, 1280, 1024}, 30, 4, 240, 212, {4, 30, 1272, 990}},
+        {"a smaller display", {0, 0, 640, 480}, 30, 4, 900, 700, {4, 30, 632, 446}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.fWhat);
+        mWriteApplicationFolder();
+        mWriteUserPrefs({"RepositionWindow=0"});
+        fBackend.mSetUsableBounds(c.fUsable.fX, c.fUsable.fY, c.fUsable.fWidth,
+                                  c.fUsable.fHeight);
+        fBackend.mSetWindowBorders(c.fTop, c.fSide, c.fSide, c.fSide);
+        fBackend.mSetWindowPosition(c.fX, c.fY);
+        mStart();
+        ASSERT_EQ(mState(), kGameLoopRun);
+        tRect shown{};
+        fBackend.mGetWindowPosition(shown.fX, shown.fY);
+        fBackend.mGetWindowSize(shown.fWidth, shown.fHeight);
+        EXPECT_EQ(std::vector<int>({shown.fX, shown.fY, shown.fWidth, shown.fHeight}),
+                  std::vector<int>(
+                      {c.fShown.fX, c.fShown.fY, c.fShown.fWidth, c.fShown.fHeight}));
+        mFinish();
+        for (tPreferences** store : {&gSettings, &gUserPrefs})
+        {
+            gPreferencesManager.mCloseWithoutSavingPrefs(*store);
+            *store = nullptr;
+        }
+    }
+}
+
 TEST_F(tStartUpTest, AMissingSkinFallsBackToTheDefaultWrittenBackToThePreferences)
 {
     mWriteApplicationFolder();
@@ -177,10 +228,7 @@ TEST_F(tStartUpTest, AMissingSkinFallsBackToTheDefaultWrittenBackToThePreference
     EXPECT_TRUE(mAlertTexts().empty());
     EXPECT_EQ(gStr(gUserPrefs->mGetPrefsString(tString("CurrentSkin"), tString())), "Midnight");
     EXPECT_TRUE(gKvdGlobals.mIsMacLayout());
-    // Not moved again; borderless as the preference asks.
-    int x = -1, y = -1;
-    fBackend.mGetWindowPosition(x, y);
-    EXPECT_NE(std::make_pair(x, y), std::make_pair(kUsableX, kUsableY));
+    // Borderless as the preference asks.
     EXPECT_TRUE(gSurfaceManager->mGetBorderlessTopmostState());
 
     // Written when the program ends.
@@ -296,6 +344,14 @@ TEST_F(tStartUpTest, BadFilesGetDefaultsOrTheirIdsButNeverStopTheStart)
     std::vector<unsigned char> noise(4096);
     for (unsigned char& byte : noise)
         byte = static_cast<unsigned char>(random());
+    // A file that would set a value, one byte past the 16 MiB a document may take.
+    const auto tooLarge = [](const std::string& line)
+    {
+        std::vector<unsigned char> bytes = gUTF16File({line});
+        for (std::size_t i = 0; bytes.size() < (std::size_t(16) << 20) + 1; ++i)
+            bytes.push_back(i % 2 == 0 ? 0x0A : 0x00);
+        return bytes;
+    };
     struct tCase
     {
         const char* fName;
@@ -304,6 +360,9 @@ TEST_F(tStartUpTest, BadFilesGetDefaultsOrTheirIdsButNeverStopTheStart)
     };
     const tCase cases[] = {
         {"settings of random bytes", [&] { mWrite("Settings.ini", noise); }, true},
+        {"settings over 16 MiB", [&] { mWrite("Settings.ini", tooLarge("Refused=read")); }, true},
+        {"a string table over 16 MiB",
+         [&] { mWrite("Data/Strings.txt", tooLarge("Dialog_OKButton=OK")); }, true},
         {"settings that are only a mark", [&] { mWrite("Settings.ini", std::string("\xFF\xFE")); },
          true},
         {"splash picture of random bytes", [&] { mWrite("Assets/StartupSplashImage.png", noise); },
@@ -336,6 +395,9 @@ TEST_F(tStartUpTest, BadFilesGetDefaultsOrTheirIdsButNeverStopTheStart)
         ASSERT_NE(tMainGameLoop::fMainGameLoop, nullptr);
         ASSERT_NE(tMainGameLoop::fMainGameLoop->mGetLoadingScreen(), nullptr);
         EXPECT_TRUE(tMainGameLoop::fMainGameLoop->mGetLoadingScreen()->mIsRunning()) << c.fName;
+        ASSERT_NE(gSettings, nullptr);
+        EXPECT_STREQ(gSettings->mGetPrefsString("Refused", "default").mCharStr(), "default")
+            << c.fName;
         mFinish();
         gPreferencesManager.mCloseWithoutSavingPrefs(gSettings);
         gSettings = nullptr;

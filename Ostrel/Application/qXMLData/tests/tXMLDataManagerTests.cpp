@@ -277,6 +277,25 @@ TEST(tXMLDataManager, DocumentsFromFiles)
         EXPECT_EQ(xml.mGetDocByName(name), nullptr);
     }
 
+    // Past 16 MiB a document is refused, with a line, before it is read.
+    const std::size_t limit = std::size_t(16) << 20;
+    for (const bool over : {false, true})
+    {
+        std::string text = "<manifest><skin layout='3'/></manifest>";
+        text.resize(over ? limit + 1 : limit - 1, ' ');
+        folder.mWriteFile("Large.xml", text);
+        const std::string path = folder.mPathOf("Large.xml");
+        testing::internal::CaptureStderr();
+        tXMLDataDocument* large =
+            xml.mAddDocFromFile(over ? "over" : "under", tString(path.c_str()));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  over ? "[Ostrel] XML file '" + path + "' is " + std::to_string(limit + 1) +
+                             " bytes, more than the " + std::to_string(limit) +
+                             " allowed; not read.\n"
+                       : "");
+        EXPECT_EQ(large != nullptr, !over);
+    }
+
     // A short name resolves through the resource lookup, here the file index.
     gFindFile = new tFindFile;
     const bool indexed = gFindFile->mAddFilePathsOnly(tString(folder.mPathOf("Skins").c_str()), -1,

@@ -27,6 +27,7 @@ struct tEngineStandIns
     std::vector<tSize> fScreenSizes;     // qUIManagerSetScreenSize
     std::vector<tSize> fReshapedScreens; // qUIManagerReshapeScreen with a screen
     bool fHasScreen = false;
+    int fFramesInvalidated = 0; // qUIManagerInvalidateFrame
 
     static tEngineStandIns& mGet();
     void mReset() { *this = tEngineStandIns(); }

@@ -18,3 +18,8 @@ bool qUIManagerReshapeScreen(unsigned long width, unsigned long height)
     s.fReshapedScreens.push_back({width, height});
     return true;
 }
+
+void qUIManagerInvalidateFrame()
+{
+    ++tEngineStandIns::mGet().fFramesInvalidated;
+}

@@ -222,6 +222,24 @@ TEST_F(tPreferencesFileTest, ShortAndCutFilesKeepWhatIsWhole)
     }
 }
 
+TEST_F(tPreferencesFileTest, FilesOverSixteenMebibytesAreRefusedWithALine)
+{
+    const std::size_t limit = std::size_t(16) << 20;
+    const std::string path = fFolder.mPathOf("UserPrefs.ini");
+    for (const bool over : {false, true})
+    {
+        SCOPED_TRACE(over ? "one byte over" : "one byte under");
+        fFolder.mWriteFile("UserPrefs.ini",
+                           PaddedUTF16File(u"K=v\r\n", over ? limit + 1 : limit - 1));
+        testing::internal::CaptureStderr();
+        tPreferences prefs(mPath("UserPrefs.ini"));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  over ? RefusedLine("Preference file", path, limit + 1) : "");
+        // Refused, the store is empty as for a missing file.
+        EXPECT_EQ(Get(prefs, "K"), over ? u"(missing)" : u"v");
+    }
+}
+
 TEST_F(tPreferencesFileTest, SavingWritesTheFileItRead)
 {
     const Bytes original = UTF16File(u"key=value\r\n", eOrder::kLittle, kLittleMark);

@@ -59,6 +59,25 @@ inline Bytes UTF16File(const std::u16string& text, eOrder order, const Bytes& ma
     return bytes;
 }
 
+// A little-endian file of the text, then line breaks up to exactly size
+// bytes (an odd size ends in half a unit).
+inline Bytes PaddedUTF16File(const std::u16string& text, std::size_t size)
+{
+    Bytes bytes = UTF16File(text, eOrder::kLittle, kLittleMark);
+    const unsigned char breaks[] = {0x0D, 0x00, 0x0A, 0x00};
+    for (std::size_t i = 0; bytes.size() < size; ++i)
+        bytes.push_back(breaks[i % 4]);
+    bytes.resize(size);
+    return bytes;
+}
+
+// The line a refused file leaves on the standard error stream.
+inline std::string RefusedLine(const char* kind, const std::string& path, unsigned long long size)
+{
+    return "[Ostrel] " + std::string(kind) + " '" + path + "' is " + std::to_string(size) +
+           " bytes, more than the " + std::to_string(16ull << 20) + " allowed; not read.\n";
+}
+
 inline std::u16string Units(const tString& s)
 {
     const tString copy(s);

@@ -220,6 +220,24 @@ TEST(tStringManager, ShortFilesAndFilesOnDisk)
     EXPECT_EQ(Lookup(table, "K"), kMissing);
 }
 
+TEST(tStringManager, TablesOverSixteenMebibytesAreRefusedWithALine)
+{
+    tTestTempFolder folder;
+    const std::size_t limit = std::size_t(16) << 20;
+    const std::string path = folder.mPathOf("Strings.txt");
+    for (const bool over : {false, true})
+    {
+        SCOPED_TRACE(over ? "one byte over" : "one byte under");
+        folder.mWriteFile("Strings.txt", PaddedUTF16File(u"K=v\r\n", over ? limit + 1 : limit - 1));
+        tStringManager table;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(table.mLoadStrings(tString(path.c_str())), !over);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  over ? RefusedLine("String table", path, limit + 1) : "");
+        EXPECT_EQ(Lookup(table, "K"), over ? kMissing : u"v");
+    }
+}
+
 TEST(tStringManager, TheApplicationsNameIsFoundThroughTheResourceLookup)
 {
     tTestTempFolder folder;

@@ -2,16 +2,11 @@
 // renderer, in a window of the virtual X server, read back before the frame
 // is presented: its bevel, released and then pressed.
 
-#include "Graphics/OpenGL/OstrelOpenGLView.h"
-#include "Graphics/OpenGL/tOpenGLGraphicsInterface.h"
-#include "Graphics/tPrimitiveGroup.h"
-#include "Graphics/tests/support/tOpenGLReadBack.h"
-#include "Graphics/tests/support/tRealDisplayTest.h"
 #include "UserInterface/Controls/tButton.h"
-#include "UserInterface/Core/tUIManager.h"
 #include "UserInterface/Core/tUIScreen.h"
+#include "UserInterface/TestKit/tUIRealDisplayFixture.h"
 
-#include <memory>
+#include <string>
 
 namespace
 {
@@ -19,40 +14,10 @@ namespace
 constexpr int kWidth = 100;
 constexpr int kHeight = 70;
 
-class tButtonPixels : public tRealDisplayTest
+class tButtonPixels : public tUIRealDisplayFixture
 {
 protected:
-    void SetUp() override
-    {
-        tRealDisplayTest::SetUp();
-        if (IsSkipped())
-            return;
-        fView.reset(OstrelOpenGLView::mCreate(kWidth, kHeight, "button"));
-        ASSERT_NE(fView, nullptr);
-        fBackend->mSetMainWindowVisible(true);
-        gPinOpenGLDriver();
-        fGraphics = std::make_unique<tCapturingRenderer>(kWidth, kHeight);
-        tPrimitiveGroup::fCurrentClipRect = tUIRect();
-        fManager = std::make_unique<tUIManager>(fGraphics.get(), nullptr, nullptr);
-        tUIManager::mSetUIManager(fManager.get());
-        tUIManager::mCreateAndAddDefaultUIControlLibrary();
-    }
-    void TearDown() override
-    {
-        if (fManager)
-        {
-            tUIManager::mSetScreen(nullptr, 0, 0);
-            tUIManager::mReleaseUIControlLibraries();
-        }
-        fManager.reset();
-        fGraphics.reset();
-        fView.reset();
-        tRealDisplayTest::TearDown();
-    }
-
-    std::unique_ptr<OstrelOpenGLView> fView;
-    std::unique_ptr<tCapturingRenderer> fGraphics;
-    std::unique_ptr<tUIManager> fManager;
+    tButtonPixels() : tUIRealDisplayFixture(kWidth, kHeight, "button") {}
 };
 
 // The face 60 x 30 at (20, 20) in the button's colour, then its four lines in

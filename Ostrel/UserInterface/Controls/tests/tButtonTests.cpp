@@ -299,6 +299,8 @@ TEST_F(tButtonBaseTest, TheCellFollowsStateForcingAndTheGrid)
          4, 0, U, true, tUIRect(0, 16, 16, 16)},
         {"a forced row past the grid: the last row", kPush, 64, 32, -1, -1, false, false, false,
          false, 1, 7, U, true, tUIRect(16, 16, 16, 16)},
+        {"a row forced alone: that row of the state's column", kPush, 64, 32, -1, -1, true, false,
+         false, false, -1, 1, U, true, tUIRect(32, 16, 16, 16)},
         {"too few columns: the last one", kPush, 64, 32, 2, 2, false, false, true, false, -1, 0, U,
          true, tUIRect(32, 0, 32, 16)},
         {"1 x 1: the whole image", kPush, 64, 32, 1, 1, false, true, false, true, -1, 0, U, true,

@@ -46,6 +46,8 @@
 #include <memory>
 #include <string>
 #include <typeinfo>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -438,75 +440,90 @@ TEST_F(tDefaultLibraryTest, TablesOfTheLibrarysControls)
 namespace
 {
 
-// Each name read and written back; near misses refused and the value kept.
+// One enumeration by its written names, in the order of their values from 0,
+// with the other names it reads: each name read and written back, near misses
+// refused with the value kept, and no text for the value past the last.
 template <class E>
-void CheckEnumeration(bool takesEmpty)
+void CheckEnumeration(const char* type, std::vector<const char*> names, bool takesEmpty,
+                      std::vector<std::pair<const char*, int>> alsoRead = {})
 {
     using tConverter = tUIPropertyValueConverter<E>;
-    const std::string type = tUIValueTraits<E>::kTypeName;
     SCOPED_TRACE(type);
-    int last = 0;
-    for (const tUIEnumName<E>& entry : tUIValueTraits<E>::kNames)
+    EXPECT_STREQ(tUIValueTraits<E>::kTypeName, type);
+    const E kept = E(names.size() - 1);
+    for (size_t i = 0; i < names.size(); ++i)
+        alsoRead.emplace_back(names[i], int(i));
+    for (const auto& [name, number] : alsoRead)
     {
-        E value = tUIValueTraits<E>::kNames[0].fValue;
-        EXPECT_TRUE(tConverter::mConvertTo(value, tString(entry.fName))) << entry.fName;
-        EXPECT_EQ(value, entry.fValue) << entry.fName;
-        // A value with two names is written as its first.
-        const char* first = entry.fName;
-        for (const tUIEnumName<E>& other : tUIValueTraits<E>::kNames)
-            if (other.fValue == entry.fValue)
-            {
-                first = other.fName;
-                break;
-            }
-        tString written;
-        EXPECT_TRUE(tConverter::mConvertFrom(written, value));
-        EXPECT_EQ(Str(written), first);
-        last = std::max(last, int(entry.fValue));
-        std::string lower = entry.fName;
+        SCOPED_TRACE(name);
+        E value = kept;
+        EXPECT_TRUE(tConverter::mConvertTo(value, tString(name)));
+        EXPECT_EQ(int(value), number);
+        std::string lower = name;
         for (char& c : lower)
             c = char(std::tolower(static_cast<unsigned char>(c)));
-        const E kept = entry.fValue;
         value = kept;
-        if (lower != entry.fName)
+        if (lower != name)
         {
-            EXPECT_FALSE(tConverter::mConvertTo(value, tString(lower.c_str()))) << lower;
+            EXPECT_FALSE(tConverter::mConvertTo(value, tString(lower.c_str())));
         }
-        EXPECT_FALSE(
-            tConverter::mConvertTo(value, tString((std::string(entry.fName) + " ").c_str())));
+        EXPECT_FALSE(tConverter::mConvertTo(value, tString((std::string(name) + " ").c_str())));
         EXPECT_EQ(value, kept);
     }
+    for (size_t i = 0; i < names.size(); ++i)
+    {
+        tString written;
+        E value = E(i);
+        EXPECT_TRUE(tConverter::mConvertFrom(written, value));
+        EXPECT_EQ(Str(written), names[i]);
+    }
     tString written("unchanged");
-    EXPECT_FALSE(tConverter::mConvertFrom(written, E(last + 1)));
-    E value = tUIValueTraits<E>::kNames[0].fValue;
+    E past = E(names.size());
+    EXPECT_FALSE(tConverter::mConvertFrom(written, past));
+    EXPECT_EQ(Str(written), "unchanged");
+    E value = kept;
     EXPECT_EQ(tConverter::mConvertTo(value, tString()), takesEmpty);
+    EXPECT_EQ(value, takesEmpty ? E(0) : kept);
     EXPECT_FALSE(tConverter::mConvertTo(value, tString("Nonsense")));
+    EXPECT_FALSE(tConverter::mConvertTo(value, tString("Stretch")));
 }
 
 } // namespace
 
 TEST(tEnumerationNames, EveryEnumerationOfTheToolkit)
 {
-    CheckEnumeration<eAutoSizeMode>(false);
-    CheckEnumeration<eCase>(false);
-    CheckEnumeration<eDock>(false);
-    CheckEnumeration<eFilterMode>(false);
-    CheckEnumeration<eHitMode>(false);
-    CheckEnumeration<eHorzAlignment>(false);
-    CheckEnumeration<eOrientation>(false);
-    CheckEnumeration<eTextHorizontalJustify>(true);
-    CheckEnumeration<eTextVerticalJustify>(true);
-    CheckEnumeration<eVertAlignment>(false);
-    CheckEnumeration<eVisibility>(false);
-    CheckEnumeration<eHorzTextAlignment>(false);
-    CheckEnumeration<eVertTextAlignment>(false);
-    CheckEnumeration<eLocation>(false);
-    CheckEnumeration<eOverflowAdjustment>(false);
-    CheckEnumeration<eScrollBarVisibility>(false);
-    CheckEnumeration<eToggleState>(false);
-    CheckEnumeration<eTextBoxFilterType>(true);
-    CheckEnumeration<eStretchMode>(false);
-    CheckEnumeration<eSelectionMode>(false);
+    CheckEnumeration<eAutoSizeMode>(
+        "eAutoSizeMode", {"None", "FitContent", "FitChildren", "FillParent", "Uniform", "Scale"},
+        false);
+    CheckEnumeration<eHorzAlignment>("eHorzAlignment", {"Left", "Center", "Right"}, false);
+    CheckEnumeration<eVertAlignment>("eVertAlignment", {"Top", "Middle", "Bottom"}, false);
+    CheckEnumeration<eVisibility>("eVisibility", {"Visible", "Hidden", "Collapsed"}, false);
+    CheckEnumeration<eHitMode>("eHitMode", {"None", "Self", "Children", "All"}, false);
+    CheckEnumeration<eFilterMode>("eFilterMode", {"Point", "Linear", "Anisotropic"}, false);
+    CheckEnumeration<eCase>("eCase", {"Normal", "Upper", "Lower"}, false);
+    CheckEnumeration<eDock>("eDock", {"Left", "Top", "Right", "Bottom"}, false);
+    CheckEnumeration<eOrientation>("eOrientation", {"Horizontal", "Vertical"}, false);
+    CheckEnumeration<eStretchMode>("eStretchMode",
+                                   {"None", "Fill", "Uniform", "UniformFill", "FillNormal",
+                                    "UniformFillNormal", "SubregionFillNormal"},
+                                   false, {{"UniformNormal", 5}});
+    CheckEnumeration<eTextVerticalJustify>("eTextVerticalJustify", {"Top", "Center", "Bottom"},
+                                           true);
+    CheckEnumeration<eTextHorizontalJustify>("eTextHorizontalJustify", {"Left", "Center", "Right"},
+                                             true);
+    CheckEnumeration<eSelectionMode>("eSelectionMode", {"Single", "Extended", "Multiple"}, false);
+    CheckEnumeration<eVertTextAlignment>("eVertTextAlignment", {"Top", "Middle", "Bottom"}, false);
+    CheckEnumeration<eHorzTextAlignment>("eHorzTextAlignment",
+                                         {"Left", "Center", "Right", "Justify"}, false);
+    CheckEnumeration<eLocation>(
+        "eLocation",
+        {"Bottom", "Right", "Top", "Left", "Center", "ScreenPos", "TargetPos", "MousePos"}, false);
+    CheckEnumeration<eOverflowAdjustment>("eOverflowAdjustment", {"Nudge", "Flip"}, false);
+    CheckEnumeration<eScrollBarVisibility>("eScrollBarVisibility", {"Always", "AsNeeded", "Never"},
+                                           false);
+    CheckEnumeration<eToggleState>("eToggleState", {"Unchecked", "Checked", "Indeterminate"},
+                                   false);
+    CheckEnumeration<eTextBoxFilterType>("eTextBoxFilterType", {"None", "Numeric", "Custom"}, true);
 
     double number = 0;
     EXPECT_TRUE(tUIPropertyValueConverter<double>::mConvertTo(number, tString(" 12.5 ")));

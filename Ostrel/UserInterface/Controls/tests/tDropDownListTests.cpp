@@ -309,6 +309,24 @@ TEST_F(tDropDownListTest, SelectionAndRemovalRules)
     list->mRemoveItem(5L, true);
 }
 
+// An item of its own colour has it back once the highlight moves on.
+TEST_F(tDropDownListTest, AnItemHasItsOwnColourBackAfterTheHighlight)
+{
+    tDropDownList* list = mList(3);
+    const tColor dark(28, 34, 48, 255);
+    for (long i = 0; i < 3; ++i)
+        mItem(list, i)->mSetColor(dark);
+    mClickAt(mBox(list));
+    mMoveTo(Middle(mItem(list, 1)));
+    ASSERT_EQ(list->mGetHighlightedItem(), mItem(list, 1));
+    EXPECT_EQ(mItem(list, 1)->mGetColor(), list->mGetHightlightColor());
+    mMoveTo(Middle(mItem(list, 2)));
+    ASSERT_EQ(list->mGetHighlightedItem(), mItem(list, 2));
+    EXPECT_EQ(mItem(list, 1)->mGetColor(), dark);
+    list->mCancelDropDown();
+    EXPECT_EQ(mItem(list, 2)->mGetColor(), dark);
+}
+
 TEST_F(tDropDownListTest, RemovingTheHighlightedItemClearsTheHighlight)
 {
     tDropDownList* list = mList(3);

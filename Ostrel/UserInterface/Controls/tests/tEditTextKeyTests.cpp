@@ -5,6 +5,9 @@
 
 #include "Platform/qEngineKeys.h"
 
+#include <algorithm>
+#include <string>
+
 namespace
 {
 
@@ -439,6 +442,36 @@ TEST_F(tEditTextKeys, PasteTable)
         fLayout->mRemoveControl(edit);
         delete edit;
     }
+}
+
+TEST_F(tEditTextKeys, APasteStopsAtTheLimitHoweverLongTheClipboardText)
+{
+    for (const bool lines : {false, true})
+        for (const std::size_t length :
+             {std::size_t(0), std::size_t(1), std::size_t(100000), std::size_t(1000000)})
+        {
+            // Digits, and in a field of many lines a break after every 99.
+            std::string clip;
+            for (std::size_t i = 0; i < length; ++i)
+                clip += lines && i % 100 == 99 ? '\n' : char('0' + i % 10);
+            for (const long limit : {-1L, 0L, 10L})
+            {
+                SCOPED_TRACE(std::to_string(length) + (lines ? " in lines" : "") + ", limit " +
+                             std::to_string(limit));
+                tEditText* edit = mStart(lines ? unsigned(kMulti) : 0u, "x|y");
+                edit->mSetInputSizeLimit(limit);
+                fClipboard.fText = clip;
+                edit->mPaste();
+                // The limit counts the two characters already there; what fits
+                // is the start of the first line.
+                const std::string taken =
+                    limit < 0 ? clip : clip.substr(0, std::size_t(std::max(0L, limit - 2)));
+                EXPECT_TRUE(mState(*edit) == "x" + taken + "|y")
+                    << mState(*edit).size() << " characters";
+                fLayout->mRemoveControl(edit);
+                delete edit;
+            }
+        }
 }
 
 TEST_F(tEditTextKeys, WithoutAClipboardPasteAndCopyDoNothing)

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <vector>
 
 namespace
 {
@@ -29,7 +30,10 @@ void ReleaseAll(tUITestInput& input)
 
 tString gText(const std::string& utf8)
 {
-    tString text(reinterpret_cast<const unsigned char*>(utf8.c_str()), kStringEncodingUTF8);
+    // Counted: a zero-terminated source would stop at 8192 bytes.
+    tString text;
+    text.mSetString(reinterpret_cast<const unsigned char*>(utf8.c_str()), long(utf8.size()),
+                    kStringEncodingUTF8);
     text.mWideStr();
     return text;
 }
@@ -253,16 +257,19 @@ std::string tEditTextTest::mState(const tEditText& edit)
     const tString& text = edit.mGetTextAsString();
     const long anchor = edit.mGetAnchor();
     const long caret = edit.mGetCaret();
-    tString marked;
+    // Gathered as units, made a string once: long texts stay linear.
+    std::vector<unsigned short> units;
     for (long i = 0; i <= text.mStrLen(); ++i)
     {
         if (i == anchor && anchor != caret)
-            marked = marked + static_cast<unsigned short>('[');
+            units.push_back('[');
         if (i == caret)
-            marked = marked + static_cast<unsigned short>('|');
+            units.push_back('|');
         if (i < text.mStrLen())
-            marked = marked + text.mGetCharAt(static_cast<unsigned long>(i));
+            units.push_back(text.mGetCharAt(static_cast<unsigned long>(i)));
     }
+    tString marked;
+    marked.mSetString(units.data(), long(units.size()), kStringEncodingWide);
     return gUTF8(marked);
 }
 

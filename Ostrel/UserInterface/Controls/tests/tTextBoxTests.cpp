@@ -10,6 +10,7 @@
 #include "UserInterface/Files/tUIXmlSerializer.h"
 #include "UserInterface/TestKit/tUITestPlatform.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -727,6 +728,36 @@ TEST_F(tTextBoxTest, CopyCutAndPasteThroughTheClipboard)
             EXPECT_EQ(after, c.fClipboardAfter);
         }
         EXPECT_EQ(fChanges.fCount, c.fEvents);
+    }
+}
+
+TEST_F(tTextBoxTest, APasteStopsAtTheLimitHoweverLongTheClipboardText)
+{
+    tUITestPlatform platform;
+    tHeadlessPlatformBackend& backend = platform.mGetBackend();
+    for (const std::size_t length :
+         {std::size_t(0), std::size_t(1), std::size_t(100000), std::size_t(1000000)})
+    {
+        std::string clip;
+        for (std::size_t i = 0; i < length; ++i)
+            clip += char('0' + i % 10);
+        backend.mSetClipboardText(clip);
+        for (const long limit : {-1L, 0L, 10L})
+        {
+            SCOPED_TRACE(std::to_string(length) + " characters, limit " + std::to_string(limit));
+            fBox->mSetInputSizeLimit(-1);
+            mStart(u"ab", 1, 1);
+            fBox->mSetInputSizeLimit(limit);
+            mKeys({{'v', kCtrl}});
+            // The limit counts the two characters already there.
+            const std::size_t taken =
+                limit < 0 ? length : std::min(length, std::size_t(std::max(0L, limit - 2)));
+            std::u16string expected(u"a");
+            expected.append(clip.begin(), clip.begin() + long(taken)).append(u"b");
+            EXPECT_TRUE(mText() == expected) << mText().size() << " characters";
+            EXPECT_EQ(fBox->mGetCaretIndex(), 1 + taken);
+            EXPECT_EQ(fBox->mGetAnchorIndex(), 1 + taken);
+        }
     }
 }
 

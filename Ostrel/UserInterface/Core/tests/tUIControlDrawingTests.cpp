@@ -341,6 +341,62 @@ TEST_F(tSkinTest, ValuesFromCodeOrLayoutsStayAndLaterSkinsReplaceEarlierOnes)
     EXPECT_EQ(gColorText(panel->mGetBorderColor()), "0000ffff");
 }
 
+TEST_F(tSkinTest, TheSkinBecomesTheSourceWhetherOrNotItsTextIsRead)
+{
+    using tSource = tUIProperty::eValueSource;
+    constexpr tSource kUnset = tUIProperty::kValueSourceUnset;
+    constexpr tSource kSkin = tUIProperty::kValueSourceSkin;
+    enum eBefore
+    {
+        kNothingStored,
+        kStoredAsUnset, // set, then counted as not set (as a button does)
+        kFromASkin,
+        kFromCode,
+        kFromALayout,
+    };
+    struct tCase
+    {
+        eBefore before;
+        const char* text;
+        const char* color;
+        tSource source;
+    };
+    const char* const none = "<default>";
+    const std::vector<tCase> cases = {
+        {kNothingStored, "Red", "ff0000ff", kSkin},
+        {kNothingStored, "NoSuchColour", none, kUnset},
+        {kStoredAsUnset, "Red", "ff0000ff", kSkin},
+        {kStoredAsUnset, "NoSuchColour", "01020304", kSkin},
+        {kFromASkin, "Red", "ff0000ff", kSkin},
+        {kFromASkin, "NoSuchColour", "0000ffff", kSkin},
+        {kFromCode, "Red", "01020304", tUIProperty::kValueSourceCode},
+        {kFromCode, "NoSuchColour", "01020304", tUIProperty::kValueSourceCode},
+        {kFromALayout, "Red", "01020304", tUIProperty::kValueSourceLayout},
+        {kFromALayout, "NoSuchColour", "01020304", tUIProperty::kValueSourceLayout},
+    };
+    const tString name("BorderColor");
+    for (const tCase& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(int(c.before)) + " " + c.text);
+        tTestPanel* panel = mPanel("P", 0, 0, 1, 1);
+        const std::string initial = gColorText(panel->mGetBorderColor());
+        tUIProperty* property = panel->mGetMetaData()->mGetPropertyByName(name);
+        if (c.before == kFromASkin)
+            tSkinProperty(name, tString("Blue")).mApplyToControl(panel);
+        else if (c.before != kNothingStored)
+        {
+            panel->mSetBorderColor(tColor(1, 2, 3, 4));
+            if (c.before == kStoredAsUnset)
+                property->mChangeValueSource(panel, kUnset);
+            if (c.before == kFromALayout)
+                property->mChangeValueSource(panel, tUIProperty::kValueSourceLayout);
+        }
+        tSkinProperty(name, tString(c.text)).mApplyToControl(panel);
+        EXPECT_EQ(gColorText(panel->mGetBorderColor()), c.color == none ? initial : c.color);
+        EXPECT_EQ(mSource(panel, "BorderColor"), c.source);
+    }
+}
+
 TEST_F(tSkinTest, ValueObjectsFromSubProperties)
 {
     tTestPanel* panel = mPanel("P", 0, 0, 1, 1);

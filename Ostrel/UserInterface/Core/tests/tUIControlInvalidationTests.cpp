@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -196,6 +198,68 @@ TEST_F(tUIControlInvalidationTest, RenderingSkipsInvalidSubtreesAndDeviceChanges
     parent->mDeviceChanged();
     EXPECT_TRUE(a1->mIsRenderingInvalid());
     delete parent;
+}
+
+TEST_F(tUIControlInvalidationTest, ASubtreeIsToldOfTheDeviceOnceUntilDrawnTakenOutOrNew)
+{
+    // Built from the leaf up, as a layout file builds a deep tree.
+    tRecordingControl* leaf = mMake("L");
+    std::vector<tRecordingControl*> chain{leaf};
+    for (int level = 1; level <= 6; ++level)
+    {
+        chain.push_back(mMake(std::string("C").append(std::to_string(level)).c_str()));
+        chain[level]->mAddControl(chain[level - 1]);
+    }
+    tRecordingControl* top = chain.back();
+    tRecordingControl* root = mMake("R");
+    tRecordingControl* other = mMake("O");
+    const auto told = [this]
+    {
+        const long count = std::count(fLog.begin(), fLog.end(), "L.device");
+        fLog.clear();
+        return count;
+    };
+    tUITestGraphicsInterface otherGraphics;
+    struct tStep
+    {
+        const char* what;
+        std::function<void()> action;
+        long told;
+    };
+    const std::vector<tStep> steps = {
+        {"six levels added above it", [] {}, 1},
+        {"the top added to a root", [&] { root->mAddControl(top); }, 0},
+        {"drawn, then the root told",
+         [&]
+         {
+             leaf->mClearRenderingInvalid();
+             root->mDeviceChanged();
+         },
+         1},
+        {"the root told again, nothing drawn", [&] { root->mDeviceChanged(); }, 0},
+        {"the top moved to another root", [&] { other->mAddControl(top); }, 1},
+        {"taken out and put back, not drawn",
+         [&]
+         {
+             other->mRemoveControl(top);
+             other->mAddControl(top);
+         },
+         1},
+        {"a new device", [&] { tUIManager::mGraphicsChangeCallbackFunction(&otherGraphics); }, 0},
+        {"then told from the root", [&] { other->mDeviceChanged(); }, 1},
+        {"told again, nothing drawn", [&] { other->mDeviceChanged(); }, 0},
+        {"the leaf itself told", [&] { leaf->mDeviceChanged(); }, 1},
+    };
+    for (const tStep& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        step.action();
+        EXPECT_EQ(told(), step.told);
+        EXPECT_TRUE(leaf->mIsRenderingInvalid());
+    }
+    tUIManager::mGraphicsChangeCallbackFunction(&fGraphics);
+    delete root;
+    delete other;
 }
 
 TEST_F(tUIControlInvalidationTest, DrawingGroupsAreReleasedWithTheSubtree)

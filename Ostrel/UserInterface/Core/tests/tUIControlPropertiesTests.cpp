@@ -317,6 +317,29 @@ TEST_F(tUIControlPropertiesTest, WidthAndHeightTakeKeywordsAndNumbers)
         EXPECT_EQ(c.mGetWidth(), row.fWidth);
         EXPECT_EQ(Text(&c, "Width"), row.fWrittenBack);
     }
+    // Past 32 bits a number is refused with a line, the size left as it was.
+    struct tRange
+    {
+        const char* fText;
+        bool fRead;
+        unsigned long fWidth;
+        std::string fLog;
+    };
+    const tRange ranges[] = {
+        {"4294967295", true, 4294967295ul, ""},
+        {"4294967296", false, 4294967295ul, "UI size out of range for Width: \"4294967296\"\n"},
+        {"18446744073709551617", false, 4294967295ul,
+         "UI size out of range for Width: \"18446744073709551617\"\n"},
+    };
+    for (const tRange& row : ranges)
+    {
+        SCOPED_TRACE(row.fText);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(SetText(&c, "Width", row.fText), row.fRead);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), row.fLog);
+        EXPECT_EQ(c.mGetWidth(), row.fWidth);
+    }
+
     EXPECT_TRUE(SetText(&c, "Height", "77"));
     EXPECT_EQ(c.mGetHeight(), 77u);
     EXPECT_EQ(Get<uint32_t>(&c, "Height"), 77u);

@@ -1,17 +1,11 @@
 // A panel drawn through the UI manager by the real renderer, in a window of
 // the virtual X server, read back before the frame is presented.
 
-#include "Graphics/OpenGL/OstrelOpenGLView.h"
-#include "Graphics/OpenGL/tOpenGLGraphicsInterface.h"
-#include "Graphics/tPrimitiveGroup.h"
-#include "Graphics/tests/support/tOpenGLReadBack.h"
-#include "Graphics/tests/support/tPixelImage.h"
-#include "Graphics/tests/support/tRealDisplayTest.h"
-#include "UserInterface/Core/tUIManager.h"
 #include "UserInterface/Core/tUIMetaData.h"
 #include "UserInterface/Core/tUIScreen.h"
+#include "UserInterface/TestKit/tUIRealDisplayFixture.h"
 
-#include <memory>
+#include <string>
 
 namespace
 {
@@ -35,40 +29,10 @@ public:
     }
 };
 
-class tUIPanelPixels : public tRealDisplayTest
+class tUIPanelPixels : public tUIRealDisplayFixture
 {
 protected:
-    void SetUp() override
-    {
-        tRealDisplayTest::SetUp();
-        if (IsSkipped())
-            return;
-        fView.reset(OstrelOpenGLView::mCreate(kWidth, kHeight, "panel"));
-        ASSERT_NE(fView, nullptr);
-        fBackend->mSetMainWindowVisible(true);
-        gPinOpenGLDriver();
-        fGraphics = std::make_unique<tCapturingRenderer>(kWidth, kHeight);
-        tPrimitiveGroup::fCurrentClipRect = tUIRect();
-        fManager = std::make_unique<tUIManager>(fGraphics.get(), nullptr, nullptr);
-        tUIManager::mSetUIManager(fManager.get());
-        tUIManager::mCreateAndAddDefaultUIControlLibrary();
-    }
-    void TearDown() override
-    {
-        if (fManager)
-        {
-            tUIManager::mSetScreen(nullptr, 0, 0);
-            tUIManager::mReleaseUIControlLibraries();
-        }
-        fManager.reset();
-        fGraphics.reset();
-        fView.reset();
-        tRealDisplayTest::TearDown();
-    }
-
-    std::unique_ptr<OstrelOpenGLView> fView;
-    std::unique_ptr<tCapturingRenderer> fGraphics;
-    std::unique_ptr<tUIManager> fManager;
+    tUIPanelPixels() : tUIRealDisplayFixture(kWidth, kHeight, "panel") {}
 };
 
 TEST_F(tUIPanelPixels, ABorderedShadowedClippingPanelCutsItsOverhangingChild)

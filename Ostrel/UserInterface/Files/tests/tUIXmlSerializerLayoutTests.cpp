@@ -2,7 +2,10 @@
 #include "Files/tests/tQarWriter.h"
 #include "StringsAndText/qXmlNesting.h"
 #include "UserInterface/Core/tUIFontDataWrapper.h"
+#include "UserInterface/Core/tUITheme.h"
 #include "tUIXmlSerializerFixture.h"
+
+#include <functional>
 
 namespace
 {
@@ -458,8 +461,8 @@ TEST_F(tUIXmlSerializerTest, TreesAreCompleteBeforeTheyJoinTheirParents)
     EXPECT_EQ((*c->mGetControlIterator())->mGetOpacity(), 128u);
 }
 
-// A layout nested past what the recursive reader may take fails as a parse error
-// does, with nothing logged; one at the limit loads whole.
+// A layout nested past what the recursive reader may take is refused with a line
+// naming the limit; one just inside it loads whole.
 TEST_F(tUIXmlSerializerTest, DeeplyNestedLayouts)
 {
     const auto nested = [](size_t panels)
@@ -481,7 +484,10 @@ TEST_F(tUIXmlSerializerTest, DeeplyNestedLayouts)
         std::unique_ptr<tUIControl>(fSerializer.mLoadControlFromFile(tString("res://deep.xml"))),
         nullptr);
     EXPECT_EQ(mLoadControl(nested(kXmlNestingLimit)), nullptr);
-    EXPECT_EQ(mTakeLog(), tLines{});
+    const std::string buffer = "Layout nests deeper than 512 elements; not loaded.\n";
+    const std::string file =
+        "Layout nests deeper than 512 elements; not loaded: 'res://deep.xml'\n";
+    EXPECT_EQ(mTakeLog(), (tLines{buffer, buffer, file, file, buffer}));
 
     std::unique_ptr<tUIControl> root = mLoadControl(nested(kXmlNestingLimit - 1));
     ASSERT_NE(root, nullptr);
@@ -491,6 +497,66 @@ TEST_F(tUIXmlSerializerTest, DeeplyNestedLayouts)
         control = *control->mGetControlIterator();
     EXPECT_EQ(depth, kXmlNestingLimit - 1);
     EXPECT_EQ(mTakeLog(), tLines{});
+}
+
+// Layouts, themes and property files are refused past 16 MiB, before any of
+// them is read, with a line naming the file and its size.
+TEST_F(tUIXmlSerializerTest, FilesOverSixteenMebibytesAreRefusedWithALine)
+{
+    const unsigned long long limit = tIOUtils::kMaxDocumentFileSize;
+    ASSERT_EQ(limit, 16ull << 20);
+    const auto padded = [](std::string text, unsigned long long size, char pad)
+    {
+        text.resize(size, pad);
+        return text;
+    };
+    const auto refused = [limit](const char* kind, const std::string& path)
+    {
+        return std::string(kind) + " '" + path + "' is " + std::to_string(limit + 1) +
+               " bytes, more than the " + std::to_string(limit) + " allowed; not read.\n";
+    };
+    fFolder.mWriteFile("counted.xml", "<UserInterface><Panel Name='main'/>"
+                                      "<PropertyFile Property='Count' File='res://counts.txt'/>"
+                                      "</UserInterface>");
+    struct tCase
+    {
+        const char* kind;
+        const char* name;
+        std::string start; // padded to the size
+        char pad;
+        std::function<bool()> load; // true when read and applied
+    };
+    const std::vector<tCase> cases = {
+        {"Layout file", "big.xml", "<UserInterface><Panel Name='main'/></UserInterface>", ' ',
+         [this]
+         {
+             std::unique_ptr<tUIScreen> screen(fSerializer.mLoadFromFile(tString("res://big.xml")));
+             return screen != nullptr && screen->mGetContent() != nullptr;
+         }},
+        {"Theme file", "big.xml", "<Theme><Skin Type='Panel'/></Theme>", ' ',
+         [this]
+         {
+             tUITheme theme;
+             return fSerializer.mLoadThemeFromFile(tString("res://big.xml"), theme) &&
+                    theme.mGetSkinCount() == 1;
+         }},
+        {"Property file", "counts.txt", "main|7\n", '\n',
+         [this]
+         {
+             std::unique_ptr<tUIScreen> screen(
+                 fSerializer.mLoadFromFile(tString("res://counted.xml")));
+             return screen != nullptr && mText(screen->mGetContent(), "Count") == "7";
+         }},
+    };
+    for (const tCase& c : cases)
+        for (const bool over : {false, true})
+        {
+            SCOPED_TRACE(std::string(c.kind) + (over ? ", one byte over" : ", one byte under"));
+            fFolder.mWriteFile(c.name, padded(c.start, over ? limit + 1 : limit - 1, c.pad));
+            EXPECT_EQ(c.load(), !over);
+            EXPECT_EQ(mTakeLog(),
+                      over ? tLines{refused(c.kind, std::string("res://") + c.name)} : tLines{});
+        }
 }
 
 TEST_F(tUIXmlSerializerTest, FilesThroughUIPaths)
@@ -571,6 +637,32 @@ TEST_F(tUIXmlSerializerTest, LogLinesAreCutOnACharacterBoundary)
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[0], std::string(1022, 'x'));
     EXPECT_EQ(log[1], std::string(1021, 'x') + "\xC3\xA9");
+}
+
+TEST_F(tUIXmlSerializerTest, TheLogKeepsItsLastThousandLinesAndCountsTheOthers)
+{
+    struct tCase
+    {
+        int written;
+        std::size_t kept;
+        unsigned long dropped;
+    };
+    for (const tCase& c : {tCase{999, 999, 0}, tCase{1000, 1000, 0}, tCase{1001, 1000, 1},
+                           tCase{25000, 1000, 24000}})
+    {
+        SCOPED_TRACE(c.written);
+        for (int i = 0; i < c.written; ++i)
+            fSerializer.mWriteToErrorLog("line %d", i);
+        EXPECT_EQ(fSerializer.mGetDroppedLogLineCount(), c.dropped);
+        const std::vector<tString>& log = fSerializer.mGetErrorLog();
+        ASSERT_EQ(log.size(), c.kept);
+        EXPECT_STREQ(reinterpret_cast<const char*>(log.front().mUTF8Str()),
+                     ("line " + std::to_string(c.dropped)).c_str());
+        EXPECT_STREQ(reinterpret_cast<const char*>(log.back().mUTF8Str()),
+                     ("line " + std::to_string(c.written - 1)).c_str());
+        fSerializer.mClearErrorLog();
+        EXPECT_EQ(fSerializer.mGetDroppedLogLineCount(), 0u);
+    }
 }
 
 TEST_F(tUIXmlSerializerTest, NamesAreUTF8)

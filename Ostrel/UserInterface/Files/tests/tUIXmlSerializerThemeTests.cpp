@@ -205,15 +205,15 @@ TEST_F(tUIXmlSerializerTest, IncludedThemeFiles)
          false,
          {"Theme file contains invalid elements: Colour.\n"},
          ""},
-        {"a file that includes itself",
+        {"a file that includes itself: read once",
          "<themefile>res://self.xml</themefile>",
-         false,
-         {"Theme file include skipped (cycle or depth above 16): 'res://self.xml'\n"},
+         true,
+         {},
          "Panel:="},
-        {"two files including each other",
+        {"two files including each other: each read once",
          "<themefile>res://a.xml</themefile>",
-         false,
-         {"Theme file include skipped (cycle or depth above 16): 'res://a.xml'\n"},
+         true,
+         {},
          "Leaf:= Panel:="},
     };
     for (const tCase& c : cases)
@@ -225,15 +225,14 @@ TEST_F(tUIXmlSerializerTest, IncludedThemeFiles)
         EXPECT_EQ(Describe(theme), c.skins);
     }
 
-    // The same files loaded by path: the outermost is on the chain too.
+    // The same files loaded by path: the outermost counts as read too.
     tUITheme self;
-    EXPECT_FALSE(fSerializer.mLoadThemeFromFile(tString("res://self.xml"), self));
-    EXPECT_EQ(mTakeLog(),
-              tLines{"Theme file include skipped (cycle or depth above 16): 'res://self.xml'\n"});
+    EXPECT_TRUE(fSerializer.mLoadThemeFromFile(tString("res://self.xml"), self));
+    EXPECT_EQ(mTakeLog(), tLines{});
+    EXPECT_EQ(Describe(self), "Panel:=");
     tUITheme cycle;
-    EXPECT_FALSE(fSerializer.mLoadThemeFromFile(tString("res://a.xml"), cycle));
-    EXPECT_EQ(mTakeLog(),
-              tLines{"Theme file include skipped (cycle or depth above 16): 'res://a.xml'\n"});
+    EXPECT_TRUE(fSerializer.mLoadThemeFromFile(tString("res://a.xml"), cycle));
+    EXPECT_EQ(mTakeLog(), tLines{});
     EXPECT_EQ(Describe(cycle), "Leaf:= Panel:=");
     tUITheme missing;
     EXPECT_FALSE(fSerializer.mLoadThemeFromFile(tString("res://none.xml"), missing));
@@ -249,10 +248,79 @@ TEST_F(tUIXmlSerializerTest, IncludedThemeFiles)
                                "</Theme>");
     tUITheme deep;
     EXPECT_FALSE(fSerializer.mLoadThemeFromFile(tString("res://level1.xml"), deep));
-    EXPECT_EQ(
-        mTakeLog(),
-        tLines{"Theme file include skipped (cycle or depth above 16): 'res://level17.xml'\n"});
+    EXPECT_EQ(mTakeLog(),
+              tLines{"Theme file include skipped (depth above 16): 'res://level17.xml'\n"});
     EXPECT_EQ(deep.mGetSkinCount(), 16u);
+}
+
+// Every file below holds an element a theme does not know, so each reading of
+// it writes one line: the log counts the readings.
+TEST_F(tUIXmlSerializerTest, ThemeIncludesReadEachFileOnce)
+{
+    const std::string unknown = "Theme file contains invalid elements: Colour.\n";
+    const auto include = [](const std::string& path)
+    { return "<themefile>" + path + "</themefile>"; };
+    const auto theme = [](const std::string& content)
+    { return "<Theme><Colour/>" + content + "</Theme>"; };
+
+    std::string spellings;
+    for (const char* path : {"res://x.xml", "res://./x.xml", "res://././x.xml", "res://.//x.xml",
+                             "res://sub/../x.xml", "res://sub/./../x.xml"})
+        spellings += include(path);
+    fFolder.mWriteFile("x.xml", theme(spellings));
+    fFolder.mWriteFile("a.xml", theme(include("res://b.xml")));
+    fFolder.mWriteFile("b.xml", theme(include("res://./a.xml")));
+    for (int level = 1; level <= 16; ++level)
+    {
+        const std::string next = include("res://fan" + std::to_string(level + 1) + ".xml");
+        fFolder.mWriteFile("fan" + std::to_string(level) + ".xml",
+                           theme(level < 16 ? next + next + next + next : ""));
+    }
+    std::string distinct;
+    for (int i = 1; i <= 300; ++i)
+    {
+        fFolder.mWriteFile("d" + std::to_string(i) + ".xml", theme(""));
+        distinct += include("res://d" + std::to_string(i) + ".xml");
+    }
+    fFolder.mWriteFile("many.xml", "<Theme>" + distinct + "</Theme>");
+    fFolder.mWriteFile("good.xml", "<Theme><Skin Type='Leaf'/></Theme>");
+    fFolder.mWriteFile("missing.xml", "<Theme>" + include("res://none.xml") +
+                                          include("res://none.xml") + include("res://./none.xml") +
+                                          include("res://good.xml") + "</Theme>");
+
+    struct tCase
+    {
+        const char* name;
+        const char* path;
+        bool result;
+        tLines log;
+    };
+    // The file loaded counts as read: 255 of the others are read.
+    tLines capped(tUIXmlSerializer::kMaxThemeFiles - 1, unknown);
+    capped.push_back("Theme files past the first 256 of one load are skipped: 'res://d256.xml'\n");
+    const std::vector<tCase> cases = {
+        {"a file including itself under six spellings", "res://x.xml", false, {unknown}},
+        {"A to B to A", "res://a.xml", false, {unknown, unknown}},
+        {"sixteen files, each including the next four times", "res://fan1.xml", false,
+         tLines(16, unknown)},
+        {"300 distinct files", "res://many.xml", false, capped},
+        {"a missing include, three times, then a good one", "res://missing.xml", true, {}},
+    };
+    for (const tCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        tUITheme loaded;
+        EXPECT_EQ(fSerializer.mLoadThemeFromFile(tString(c.path), loaded), c.result);
+        EXPECT_EQ(mTakeLog(), c.log);
+    }
+
+    // Each load keeps its own record: the next one reads the same file again.
+    for (int load = 0; load < 2; ++load)
+    {
+        tUITheme loaded;
+        EXPECT_FALSE(mLoadTheme("<Theme>" + include("res://a.xml") + "</Theme>", loaded));
+        EXPECT_EQ(mTakeLog(), (tLines{unknown, unknown}));
+    }
 }
 
 TEST_F(tUIXmlSerializerTest, ThemesOfScreens)
@@ -266,7 +334,6 @@ TEST_F(tUIXmlSerializerTest, ThemesOfScreens)
     for (int i = 0; i < 100000; ++i)
         deep += "<Skin>";
     fFolder.mWriteFile("deep.xml", deep);
-    fFolder.mWriteFile("self.xml", "<Theme><themefile>res://self.xml</themefile></Theme>");
     fFolder.mWriteFile("failing.xml",
                        "<Theme><Colour/><Skin Type='Panel'><Caption>f</Caption></Skin></Theme>");
 
@@ -295,8 +362,6 @@ TEST_F(tUIXmlSerializerTest, ThemesOfScreens)
         {"res://deep.xml", {"This theme file had a parsing error: 'res://deep.xml'\n"}},
         {"res://wrong.xml", {"Theme files must have <Theme> root tag.\n"}},
         {"res://failing.xml", {"Theme file contains invalid elements: Colour.\n"}},
-        {"res://self.xml",
-         {"Theme file include skipped (cycle or depth above 16): 'res://self.xml'\n"}},
     };
     for (const tCase& c : failures)
     {

@@ -290,6 +290,27 @@ TEST_F(tMeasureLayoutTest, OffsetsFromTheRootAndConversions)
     root->mArrange(tUIRect(0, 0, 800, 600));
     EXPECT_EQ(leaf->mGetOffsetFromRoot().fX, 14);
     EXPECT_EQ(leaf->mGetOffsetFromRoot().fY, 25);
+
+    // Moved again and again, read in between or not.
+    const auto move = [root](long left, long top)
+    {
+        root->mInvalidateLayout(false);
+        root->mArrange(tUIRect(left, top, 800, 600));
+    };
+    move(5, 5);
+    move(7, 9);
+    EXPECT_EQ(leaf->mGetOffsetFromRoot().fX, 21);
+    EXPECT_EQ(leaf->mGetOffsetFromRoot().fY, 34);
+    move(0, 0);
+    EXPECT_EQ(leaf->mGetOffsetFromRoot().fX, 14);
+    // A control whose offset was read, added where none was read since a move.
+    tBox* loose = mBox("X", 5, 5);
+    EXPECT_EQ(loose->mGetOffsetFromRoot().fX, 0);
+    move(5, 5);
+    middle->mAddControl(loose);
+    move(0, 0);
+    EXPECT_EQ(loose->mGetOffsetFromRoot().fX, 11);
+    EXPECT_EQ(loose->mGetOffsetFromRoot().fY, 21);
 }
 
 TEST_F(tMeasureLayoutTest, ContentSizesAndScales)

@@ -64,10 +64,10 @@ TEST_F(tPanelsTest, DockedChildrenTakeStripsAndTheLastUndockedOneFills)
                  {left, "1,15 30x85"},
                  {bottom, "35,79 40x20"},
                  {right, "172,15 25x59"},
-                 {earlierFill, "0,0 0x0"}, // replaced as the filler, never arranged
+                 {earlierFill, "0,0 5x5"}, // replaced as the filler: in the client area
                  {collapsed, "0,0 0x0"},
                  {fill, "35,15 135x59"}});
-    EXPECT_EQ(earlierFill->fArrangements, 0);
+    EXPECT_EQ(earlierFill->fArrangements, 1);
 }
 
 TEST_F(tPanelsTest, OverfullDocksLeaveAnEmptyRoomNeverANegativeOne)

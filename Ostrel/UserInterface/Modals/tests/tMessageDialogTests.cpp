@@ -94,6 +94,36 @@ TEST_F(tMessageDialogTest, LabelledButtonsShowAndTheMessageWrapsInsideThePanel)
     EXPECT_TRUE(dialog->mIsDone());
 }
 
+// The first labelled button takes the keyboard focus when the dialog comes:
+// Return answers with it.
+TEST_F(tMessageDialogTest, TheFirstLabelledButtonAnswersReturn)
+{
+    const tString ok("OK");
+    const tString none;
+    const struct
+    {
+        const tString* fLabels[3];
+        const char* fAnswer;
+    } cases[] = {
+        {{&ok, &none, nullptr}, "Button0"},
+        {{&none, &ok, &none}, "Button1"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.fAnswer);
+        fClosedWith.clear();
+        tMessageDialog* dialog =
+            mShow("message.xml", "notice", c.fLabels[0], c.fLabels[1], c.fLabels[2]);
+        EXPECT_TRUE(tUIManager::mHasFocus(mFind<tButton>(c.fAnswer)));
+        fInput.mPressKey(kEngineKeyReturn);
+        mFrame();
+        EXPECT_EQ(fClosedWith, c.fAnswer);
+        EXPECT_TRUE(dialog->mIsDone());
+        fModals.mClearQueue();
+        mFrame();
+    }
+}
+
 TEST_F(tMessageDialogTest, ANewMessageAfterTheLayoutIsMadeChangesOnlyTheStoredText)
 {
     const tString ok("OK");
