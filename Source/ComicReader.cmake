@@ -17,6 +17,30 @@ foreach(file IN LISTS app_folder_files)
     DEPENDS "${app_folder_source}/${file}" VERBATIM)
   list(APPEND app_folder_outputs "${COMIC_READER_APP_FOLDER}/${file}")
 endforeach()
+# Every other skin is Midnight's with its own files on top: what a skin leaves
+# out is taken from Midnight's, so a skin need only hold what it changes.
+set(base_skin_source "${app_folder_source}/Skins/Midnight")
+file(GLOB skin_folders LIST_DIRECTORIES true RELATIVE "${app_folder_source}/Skins"
+     CONFIGURE_DEPENDS "${app_folder_source}/Skins/*")
+set(derived_skins)
+foreach(skin IN LISTS skin_folders)
+  if(IS_DIRECTORY "${app_folder_source}/Skins/${skin}" AND NOT skin STREQUAL "Midnight")
+    list(APPEND derived_skins "${skin}")
+  endif()
+endforeach()
+file(GLOB_RECURSE base_skin_files CONFIGURE_DEPENDS RELATIVE "${base_skin_source}"
+     "${base_skin_source}/*")
+foreach(skin IN LISTS derived_skins)
+  foreach(file IN LISTS base_skin_files)
+    if(NOT EXISTS "${app_folder_source}/Skins/${skin}/${file}")
+      set(output "${COMIC_READER_APP_FOLDER}/Skins/${skin}/${file}")
+      add_custom_command(OUTPUT "${output}"
+        COMMAND ${CMAKE_COMMAND} -E copy "${base_skin_source}/${file}" "${output}"
+        DEPENDS "${base_skin_source}/${file}" VERBATIM)
+      list(APPEND app_folder_outputs "${output}")
+    endif()
+  endforeach()
+endforeach()
 # No archives ship yet; the folder is where they go.
 file(MAKE_DIRECTORY "${COMIC_READER_APP_FOLDER}/Resources")
 
@@ -45,6 +69,25 @@ foreach(picture IN LISTS skin_art)
             $<TARGET_FILE:RasterizeSVGToPNG> "${art_source}/${picture}" "${output}"
     DEPENDS RasterizeSVGToPNG "${art_source}/${picture}" VERBATIM)
   list(APPEND app_folder_outputs "${output}")
+endforeach()
+
+# The pictures a derived skin does not draw itself are drawn from Midnight's.
+file(GLOB_RECURSE base_skin_art CONFIGURE_DEPENDS RELATIVE "${art_source}/Skins/Midnight"
+     "${art_source}/Skins/Midnight/*.svg")
+foreach(skin IN LISTS derived_skins)
+  foreach(picture IN LISTS base_skin_art)
+    if(NOT EXISTS "${art_source}/Skins/${skin}/${picture}" AND NOT picture STREQUAL "Preview.svg")
+      string(REGEX REPLACE "\\.svg$" ".png" png "${picture}")
+      set(output "${COMIC_READER_APP_FOLDER}/Skins/${skin}/${png}")
+      get_filename_component(output_folder "${output}" DIRECTORY)
+      add_custom_command(OUTPUT "${output}"
+        COMMAND ${CMAKE_COMMAND} -E make_directory "${output_folder}"
+        COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 TSAN_OPTIONS=report_bugs=0
+                $<TARGET_FILE:RasterizeSVGToPNG> "${art_source}/Skins/Midnight/${picture}" "${output}"
+        DEPENDS RasterizeSVGToPNG "${art_source}/Skins/Midnight/${picture}" VERBATIM)
+      list(APPEND app_folder_outputs "${output}")
+    endif()
+  endforeach()
 endforeach()
 
 # The UI font family.

@@ -593,6 +593,8 @@ void tOptionsWindow::mUseSelectedSkin()
             reader->mLoadComicBook(book, true);
     }
     uiScreen->mApplySkin(true, shellScreen.get());
+    // A frame at rest is not drawn; the new colours must be.
+    tUIManager::mInvalidateFrame();
     // The window is on show: its tree is dressed now, the other tabs when
     // they are next shown.
     if (mIsVisible())

@@ -12,5 +12,6 @@ if(TARGET AppOptionsTests)
   target_include_directories(AppOptionsTests PRIVATE
     "${PROJECT_SOURCE_DIR}/Ostrel/Application/tests" "${PROJECT_SOURCE_DIR}/Source/Spine/tests")
   target_compile_definitions(AppOptionsTests PRIVATE
-    SHIPPED_SKIN_FOLDER="${PROJECT_SOURCE_DIR}/Source/AppFolder/Skins/Midnight")
+    SHIPPED_SKIN_FOLDER="${PROJECT_SOURCE_DIR}/Source/AppFolder/Skins/Midnight"
+    SHIPPED_SKINS_FOLDER="${PROJECT_SOURCE_DIR}/Source/AppFolder/Skins")
 endif()

@@ -14,6 +14,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <set>
 #include <sstream>
 
 namespace
@@ -478,5 +480,34 @@ TEST_F(tOptionsSkinTest, ASkinThatCannotBeUsedChangesNothing)
         EXPECT_NE(mIndexed("UIXML/Theme.xml").find("Skins/Midnight/"), std::string::npos);
         mFinish();
         mCloseStores();
+    }
+}
+
+// A live switch re-applies skins by name, so a shipped skin must carry every
+// skin Midnight's theme names, and the same layout kind.
+TEST(tShippedSkins, DaylightCarriesEverySkinOfMidnight)
+{
+    auto skins = [](const char* skin)
+    {
+        const std::string theme =
+            ReadText(std::string(SHIPPED_SKINS_FOLDER) + "/" + skin + "/UIXML/Theme.xml");
+        const std::regex tag(R"(<Skin\s+Type="([^"]+)"(\s+Name="([^"]*)")?)");
+        std::set<std::string> names;
+        for (auto it = std::sregex_iterator(theme.begin(), theme.end(), tag);
+             it != std::sregex_iterator(); ++it)
+            names.insert((*it)[1].str() + "/" + (*it)[3].str());
+        return names;
+    };
+    const std::set<std::string> midnight = skins("Midnight");
+    const std::set<std::string> daylight = skins("Daylight");
+    EXPECT_GT(midnight.size(), 40u);
+    for (const std::string& name : midnight)
+        EXPECT_EQ(daylight.count(name), 1u) << name;
+    for (const char* skin : {"Midnight", "Daylight"})
+    {
+        const std::string manifest =
+            ReadText(std::string(SHIPPED_SKINS_FOLDER) + "/" + skin + "/Manifest.xml");
+        EXPECT_NE(manifest.find(std::string("<Name>") + skin + "</Name>"), std::string::npos);
+        EXPECT_NE(manifest.find("<Layout>mac</Layout>"), std::string::npos) << skin;
     }
 }
