@@ -2,7 +2,7 @@
 # game loop. Its application folder is built beside it, so that the binary
 # finds its settings, skins and resources in its own folder.
 ostrel_executable(ComicReader SOURCES main.cpp ProgramHooks.cpp
-                  DEPS AppSpine AppReader AppControlLibrary)
+                  DEPS AppSpine AppReader AppStartScreen AppControlLibrary)
 
 set(COMIC_READER_APP_FOLDER "${CMAKE_CURRENT_BINARY_DIR}")
 set(app_folder_source "${CMAKE_CURRENT_SOURCE_DIR}/AppFolder")
@@ -68,6 +68,20 @@ foreach(picture IN LISTS skin_art)
     COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 TSAN_OPTIONS=report_bugs=0
             $<TARGET_FILE:RasterizeSVGToPNG> "${art_source}/${picture}" "${output}"
     DEPENDS RasterizeSVGToPNG "${art_source}/${picture}" VERBATIM)
+  list(APPEND app_folder_outputs "${output}")
+endforeach()
+
+# The covers of the new releases, beside their document.
+file(GLOB storefront_art CONFIGURE_DEPENDS RELATIVE "${art_source}/Storefront"
+     "${art_source}/Storefront/*.svg")
+foreach(picture IN LISTS storefront_art)
+  string(REGEX REPLACE "\\.svg$" ".png" png "${picture}")
+  set(output "${COMIC_READER_APP_FOLDER}/Assets/Storefront/${png}")
+  add_custom_command(OUTPUT "${output}"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${COMIC_READER_APP_FOLDER}/Assets/Storefront"
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 TSAN_OPTIONS=report_bugs=0
+            $<TARGET_FILE:RasterizeSVGToPNG> "${art_source}/Storefront/${picture}" "${output}"
+    DEPENDS RasterizeSVGToPNG "${art_source}/Storefront/${picture}" VERBATIM)
   list(APPEND app_folder_outputs "${output}")
 endforeach()
 

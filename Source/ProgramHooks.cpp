@@ -6,13 +6,16 @@
 #include "Source/ControlLibrary/tApplicationControlLibrary.h"
 #include "Source/Reader/tReaderScreen.h"
 #include "Source/Spine/tMainGameLoop.h"
+#include "Source/StartScreen/tStartupScreen.h"
 
 namespace
 {
 
-// The start, library and store screens come with their subsystems.
+// The library and store screens come with their subsystems.
 tKvdScreen* CreateScreen(tMainGameLoop* loop, long id)
 {
+    if (id == tMainGameLoop::kStartupScreen)
+        return new tStartupScreen(loop);
     if (id == tMainGameLoop::kReaderScreen)
         return new tReaderScreen(loop);
     return nullptr;

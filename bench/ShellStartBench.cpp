@@ -1,5 +1,6 @@
 // Starting the program: from just before it is started to the first frame that
-// shows the shell (the splash set to go at once, a fresh settings folder), against
+// shows the shell (the splash set to go at once, a fresh settings folder opening
+// on the reader without a book), against
 // a bare SDL program that opens a window of the same size with an OpenGL context
 // and shows one cleared frame. Medians of five starts each; the program must take
 // at most twice the bare one. Needs a display: xvfb-run build/release/bench/ShellStartBench
@@ -59,6 +60,8 @@ int main(int argc, char** argv)
     {
         const std::string config = root + "/config" + std::to_string(run);
         std::filesystem::create_directories(config);
+        // The reader without a book: the bare shell.
+        gBenchWriteUserPrefs(config, {"StartScreen=3"});
         program.push_back(gBenchTimeToMark({app + "/ComicReader"},
                                            {"XDG_CONFIG_HOME=" + config,
                                             "XDG_DOCUMENTS_DIR=" + root + "/documents",

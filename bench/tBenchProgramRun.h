@@ -131,6 +131,18 @@ inline double gBenchMedian(std::vector<double> figures)
 
 // A copy of the application folder with the program in root/PageVale; a
 // splash time in seconds ("0.000000") goes into its second settings file.
+// The user's preferences file of a settings folder (XDG_CONFIG_HOME) holding
+// the lines, as the program writes it: UTF-16 with its mark, CR LF.
+inline void gBenchWriteUserPrefs(const std::string& config, const std::vector<std::string>& lines)
+{
+    std::filesystem::create_directories(config + "/PageVale");
+    std::ofstream prefs(config + "/PageVale/UserPrefs.ini", std::ios::binary);
+    prefs << '\xFF' << '\xFE';
+    for (const std::string& line : lines)
+        for (char c : line + "\r\n")
+            prefs << c << '\0';
+}
+
 inline std::string gBenchCopyApplicationFolder(const std::string& root, const char* splashSeconds)
 {
     const std::string app = root + "/PageVale";

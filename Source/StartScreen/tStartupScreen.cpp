@@ -20,6 +20,8 @@
 #include <thread>
 
 tStartupScreen* tStartupScreen::fInstance = nullptr;
+double tStartupScreen::fSiteNewsFeedUpdateInterval = 5;
+float tStartupScreen::fSiteNewsFeedFadeInterval = 1;
 const tString tStartupScreen::kDefaultUpdateTimeStr("2000-01-01-00:00:00");
 const tString tStartupScreen::kDefaultStoredUpdateTimeStr("2009-01-01-00:00:00");
 const char* const tStartupScreen::kDefaultContentSource =
@@ -64,9 +66,33 @@ unsigned long long CapSetting(const char* key, int32_t defaultBytes)
 
 tStartupScreen::tStartupScreen(tMainGameLoop* loop) : tKvdScreen(loop)
 {
+    mReadSettings();
     if (fInstance == nullptr)
         fInstance = this;
     mSyncFeedPreferences();
+}
+
+void tStartupScreen::mReadSettings()
+{
+    // A missing key is written with its default, as every read of the store.
+    if (gSettings == nullptr)
+    {
+        fNewsSiteHome = tString(kDefaultNewsSiteHome);
+        return;
+    }
+    fSiteNewsFeedUpdateInterval =
+        double(gSettings->mGetPrefsInt32s(tString("SiteNewsFeedUpdateInterval"), 5));
+    fSiteNewsFeedFadeInterval =
+        float(gSettings->mGetPrefsInt32s(tString("SiteNewsFeedFadeInterval"), 1));
+    fSplashVisibleTime = float(gSettings->mGetPrefsDouble(tString("StartupSplashVisibleTime"), 7));
+    fSlideInterval = float(gSettings->mGetPrefsDouble(tString("SlideViewUpdateInterval"), 5));
+    fSlideSpeed = int32_t(gSettings->mGetPrefsInt32s(tString("SlideScrollRate"), 400));
+    fSlideFadeInTime =
+        float(gSettings->mGetPrefsDouble(tString("SlideViewerBannerFadeInTime"), 0.5));
+    fSlideFadeOutTime =
+        float(gSettings->mGetPrefsDouble(tString("SlideViewerBannerFadeOutTime"), 0.5));
+    fNewsSiteHome =
+        gSettings->mGetPrefsString(tString(kNewsSiteHomeKey), tString(kDefaultNewsSiteHome));
 }
 
 tStartupScreen::~tStartupScreen()
@@ -83,12 +109,14 @@ tStartupScreen::~tStartupScreen()
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    mDeleteScreenControls();
     mFreeRetired();
     DeleteAll(fFeaturedBooks);
     DeleteAll(fNewComicBooks);
     DeleteAll(fNewsFeedItems);
     delete fRSSFeed;
     fRSSFeed = nullptr;
+    // The panels point into the layout tree, which the base deletes after.
     for (tDownloadPanelControls*& panel : fPanels)
     {
         delete panel;
@@ -270,6 +298,9 @@ void tStartupScreen::mFreeRetired()
         feeds.swap(fRetiredRSSFeeds);
     }
     DeleteAll(featured);
+    // A new record may come where a freed one lay: the box shows it afresh.
+    if (!news.empty())
+        fShownNewsItem = nullptr;
     DeleteAll(news);
     DeleteAll(releases);
     DeleteAll(feeds);

@@ -1,7 +1,20 @@
 #pragma once
 
-// tStartupScreen: the home page shown first. This part of it holds the content
-// that comes from outside and the panels that guard it:
+// tStartupScreen: the home page shown first: a splash panel, a news ticker and
+// today's date, a slider of featured store titles, a news feature box over a
+// grid of news articles, a promotional blackbox with fixed links, the new
+// releases with their details, the user's statistics and a row of achievement
+// icons. The sources are split by concern:
+//   tStartupScreen.cpp          life, panels, loading status, the preference
+//                               copies the workers read
+//   tStartupScreenFeeds.cpp     documents, caches, pictures and the workers
+//   tStartupScreenParsers.cpp   the documents' readers
+//   tStartupScreenUI.cpp        building from the layouts, the frame, clicks,
+//                               keys, achievements, new releases, attaching
+//   tStartupScreenLayout.cpp    the slider, the news box's rotation and the
+//                               layout pass with the blackbox and the news grid
+//
+// Its content comes from outside, guarded by a panel per area:
 //
 //   kind            document                          cache folder (private cache)
 //   0 featured      FeaturedBooks.xml of its source   "FeaturedBooks"
@@ -13,6 +26,12 @@
 // into records, fetches their pictures into the cache folder and sets its
 // panel's layout.
 //
+// Each frame (main thread): splash and ticker, the news box's rotation, the
+// layout pass (which does work only after a size change or new releases), the
+// slider, then the preference copies and the panels. Nothing is invalidated
+// while nothing moves: the slider, the news box's fades and the ticker are what
+// move.
+//
 // Threads: the workers reach the screen through fInstance and touch no control
 // and neither preference store. mSyncFeedPreferences (main thread) writes the
 // stamps the parsers left and copies the settings and stamps the workers read.
@@ -20,7 +39,8 @@
 // new-releases flag and those copies; a parser builds its records apart and
 // swaps them in under it. Records a worker replaced are freed by the main
 // thread, whose bitmaps they may hold. The destructor cancels the workers'
-// requests, waits for the workers and then frees everything.
+// requests, waits for the workers and then frees everything, the panels before
+// the layout tree they point into.
 
 #include "Source/Spine/tKvdScreen.h"
 #include "Source/StartScreen/tDownloadPanelControls.h"
@@ -30,13 +50,24 @@
 #include <cstdint>
 #include <mutex>
 #include <set>
+#include <utility>
 #include <vector>
 
+class tButton;
 class tFeaturedBook;
+class tImageControl;
+class tLabel;
 class tNewComicBook;
 class tNewsFeedItem;
+class tRSSChannelItem;
 class tRSSFeed;
+class tRichText;
+class tScrollBox;
+class tScrollingListBox;
+class tStackLayout;
 class tStoreRequest;
+class tTickerControl;
+class tUIKeyEventArgs;
 
 class tStartupScreen : public tKvdScreen
 {
@@ -47,6 +78,49 @@ public:
         kComicNews = 1,
         kNewComicBooks = 2,
     };
+
+    // The values of the buttons of the screen's shell areas, by name; the first
+    // four act, the rest are known and do nothing.
+    enum eStartupButtons : int32_t
+    {
+        kFeaturedTitlesButton = 0,
+        kWishlistButton = 1,
+        kCheckoutButton = 2,
+        kHelpButton = 3,
+        kLeftSlideButton = 10,
+        kRightSlideButton = 11,
+        kMoreButton = 12,
+        kTopSlideButton = 13,
+        kBottomSlideButton = 14,
+        kOtherButton = 15,
+    };
+
+    static constexpr const char* kMainLayout = "res://UIXML/StartupScreen.xml";
+    static constexpr const char* kTopRightLayout = "res://UIXML/StartupScreen_TopRight.xml";
+    static constexpr const char* kTopCenterLayout = "res://UIXML/StartupScreen_TopCenter.xml";
+    static constexpr const char* kBlackboxLinkLayout =
+        "res://UIXML/StartupScreen_BlackboxLinkButton.xml";
+    static constexpr const char* kListBoxItemLayout = "res://UIXML/StartupScreen_ListBoxItem.xml";
+    static constexpr const char* kNewsArticleLayout = "res://UIXML/StartupScreen_NewsArticle.xml";
+    static constexpr const char* kPublicBetaUserSkin = "AchievementIcon_PublicBetaUser";
+    static constexpr const char* kAchievementPlaceholderSkin = "AchievementIconImage";
+    // The setting of the news site's home page and its default.
+    static constexpr const char* kNewsSiteHomeKey = "NewsSiteHomeURL";
+    static constexpr const char* kDefaultNewsSiteHome = "https://news.store.invalid/";
+
+    static constexpr unsigned long kMinNewsRowHeight = 138;
+    static constexpr unsigned long kMinNewsColumnWidth = 220;
+    static constexpr double kBlackboxMinWidth = 256.0;
+    static constexpr double kSiteFeaturedComicMinHeight = 180.0;
+    static constexpr double kAchievementScrollTime = 1.0;
+    static constexpr double kTickerStartDelay = 3.0;
+    // Placeholder icons beside the one earned.
+    static constexpr unsigned long kAchievementPlaceholders = 10;
+
+    // Seconds between the news box's items and of each of its fades; every
+    // screen made reads them again.
+    static double fSiteNewsFeedUpdateInterval;
+    static float fSiteNewsFeedFadeInterval;
 
     // The first screen made, until it goes; the workers' way to the screen.
     static tStartupScreen* fInstance;
@@ -63,8 +137,80 @@ public:
     explicit tStartupScreen(tMainGameLoop* loop);
     ~tStartupScreen() override;
 
-    void mCreate() override {}
-    void mProcessGameLoop(tGameLoopParams* /*params*/) override {}
+    // tKvdScreen. mCreate builds the controls from the layouts (main thread,
+    // once); without the main layout only the top areas load and no panel is
+    // made.
+    void mCreate() override;
+    void mProcessGameLoop(tGameLoopParams* params) override;
+    void mLoadTopRight(tUIXmlSerializer& serializer, tUIControl* parent) override;
+    void mLoadTopCenter(tUIXmlSerializer& serializer) override;
+    void mFinishAttachingToUI() override;
+    // Lets go of the records' bitmaps; they load again when next shown.
+    void mWillDetachFromUI() override;
+    // Every button of the shell areas: a named one acts by its value (9 or
+    // less); the event is handled either way.
+    void mButtonEventHandler(void* sender, tUINotifyEventArgs* args) override;
+
+    static eStartupButtons mGetButtonValue(const tString& name);
+    // True for the three shell windows' values, the help file's result for the
+    // help button, false for any other.
+    bool mHandleTopRightButtons(eStartupButtons value);
+
+    // The screen's own buttons: slider arrows, achievement paging, the news
+    // site, article and blackbox links.
+    void mOnControlClick(void* sender, tUINotifyEventArgs* args);
+    // Space collapses a visible splash.
+    void mKeyDownEventHandler(void* sender, tUIKeyEventArgs* args);
+    // Raises the resized flag of the blackbox, the news grid or the news box.
+    void mOnSizeChanged(void* sender, tUINotifyEventArgs* args);
+    // The details of the release selected in the list (none: cleared).
+    void mOnSelectNewComicBook(void* sender, tUINotifyEventArgs* args);
+
+    // A link button labelled label into the blackbox's links; only with both
+    // texts and the links layout. Its click opens url.
+    void mAddBlackboxComicLink(const tString& label, const tString& url);
+    // The earned icon, then the placeholders.
+    void mUpdateAchievementIcons();
+    void mRemoveAchievementIcon();
+    // The list of new releases from the records; no records leave it as it is.
+    void mPopulateNewComicsListBox();
+    // Only http and https links leave the application: a feed's link could name
+    // a file or another scheme that a desktop opener would run.
+    static bool mIsOpenableLink(const tString& url);
+
+    // The slider.
+    void mInitializeSliderControls();
+    void mSetupSlides(tUIControl* arrow);
+    void mMoveSlides(tUIControl* arrow);
+    void mUpdateSlider(double t);
+    void mUpdateSliderText(unsigned long index);
+    static void mOnFinishedOutgoingSlideChange(tUIControl* control, void* screen);
+    static void mOnFinishedIncomingSlideChange(tUIControl* control, void* screen);
+    void mOnFinishedFadeChange();
+    static void mOnFinishedFadeChange(tUIControl* control, void* screen);
+
+    // The news box.
+    void mRotateSiteNewsFeed(double t);
+    void mUpdateSiteNewsFeedBox(tUIControl* fading);
+    static void mOnFinishNewsFeedFade(tUIControl* control, void* screen);
+
+    // The layout pass and the news grid.
+    void mUpdateLayouts();
+    void mUpdateBlackboxComicLinks();
+    void mCalculateNewsArticleColumns();
+    void mAddNewsArticleColumn();
+    void mRemoveNewsArticleColumn();
+    void mUpdateNewsColumnWidthScale(unsigned long columns);
+    void mCalculateNewsArticleRows();
+    void mAddNewsArticleRow(unsigned long count, bool reuse, unsigned long row);
+    void mAddArticleToRow(unsigned long row, bool reuse, unsigned long column);
+    void mRemoveNewsArticleRow();
+    void mUpdateNewsRowHeightScale(unsigned long rows);
+    // Row and column of a feed item's article; -1 for both without a place.
+    void mConvertNewsItemIndexToRowCol(unsigned long index, long& row, long& column) const;
+    bool mUpdateNewsArticleWithData(unsigned long row, unsigned long column,
+                                    const tRSSChannelItem* item);
+    void mUpdateSiteLinksLayout();
 
     // The string table's text of the id (the id itself without one), under the
     // mutex.
@@ -114,6 +260,24 @@ public:
     static void* mDownloadComicNews(void* panel);
     static void* mDownloadNewComics(void* panel);
 
+    // State, for the tests.
+    tUIControl* mGetRoot() const { return fAreaControls[kShellAreaCenter]; }
+    unsigned long mGetCurrentSlide() const { return fCurrentSlide; }
+    unsigned long mGetCurrentNewsItem() const { return fCurrentNewsItem; }
+    bool mIsSlideChangeInProgress() const { return fSlideChangeInProgress; }
+    double mGetNextSlideTime() const { return fNextSlideTime; }
+    double mGetNextNewsRotationTime() const { return fNextNewsRotationTime; }
+    double mGetSplashHideTime() const { return fSplashHideTime; }
+    unsigned long mGetFirstVisibleAchievement() const { return fFirstVisibleAchievement; }
+    const std::vector<tImageControl*>& mGetAchievementIcons() const { return fAchievementIcons; }
+    const std::vector<std::pair<tButton*, tString>>& mGetBlackboxLinks() const { return fLinks; }
+    const std::vector<tStackLayout*>& mGetNewsColumns() const { return fNewsColumns; }
+    const std::vector<std::vector<tUIControl*>>& mGetNewsRows() const { return fNewsRows; }
+    unsigned long mGetNewsRowsInUse() const { return fNewsRowsInUse; }
+    float mGetSplashVisibleTime() const { return fSplashVisibleTime; }
+    float mGetSlideInterval() const { return fSlideInterval; }
+    int32_t mGetSlideSpeed() const { return fSlideSpeed; }
+
     // Main thread: the records, read while holding mGetMutex(); the feed, read
     // only while the news panel shows its content (no news worker runs then).
     tMutex& mGetMutex() { return fMutex; }
@@ -125,6 +289,81 @@ public:
     void mReleaseRecordBitmaps();
 
 private:
+    // The named controls of the main layout; the layout tree owns them. A
+    // control of another type than its name asks for counts as missing.
+    struct tControls
+    {
+        tUIControl* fStartupSplash = nullptr;
+        tTickerControl* fTicker = nullptr;
+        tLabel* fDateLabel = nullptr;
+        tButton* fSliderLeftButton = nullptr;
+        tButton* fSliderRightButton = nullptr;
+        tButton* fSliderDetailsButton = nullptr;
+        tButton* fSliderPreviewButton = nullptr;
+        tButton* fSliderCartButton = nullptr;
+        tImageControl* fOutgoingSlide = nullptr;
+        tImageControl* fIncomingSlide = nullptr;
+        tLabel* fSliderTitleLabel = nullptr;
+        tLabel* fSliderPublisherLabel = nullptr;
+        tLabel* fSliderWriterLabel = nullptr;
+        tLabel* fSliderArtistLabel = nullptr;
+        tRichText* fSliderDetailsRichText = nullptr;
+        tUIControl* fSliderInfoTextLayout = nullptr;
+        tLabel* fUsernameBannerLabel = nullptr;
+        tLabel* fStatsLabels[4] = {};
+        tRichText* fSubscribedTitlesDownloadRichText = nullptr;
+        tRichText* fOtherTitleDownloadRichText = nullptr;
+        tUIControl* fAchievementIconLayout = nullptr;
+        tScrollBox* fAchievementScrollBox = nullptr;
+        tButton* fAchievementScrollLeftButton = nullptr;
+        tButton* fAchievementScrollRightButton = nullptr;
+        tButton* fDownloadTitlesButton = nullptr;
+        tImageControl* fNewComicCover = nullptr;
+        tLabel* fNewComicTitle = nullptr;
+        tLabel* fNewComicPublisher = nullptr;
+        tLabel* fNewComicAuthor = nullptr;
+        tRichText* fNewComicDescription = nullptr;
+        tButton* fNewReleaseAddToCartButton = nullptr;
+        tScrollingListBox* fNewComicsListBox = nullptr;
+        tRichText* fSiteNewsFeatureTitleRichText = nullptr;
+        tRichText* fSiteNewsFeatureBodyRichText = nullptr;
+        tImageControl* fSiteNewsFeatureImage = nullptr;
+        tUIControl* fSiteNewsFeatureLayout = nullptr;
+        tUIControl* fNewsMoreLayout = nullptr;
+        tUIControl* fNewsFeedLayout = nullptr;
+        tButton* fNewsMoreButton = nullptr;
+        tUIControl* fNewsArticleLayout = nullptr;
+        tUIControl* fBlackboxMoreLayout = nullptr;
+        tUIControl* fBlackboxLinksLayout = nullptr;
+        tImageControl* fBlackboxImage = nullptr;
+        tLabel* fBlackboxLinkTitleLabel = nullptr;
+        tLabel* fBlackboxTitleLabel = nullptr;
+        tRichText* fBlackboxBodyRichText = nullptr;
+        tButton* fBlackboxMoreButton = nullptr;
+        tButton* fBlackboxPlayButton = nullptr;
+        tUIControl* fBlackBoxLayout = nullptr;
+        tUIControl* fMoreButtonsLayout = nullptr;
+    };
+    void mFindControls(tUIControl* root);
+    void mReadSettings();
+    void mFillTicker();
+    void mAddBuiltInBlackboxLinks();
+    // Frame steps.
+    void mUpdateSplashAndTicker(double t);
+    void mUpdatePanels();
+    // The slider's move in a direction: -1 back, 1 on, 0 the same title.
+    void mMoveSlidesBy(int direction);
+    void mSetupSlidesBy(int direction);
+    // -1 for the left arrow, 1 for the right one, 0 for anything else.
+    int mDirectionOf(const tUIControl* arrow) const;
+    void mScrollAchievements(bool right);
+    void mOpenLink(const tString& url);
+    // The text a layout shows in a label, with a tool tip of it when cut.
+    static void mSetLabelWithTip(tLabel* label, const tString& text);
+    // A control loaded from a layout file, kept in memory after the first read.
+    tUIControl* mLoadNewsArticle();
+    void mDeleteScreenControls();
+
     // What the workers read of the two preference stores, copied by the main
     // thread.
     struct tFeedSettings
@@ -174,6 +413,46 @@ private:
     bool fNewComicsReady = false;
 
     tDownloadPanelControls* fPanels[3] = {};
+
+    tControls fControls;
+    tString fNewsSiteHome;
+    // The blackbox links in the order added, each button with its address.
+    std::vector<std::pair<tButton*, tString>> fLinks;
+    std::vector<tImageControl*> fAchievementIcons;
+    // The news grid: every column ever made (those in "NewsArticleLayout"
+    // first), the rows of articles by column position, the rows in use, and
+    // each article's website button with the link it was last given.
+    std::vector<tStackLayout*> fNewsColumns;
+    std::vector<std::vector<tUIControl*>> fNewsRows;
+    unsigned long fNewsRowsInUse = 0;
+    std::vector<std::pair<tButton*, tString>> fWebsiteButtons;
+    std::vector<unsigned char> fNewsArticleText;
+    bool fNewsArticleRead = false;
+
+    // Frame-clock seconds; 0 not set.
+    double fNextSlideTime = 0;
+    double fSplashHideTime = 0;
+    double fNextNewsRotationTime = 0;
+    float fSlideInterval = 5;
+    float fSlideFadeInTime = 0.5f;
+    float fSlideFadeOutTime = 0.5f;
+    float fSplashVisibleTime = 7;
+    int32_t fSlideSpeed = 400;
+    uint32_t fMaxSlideInfoOpacity = 255;
+    unsigned long fCurrentSlide = 0;
+    unsigned long fCurrentNewsItem = 0;
+    unsigned long fFirstVisibleAchievement = 0;
+    // The news record the box shows, so that one item alone is shown once;
+    // cleared when news records are freed.
+    const tNewsFeedItem* fShownNewsItem = nullptr;
+    bool fOutgoingArrived = false;
+    bool fIncomingArrived = false;
+    bool fSlideChangeInProgress = false;
+    bool fBlackboxResized = false;
+    bool fNewsGridResized = false;
+    bool fNewsFeatureResized = false;
+    // The frame trace's mark of the first frame with every panel's content.
+    bool fContentShownMarked = false;
 
     // The workers' requests now, for the destructor to cancel.
     std::mutex fRequestLock;

@@ -212,16 +212,7 @@ pid_t SpawnProgram(const tXvfb& server, tTestTempFolder& folder, const std::stri
                    const std::vector<std::string>& environment = {})
 {
     const std::string config = folder.mPathOf("config");
-    std::filesystem::create_directories(config + "/PageVale");
-    // The program has no start screen to open yet: a first run opens the reader.
-    const std::string prefs = config + "/PageVale/UserPrefs.ini";
-    if (!std::filesystem::exists(prefs))
-    {
-        std::ofstream file(prefs, std::ios::binary);
-        file << '\xFF' << '\xFE';
-        for (char c : std::string("StartScreen=3\r\n"))
-            file << c << '\0';
-    }
+    std::filesystem::create_directories(config);
     std::vector<std::string> argv{app + "/ComicReader"};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::vector<std::string> settings{"DISPLAY=" + server.mDisplay(), "XDG_CONFIG_HOME=" + config,
@@ -291,10 +282,10 @@ TEST(ComicReaderProgram, ShowsTheSplashInItsWindowAndATerminationSignalEndsItCle
     EXPECT_NE(ReadUTF16(prefs).find("RepositionWindow=0"), std::string::npos);
 }
 
-// With no splash time the shell comes at once; until the start screen exists
-// the application opens on the reader, whose button shows its focused cell:
-// the accent bar under the fourth tab of the top bar, and under no other.
-TEST(ComicReaderProgram, ShowsTheShellWithTheReaderButtonSelectedOnceTheSplashIsGone)
+// With no splash time the shell comes at once on the start screen, whose
+// button shows its focused cell: the accent bar under the first tab of the
+// top bar, and under no other.
+TEST(ComicReaderProgram, ShowsTheShellWithTheHomeButtonSelectedOnceTheSplashIsGone)
 {
     tTestTempFolder folder;
     std::filesystem::create_directories(folder.mPathOf("screen"));
@@ -331,16 +322,16 @@ TEST(ComicReaderProgram, ShowsTheShellWithTheReaderButtonSelectedOnceTheSplashIs
     std::filesystem::copy_file(shot, std::string(SCREENSHOT_FOLDER) + "/ComicReaderShell.png",
                                std::filesystem::copy_options::overwrite_existing, ignored);
     ASSERT_FALSE(accentColumns.empty());
-    // One bar of about the tab's width, under the fourth 122-pixel tab that
+    // One bar of about the tab's width, under the first 122-pixel tab, which
     // follows the mark and the name.
     const long first = accentColumns.front();
     const long last = accentColumns.back();
     EXPECT_GE(last - first, 80);
     EXPECT_LE(last - first, 110);
     EXPECT_EQ(long(accentColumns.size()), last - first + 1);
-    EXPECT_GT(first, 500);
-    EXPECT_LT(last, 680);
-    // The centre area below is the midnight background.
+    EXPECT_GT(first, 500 - 3 * 122);
+    EXPECT_LT(last, 680 - 3 * 122);
+    // The centre area below is the start screen's dark panels.
     const unsigned char* centre = Pixel(*screen, 640, 500);
     EXPECT_LT(int(centre[0]) + centre[1] + centre[2], 3 * 40);
 
@@ -388,7 +379,7 @@ bool WaitForPanel(tXvfb& server, const std::string& shot, long x, long y, bool s
     return false;
 }
 
-// Waits until the shell is up: the reader's tab shows its accent bar.
+// Waits until the shell is up: a tab shows its accent bar.
 bool WaitForShell(tXvfb& server, const std::string& shot)
 {
     const auto end = tClock::now() + std::chrono::seconds(90);
@@ -453,8 +444,9 @@ void QuitWithTheKeysAndYes(const std::string& sound)
         WaitFor(program, std::chrono::seconds(10));
     }
     EXPECT_EQ(status, 0);
+    // The screen it ended on: the start screen it opened with.
     EXPECT_NE(ReadUTF16(folder.mPathOf("config") + "/PageVale/UserPrefs.ini")
-                  .find("LastScreenAccessed=3"),
+                  .find("LastScreenAccessed=0"),
               std::string::npos);
 }
 

@@ -491,18 +491,18 @@ TEST(tShippedSkins, DaylightCarriesEverySkinOfMidnight)
     {
         const std::string theme =
             ReadText(std::string(SHIPPED_SKINS_FOLDER) + "/" + skin + "/UIXML/Theme.xml");
-        const std::regex tag(R"(<Skin\s+Type="([^"]+)"(\s+Name="([^"]*)")?)");
+        const std::regex tag(R"re(<Skin\s+Type="([^"]+)"(\s+Name="([^"]*)")?)re");
         std::set<std::string> names;
         for (auto it = std::sregex_iterator(theme.begin(), theme.end(), tag);
              it != std::sregex_iterator(); ++it)
             names.insert((*it)[1].str() + "/" + (*it)[3].str());
         return names;
     };
-    const std::set<std::string> midnight = skins("Midnight");
-    const std::set<std::string> daylight = skins("Daylight");
-    EXPECT_GT(midnight.size(), 40u);
-    for (const std::string& name : midnight)
-        EXPECT_EQ(daylight.count(name), 1u) << name;
+    const std::set<std::string> dark = skins("Midnight");
+    const std::set<std::string> light = skins("Daylight");
+    EXPECT_GT(dark.size(), 40u);
+    for (const std::string& name : dark)
+        EXPECT_EQ(light.count(name), 1u) << name;
     for (const char* skin : {"Midnight", "Daylight"})
     {
         const std::string manifest =

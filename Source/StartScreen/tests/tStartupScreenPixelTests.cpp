@@ -1,0 +1,318 @@
+// The start screen drawn by the real renderer in a window of the virtual X
+// server with the built skin, its feeds from the local content server: with
+// its content (a slide mid-move, the news grid, the blackbox links, a release
+// selected), at a width where the blackbox folds away and fewer columns fit,
+// and with panels downloading and failed. Each frame is written as a PNG.
+
+#include "UserInterface/TestKit/tUIRealDisplayFixture.h"
+
+#include "IOInterface/Web/tIOCurlWebFile.h"
+#include "IOInterface/tests/tScopedEnvironment.h"
+#include "IOInterface/tests/tTestTempFolder.h"
+#include "Source/ControlLibrary/tApplicationControlLibrary.h"
+#include "Source/Spine/tMainGameLoop.h"
+#include "Source/Spine/tScrollingListBox.h"
+#include "Source/Spine/tWorkerCount.h"
+#include "Source/StartScreen/tStartupScreen.h"
+#include "Source/tests/support/tLocalServices.h"
+#include "SystemInterface/Settings/tPreferences.h"
+#include "UserInterface/Controls/tImageControl.h"
+#include "UserInterface/Core/tUINotifyEventArgs.h"
+#include "UserInterface/Core/tUIScreen.h"
+#include "UserInterface/Files/tUIXmlSerializer.h"
+#include "UserInterface/Layout/tStackLayout.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+namespace
+{
+
+// The shell's top bar and centre area, as the shell frames a screen.
+const char kShell[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<UserInterface Theme="res://UIXML/Theme.xml">
+  <DockLayout Name="Area" Width="FillParent" Height="FillParent" Color="#0D1117">
+    <DockLayout Name="Shell_Top" DockLayout.Dock="Top" Width="FillParent" Height="57"
+                Skin="ShellTopBar">
+      <DirectLayout Name="Shell_TopRight" DockLayout.Dock="Right" Width="FitChildren"
+                    Height="FillParent" Margin="0,0,12,0"/>
+      <DirectLayout Name="Shell_TopCenter" Width="FillParent" Height="FillParent"/>
+    </DockLayout>
+    <DirectLayout Name="Shell_Center" Width="FillParent" Height="FillParent" ClippingEnabled="True"/>
+  </DockLayout>
+</UserInterface>)";
+
+std::string Bytes(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+int Distance(uint32_t pixel, uint32_t rgb)
+{
+    return std::abs(int(pixel >> 24) - int(rgb >> 16)) +
+           std::abs(int((pixel >> 16) & 0xFF) - int((rgb >> 8) & 0xFF)) +
+           std::abs(int((pixel >> 8) & 0xFF) - int(rgb & 0xFF));
+}
+
+tUIRect ScreenRect(const tUIControl* control)
+{
+    tUIRect rect;
+    control->mGetControlScreenRect(rect);
+    return rect;
+}
+
+class tStartupScreenPixels : public tUIRealDisplayFixture
+{
+protected:
+    tStartupScreenPixels(int width, int height) : tUIRealDisplayFixture(width, height, "start screen")
+    {
+    }
+    void SetUp() override
+    {
+        fPreviousFont = kDefaultFontName;
+        kDefaultFontName = tString(tMainGameLoop::kUIFontFamily);
+        tUIRealDisplayFixture::SetUp();
+        if (IsSkipped())
+            return;
+        tIOCurlWebFile::mInitializeLibrary();
+        ASSERT_TRUE(fServer.mStart(fFolder.mPathOf("state"), "Content"));
+        fEnvironment.mSet("HOME", fFolder.mPathOf("home"));
+        fEnvironment.mSet("XDG_CACHE_HOME", fFolder.mPathOf("cache"));
+        fPreviousPrefs = gUserPrefs;
+        fPreviousSettings = gSettings;
+        gUserPrefs = &fPrefs;
+        gSettings = &fSettings;
+        const std::string base = fServer.mAddress() + "/KVD_Content/";
+        mSet("FeaturedBooksSource", base);
+        mSet("ComicNewsSource", base);
+        mSet("SiteNewsFeedURL", fServer.mAddress() + "/feed.php?items=8");
+        mSet("StartupSplashVisibleTime", "0");
+        const std::string app = COMIC_READER_APP_FOLDER;
+        const char* const covers[] = {"SkywardCouriers1", "NinthHarborNights1", "ClockworkOrchard1"};
+        std::string records;
+        for (int i = 0; i < 3; ++i)
+        {
+            const std::string name = std::string(covers[i]) + ".png";
+            fServer.mWriteFile("KVD_Content/" + name, Bytes(app + "/Assets/Storefront/" + name));
+            records += "<Title><TITLE>Featured title " + std::to_string(i + 1) + "</TITLE><IMAGE>" +
+                       name + "</IMAGE><TEXT>A story of the week, told in twelve chapters.</TEXT>"
+                       "<PUBLISHER>Northwind Studio</PUBLISHER><WRITER>Juno Castellan</WRITER>"
+                       "<ARTIST>Rafe Amsel</ARTIST></Title>";
+        }
+        fServer.mWriteFile("KVD_Content/FeaturedBooks.xml",
+                           "<?xml version=\"1.0\"?><Titles><LastUpdate>2026-12-01-00:00:00"
+                           "</LastUpdate>" + records + "</Titles>");
+        fServer.mWriteFile("KVD_Content/news.png",
+                           Bytes(app + "/Skins/Midnight/UI/StartScreen/blackbox.png"));
+        fServer.mWriteFile(
+            "KVD_Content/ComicNews.xml",
+            "<?xml version=\"1.0\"?><NewsFeed><LastUpdate>2026-12-01-00:00:00</LastUpdate>"
+            "<News><TITLE_-_LEAD>The Blackbox opens this week</TITLE_-_LEAD><IMAGE>news.png</IMAGE>"
+            "<TEXT>Five series picked by the editors, with first issues to read now.</TEXT></News>"
+            "<News><TITLE_-_LEAD>Saltmarsh returns</TITLE_-_LEAD><TEXT>The second issue is out."
+            "</TEXT></News></NewsFeed>");
+
+        for (const char* font : {"Roboto-Medium.ttf", "Roboto-Bold.ttf"})
+            mLoadFontFile(app + "/Assets/Fonts/" + font);
+        // res:// names the skin's folder and the shipped storefront beside it.
+        std::filesystem::create_directories(fFolder.mPathOf("assets"));
+        for (const char* part : {"UIXML", "UI"})
+            std::filesystem::create_directory_symlink(app + "/Skins/Midnight/" + part,
+                                                      fFolder.mPathOf(std::string("assets/") + part));
+        std::filesystem::create_directory_symlink(app + "/Assets/Storefront",
+                                                  fFolder.mPathOf("assets/Storefront"));
+        tUIManager::mSetAssetsPath(tString(fFolder.mPathOf("assets").c_str()));
+        ASSERT_NE(gAddApplicationControlLibrary(), nullptr);
+        std::string layout = kShell;
+        tUIXmlSerializer serializer;
+        tUIScreen* screen = serializer.mLoadFromBuffer(
+            reinterpret_cast<unsigned char*>(layout.data()), layout.size());
+        ASSERT_NE(screen, nullptr);
+        tUIManager::mSetScreen(screen, fWidth, fHeight);
+
+        fScreen = std::make_unique<tStartupScreen>(nullptr);
+        fScreen->mCreate();
+        ASSERT_NE(fScreen->mGetRoot(), nullptr);
+        screen->mFindControlByName("Shell_Center")->mAddControl(fScreen->mGetRoot());
+        mRunWorkers();
+        fScreen->mFinishAttachingToUI();
+        mFrames(0.5);
+    }
+    void TearDown() override
+    {
+        if (fScreen != nullptr)
+        {
+            EXPECT_TRUE(tMainGameLoop::mGetWorkers().mWaitForNone(60));
+            if (tUIControl* root = fScreen->mGetRoot())
+                if (tUIControl* parent = root->mGetParent())
+                    parent->mRemoveControl(root);
+            fScreen.reset();
+        }
+        tUIRealDisplayFixture::TearDown();
+        kDefaultFontName = fPreviousFont;
+        if (fPreviousSettings != nullptr || gSettings == &fSettings)
+        {
+            gUserPrefs = fPreviousPrefs;
+            gSettings = fPreviousSettings;
+        }
+    }
+
+    void mSet(const char* key, const std::string& value)
+    {
+        fSettings.mSetPrefsString(tString(key), tString(value.c_str()));
+    }
+    void mRunWorkers()
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        bool running = true;
+        while (running && std::chrono::steady_clock::now() < end)
+        {
+            fScreen->mSyncFeedPreferences();
+            running = false;
+            for (int kind = 0; kind < 3; ++kind)
+                if (tDownloadPanelControls* panel =
+                        fScreen->mGetDownloadPanel(tStartupScreen::eStartupData(kind)))
+                {
+                    panel->mUpdate();
+                    running = running || panel->mIsDownloadThreadRunning();
+                }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_TRUE(tMainGameLoop::mGetWorkers().mWaitForNone(60));
+    }
+    // The UI and the screen's frame at steps of a tenth of a second.
+    void mFrames(double seconds)
+    {
+        const double end = fNow + seconds;
+        while (fNow < end)
+        {
+            fNow += 0.1;
+            tUIManager::mUpdate(fNow);
+            tGameLoopParams params;
+            params.fFrameTime = fNow;
+            fScreen->mProcessGameLoop(&params);
+        }
+    }
+    const tPixelImage& mShot(const std::string& name)
+    {
+        tUIManager::mUpdate(fNow += 0.01);
+        tUIManager::mRender(false, false);
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+        fGraphics->fFrame.Save(std::string(OSTREL_TEST_OUTPUT_DIR) + "/" + name);
+        return fGraphics->fFrame;
+    }
+    template <class T>
+    T* mFind(const char* name)
+    {
+        return dynamic_cast<T*>(fScreen->mGetRoot()->mFindControlByName(tString(name)));
+    }
+    void mClick(const char* name)
+    {
+        tUIControl* control = mFind<tUIControl>(name);
+        ASSERT_NE(control, nullptr) << name;
+        tUINotifyEventArgs args(control, eKeyModifiers(0));
+        fScreen->mOnControlClick(control, &args);
+    }
+
+    tTestTempFolder fFolder;
+    tScopedEnvironment fEnvironment;
+    tLocalServices fServer;
+    tPreferences fPrefs{static_cast<const char*>(nullptr)};
+    tPreferences fSettings{static_cast<const char*>(nullptr)};
+    tPreferences* fPreviousPrefs = nullptr;
+    tPreferences* fPreviousSettings = nullptr;
+    tString fPreviousFont;
+    std::unique_ptr<tStartupScreen> fScreen;
+    double fNow = 0;
+};
+
+class tStartupScreenWide : public tStartupScreenPixels
+{
+protected:
+    tStartupScreenWide() : tStartupScreenPixels(1280, 800) {}
+};
+
+class tStartupScreenNarrow : public tStartupScreenPixels
+{
+protected:
+    tStartupScreenNarrow() : tStartupScreenPixels(900, 800) {}
+};
+
+} // namespace
+
+TEST_F(tStartupScreenWide, WithContentTheIncomingCoverSlidesInAndTheGridShowsItsColumns)
+{
+    auto* list = mFind<tScrollingListBox>("NewComicsListBox");
+    ASSERT_NE(list, nullptr);
+    list->mSetSelectedItemIndex(2);
+    mFrames(0.3);
+    mClick("SliderRightButton");
+    // A fifth of a second of the 400 pixels a second move.
+    tUIManager::mUpdate(fNow += 0.01);
+    tUIManager::mUpdate(fNow += 0.2);
+    auto* incoming = mFind<tImageControl>("IncomingSlide");
+    auto* stage = mFind<tUIControl>("SliderStage");
+    ASSERT_NE(incoming, nullptr);
+    ASSERT_NE(stage, nullptr);
+    const long left = incoming->mGetLeft();
+    const long width = incoming->mGetActualWidth(false);
+    EXPECT_GT(left, 0);
+    EXPECT_LT(left, width);
+    const tPixelImage& frame = mShot("tStartupScreen-1280x800-content.png");
+    const tUIRect area = ScreenRect(stage);
+    // The incoming cover's dark blue sky just right of where it has come to,
+    // the outgoing one's green left of it: the stage's own black at neither.
+    const int y = int(area.fTop + 120);
+    EXPECT_GT(Distance(frame.At(int(area.fLeft + left + 10), y), 0x0A0D13), 30);
+    EXPECT_GT(Distance(frame.At(int(area.fLeft + left - 10), y), 0x0A0D13), 30);
+
+    // The grid's columns: article panels with the background between them.
+    auto* grid = mFind<tUIControl>("NewsArticleLayout");
+    ASSERT_NE(grid, nullptr);
+    ASSERT_GE(grid->mGetControlCount(), 2u);
+    for (unsigned long i = 0; i < grid->mGetControlCount(); ++i)
+    {
+        const tUIRect column = ScreenRect(grid->mGetControlAt(i));
+        EXPECT_LE(Distance(frame.At(int(column.fLeft + column.fWidth / 2), int(column.fTop + 4)),
+                           0x161B22),
+                  6)
+            << i;
+        // The margin right of each column is the screen's background.
+        EXPECT_LE(Distance(frame.At(int(column.fLeft + column.fWidth + 3), int(column.fTop + 4)),
+                           0x0D1117),
+                  6)
+            << i;
+    }
+    EXPECT_EQ(mFind<tUIControl>("BlackBoxLayout")->mGetVisibility(), kVisibilityVisible);
+}
+
+TEST_F(tStartupScreenNarrow, AtANarrowWidthTheBlackboxFoldsAwayAndFewerColumnsFit)
+{
+    mFrames(0.3);
+    mShot("tStartupScreen-900x800-narrow.png");
+    EXPECT_EQ(mFind<tUIControl>("BlackBoxLayout")->mGetVisibility(), kVisibilityCollapsed);
+    EXPECT_EQ(mFind<tUIControl>("NewsArticleLayout")->mGetControlCount(), 2u);
+}
+
+TEST_F(tStartupScreenWide, PanelsDownloadingAndFailedShowTheirMessages)
+{
+    fScreen->mGetDownloadPanel(tStartupScreen::kComicNews)->mShowLayout(
+        tDownloadPanelControls::kLayoutFailed);
+    fScreen->mGetDownloadPanel(tStartupScreen::kFeaturedBooks)->mSetLayout(
+        tDownloadPanelControls::kLayoutFailed);
+    mFrames(0.2);
+    // Downloading again: the worker starts and the message shows meanwhile.
+    fServer.mWriteFile("KVD_Content/FeaturedBooks.xml", "");
+    fScreen->mGetDownloadPanel(tStartupScreen::kFeaturedBooks)->mSetLayout(
+        tDownloadPanelControls::kLayoutDownloading);
+    fScreen->mGetDownloadPanel(tStartupScreen::kFeaturedBooks)->mUpdate();
+    mShot("tStartupScreen-1280x800-panels.png");
+    EXPECT_EQ(mFind<tUIControl>("ComicNewsDownloadLayout")->mGetVisibility(), kVisibilityVisible);
+    EXPECT_EQ(mFind<tUIControl>("ComicNewsDownloadRetryButton")->mGetVisibility(), kVisibilityVisible);
+    EXPECT_EQ(mFind<tUIControl>("SlideViewerDownloadRetryButton")->mGetVisibility(),
+              kVisibilityCollapsed);
+}
