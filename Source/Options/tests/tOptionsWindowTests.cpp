@@ -511,3 +511,4 @@ TEST(tShippedSkins, DaylightCarriesEverySkinOfMidnight)
         EXPECT_NE(manifest.find("<Layout>mac</Layout>"), std::string::npos) << skin;
     }
 }
+
