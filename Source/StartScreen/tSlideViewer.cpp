@@ -280,7 +280,11 @@ void tSlideViewer::mApplyBannerWidths()
 {
     if (fBanner == nullptr || fLeftText == nullptr || fRightText == nullptr)
         return;
-    const long width = fBanner->mGetActualWidth(true);
+    // The banner fills the viewer: before its first arrangement the viewer's
+    // new width stands for its own, or the texts would start with none.
+    long width = fBanner->mGetActualWidth(true);
+    if (width <= 0)
+        width = mGetActualWidth(true);
     fLeftText->mSetWidth(ScaledWidth(width, fLeftTextScale));
     fRightText->mSetWidth(ScaledWidth(width, fRightTextScale));
 }
