@@ -48,27 +48,24 @@ file(MAKE_DIRECTORY "${COMIC_READER_APP_FOLDER}/Resources")
 # for the life of the process, which the leak checker would count, and run
 # blur filters on threads of their own that the thread checker cannot see into.
 set(art_source "${CMAKE_CURRENT_SOURCE_DIR}/Art")
-foreach(picture StartupSplashImage)
-  set(output "${COMIC_READER_APP_FOLDER}/Assets/${picture}.png")
+function(comic_reader_draw svg output)
+  get_filename_component(output_folder "${output}" DIRECTORY)
   add_custom_command(OUTPUT "${output}"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${output_folder}"
     COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 TSAN_OPTIONS=report_bugs=0
-            $<TARGET_FILE:RasterizeSVGToPNG> "${art_source}/${picture}.svg" "${output}"
-    DEPENDS RasterizeSVGToPNG "${art_source}/${picture}.svg" VERBATIM)
-  list(APPEND app_folder_outputs "${output}")
-endforeach()
+            $<TARGET_FILE:RasterizeSVGToPNG> "${svg}" "${output}"
+    DEPENDS RasterizeSVGToPNG "${svg}" VERBATIM)
+  set(app_folder_outputs ${app_folder_outputs} "${output}" PARENT_SCOPE)
+endfunction()
+
+comic_reader_draw("${art_source}/StartupSplashImage.svg"
+                  "${COMIC_READER_APP_FOLDER}/Assets/StartupSplashImage.png")
 
 # The skins' pictures, drawn into the same places of the application folder.
 file(GLOB_RECURSE skin_art CONFIGURE_DEPENDS RELATIVE "${art_source}" "${art_source}/Skins/*.svg")
 foreach(picture IN LISTS skin_art)
   string(REGEX REPLACE "\\.svg$" ".png" png "${picture}")
-  set(output "${COMIC_READER_APP_FOLDER}/${png}")
-  get_filename_component(output_folder "${output}" DIRECTORY)
-  add_custom_command(OUTPUT "${output}"
-    COMMAND ${CMAKE_COMMAND} -E make_directory "${output_folder}"
-    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 TSAN_OPTIONS=report_bugs=0
-            $<TARGET_FILE:RasterizeSVGToPNG> "${art_source}/${picture}" "${output}"
-    DEPENDS RasterizeSVGToPNG "${art_source}/${picture}" VERBATIM)
-  list(APPEND app_folder_outputs "${output}")
+  comic_reader_draw("${art_source}/${picture}" "${COMIC_READER_APP_FOLDER}/${png}")
 endforeach()
 
 # The covers of the new releases, beside their document.
@@ -76,13 +73,8 @@ file(GLOB storefront_art CONFIGURE_DEPENDS RELATIVE "${art_source}/Storefront"
      "${art_source}/Storefront/*.svg")
 foreach(picture IN LISTS storefront_art)
   string(REGEX REPLACE "\\.svg$" ".png" png "${picture}")
-  set(output "${COMIC_READER_APP_FOLDER}/Assets/Storefront/${png}")
-  add_custom_command(OUTPUT "${output}"
-    COMMAND ${CMAKE_COMMAND} -E make_directory "${COMIC_READER_APP_FOLDER}/Assets/Storefront"
-    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 TSAN_OPTIONS=report_bugs=0
-            $<TARGET_FILE:RasterizeSVGToPNG> "${art_source}/Storefront/${picture}" "${output}"
-    DEPENDS RasterizeSVGToPNG "${art_source}/Storefront/${picture}" VERBATIM)
-  list(APPEND app_folder_outputs "${output}")
+  comic_reader_draw("${art_source}/Storefront/${picture}"
+                    "${COMIC_READER_APP_FOLDER}/Assets/Storefront/${png}")
 endforeach()
 
 # The pictures a derived skin does not draw itself are drawn from Midnight's.
@@ -92,14 +84,8 @@ foreach(skin IN LISTS derived_skins)
   foreach(picture IN LISTS base_skin_art)
     if(NOT EXISTS "${art_source}/Skins/${skin}/${picture}" AND NOT picture STREQUAL "Preview.svg")
       string(REGEX REPLACE "\\.svg$" ".png" png "${picture}")
-      set(output "${COMIC_READER_APP_FOLDER}/Skins/${skin}/${png}")
-      get_filename_component(output_folder "${output}" DIRECTORY)
-      add_custom_command(OUTPUT "${output}"
-        COMMAND ${CMAKE_COMMAND} -E make_directory "${output_folder}"
-        COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 TSAN_OPTIONS=report_bugs=0
-                $<TARGET_FILE:RasterizeSVGToPNG> "${art_source}/Skins/Midnight/${picture}" "${output}"
-        DEPENDS RasterizeSVGToPNG "${art_source}/Skins/Midnight/${picture}" VERBATIM)
-      list(APPEND app_folder_outputs "${output}")
+      comic_reader_draw("${art_source}/Skins/Midnight/${picture}"
+                        "${COMIC_READER_APP_FOLDER}/Skins/${skin}/${png}")
     endif()
   endforeach()
 endforeach()

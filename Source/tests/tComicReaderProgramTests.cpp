@@ -1022,8 +1022,8 @@ private:
     int fStatus = -1;
 };
 
-// The program on a book under a virtual X server of its own, with XTest to
-// give it input, and the preferences given (lines of "UserPrefs.ini"); ended
+// The program on a book (none: empty) under a virtual X server of its own,
+// with XTest to give it input, and the preferences given (lines of "UserPrefs.ini"); ended
 // when the run goes.
 class tProgramRun
 {
@@ -1055,7 +1055,8 @@ public:
                 for (char c : line + "\r\n")
                     prefs << c << '\0';
         }
-        fProgram = SpawnProgram(fServer, fFolder, app, {book});
+        fProgram = SpawnProgram(fServer, fFolder, app,
+                                book.empty() ? std::vector<std::string>{} : std::vector<std::string>{book});
         fEnder = std::make_unique<tProgramEnder>(fProgram);
     }
     bool mCanRun() const { return fInput != nullptr && fInput->mIsOpen(); }
@@ -2110,17 +2111,13 @@ private:
 // for Daylight there: the shell turns light at once.
 TEST(ComicReaderProgram, TheOptionsTabsOverTheStartScreenAndALiveSwitchToDaylight)
 {
-    tTestTempFolder folder;
-    std::filesystem::create_directories(folder.mPathOf("screen"));
-    tXvfb server(folder.mPathOf("screen"));
-    if (server.mDisplay().empty())
-        GTEST_SKIP() << "no X virtual frame buffer";
-    tXTestInput input(server.mDisplay());
-    if (!input.mIsOpen())
-        GTEST_SKIP() << "no XTest on the server";
-    const std::string app = CopyApplicationFolder(folder, "0.000000");
-    tProgramEnder ender(SpawnProgram(server, folder, app));
-    const std::string shot = folder.mPathOf("screen.png");
+    tProgramRun run("");
+    if (!run.mCanRun())
+        GTEST_SKIP() << "no X virtual frame buffer with XTest";
+    tXvfb& server = run.fServer;
+    tXTestInput& input = *run.fInput;
+    tProgramEnder& ender = *run.fEnder;
+    const std::string shot = run.mShot();
     ASSERT_TRUE(WaitForShell(server, shot));
     tOptionsHand hand(server, input, shot);
     ASSERT_TRUE(hand.mBegin());

@@ -188,6 +188,8 @@ protected:
             *store = nullptr;
         }
         std::filesystem::remove(fUserPrefsPath);
+        // The next run opens where the fixture's runs open, as the first did.
+        mSetStartScreen(3);
     }
 };
 
@@ -277,9 +279,9 @@ TEST_F(tCommandsTest, ShortcutsRunTheirCommandsAndOfferTheRestToTheCurrentScreen
             EXPECT_TRUE(gLog.fHotKeys.empty()) << c.fKey;
     }
     // With no current screen the key is nobody's.
-    mSetStartScreen(-1);
     mFinish();
     mCloseStores();
+    mSetStartScreen(-1);
     mStartUI();
     ASSERT_EQ(mLoop().mGetCurrentScreenId(), 4);
     gLog.fHotKeyAnswer = true;
