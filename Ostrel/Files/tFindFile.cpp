@@ -30,6 +30,12 @@ eFindFileValue tFindFile::mAddFilePathsAndCache(const tString& folder, long coun
     return fData->mAdd(folder, count, start, true);
 }
 
+eFindFileValue tFindFile::mReplaceFilePaths(const tString& oldFolder, const tString& newFolder)
+{
+    std::lock_guard lock(fData->fAddLock);
+    return fData->mReplace(oldFolder, newFolder);
+}
+
 eFindFileValue tFindFile::mGetFilePath(const tString& name, tString& path) const
 {
     std::shared_lock lock(fData->fLock);

@@ -61,6 +61,12 @@ public:
     // ending ".zip", empty files and files that do not open get no entry; a failed
     // read ends the add.
     eFindFileValue mAddFilePathsAndCache(const tString& folder, long count, bool start);
+    // One skin's folder for another's in a single step: every file under
+    // oldFolder leaves the index and every file under newFolder comes in, seen
+    // by lookups together. 1 when done; 2 when newFolder cannot be listed (the
+    // index is unchanged). Bytes the index held for the files that left stay
+    // valid as long as the index.
+    eFindFileValue mReplaceFilePaths(const tString& oldFolder, const tString& newFolder);
 
     // 1 and the full path when exactly one entry matches; otherwise 4.
     eFindFileValue mGetFilePath(const tString& name, tString& path) const;

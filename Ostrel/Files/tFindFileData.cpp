@@ -4,6 +4,7 @@
 #include "Files/tFSFileSystemObject.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cstddef>
 #include <memory>
 #include <new>
@@ -79,6 +80,8 @@ tFindFileData::~tFindFileData()
     for (tFFEntry* entry : fEntries)
         delete entry;
     for (tFFEntry* entry : fStaged)
+        delete entry;
+    for (tFFEntry* entry : fRetired)
         delete entry;
 }
 
@@ -245,4 +248,62 @@ eFindFileValue tFindFileData::mAdd(const tString& folder, long count, bool start
     }
     mPublishStaged();
     return fAddError != kFSNoErr ? kFindFileError : kFindFileFound;
+}
+
+eFindFileValue tFindFileData::mReplace(const tString& oldFolder, const tString& newFolder)
+{
+    mPublishStaged();
+    std::vector<tString> listed;
+    const int code = FS_GetFiles(newFolder, {}, {}, "arpf", listed);
+    fLastError = code;
+    if (code != kFSNoErr)
+        return kFindFileError;
+    std::vector<tFFEntry*> incoming;
+    incoming.reserve(listed.size());
+    for (const tString& path : listed)
+        incoming.push_back(new tFFEntry(path));
+    std::sort(incoming.begin(), incoming.end(), Before);
+
+    // A stored path is reversed: the folder's files are those whose full path
+    // begins with the folder and a separator.
+    tString prefix(oldFolder);
+    if (prefix.mIsEmpty() || prefix[prefix.mStrLen() - 1] != '/')
+        prefix.mAppendString("/");
+    const long prefixLength = prefix.mStrLen();
+    std::vector<tFFEntry*> kept;
+    std::vector<tFFEntry*> leaving;
+    std::unique_lock lock(fLock);
+    kept.reserve(fEntries.size() + incoming.size());
+    for (tFFEntry* entry : fEntries)
+    {
+        const tString full = entry->mFullPath();
+        if (tString::mStrCmp(full, prefix, prefixLength) == 0)
+            leaving.push_back(entry);
+        else
+            kept.push_back(entry);
+    }
+    std::vector<tFFEntry*> merged;
+    merged.reserve(kept.size() + incoming.size());
+    std::merge(kept.begin(), kept.end(), incoming.begin(), incoming.end(),
+               std::back_inserter(merged), Before);
+    // A file under both folders (the new one inside the old) is kept once.
+    merged.erase(std::unique(merged.begin(), merged.end(),
+                             [&](const tFFEntry* a, const tFFEntry* b)
+                             {
+                                 if (Before(a, b) || Before(b, a))
+                                     return false;
+                                 leaving.push_back(const_cast<tFFEntry*>(b));
+                                 return true;
+                             }),
+                 merged.end());
+    fEntries.swap(merged);
+    lock.unlock();
+    for (tFFEntry* entry : leaving)
+    {
+        if (entry->fCachedData != nullptr)
+            fRetired.push_back(entry);
+        else
+            delete entry;
+    }
+    return kFindFileFound;
 }

@@ -85,6 +85,8 @@ public:
 
     // Under fAddLock: the add of both public forms.
     eFindFileValue mAdd(const tString& folder, long count, bool start, bool withBytes);
+    // Under fAddLock: the folder replacement.
+    eFindFileValue mReplace(const tString& oldFolder, const tString& newFolder);
 
     std::vector<tFFEntry*> fEntries;
     std::atomic<int> fLastError{0};
@@ -97,6 +99,9 @@ public:
     size_t fPendingCursor = 0;
     std::vector<tFFEntry*> fStaged;
     int fAddError = 0;
+    // Entries replaced by a folder replacement whose bytes callers may hold;
+    // deleted with the index.
+    std::vector<tFFEntry*> fRetired;
     // A content add skipped a ".zip" file.
     bool fArchiveSeen = false;
 

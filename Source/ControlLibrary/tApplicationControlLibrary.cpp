@@ -16,6 +16,7 @@
 #include "Source/Spine/tScrollingListBox.h"
 #include "Source/Spine/tTickerControl.h"
 #include "Source/Spine/tTickerControlRenderer.h"
+#include "Source/StartScreen/tSlideViewer.h"
 #include "UserInterface/Core/tUIControlLibrary.h"
 #include "UserInterface/Core/tUIManager.h"
 
@@ -51,6 +52,7 @@ tUIControlLibrary* gAddApplicationControlLibrary()
     library->mRegisterObject<tColumnListBoxScrollableContainer>();
     library->mRegisterObject<tScrollBox>();
     library->mRegisterObject<tCombinedButton>();
+    library->mRegisterObject<tSlideViewer>();
     tUIManager::mAddControlLibrary(library);
 
     // Renderers: created (so tracked, so released) and named in this order.

@@ -111,6 +111,9 @@ public:
     void mSaveUserPrefs();
     // A negative mode is the next one; 3 and above are 0.
     void mChangeUIMode(long mode);
+    // The mode the next attach applies (while the reader is off show its bars
+    // are the shell's, not its own to change).
+    void mSetUIMode(long mode) { fUIMode = mode < 0 || mode >= 3 ? 0 : mode; }
     void mShowSidePages(bool show);
     void mRestoreFocusToPageArea();
     static void mOnFinishedFadeChange(tUIControl* control, void* screen);

@@ -529,6 +529,14 @@ void tKvdGlobals::mLoadUITheme(const tString& file)
     gPrintLayoutLog(serializer);
 }
 
+void tKvdGlobals::mReplaceUITheme(tUITheme* theme)
+{
+    if (theme == fUITheme)
+        return;
+    delete fUITheme;
+    fUITheme = theme;
+}
+
 void tKvdGlobals::mClearUITheme()
 {
     delete fUITheme;

@@ -90,6 +90,12 @@ public:
     void mLoadUITheme(const tString& file);
     void mClearUITheme();
     tUITheme* mGetUITheme() const { return fUITheme; }
+    // A theme loaded elsewhere takes the place of the one held (deleted).
+    void mReplaceUITheme(tUITheme* theme);
+    // Counts the live skin switches: a control tree dressed before the last
+    // one is dressed again when it next comes on show.
+    uint32_t mGetSkinGeneration() const { return fSkinGeneration; }
+    void mNoteSkinSwitched() { ++fSkinGeneration; }
     void mSetUIThemeName(const tString& name) { fUIThemeName = name; }
     const tString& mGetUIThemeName() const { return fUIThemeName; }
     void mSetMacLayout(bool mac) { fMacLayout = mac; }
@@ -118,6 +124,7 @@ private:
     tKVDMainAccount* fAccount = nullptr;
     tString fUIThemeName;
     tUITheme* fUITheme = nullptr;
+    uint32_t fSkinGeneration = 0;
     bool fMacLayout = false;
     tString fDefaultSkinName;
     tString fVersionText;

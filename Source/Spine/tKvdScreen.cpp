@@ -1,10 +1,12 @@
 #include "Source/Spine/tKvdScreen.h"
 
+#include "Source/Spine/tKvdGlobals.h"
 #include "UserInterface/Controls/tButton.h"
 #include "UserInterface/Core/tUIControl.h"
 #include "UserInterface/Core/tUIManager.h"
 
-tKvdScreen::tKvdScreen(tMainGameLoop* loop) : fMainGameLoop(loop)
+tKvdScreen::tKvdScreen(tMainGameLoop* loop)
+    : fMainGameLoop(loop), fSkinGeneration(gKvdGlobals.mGetSkinGeneration())
 {
 }
 
@@ -103,6 +105,14 @@ void tKvdScreen::mOnAttachToUI()
                 containers[area]->mAddControl(fAreaControls[area], nullptr);
                 mAttachButtonEvents(fAreaControls[area]);
             }
+        // Off show during a skin switch: dressed now from the new theme.
+        if (fSkinGeneration != gKvdGlobals.mGetSkinGeneration())
+        {
+            fSkinGeneration = gKvdGlobals.mGetSkinGeneration();
+            for (tUIControl* control : fAreaControls)
+                if (control != nullptr && control->mGetParent() != nullptr)
+                    control->mApplySkin(true, nullptr);
+        }
         if (containers[kShellAreaCenter] != nullptr)
             tUIManager::mSetFocus(containers[kShellAreaCenter]);
     }

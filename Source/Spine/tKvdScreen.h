@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 class tGameLoopParams;
 class tMainGameLoop;
 class tUIControl;
@@ -56,4 +58,6 @@ public:
 protected:
     tMainGameLoop* fMainGameLoop;
     tUIControl* fAreaControls[kShellAreaCount] = {};
+    // The skin switch the area controls were last dressed for.
+    uint32_t fSkinGeneration = 0;
 };

@@ -116,6 +116,11 @@ public:
     // Indexes the skin's folder and reads its manifest.
     bool mInitializeFindFile(const tString& skin);
     bool mLoadLayoutFromSkinManifest(const tString& skinFolder);
+    // The folder of a skin under "./Skins" of the application folder.
+    static tString mGetSkinFolder(const tString& skin);
+    // The asset index moved from one skin's folder to another's in one step;
+    // false, the index unchanged, when the new one is no folder.
+    bool mReplaceSkinFolder(const tString& from, const tString& to);
     void mCreateErrorModal(const tString& stringId);
     void mDisplayOSErrorDialog(const tString& titleId, const tString& textId);
 

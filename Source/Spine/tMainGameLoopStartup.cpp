@@ -276,6 +276,23 @@ bool tMainGameLoop::mInitializeFindFile(const tString& skin)
     return mLoadLayoutFromSkinManifest(skinFolder);
 }
 
+tString tMainGameLoop::mGetSkinFolder(const tString& skin)
+{
+    tString folder;
+    FS_GetNativePath(mGetApplicationFolder(), folder);
+    tString skinFolder;
+    FS_JoinPaths(Joined(folder, "./Skins"), skin, skinFolder);
+    return skinFolder;
+}
+
+bool tMainGameLoop::mReplaceSkinFolder(const tString& from, const tString& to)
+{
+    const tString folder = mGetSkinFolder(to);
+    if (gFindFile == nullptr || to.mIsEmpty() || FS_IsAFile(folder) != 7)
+        return false;
+    return gFindFile->mReplaceFilePaths(mGetSkinFolder(from), folder) == kFindFileFound;
+}
+
 bool tMainGameLoop::mLoadLayoutFromSkinManifest(const tString& skinFolder)
 {
     tString path;

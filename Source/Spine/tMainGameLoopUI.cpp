@@ -11,7 +11,7 @@
 #include "Source/Spine/tKvdGlobals.h"
 #include "Source/Spine/tMainGameLoop.h"
 #include "Source/Spine/tUIShell.h"
-#include "Source/StandIns/tOptionsWindow.h"
+#include "Source/Options/tOptionsWindow.h"
 #include "SystemInterface/Settings/tPreferences.h"
 #include "SystemInterface/Settings/tStringManager.h"
 #include "UserInterface/Controls/tButtonBase.h"

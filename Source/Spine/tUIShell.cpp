@@ -5,7 +5,7 @@
 #include "Source/Spine/tMainGameLoop.h"
 #include "Source/Spine/tWorkerCount.h"
 #include "Source/StandIns/tCheckoutWindow.h"
-#include "Source/StandIns/tOptionsWindow.h"
+#include "Source/Options/tOptionsWindow.h"
 #include "Source/StandIns/tStoreScreen.h"
 #include "UserInterface/Controls/tButtonBase.h"
 #include "UserInterface/Core/tUIManager.h"
@@ -212,8 +212,14 @@ void tUIShell::mSetFocusToShellButton(tUIControl* button)
 
 tOptionsWindow* tUIShell::mGetOptionsWindow()
 {
-    // The options window comes with the start screen's subsystem; until then
-    // there is none to make.
+    if (fOptionsWindow != nullptr)
+        return fOptionsWindow;
+    tUIScreen* screen = tUIManager::mGetScreen();
+    tUIControl* parent = screen != nullptr ? screen->mGetControlAt(0) : nullptr;
+    if (parent == nullptr)
+        return nullptr;
+    fOptionsWindow = new tOptionsWindow(parent, fMainGameLoop);
+    fOptionsWindow->mCreate();
     return fOptionsWindow;
 }
 

@@ -73,6 +73,22 @@ enum eComparison : int32_t
     kComparisonAfter = 2,
 };
 
+// Whether an order (a comparison's result, search text against row text) is
+// the one asked for.
+inline bool gComparisonHolds(int order, eComparison comparison)
+{
+    switch (comparison)
+    {
+    case kComparisonEqual:
+        return order == 0;
+    case kComparisonBefore:
+        return order < 0;
+    case kComparisonAfter:
+        return order > 0;
+    }
+    return false;
+}
+
 // A predicate for std::find_if over a map from an id to a text: the row whose text
 // stands to the search text as asked (tString::mStrCmp, case-sensitive).
 template <class tKey>
@@ -85,17 +101,7 @@ public:
     }
     bool operator()(const std::pair<const tKey, tString>& row) const
     {
-        const int order = tString::mStrCmp(fText, row.second);
-        switch (fComparison)
-        {
-        case kComparisonEqual:
-            return order == 0;
-        case kComparisonBefore:
-            return order < 0;
-        case kComparisonAfter:
-            return order > 0;
-        }
-        return false;
+        return gComparisonHolds(tString::mStrCmp(fText, row.second), fComparison);
     }
 
 private:

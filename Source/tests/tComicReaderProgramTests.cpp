@@ -2094,3 +2094,236 @@ TEST(ComicReaderProgram, TheLibraryImportsAFolderShowsItsTilesAndReadsOne)
 
     EXPECT_EQ(ender.mEnd(), 0);
 }
+
+namespace
+{
+
+constexpr tColour kMidnightBar{0x16, 0x1B, 0x22};
+constexpr tColour kDaylightBar{0xE9, 0xE4, 0xD8};
+constexpr tColour kDaylightPreview{0xF4, 0xF1, 0xEA};
+constexpr tColour kOtherLayoutPreview{250, 0, 250};
+
+// A person in the options window of a running program: the window's panel
+// is 780 by 560 in the middle of the program's window, its tab buttons down
+// the panel's left side, the options button at the top bar's right end.
+class tOptionsHand
+{
+public:
+    tOptionsHand(tXvfb& server, tXTestInput& input, const std::string& shot)
+        : fServer(server), fInput(input), fShot(shot)
+    {
+    }
+    bool mBegin()
+    {
+        if (!fInput.mFocusLargestWindow())
+            return false;
+        fLeft = fInput.mWindowX() + (fInput.mWindowWidth() - 780) / 2;
+        fTop = fInput.mWindowY() + (fInput.mWindowHeight() - 560) / 2;
+        return true;
+    }
+    // The top bar's colour near its left end, below the mark.
+    static bool mBarIs(tPNGImage& screen, const tColour& colour)
+    {
+        return screen.mGetHeight() > 60 && Near(Pixel(screen, 4, 50), colour, 6);
+    }
+    std::unique_ptr<tPNGImage> mWhen(const std::function<bool(tPNGImage&)>& done)
+    {
+        return ScreenWhen(fServer, fShot, done);
+    }
+    std::unique_ptr<tPNGImage> mOpen()
+    {
+        fInput.mClick(fInput.mWindowX() + fInput.mWindowWidth() - 32, fInput.mWindowY() + 28);
+        return mWhen([&](tPNGImage& shown) { return mShown(shown); });
+    }
+    std::unique_ptr<tPNGImage> mClose()
+    {
+        fInput.mClick(int(fLeft + 780 - 20 - 25), int(fTop + 20 + 16));
+        return mWhen([&](tPNGImage& shown) { return !mShown(shown); });
+    }
+    // The panel in either skin's colour at its top left.
+    bool mShown(tPNGImage& shown) const
+    {
+        const unsigned char* at = Pixel(shown, fLeft + 6, fTop + 6);
+        return Near(at, {0x1C, 0x22, 0x30}, 3) || Near(at, {0xFF, 0xFF, 0xFF}, 3);
+    }
+    void mTab(int tab) { fInput.mClick(int(fLeft + 95), int(fTop + 60 + tab * 40 + 18)); }
+    // On the skins tab: the skins list's top left, its border's colour in
+    // either skin being the uppermost and leftmost of the tab's area.
+    bool mFindList(tPNGImage& shown)
+    {
+        for (long y = fTop + 60; y < fTop + 300; ++y)
+            for (long x = fLeft + 194; x < fLeft + 500; ++x)
+            {
+                const unsigned char* at = Pixel(shown, x, y);
+                if (Near(at, {0x34, 0x3D, 0x4D}, 2) || Near(at, {0xB8, 0xBE, 0xC8}, 2))
+                {
+                    fListLeft = x;
+                    fListTop = y;
+                    return true;
+                }
+            }
+        return false;
+    }
+    // Selects the skin whose preview shows the colour: the first item
+    // clicked, then the next ones by the Down key.
+    bool mSelect(const tColour& preview)
+    {
+        auto previewed = [&](tPNGImage& shown)
+        {
+            for (long y = fListTop + 30; y < fListTop + 100; y += 4)
+                for (long x = fListLeft + 240; x < fListLeft + 430; x += 4)
+                    if (Near(Pixel(shown, x, y), preview, 3))
+                        return true;
+            return false;
+        };
+        fInput.mClick(int(fListLeft + 60), int(fListTop + 10));
+        for (int i = 0; i < 6; ++i)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            std::unique_ptr<tPNGImage> shown = Screen(fServer, fShot);
+            if (shown != nullptr && previewed(*shown))
+                return true;
+            fInput.mKey("Down");
+        }
+        return false;
+    }
+    void mUseSelected()
+    {
+        const int x = int(fListLeft + 66), y = int(fListTop + 128 + 10 + 16);
+        fInput.mMove(x, y);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        fInput.mClick(x, y);
+    }
+
+    long fLeft = 0, fTop = 0, fListLeft = 0, fListTop = 0;
+
+private:
+    tXvfb& fServer;
+    tXTestInput& fInput;
+    std::string fShot;
+};
+
+} // namespace
+
+// The options window's eight tabs over the start screen, and Midnight changed
+// for Daylight there: the shell turns light at once.
+TEST(ComicReaderProgram, TheOptionsTabsOverTheStartScreenAndALiveSwitchToDaylight)
+{
+    tProgramRun run("");
+    if (!run.mCanRun())
+        GTEST_SKIP() << "no X virtual frame buffer with XTest";
+    tXvfb& server = run.fServer;
+    tXTestInput& input = *run.fInput;
+    tProgramEnder& ender = *run.fEnder;
+    const std::string shot = run.mShot();
+    ASSERT_TRUE(WaitForShell(server, shot));
+    tOptionsHand hand(server, input, shot);
+    ASSERT_TRUE(hand.mBegin());
+    ASSERT_NE(hand.mWhen([](tPNGImage& s) { return tOptionsHand::mBarIs(s, kMidnightBar); }),
+              nullptr);
+    KeepScreen(shot, "ComicReaderStartScreenMidnight.png");
+
+    ASSERT_NE(hand.mOpen(), nullptr) << "the options window never showed";
+    KeepScreen(shot, "ComicReaderOptionsTab0.png");
+    for (int tab = 1; tab < 8; ++tab)
+    {
+        SCOPED_TRACE(tab);
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        hand.mTab(tab);
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        ASSERT_NE(Screen(server, shot), nullptr);
+        KeepScreen(shot, "ComicReaderOptionsTab" + std::to_string(tab) + ".png");
+    }
+    hand.mTab(1);
+    std::unique_ptr<tPNGImage> tab = hand.mWhen([&](tPNGImage& s) { return hand.mFindList(s); });
+    ASSERT_NE(tab, nullptr) << "no skins list";
+    ASSERT_TRUE(hand.mSelect(kDaylightPreview)) << "Daylight never previewed";
+    KeepScreen(shot, "ComicReaderOptionsDaylightPreview.png");
+    hand.mUseSelected();
+    const bool light =
+        hand.mWhen([](tPNGImage& s) { return tOptionsHand::mBarIs(s, kDaylightBar); }) != nullptr;
+    KeepScreen(shot, "ComicReaderOptionsDaylight.png");
+    ASSERT_TRUE(light) << "the top bar stayed dark";
+    ASSERT_NE(hand.mClose(), nullptr);
+    KeepScreen(shot, "ComicReaderStartScreenDaylight.png");
+    EXPECT_EQ(ender.mEnd(), 0);
+}
+
+// A book read on its second page: Daylight chosen live, the book is opened
+// again on that page and the bar turns light; after a restart the shell comes
+// up light; a skin of the other layout kind only asks for a restart.
+TEST(ComicReaderProgram, ALiveSwitchKeepsTheBooksPageAndTheSkinStaysAfterARestart)
+{
+    tTestTempFolder books;
+    const std::string book = WriteBook(books);
+    ASSERT_FALSE(book.empty());
+    tProgramRun run(book);
+    if (!run.mCanRun())
+        GTEST_SKIP() << "no X virtual frame buffer with XTest";
+    const std::string shot = run.mShot();
+    const std::string app = run.fFolder.mPathOf("PageVale");
+    const tColour second = kPageColours[1];
+    auto tall = [](const tBox& box) { return box.mHeight() >= 700; };
+    ASSERT_NE(CoverScreen(run), nullptr);
+    tOptionsHand hand(run.fServer, *run.fInput, shot);
+    ASSERT_TRUE(hand.mBegin());
+    run.fInput->mKey("Right");
+    std::unique_ptr<tPNGImage> before = hand.mWhen(
+        [&](tPNGImage& s) { return tall(BoxOf(s, second)) && tOptionsHand::mBarIs(s, kMidnightBar); });
+    ASSERT_NE(before, nullptr) << "page 2 never showed";
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    before = Screen(run.fServer, shot);
+    ASSERT_NE(before, nullptr);
+    const tBox page = BoxOf(*before, second);
+    KeepScreen(shot, "ComicReaderReaderMidnight.png");
+
+    ASSERT_NE(hand.mOpen(), nullptr);
+    hand.mTab(1);
+    ASSERT_NE(hand.mWhen([&](tPNGImage& s) { return hand.mFindList(s); }), nullptr);
+    ASSERT_TRUE(hand.mSelect(kDaylightPreview));
+    hand.mUseSelected();
+    ASSERT_NE(hand.mWhen([](tPNGImage& s) { return tOptionsHand::mBarIs(s, kDaylightBar); }),
+              nullptr);
+    ASSERT_NE(hand.mClose(), nullptr);
+    std::unique_ptr<tPNGImage> after =
+        hand.mWhen([&](tPNGImage& s) { return BoxOf(s, second) == page; });
+    KeepScreen(shot, "ComicReaderReaderDaylight.png");
+    ASSERT_NE(after, nullptr) << "the book did not come back on its page";
+    EXPECT_TRUE(tOptionsHand::mBarIs(*after, kDaylightBar));
+    EXPECT_EQ(run.fEnder->mEnd(), 0);
+
+    // A start after the switch: light at once. A skin of the other layout
+    // kind, put in while it runs, asks for a restart and changes nothing.
+    const std::string other = app + "/Skins/Boxed";
+    std::filesystem::copy(app + "/Skins/Daylight", other, std::filesystem::copy_options::recursive);
+    std::ofstream(other + "/Manifest.xml", std::ios::binary)
+        << "<Manifest><Skin><Name>Boxed</Name><Layout>pc</Layout></Skin></Manifest>";
+    ASSERT_TRUE(gWritePNG(other + "/Preview.png", 200, 128, kOtherLayoutPreview.fRed,
+                          kOtherLayoutPreview.fGreen, kOtherLayoutPreview.fBlue));
+    tProgramEnder again(SpawnProgram(run.fServer, run.fFolder, app, {book}));
+    ASSERT_NE(hand.mWhen([&](tPNGImage& s)
+                         { return tall(BoxOf(s, kPageColours[0])) || tall(BoxOf(s, second)); }),
+              nullptr);
+    std::unique_ptr<tPNGImage> restarted = Screen(run.fServer, shot);
+    ASSERT_NE(restarted, nullptr);
+    KeepScreen(shot, "ComicReaderReaderDaylightRestarted.png");
+    EXPECT_TRUE(tOptionsHand::mBarIs(*restarted, kDaylightBar));
+    ASSERT_TRUE(hand.mBegin());
+    ASSERT_NE(hand.mOpen(), nullptr);
+    hand.mTab(1);
+    ASSERT_NE(hand.mWhen([&](tPNGImage& s) { return hand.mFindList(s); }), nullptr);
+    ASSERT_TRUE(hand.mSelect(kOtherLayoutPreview));
+    hand.mUseSelected();
+    // The message: its white panel in the middle, the options panel dimmed
+    // under its backdrop.
+    const long centreX = run.fInput->mWindowX() + run.fInput->mWindowWidth() / 2;
+    const long centreY = run.fInput->mWindowY() + run.fInput->mWindowHeight() / 2;
+    std::unique_ptr<tPNGImage> message = hand.mWhen(
+        [&](tPNGImage& s)
+        { return !hand.mShown(s) && Near(Pixel(s, centreX - 160, centreY + 42), {0xFF, 0xFF, 0xFF}, 3); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_NE(Screen(run.fServer, shot), nullptr);
+    KeepScreen(shot, "ComicReaderOptionsRestartMessage.png");
+    EXPECT_NE(message, nullptr);
+    EXPECT_EQ(again.mEnd(), 0);
+}

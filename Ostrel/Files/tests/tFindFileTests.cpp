@@ -150,6 +150,59 @@ TEST_F(tFindFileTest, AddingAFolderAgainReplacesItsOwnEntries)
     EXPECT_EQ(length, heldLength);
 }
 
+// A skin switch: every name of both skins stays unique, and a folder that
+// cannot be listed leaves the index as it was.
+TEST_F(tFindFileTest, ReplacingAFolderSwapsItsFilesInOneStep)
+{
+    mMake({"Assets/Logo.png", "Skins/Midnight/UIXML/Theme.xml", "Skins/Midnight/Shell.xml",
+           "Skins/Midnight/Dark.png", "Skins/Daylight/UIXML/Theme.xml", "Skins/Daylight/Shell.xml",
+           "Skins/Daylight/Light.png"});
+    tFindFile index;
+    ASSERT_EQ(index.mAddFilePathsOnly(T(mFull("Assets")), -1, true), kFindFileFound);
+    ASSERT_EQ(index.mAddFilePathsOnly(T(mFull("Skins/Midnight")), -1, true), kFindFileFound);
+    unsigned char* held = nullptr;
+    long heldLength = 0;
+    ASSERT_EQ(index.mGetFileFromDiskAndCache(T("Dark.png"), held, heldLength), kFindFileFound);
+
+    EXPECT_EQ(index.mReplaceFilePaths(T(mFull("Skins/Midnight")), T(mFull("Skins/Missing"))),
+              kFindFileError);
+    tString path;
+    EXPECT_EQ(index.mGetFilePath(T("UIXML/Theme.xml"), path), kFindFileFound);
+    EXPECT_EQ(U(path), mFull("Skins/Midnight/UIXML/Theme.xml"));
+
+    ASSERT_EQ(index.mReplaceFilePaths(T(mFull("Skins/Midnight")), T(mFull("Skins/Daylight"))),
+              kFindFileFound);
+    const struct
+    {
+        const char* name;
+        const char* path; // null: not found
+    } cases[] = {
+        {"UIXML/Theme.xml", "Skins/Daylight/UIXML/Theme.xml"},
+        {"Shell.xml", "Skins/Daylight/Shell.xml"},
+        {"Light.png", "Skins/Daylight/Light.png"},
+        {"Dark.png", nullptr},
+        {"Logo.png", "Assets/Logo.png"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        path = T("none");
+        EXPECT_EQ(index.mGetFilePath(T(c.name), path),
+                  c.path != nullptr ? kFindFileFound : kFindFileNotFound);
+        EXPECT_EQ(U(path), c.path != nullptr ? mFull(c.path) : "none");
+    }
+    // The bytes a caller was handed outlive the entry.
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(held), static_cast<size_t>(heldLength)),
+              "bytes of Skins/Midnight/Dark.png");
+
+    // And back: Midnight again, once.
+    ASSERT_EQ(index.mReplaceFilePaths(T(mFull("Skins/Daylight")), T(mFull("Skins/Midnight"))),
+              kFindFileFound);
+    EXPECT_EQ(index.mGetFilePath(T("Shell.xml"), path), kFindFileFound);
+    EXPECT_EQ(U(path), mFull("Skins/Midnight/Shell.xml"));
+    EXPECT_EQ(index.mGetFilePath(T("Light.png"), path), kFindFileNotFound);
+}
+
 TEST_F(tFindFileTest, HoldsBytesInMemory)
 {
     mMake({"c/a.txt", "c/b.dat", "c/skip.zip"});

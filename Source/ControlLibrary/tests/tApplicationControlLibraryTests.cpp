@@ -143,6 +143,7 @@ TEST_F(tApplicationLibraryTest, TagsStandInTheirRegistrationOrder)
         "tTickerControl",    "tPageNumberButton",
         "tComboBox",         "tColumnListBoxScrollableContainer",
         "tScrollBox",        "tCombinedButton",
+        "tSlideViewer",
     };
     EXPECT_EQ(classes, expected);
 }

@@ -20,7 +20,6 @@
 #include "Source/Reader/tPageDisplay.h"
 #include "Source/Reader/tReaderScreen.h"
 #include "Source/Spine/tUIShell.h"
-#include "Source/StandIns/tOptionsWindow.h"
 #include "UserInterface/Controls/tButtonBase.h"
 #include "UserInterface/Controls/tDropDownList.h"
 #include "UserInterface/Controls/tLabel.h"
@@ -95,8 +94,6 @@ protected:
         factory.fOpenFileForReading = ReaderTest::OpenInReader;
         tMainGameLoop::mSetScreenFactory(factory);
         tMainGameLoop::mSetControlLibraryHook(ReaderTest::AddLibrary);
-        // These tests have no start screen: a run without a book opens the reader.
-        tOptionsWindow::fStartScreen = tMainGameLoop::kReaderScreen;
         mInstallFileDialog();
     }
     void TearDown() override
@@ -104,7 +101,6 @@ protected:
         tStartUpTest::TearDown();
         tMainGameLoop::mSetScreenFactory(tMainGameLoop::tScreenFactory());
         tMainGameLoop::mSetControlLibraryHook(nullptr);
-        tOptionsWindow::fStartScreen = tOptionsWindow::kStartScreenFromPreferences;
         tReaderScreen::fDelayFadeUntilTime = 0;
         tChapterLoadManager::fIsDoneLoading = true;
         tChapterLoadManager::fChapterLoadStatus = kChapterLoadSuccess;
@@ -126,6 +122,9 @@ protected:
         fBackend.mSetClock(0);
         fNow = 0;
         mStart(arguments);
+        // These runs open on the reader, the one screen their factory makes.
+        if (gUserPrefs != nullptr)
+            gUserPrefs->mSetPrefsInt32s(tString("StartScreen"), 3);
         delete gGraphics;
         gGraphics = new tUITestGraphicsInterface(1024, 768);
         mTick(0);

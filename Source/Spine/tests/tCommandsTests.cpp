@@ -188,6 +188,8 @@ protected:
             *store = nullptr;
         }
         std::filesystem::remove(fUserPrefsPath);
+        // The next run opens where the fixture's runs open, as the first did.
+        mSetStartScreen(3);
     }
 };
 
@@ -277,9 +279,9 @@ TEST_F(tCommandsTest, ShortcutsRunTheirCommandsAndOfferTheRestToTheCurrentScreen
             EXPECT_TRUE(gLog.fHotKeys.empty()) << c.fKey;
     }
     // With no current screen the key is nobody's.
-    tOptionsWindow::fStartScreen = -1;
     mFinish();
     mCloseStores();
+    mSetStartScreen(-1);
     mStartUI();
     ASSERT_EQ(mLoop().mGetCurrentScreenId(), 4);
     gLog.fHotKeyAnswer = true;
@@ -426,7 +428,7 @@ TEST_F(tCommandsTest, AnExitRequestAsksFirstAndStoresTheLastScreen)
     };
     for (const auto& c : cases)
     {
-        tOptionsWindow::fStartScreen = c.fStart;
+        mSetStartScreen(c.fStart);
         mStartUI();
         if (c.fSwitchTo >= 0)
         {
@@ -456,6 +458,7 @@ TEST_F(tCommandsTest, WithNothingToAskOnOrOnATerminationSignalTheApplicationEnds
 
     // The system's request is not put to the user (the last run of the test:
     // the controller keeps the signal in mind until it is reset).
+    mSetStartScreen(3);
     mStartUI();
     OstrelController::mInstallQuitSignalHandlers();
     std::raise(SIGTERM);
@@ -477,7 +480,7 @@ TEST_F(tCommandsTest, ImportingAFolderHandsItToTheLibraryOnItsThread)
     for (const char* file : {"new/one.cbz", "new/two.cbr", "more stuff/three.zip"})
         library.mWriteFile(file, "not read here");
     tStandInDialogProgram dialog;
-    tOptionsWindow::fStartScreen = 1;
+    mSetStartScreen(1);
     mStartUI();
     tComicBookLibrary* catalogue = gKvdGlobals.mGetLibrary();
     ASSERT_NE(catalogue, nullptr);

@@ -11,7 +11,7 @@
 #include "Application/tKeyEvent.h"
 #include "Source/Spine/tKvdScreen.h"
 #include "Source/Spine/tUIShell.h"
-#include "Source/StandIns/tOptionsWindow.h"
+#include "Source/Options/tOptionsWindow.h"
 #include "UserInterface/Controls/tButton.h"
 #include "UserInterface/Controls/tButtonBase.h"
 #include "UserInterface/Core/tUIManager.h"
@@ -117,7 +117,7 @@ protected:
         factory.fCreate = MakeScreen;
         factory.fLoadComicBook = LoadBook;
         tMainGameLoop::mSetScreenFactory(factory);
-        tOptionsWindow::fStartScreen = 3;
+        mSetStartScreen(3);
         mWriteApplicationFolder();
         mWrite("Skins/Midnight/UIShellScreen.xml", kShellLayout);
         mWrite("Skins/Midnight/UIXML/ModalDialog.xml", kDialogLayout);
@@ -127,7 +127,15 @@ protected:
     {
         tStartUpTest::TearDown();
         tMainGameLoop::mSetScreenFactory(tMainGameLoop::tScreenFactory());
-        tOptionsWindow::fStartScreen = 3;
+    }
+
+    // The screen the preferences open with. None (-1): the start screen is
+    // named and the factory makes none.
+    void mSetStartScreen(long id)
+    {
+        if (id < 0)
+            gLog.fMakes[0] = false;
+        mWriteUserPrefs({"StartScreen=" + std::to_string(id < 0 ? 0 : id)});
     }
 
     // Phase 0, then the recording renderer in place of the OpenGL one, then

@@ -85,7 +85,7 @@ TEST_F(tShellTest, AScreenWiredAgainClicksItsHandlerOnce)
 
 TEST_F(tShellTest, OpeningAComicInTheReader)
 {
-    tOptionsWindow::fStartScreen = 1;
+    mSetStartScreen(1);
     mStartUI();
     ASSERT_EQ(mLoop().mGetCurrentScreenId(), 1);
     // No path: the reader is made and stays hidden.
@@ -103,7 +103,7 @@ TEST_F(tShellTest, OpeningAComicInTheReader)
 
 TEST_F(tShellTest, ShellButtons)
 {
-    tOptionsWindow::fStartScreen = 0;
+    mSetStartScreen(0);
     mStartUI();
     ASSERT_EQ(mLoop().mGetCurrentScreenId(), 0);
     const struct
@@ -147,7 +147,7 @@ TEST_F(tShellTest, ShellButtons)
 
 TEST_F(tShellTest, EscapeGoesBackOneScreenAndQuitsFromTheStart)
 {
-    tOptionsWindow::fStartScreen = 3;
+    mSetStartScreen(3);
     mStartUI();
     const struct
     {
@@ -219,13 +219,15 @@ TEST_F(tShellTest, AResizeReachesTheScreenSizeBeforeAndAfterTheUI)
     EXPECT_EQ(tUIManager::mGetScreenWidth(), 1100u);
 }
 
-TEST_F(tShellTest, AStartScreenOutsideTheScreensLeavesTheShellEmptyAndEscapeAsksToQuit)
+// The start screen named but not made: the shell stays empty, its button
+// marked.
+TEST_F(tShellTest, AStartScreenNotMadeLeavesTheShellEmptyAndEscapeAsksToQuit)
 {
-    tOptionsWindow::fStartScreen = -1;
+    mSetStartScreen(-1);
     mStartUI();
     ASSERT_NE(mLoop().mGetShell(), nullptr);
     EXPECT_EQ(mLoop().mGetCurrentScreenId(), 4);
-    EXPECT_EQ(mShell().mGetSelectedScreenId(), -1);
+    EXPECT_EQ(mShell().mGetSelectedScreenId(), 0);
     EXPECT_TRUE(gLog.fCreated.empty());
     mPostKey(kEngineKeyEscape, kKeyEventDown);
     mTick();
@@ -338,7 +340,7 @@ TEST(MainGameLoopLaunchFile, AChapterArchiveOpensItsBookIndex)
 
 TEST_F(tShellTest, ALaunchFileOpensTheReaderWhateverTheStartScreen)
 {
-    tOptionsWindow::fStartScreen = 0;
+    mSetStartScreen(0);
     mStartUI({"/comics/Plain.cbz"});
     EXPECT_EQ(gLog.fLoaded, std::vector<std::string>{"/comics/Plain.cbz"});
     EXPECT_EQ(mLoop().mGetCurrentScreenId(), 3);

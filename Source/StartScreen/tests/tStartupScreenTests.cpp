@@ -11,7 +11,6 @@
 #include "IOInterface/tests/tScopedEnvironment.h"
 #include "Source/Spine/tScrollBox.h"
 #include "Source/Spine/tWorkerCount.h"
-#include "Source/StandIns/tOptionsWindow.h"
 #include "UserInterface/Core/tUIScreen.h"
 #include "Source/Spine/tScrollingListBox.h"
 #include "Source/Spine/tTickerControl.h"
@@ -103,7 +102,6 @@ protected:
         factory.fLoadComicBook = ReaderTest::LoadIntoReader;
         factory.fOpenFileForReading = ReaderTest::OpenInReader;
         tMainGameLoop::mSetScreenFactory(factory);
-        tOptionsWindow::fStartScreen = tOptionsWindow::kStartScreenFromPreferences;
         const std::string cover = std::string(COMIC_READER_APP_FOLDER) +
                                   "/Assets/Storefront/SkywardCouriers1.png";
         for (int i = 0; i < 3; ++i)
