@@ -3,7 +3,8 @@
 // shell with the reader's button selected, and a termination signal ends it as
 // closing the window does, with its preferences written; a book named on the
 // command line is shown in the reader, or its error dialog; a store book is
-// zoomed into. The skin's layouts drawn by the layout renderer are kept as
+// zoomed into; a store book the library lists but the disk lacks shows as
+// missing. The skin's layouts drawn by the layout renderer are kept as
 // pictures to look at.
 
 #include "Files/Archives/tests/tZipWriter.h"
@@ -34,6 +35,7 @@
 #include <memory>
 #include <poll.h>
 #include <spawn.h>
+#include <sqlite3.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -2034,7 +2036,8 @@ TEST(ComicReaderProgram, TheLibraryImportsAFolderShowsItsTilesAndReadsOne)
     std::filesystem::create_directories(comics);
     for (int i = 0; i < 12; ++i)
     {
-        const tColour colour{uint8_t(40 + i * 17), uint8_t(200 - i * 13), uint8_t(60 + (i % 3) * 60)};
+        const tColour colour{uint8_t(40 + i * 17), uint8_t(200 - i * 13),
+                             uint8_t(60 + (i % 3) * 60)};
         const std::string page = books.mPathOf("page" + std::to_string(i) + ".png");
         ASSERT_TRUE(WritePage(page, colour, false));
         std::ifstream file(page, std::ios::binary);
@@ -2042,7 +2045,8 @@ TEST(ComicReaderProgram, TheLibraryImportsAFolderShowsItsTilesAndReadsOne)
                                                std::istreambuf_iterator<char>());
         char name[64];
         std::snprintf(name, sizeof name, "/%s %02d.cbz", i < 6 ? "Hero" : "Voyage", i + 1);
-        ASSERT_TRUE(WriteZip(comics + name, {ZipMember("01.png", bytes), ZipMember("02.png", bytes)}));
+        ASSERT_TRUE(
+            WriteZip(comics + name, {ZipMember("01.png", bytes), ZipMember("02.png", bytes)}));
     }
     const std::string dialogs = books.mPathOf("dialogs");
     std::filesystem::create_directories(dialogs);
@@ -2092,5 +2096,158 @@ TEST(ComicReaderProgram, TheLibraryImportsAFolderShowsItsTilesAndReadsOne)
     Screen(server, shot);
     KeepScreen(shot, "LibraryReadsTheBook.png");
 
+    EXPECT_EQ(ender.mEnd(), 0);
+}
+
+namespace
+{
+
+// Lines of a UTF-16 settings file in the application folder.
+void WriteAppSettings(const std::string& path, const std::vector<std::string>& lines)
+{
+    std::ofstream settings(path, std::ios::binary);
+    settings << '\xFF' << '\xFE';
+    for (const std::string& line : lines)
+        for (char c : line + "\r\n")
+            settings << c << '\0';
+}
+
+// A store book of the id in the servers' folder: three flat pages of
+// kPageColours and, beside them, noise that does not compress, so that the
+// delivery takes many pieces.
+bool WriteServedBook(const tLocalServices& store, const std::string& id, const std::string& name,
+                     size_t noiseBytes)
+{
+    StoreBook::tBookData book;
+    book.fTexts = {{"LXI", id}, {"BKN", name}, {"BPU", "Ostrel Comics"}, {"BGE", "Action"}};
+    StoreBook::tChapterData chapter;
+    chapter.fFile = "chapter1.kvd";
+    chapter.fIndexMember = "chapter1.kvdi";
+    tTestTempFolder pages;
+    for (int i = 0; i < 3; ++i)
+    {
+        const std::string page = pages.mPathOf("page.png");
+        if (!WritePage(page, kPageColours[i], false))
+            return false;
+        std::ifstream file(page, std::ios::binary);
+        StoreBook::tPageData data;
+        data.fMember = "p" + std::to_string(i + 1) + ".png";
+        data.fImage.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        chapter.fPages.push_back(data);
+    }
+    StoreBook::tBytes noise(noiseBytes);
+    uint32_t seed = 4711;
+    for (unsigned char& byte : noise)
+    {
+        seed = seed * 1664525u + 1013904223u;
+        byte = static_cast<unsigned char>(seed >> 24);
+    }
+    chapter.fExtraMembers.emplace_back("noise.bin", noise);
+    book.fChapters.push_back(chapter);
+    return !StoreBook::WriteStoreBook(store.mStateFolder() + "/books/" + id, book).empty();
+}
+
+// Store books of the ids as library rows, none of them on disk, written into
+// the library file the program made on its first run.
+bool InsertStoreRows(const std::string& documents,
+                     const std::vector<std::pair<std::string, std::string>>& books)
+{
+    sqlite3* db = nullptr;
+    const std::string file = documents + "/PageVale/LibraryInfo.0001001";
+    if (!std::filesystem::exists(file) || sqlite3_open(file.c_str(), &db) != SQLITE_OK)
+        return false;
+    sqlite3_stmt* insert = nullptr;
+    bool ok = sqlite3_prepare_v2(db,
+                                 "INSERT INTO LibraryTable (Comic_Title,ISSUE_Num,Rating,PUBLISHER,"
+                                 "GENRE,NON_KVD_FILE,BOOK_PAGEVALE_ID,LOCAL_PATH) "
+                                 "VALUES (?,'1','E','Ostrel Comics','Action',0,?,?);",
+                                 -1, &insert, nullptr) == SQLITE_OK;
+    for (const auto& [id, name] : books)
+    {
+        if (!ok)
+            break;
+        const std::string local = id + "/Book";
+        sqlite3_bind_text(insert, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 2, id.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 3, local.c_str(), -1, SQLITE_TRANSIENT);
+        ok = sqlite3_step(insert) == SQLITE_DONE;
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_close(db);
+    return ok;
+}
+
+} // namespace
+
+// A store book the library lists but the disk lacks, with the store's servers
+// named in the settings: the library's list view shows its row with the status
+// "Missing" in place of the file it cannot find.
+TEST(ComicReaderProgram, AStoreBookNotOnDiskIsListedMissingInTheLibrary)
+{
+    if (access("/usr/bin/Xvfb", X_OK) != 0)
+        GTEST_SKIP() << "no X virtual frame buffer";
+    tTestTempFolder state;
+    tLocalStoreServices store;
+    ASSERT_TRUE(store.mStart(state.mPathOf("store")));
+    store.fUsers.mAddAccount("reader", "Secret99");
+    const std::string first = tLocalServices::mBookID(1);
+    ASSERT_TRUE(WriteServedBook(store.fUsers, first, "Crimson Tide", 3 << 20));
+
+    // The first run makes the library file; the row is written into it.
+    tProgramRun run("");
+    if (!run.mCanRun())
+        GTEST_SKIP() << "no X virtual frame buffer with XTest";
+    ASSERT_GT(run.fProgram, 0);
+    const std::string shot = run.mShot();
+    ASSERT_TRUE(WaitForShell(run.fServer, shot));
+    ASSERT_EQ(run.fEnder->mEnd(), 0);
+    const std::string documents = run.fFolder.mPathOf("documents");
+    ASSERT_TRUE(InsertStoreRows(documents, {{first, "Crimson Tide"}}));
+
+    // The second run, on the store's servers.
+    const std::string app = run.fFolder.mPathOf("PageVale");
+    WriteAppSettings(app + "/Settings3.ini", {"KvdUsrWebSvr=" + store.fUsers.mAddress(),
+                                              "KvdAsmDelSvr=" + store.fAssets.mAddress()});
+    tProgramEnder ender(SpawnProgram(run.fServer, run.fFolder, app));
+    tXTestInput& input = *run.fInput;
+    ASSERT_TRUE(WaitForShell(run.fServer, shot));
+    ASSERT_TRUE(input.mFocusLargestWindow());
+    const int left = input.mWindowX(), top = input.mWindowY();
+    // The library's button, then its bar under that button.
+    ASSERT_NE(ScreenAfter(
+                  run.fServer, shot, [&] { input.mClick(left + 345, top + 28); },
+                  [](tPNGImage& screen) { return IsAccent(Pixel(screen, 340, 46)); }),
+              nullptr)
+        << "no library";
+    // The view drop-down opened, its first entry marked; then "List".
+    auto marked = [](tPNGImage& screen)
+    {
+        const unsigned char* p = Pixel(screen, 1175, 108);
+        return p[0] > 200 && p[1] < 60 && p[2] < 60;
+    };
+    ASSERT_NE(ScreenAfter(
+                  run.fServer, shot, [&] { input.mClick(left + 1196, top + 82); }, marked),
+              nullptr)
+        << "the view list did not open";
+    // The first row's status: light text in the status column.
+    auto statusShown = [&](tPNGImage& screen)
+    {
+        long lit = 0;
+        for (long y = 224; y < 240; ++y)
+            for (long x = 768; x < 860; ++x)
+            {
+                const unsigned char* p = Pixel(screen, x, y);
+                lit += int(p[0]) + p[1] + p[2] > 3 * 150 ? 1 : 0;
+            }
+        return !marked(screen) && lit > 40;
+    };
+    std::unique_ptr<tPNGImage> list = ScreenAfter(
+        run.fServer, shot, [&] { input.mClick(left + 1175, top + 127); }, statusShown);
+    KeepScreen(shot, "LibraryMissingStoreBook.png");
+    ASSERT_NE(list, nullptr) << "no row with a status";
+    // Nothing was fetched: the book is not on disk and nothing asked for it.
+    EXPECT_FALSE(std::filesystem::exists(documents + "/PageVale/Comics/" + first));
+    EXPECT_EQ(store.fUsers.mRequestCount("/kvd/DownloadBook.cgi"), 0u);
     EXPECT_EQ(ender.mEnd(), 0);
 }
