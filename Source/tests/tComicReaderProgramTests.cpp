@@ -34,6 +34,7 @@
 #include <map>
 #include <memory>
 #include <poll.h>
+#include <set>
 #include <spawn.h>
 #include <sqlite3.h>
 #include <string>
@@ -2178,12 +2179,42 @@ bool InsertStoreRows(const std::string& documents,
     return ok;
 }
 
+// The downloads tab's first row: its gauge, from the left of its track.
+constexpr long kGaugeLeft = 995, kGaugeWidth = 140, kGaugeRow = 152;
+
+// The gauge's filled part, in pixels: its accent, blue well above red and green.
+long GaugeFill(tPNGImage& screen)
+{
+    long fill = 0;
+    for (long x = kGaugeLeft; x < kGaugeLeft + kGaugeWidth; ++x)
+    {
+        const unsigned char* p = Pixel(screen, x, kGaugeRow);
+        fill += p[0] > 120 && p[0] > p[2] + 30 && p[0] > p[1] + 30 ? 1 : 0;
+    }
+    return fill;
+}
+
+// Light text pixels of a row's button between the columns, about the row y.
+long RowButtonText(tPNGImage& screen, long from, long to, long y)
+{
+    long lit = 0;
+    for (long row = y - 5; row <= y + 5; ++row)
+        for (long x = from; x < to; ++x)
+        {
+            const unsigned char* p = Pixel(screen, x, row);
+            lit += int(p[0]) + p[1] + p[2] > 3 * 170 ? 1 : 0;
+        }
+    return lit;
+}
+
 } // namespace
 
-// A store book the library lists but the disk lacks, with the store's servers
-// named in the settings: the library's list view shows its row with the status
-// "Missing" in place of the file it cannot find.
-TEST(ComicReaderProgram, AStoreBookNotOnDiskIsListedMissingInTheLibrary)
+// A store book the library lists but the disk lacks, bought through the program
+// against the local store: its row in the list view says "Missing", its
+// Download button brings the log-in, the downloads tab shows its gauge moving
+// while the delivery comes in pieces, the book unpacks into the comics folder,
+// the row shows Read, and Read shows its first page.
+TEST(ComicReaderProgram, AMissingStoreBookIsDownloadedOnTheDownloadsTabAndRead)
 {
     if (access("/usr/bin/Xvfb", X_OK) != 0)
         GTEST_SKIP() << "no X virtual frame buffer";
@@ -2207,8 +2238,10 @@ TEST(ComicReaderProgram, AStoreBookNotOnDiskIsListedMissingInTheLibrary)
 
     // The second run, on the store's servers.
     const std::string app = run.fFolder.mPathOf("PageVale");
-    WriteAppSettings(app + "/Settings3.ini", {"KvdUsrWebSvr=" + store.fUsers.mAddress(),
-                                              "KvdAsmDelSvr=" + store.fAssets.mAddress()});
+    WriteAppSettings(app + "/Settings3.ini",
+                     {"KvdUsrWebSvr=" + store.fUsers.mAddress(),
+                      "KvdAsmDelSvr=" + store.fAssets.mAddress("trickle-60"),
+                      "DownloadRetryWait=0.01"});
     tProgramEnder ender(SpawnProgram(run.fServer, run.fFolder, app));
     tXTestInput& input = *run.fInput;
     ASSERT_TRUE(WaitForShell(run.fServer, shot));
@@ -2246,8 +2279,63 @@ TEST(ComicReaderProgram, AStoreBookNotOnDiskIsListedMissingInTheLibrary)
         run.fServer, shot, [&] { input.mClick(left + 1175, top + 127); }, statusShown);
     KeepScreen(shot, "LibraryMissingStoreBook.png");
     ASSERT_NE(list, nullptr) << "no row with a status";
-    // Nothing was fetched: the book is not on disk and nothing asked for it.
-    EXPECT_FALSE(std::filesystem::exists(documents + "/PageVale/Comics/" + first));
-    EXPECT_EQ(store.fUsers.mRequestCount("/kvd/DownloadBook.cgi"), 0u);
+    const std::string book = documents + "/PageVale/Comics/" + first + "/Book.kvdi";
+    ASSERT_FALSE(std::filesystem::exists(book));
+    // The information box folded away, the row's Download button shows.
+    input.mClick(left + 1268, top + 242);
+    ASSERT_NE(ScreenWhen(run.fServer, shot,
+                         [](tPNGImage& screen)
+                         { return RowButtonText(screen, 1020, 1110, 229) > 20; }),
+              nullptr)
+        << "no Download button";
+    // Download: the downloads tab, and the log-in over it, since nobody has
+    // logged in yet.
+    const long centreX = left + input.mWindowWidth() / 2;
+    const long centreY = top + input.mWindowHeight() / 2;
+    input.mClick(left + 1064, top + 229);
+    ASSERT_TRUE(WaitForPanel(run.fServer, shot, centreX - 200, centreY, true)) << "no log-in";
+    KeepScreen(shot, "LibraryDownloadLogIn.png");
+    for (const char* key : {"r", "e", "a", "d", "e", "r", "Tab"})
+        ASSERT_TRUE(input.mKey(key));
+    for (const char* key : {"S", "e", "c", "r", "e", "t", "9", "9"})
+        ASSERT_TRUE(input.mKey(key, key[0] == 'S' ? std::vector<std::string>{"Shift_L"}
+                                                  : std::vector<std::string>{}));
+    ASSERT_TRUE(input.mKey("Return"));
+    ASSERT_TRUE(
+        store.fUsers.mWaitForRequests("/kvd/DownloadBook.cgi", 1, std::chrono::seconds(30)));
+
+    // The gauge of the row fills in steps while the pieces come.
+    std::set<long> fills;
+    const auto end = tClock::now() + std::chrono::seconds(60);
+    while (tClock::now() < end && !std::filesystem::exists(book))
+    {
+        std::unique_ptr<tPNGImage> screen = Screen(run.fServer, shot);
+        const long fill = screen != nullptr ? GaugeFill(*screen) : 0;
+        if (fill > 0 && fill < kGaugeWidth - 4 && fills.insert(fill).second && fills.size() == 2)
+            KeepScreen(shot, "LibraryDownloadsTabMidDownload.png");
+    }
+    EXPECT_GE(fills.size(), 2u) << "the gauge did not move";
+    ASSERT_TRUE(std::filesystem::exists(book)) << "the book never arrived";
+    EXPECT_TRUE(std::filesystem::exists(documents + "/PageVale/Comics/" + first + "/chapter1.kvd"));
+    EXPECT_FALSE(std::filesystem::exists(documents + "/PageVale/Comics/" + first + ".part"));
+
+    // Completed: the gauge gone, the row's Read button in its place.
+    ASSERT_NE(ScreenWhen(run.fServer, shot,
+                         [](tPNGImage& screen) {
+                             return GaugeFill(screen) == 0 &&
+                                    RowButtonText(screen, 1170, 1255, 151) > 10;
+                         }),
+              nullptr)
+        << "the row never showed its Read button";
+    KeepScreen(shot, "LibraryDownloadsTabCompleted.png");
+    EXPECT_EQ(store.fUsers.mRequestCount("/kvd/Complete.cgi"), 1u);
+
+    // Read: the reader, on page 1 of the book.
+    std::unique_ptr<tPNGImage> page = ScreenAfter(
+        run.fServer, shot, [&] { input.mClick(left + 1212, top + 151); },
+        [](tPNGImage& screen) { return BoxOf(screen, kPageColours[0]).mHeight() >= 700; });
+    KeepScreen(shot, "LibraryDownloadReadsPage1.png");
+    ASSERT_NE(page, nullptr) << "page 1 never showed";
+    EXPECT_EQ(BoxOf(*page, kPageColours[1]).mWidth(), 0);
     EXPECT_EQ(ender.mEnd(), 0);
 }
