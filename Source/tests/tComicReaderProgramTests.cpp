@@ -3,8 +3,8 @@
 // shell with the reader's button selected, and a termination signal ends it as
 // closing the window does, with its preferences written; a book named on the
 // command line is shown in the reader, or its error dialog; a store book is
-// zoomed into; a store book the library lists but the disk lacks shows as
-// missing. The skin's layouts drawn by the layout renderer are kept as
+// zoomed into; store books the library lists but the disk lacks are
+// downloaded from a local store. The skin's layouts drawn by the layout renderer are kept as
 // pictures to look at.
 
 #include "Files/Archives/tests/tZipWriter.h"
@@ -2183,28 +2183,52 @@ bool InsertStoreRows(const std::string& documents,
 constexpr long kGaugeLeft = 995, kGaugeWidth = 140, kGaugeRow = 152;
 
 // The gauge's filled part, in pixels: its accent, blue well above red and green.
-long GaugeFill(tPNGImage& screen)
+long GaugeFill(tPNGImage& screen, long y = kGaugeRow)
 {
     long fill = 0;
     for (long x = kGaugeLeft; x < kGaugeLeft + kGaugeWidth; ++x)
     {
-        const unsigned char* p = Pixel(screen, x, kGaugeRow);
+        const unsigned char* p = Pixel(screen, x, y);
         fill += p[0] > 120 && p[0] > p[2] + 30 && p[0] > p[1] + 30 ? 1 : 0;
     }
     return fill;
 }
 
-// Light text pixels of a row's button between the columns, about the row y.
-long RowButtonText(tPNGImage& screen, long from, long to, long y)
+// Light text pixels (all three values above level) between the columns,
+// about the row y: a row's button or its text.
+long RowButtonText(tPNGImage& screen, long from, long to, long y, int level = 170)
 {
     long lit = 0;
     for (long row = y - 5; row <= y + 5; ++row)
         for (long x = from; x < to; ++x)
         {
             const unsigned char* p = Pixel(screen, x, row);
-            lit += int(p[0]) + p[1] + p[2] > 3 * 170 ? 1 : 0;
+            lit += int(p[0]) + p[1] + p[2] > 3 * level ? 1 : 0;
         }
     return lit;
+}
+
+// The middle of the rightmost label on row y of the titles list, its
+// button's; -1 when the row has none there.
+long RowButtonX(tPNGImage& screen, long y)
+{
+    long right = -1, leftMost = -1;
+    for (long x = 1240; x > 900; --x)
+    {
+        bool lit = false;
+        for (long row = y - 4; row <= y + 4 && !lit; ++row)
+        {
+            const unsigned char* p = Pixel(screen, x, row);
+            lit = int(p[0]) + p[1] + p[2] > 3 * 170;
+        }
+        if (lit && right < 0)
+            right = x;
+        if (lit)
+            leftMost = x;
+        else if (right >= 0 && leftMost - x > 8)
+            break;
+    }
+    return right < 0 ? -1 : (leftMost + right) / 2;
 }
 
 } // namespace
@@ -2213,7 +2237,9 @@ long RowButtonText(tPNGImage& screen, long from, long to, long y)
 // against the local store: its row in the list view says "Missing", its
 // Download button brings the log-in, the downloads tab shows its gauge moving
 // while the delivery comes in pieces, the book unpacks into the comics folder,
-// the row shows Read, and Read shows its first page.
+// the row shows Read, and Read shows its first page. A second book is
+// canceled, retried, canceled and resumed; the program ended during its
+// download brings it back at the next start, pending, with the log-in.
 TEST(ComicReaderProgram, AMissingStoreBookIsDownloadedOnTheDownloadsTabAndRead)
 {
     if (access("/usr/bin/Xvfb", X_OK) != 0)
@@ -2224,6 +2250,8 @@ TEST(ComicReaderProgram, AMissingStoreBookIsDownloadedOnTheDownloadsTabAndRead)
     store.fUsers.mAddAccount("reader", "Secret99");
     const std::string first = tLocalServices::mBookID(1);
     ASSERT_TRUE(WriteServedBook(store.fUsers, first, "Crimson Tide", 3 << 20));
+    const std::string second = tLocalServices::mBookID(2);
+    ASSERT_TRUE(WriteServedBook(store.fUsers, second, "Dusk Runner", 8 << 20));
 
     // The first run makes the library file; the row is written into it.
     tProgramRun run("");
@@ -2234,7 +2262,7 @@ TEST(ComicReaderProgram, AMissingStoreBookIsDownloadedOnTheDownloadsTabAndRead)
     ASSERT_TRUE(WaitForShell(run.fServer, shot));
     ASSERT_EQ(run.fEnder->mEnd(), 0);
     const std::string documents = run.fFolder.mPathOf("documents");
-    ASSERT_TRUE(InsertStoreRows(documents, {{first, "Crimson Tide"}}));
+    ASSERT_TRUE(InsertStoreRows(documents, {{first, "Crimson Tide"}, {second, "Dusk Runner"}}));
 
     // The second run, on the store's servers.
     const std::string app = run.fFolder.mPathOf("PageVale");
@@ -2337,5 +2365,97 @@ TEST(ComicReaderProgram, AMissingStoreBookIsDownloadedOnTheDownloadsTabAndRead)
     KeepScreen(shot, "LibraryDownloadReadsPage1.png");
     ASSERT_NE(page, nullptr) << "page 1 never showed";
     EXPECT_EQ(BoxOf(*page, kPageColours[1]).mWidth(), 0);
-    EXPECT_EQ(ender.mEnd(), 0);
+
+    // The second book from its Download button, back in the library's list.
+    ASSERT_NE(ScreenAfter(
+                  run.fServer, shot, [&] { input.mClick(left + 345, top + 28); },
+                  [](tPNGImage& screen) { return IsAccent(Pixel(screen, 340, 46)); }),
+              nullptr);
+    std::unique_ptr<tPNGImage> rows = ScreenAfter(
+        run.fServer, shot, [&] { input.mClick(left + 69, top + 83); },
+        [](tPNGImage& screen) { return RowButtonX(screen, 247) > 0; });
+    ASSERT_NE(rows, nullptr) << "no second row";
+    input.mClick(left + int(RowButtonX(*rows, 247)), top + 247);
+    ASSERT_TRUE(
+        store.fUsers.mWaitForRequests("/kvd/DownloadBook.cgi", 2, std::chrono::seconds(30)));
+    const std::string secondBook = documents + "/PageVale/Comics/" + second + "/Book.kvdi";
+    // The downloads tab's second row: its gauge while it moves, and while it
+    // stands still; the first row, completed, keeps its Read button.
+    constexpr long kSecondRow = kGaugeRow + 18;
+    auto moving = [&]
+    {
+        std::set<long> seen;
+        const auto until = tClock::now() + std::chrono::seconds(20);
+        while (seen.size() < 2 && tClock::now() < until)
+            if (std::unique_ptr<tPNGImage> screen = Screen(run.fServer, shot))
+                if (GaugeFill(*screen, kSecondRow) > 0)
+                    seen.insert(GaugeFill(*screen, kSecondRow));
+        return seen.size() >= 2;
+    };
+    auto still = [&]
+    {
+        long last = -1;
+        int same = 0;
+        const auto until = tClock::now() + std::chrono::seconds(20);
+        while (same < 4 && tClock::now() < until)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            if (std::unique_ptr<tPNGImage> screen = Screen(run.fServer, shot))
+            {
+                const long fill = GaugeFill(*screen, kSecondRow);
+                same = fill == last ? same + 1 : 0;
+                last = fill;
+            }
+        }
+        return same >= 4;
+    };
+    // The buttons under the list, the row's check box.
+    const int buttonsY = top + 950;
+    const int cancelX = left + 202, retryX = left + 329, resumeX = left + 457;
+    ASSERT_TRUE(moving()) << "the second gauge did not move";
+    input.mClick(left + 20, top + int(kSecondRow));
+    input.mClick(cancelX, buttonsY);
+    EXPECT_TRUE(still()) << "canceled, the gauge went on";
+    KeepScreen(shot, "LibraryDownloadsTabCanceled.png");
+    const size_t deliveries = store.fUsers.mRequestCount("/kvd/DownloadBook.cgi");
+    EXPECT_FALSE(std::filesystem::exists(secondBook));
+
+    // Retry buys and delivers it again; canceled again, resumed, it starts once more.
+    input.mClick(retryX, buttonsY);
+    EXPECT_TRUE(store.fUsers.mWaitForRequests("/kvd/DownloadBook.cgi", deliveries + 1,
+                                              std::chrono::seconds(30)));
+    EXPECT_TRUE(moving()) << "retried, the gauge stood still";
+    input.mClick(cancelX, buttonsY);
+    EXPECT_TRUE(still());
+    input.mClick(resumeX, buttonsY);
+    EXPECT_TRUE(store.fUsers.mWaitForRequests("/kvd/DownloadBook.cgi", deliveries + 2,
+                                              std::chrono::seconds(30)));
+    EXPECT_TRUE(moving()) << "resumed, the gauge stood still";
+    KeepScreen(shot, "LibraryDownloadsTabResumed.png");
+
+    // Ended during the download and started again: the download is back,
+    // pending, alone on the tab, and waits for a log-in before anything is
+    // fetched.
+    ASSERT_EQ(ender.mEnd(), 0);
+    EXPECT_FALSE(std::filesystem::exists(secondBook));
+    const size_t before = store.fUsers.mRequestCount("/kvd/DownloadBook.cgi");
+    tProgramEnder third(SpawnProgram(run.fServer, run.fFolder, app));
+    ASSERT_TRUE(WaitForShell(run.fServer, shot));
+    ASSERT_TRUE(input.mFocusLargestWindow());
+    ASSERT_NE(ScreenAfter(
+                  run.fServer, shot, [&] { input.mClick(left + 345, top + 28); },
+                  [](tPNGImage& screen) { return IsAccent(Pixel(screen, 340, 46)); }),
+              nullptr);
+    input.mClick(left + 372, top + 83);
+    EXPECT_TRUE(WaitForPanel(run.fServer, shot, centreX - 200, centreY, true))
+        << "no log-in for the download left pending";
+    std::unique_ptr<tPNGImage> restored = Screen(run.fServer, shot);
+    KeepScreen(shot, "LibraryDownloadsTabRestoredPending.png");
+    ASSERT_NE(restored, nullptr);
+    // Dimmed under the dialog.
+    EXPECT_GT(RowButtonText(*restored, 140, 260, kGaugeRow, 40), 20) << "no restored row";
+    EXPECT_EQ(GaugeFill(*restored), 0);
+    EXPECT_EQ(RowButtonText(*restored, 140, 260, kSecondRow, 40), 0) << "a second row";
+    EXPECT_EQ(store.fUsers.mRequestCount("/kvd/DownloadBook.cgi"), before);
+    EXPECT_EQ(third.mEnd(), 0);
 }
