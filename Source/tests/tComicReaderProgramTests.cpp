@@ -2208,9 +2208,9 @@ long RowButtonText(tPNGImage& screen, long from, long to, long y, int level = 17
     return lit;
 }
 
-// The middle of the rightmost label on row y of the titles list, its
-// button's; -1 when the row has none there.
-long RowButtonX(tPNGImage& screen, long y)
+// The columns of the rightmost label on row y of the titles list, its
+// button's; {-1, -1} when the row has none there.
+std::pair<long, long> RowButtonSpan(tPNGImage& screen, long y)
 {
     long right = -1, leftMost = -1;
     for (long x = 1240; x > 900; --x)
@@ -2228,7 +2228,13 @@ long RowButtonX(tPNGImage& screen, long y)
         else if (right >= 0 && leftMost - x > 8)
             break;
     }
-    return right < 0 ? -1 : (leftMost + right) / 2;
+    return {leftMost, right};
+}
+
+long RowButtonX(tPNGImage& screen, long y)
+{
+    const auto [from, to] = RowButtonSpan(screen, y);
+    return to < 0 ? -1 : (from + to) / 2;
 }
 
 } // namespace
@@ -2375,6 +2381,11 @@ TEST(ComicReaderProgram, AMissingStoreBookIsDownloadedOnTheDownloadsTabAndRead)
         run.fServer, shot, [&] { input.mClick(left + 69, top + 83); },
         [](tPNGImage& screen) { return RowButtonX(screen, 247) > 0; });
     ASSERT_NE(rows, nullptr) << "no second row";
+    // The first book is here now: its button says Read, shorter than Download.
+    const auto [readFrom, readTo] = RowButtonSpan(*rows, 229);
+    const auto [downloadFrom, downloadTo] = RowButtonSpan(*rows, 247);
+    EXPECT_GT(readTo, 0);
+    EXPECT_LT(readTo - readFrom + 15, downloadTo - downloadFrom);
     input.mClick(left + int(RowButtonX(*rows, 247)), top + 247);
     ASSERT_TRUE(
         store.fUsers.mWaitForRequests("/kvd/DownloadBook.cgi", 2, std::chrono::seconds(30)));
