@@ -3,7 +3,8 @@
 // shell with the reader's button selected, and a termination signal ends it as
 // closing the window does, with its preferences written; a book named on the
 // command line is shown in the reader, or its error dialog; a store book is
-// zoomed into. The skin's layouts drawn by the layout renderer are kept as
+// zoomed into; store books the library lists but the disk lacks are
+// downloaded from a local store. The skin's layouts drawn by the layout renderer are kept as
 // pictures to look at.
 
 #include "Files/Archives/tests/tZipWriter.h"
@@ -33,7 +34,9 @@
 #include <map>
 #include <memory>
 #include <poll.h>
+#include <set>
 #include <spawn.h>
+#include <sqlite3.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -2034,7 +2037,8 @@ TEST(ComicReaderProgram, TheLibraryImportsAFolderShowsItsTilesAndReadsOne)
     std::filesystem::create_directories(comics);
     for (int i = 0; i < 12; ++i)
     {
-        const tColour colour{uint8_t(40 + i * 17), uint8_t(200 - i * 13), uint8_t(60 + (i % 3) * 60)};
+        const tColour colour{uint8_t(40 + i * 17), uint8_t(200 - i * 13),
+                             uint8_t(60 + (i % 3) * 60)};
         const std::string page = books.mPathOf("page" + std::to_string(i) + ".png");
         ASSERT_TRUE(WritePage(page, colour, false));
         std::ifstream file(page, std::ios::binary);
@@ -2042,7 +2046,8 @@ TEST(ComicReaderProgram, TheLibraryImportsAFolderShowsItsTilesAndReadsOne)
                                                std::istreambuf_iterator<char>());
         char name[64];
         std::snprintf(name, sizeof name, "/%s %02d.cbz", i < 6 ? "Hero" : "Voyage", i + 1);
-        ASSERT_TRUE(WriteZip(comics + name, {ZipMember("01.png", bytes), ZipMember("02.png", bytes)}));
+        ASSERT_TRUE(
+            WriteZip(comics + name, {ZipMember("01.png", bytes), ZipMember("02.png", bytes)}));
     }
     const std::string dialogs = books.mPathOf("dialogs");
     std::filesystem::create_directories(dialogs);
@@ -2326,4 +2331,375 @@ TEST(ComicReaderProgram, ALiveSwitchKeepsTheBooksPageAndTheSkinStaysAfterARestar
     KeepScreen(shot, "ComicReaderOptionsRestartMessage.png");
     EXPECT_NE(message, nullptr);
     EXPECT_EQ(again.mEnd(), 0);
+}
+
+namespace
+{
+
+// Lines of a UTF-16 settings file in the application folder.
+void WriteAppSettings(const std::string& path, const std::vector<std::string>& lines)
+{
+    std::ofstream settings(path, std::ios::binary);
+    settings << '\xFF' << '\xFE';
+    for (const std::string& line : lines)
+        for (char c : line + "\r\n")
+            settings << c << '\0';
+}
+
+// A store book of the id in the servers' folder: three flat pages of
+// kPageColours and, beside them, noise that does not compress, so that the
+// delivery takes many pieces.
+bool WriteServedBook(const tLocalServices& store, const std::string& id, const std::string& name,
+                     size_t noiseBytes)
+{
+    StoreBook::tBookData book;
+    book.fTexts = {{"LXI", id}, {"BKN", name}, {"BPU", "Ostrel Comics"}, {"BGE", "Action"}};
+    StoreBook::tChapterData chapter;
+    chapter.fFile = "chapter1.kvd";
+    chapter.fIndexMember = "chapter1.kvdi";
+    tTestTempFolder pages;
+    for (int i = 0; i < 3; ++i)
+    {
+        const std::string page = pages.mPathOf("page.png");
+        if (!WritePage(page, kPageColours[i], false))
+            return false;
+        std::ifstream file(page, std::ios::binary);
+        StoreBook::tPageData data;
+        data.fMember = "p" + std::to_string(i + 1) + ".png";
+        data.fImage.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        chapter.fPages.push_back(data);
+    }
+    StoreBook::tBytes noise(noiseBytes);
+    uint32_t seed = 4711;
+    for (unsigned char& byte : noise)
+    {
+        seed = seed * 1664525u + 1013904223u;
+        byte = static_cast<unsigned char>(seed >> 24);
+    }
+    chapter.fExtraMembers.emplace_back("noise.bin", noise);
+    book.fChapters.push_back(chapter);
+    return !StoreBook::WriteStoreBook(store.mStateFolder() + "/books/" + id, book).empty();
+}
+
+// Store books of the ids as library rows, none of them on disk, written into
+// the library file the program made on its first run.
+bool InsertStoreRows(const std::string& documents,
+                     const std::vector<std::pair<std::string, std::string>>& books)
+{
+    sqlite3* db = nullptr;
+    const std::string file = documents + "/PageVale/LibraryInfo.0001001";
+    if (!std::filesystem::exists(file) || sqlite3_open(file.c_str(), &db) != SQLITE_OK)
+        return false;
+    sqlite3_stmt* insert = nullptr;
+    bool ok = sqlite3_prepare_v2(db,
+                                 "INSERT INTO LibraryTable (Comic_Title,ISSUE_Num,Rating,PUBLISHER,"
+                                 "GENRE,NON_KVD_FILE,BOOK_PAGEVALE_ID,LOCAL_PATH) "
+                                 "VALUES (?,'1','E','Ostrel Comics','Action',0,?,?);",
+                                 -1, &insert, nullptr) == SQLITE_OK;
+    for (const auto& [id, name] : books)
+    {
+        if (!ok)
+            break;
+        const std::string local = id + "/Book";
+        sqlite3_bind_text(insert, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 2, id.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 3, local.c_str(), -1, SQLITE_TRANSIENT);
+        ok = sqlite3_step(insert) == SQLITE_DONE;
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_close(db);
+    return ok;
+}
+
+// The downloads tab's first row: its gauge, from the left of its track.
+constexpr long kGaugeLeft = 995, kGaugeWidth = 140, kGaugeRow = 152;
+
+// The gauge's filled part, in pixels: its accent, blue well above red and green.
+long GaugeFill(tPNGImage& screen, long y = kGaugeRow)
+{
+    long fill = 0;
+    for (long x = kGaugeLeft; x < kGaugeLeft + kGaugeWidth; ++x)
+    {
+        const unsigned char* p = Pixel(screen, x, y);
+        fill += p[0] > 120 && p[0] > p[2] + 30 && p[0] > p[1] + 30 ? 1 : 0;
+    }
+    return fill;
+}
+
+// Light text pixels (all three values above level) between the columns,
+// about the row y: a row's button or its text.
+long RowButtonText(tPNGImage& screen, long from, long to, long y, int level = 170)
+{
+    long lit = 0;
+    for (long row = y - 5; row <= y + 5; ++row)
+        for (long x = from; x < to; ++x)
+        {
+            const unsigned char* p = Pixel(screen, x, row);
+            lit += int(p[0]) + p[1] + p[2] > 3 * level ? 1 : 0;
+        }
+    return lit;
+}
+
+// The columns of the rightmost label on row y of the titles list, its
+// button's; {-1, -1} when the row has none there.
+std::pair<long, long> RowButtonSpan(tPNGImage& screen, long y)
+{
+    long right = -1, leftMost = -1;
+    for (long x = 1240; x > 900; --x)
+    {
+        bool lit = false;
+        for (long row = y - 4; row <= y + 4 && !lit; ++row)
+        {
+            const unsigned char* p = Pixel(screen, x, row);
+            lit = int(p[0]) + p[1] + p[2] > 3 * 170;
+        }
+        if (lit && right < 0)
+            right = x;
+        if (lit)
+            leftMost = x;
+        else if (right >= 0 && leftMost - x > 8)
+            break;
+    }
+    return {leftMost, right};
+}
+
+long RowButtonX(tPNGImage& screen, long y)
+{
+    const auto [from, to] = RowButtonSpan(screen, y);
+    return to < 0 ? -1 : (from + to) / 2;
+}
+
+} // namespace
+
+// A store book the library lists but the disk lacks, bought through the program
+// against the local store: its row in the list view says "Missing", its
+// Download button brings the log-in, the downloads tab shows its gauge moving
+// while the delivery comes in pieces, the book unpacks into the comics folder,
+// the row shows Read, and Read shows its first page. A second book is
+// canceled, retried, canceled and resumed; the program ended during its
+// download brings it back at the next start, pending, with the log-in.
+TEST(ComicReaderProgram, AMissingStoreBookIsDownloadedOnTheDownloadsTabAndRead)
+{
+    if (access("/usr/bin/Xvfb", X_OK) != 0)
+        GTEST_SKIP() << "no X virtual frame buffer";
+    tTestTempFolder state;
+    tLocalStoreServices store;
+    ASSERT_TRUE(store.mStart(state.mPathOf("store")));
+    store.fUsers.mAddAccount("reader", "Secret99");
+    const std::string first = tLocalServices::mBookID(1);
+    ASSERT_TRUE(WriteServedBook(store.fUsers, first, "Crimson Tide", 3 << 20));
+    const std::string second = tLocalServices::mBookID(2);
+    ASSERT_TRUE(WriteServedBook(store.fUsers, second, "Dusk Runner", 8 << 20));
+
+    // The first run makes the library file; the row is written into it.
+    tProgramRun run("");
+    if (!run.mCanRun())
+        GTEST_SKIP() << "no X virtual frame buffer with XTest";
+    ASSERT_GT(run.fProgram, 0);
+    const std::string shot = run.mShot();
+    ASSERT_TRUE(WaitForShell(run.fServer, shot));
+    ASSERT_EQ(run.fEnder->mEnd(), 0);
+    const std::string documents = run.fFolder.mPathOf("documents");
+    ASSERT_TRUE(InsertStoreRows(documents, {{first, "Crimson Tide"}, {second, "Dusk Runner"}}));
+
+    // The second run, on the store's servers.
+    const std::string app = run.fFolder.mPathOf("PageVale");
+    WriteAppSettings(app + "/Settings3.ini",
+                     {"KvdUsrWebSvr=" + store.fUsers.mAddress(),
+                      "KvdAsmDelSvr=" + store.fAssets.mAddress("trickle-60"),
+                      "DownloadRetryWait=0.01"});
+    tProgramEnder ender(SpawnProgram(run.fServer, run.fFolder, app));
+    tXTestInput& input = *run.fInput;
+    ASSERT_TRUE(WaitForShell(run.fServer, shot));
+    ASSERT_TRUE(input.mFocusLargestWindow());
+    const int left = input.mWindowX(), top = input.mWindowY();
+    // The library's button, then its bar under that button.
+    ASSERT_NE(ScreenAfter(
+                  run.fServer, shot, [&] { input.mClick(left + 345, top + 28); },
+                  [](tPNGImage& screen) { return IsAccent(Pixel(screen, 340, 46)); }),
+              nullptr)
+        << "no library";
+    // The view drop-down opened, its first entry marked; then "List".
+    auto marked = [](tPNGImage& screen)
+    {
+        const unsigned char* p = Pixel(screen, 1175, 108);
+        return p[0] > 200 && p[1] < 60 && p[2] < 60;
+    };
+    ASSERT_NE(ScreenAfter(
+                  run.fServer, shot, [&] { input.mClick(left + 1196, top + 82); }, marked),
+              nullptr)
+        << "the view list did not open";
+    // The first row's status: light text in the status column.
+    auto statusShown = [&](tPNGImage& screen)
+    {
+        long lit = 0;
+        for (long y = 224; y < 240; ++y)
+            for (long x = 768; x < 860; ++x)
+            {
+                const unsigned char* p = Pixel(screen, x, y);
+                lit += int(p[0]) + p[1] + p[2] > 3 * 150 ? 1 : 0;
+            }
+        return !marked(screen) && lit > 40;
+    };
+    std::unique_ptr<tPNGImage> list = ScreenAfter(
+        run.fServer, shot, [&] { input.mClick(left + 1175, top + 127); }, statusShown);
+    KeepScreen(shot, "LibraryMissingStoreBook.png");
+    ASSERT_NE(list, nullptr) << "no row with a status";
+    const std::string book = documents + "/PageVale/Comics/" + first + "/Book.kvdi";
+    ASSERT_FALSE(std::filesystem::exists(book));
+    // The information box folded away, the row's Download button shows.
+    input.mClick(left + 1268, top + 242);
+    ASSERT_NE(ScreenWhen(run.fServer, shot,
+                         [](tPNGImage& screen)
+                         { return RowButtonText(screen, 1020, 1110, 229) > 20; }),
+              nullptr)
+        << "no Download button";
+    // Download: the downloads tab, and the log-in over it, since nobody has
+    // logged in yet.
+    const long centreX = left + input.mWindowWidth() / 2;
+    const long centreY = top + input.mWindowHeight() / 2;
+    input.mClick(left + 1064, top + 229);
+    ASSERT_TRUE(WaitForPanel(run.fServer, shot, centreX - 200, centreY, true)) << "no log-in";
+    KeepScreen(shot, "LibraryDownloadLogIn.png");
+    for (const char* key : {"r", "e", "a", "d", "e", "r", "Tab"})
+        ASSERT_TRUE(input.mKey(key));
+    for (const char* key : {"S", "e", "c", "r", "e", "t", "9", "9"})
+        ASSERT_TRUE(input.mKey(key, key[0] == 'S' ? std::vector<std::string>{"Shift_L"}
+                                                  : std::vector<std::string>{}));
+    ASSERT_TRUE(input.mKey("Return"));
+    ASSERT_TRUE(
+        store.fUsers.mWaitForRequests("/kvd/DownloadBook.cgi", 1, std::chrono::seconds(30)));
+
+    // The gauge of the row fills in steps while the pieces come.
+    std::set<long> fills;
+    const auto end = tClock::now() + std::chrono::seconds(60);
+    while (tClock::now() < end && !std::filesystem::exists(book))
+    {
+        std::unique_ptr<tPNGImage> screen = Screen(run.fServer, shot);
+        const long fill = screen != nullptr ? GaugeFill(*screen) : 0;
+        if (fill > 0 && fill < kGaugeWidth - 4 && fills.insert(fill).second && fills.size() == 2)
+            KeepScreen(shot, "LibraryDownloadsTabMidDownload.png");
+    }
+    EXPECT_GE(fills.size(), 2u) << "the gauge did not move";
+    ASSERT_TRUE(std::filesystem::exists(book)) << "the book never arrived";
+    EXPECT_TRUE(std::filesystem::exists(documents + "/PageVale/Comics/" + first + "/chapter1.kvd"));
+    EXPECT_FALSE(std::filesystem::exists(documents + "/PageVale/Comics/" + first + ".part"));
+
+    // Completed: the gauge gone, the row's Read button in its place.
+    ASSERT_NE(ScreenWhen(run.fServer, shot,
+                         [](tPNGImage& screen) {
+                             return GaugeFill(screen) == 0 &&
+                                    RowButtonText(screen, 1170, 1255, 151) > 10;
+                         }),
+              nullptr)
+        << "the row never showed its Read button";
+    KeepScreen(shot, "LibraryDownloadsTabCompleted.png");
+    EXPECT_EQ(store.fUsers.mRequestCount("/kvd/Complete.cgi"), 1u);
+
+    // Read: the reader, on page 1 of the book.
+    std::unique_ptr<tPNGImage> page = ScreenAfter(
+        run.fServer, shot, [&] { input.mClick(left + 1212, top + 151); },
+        [](tPNGImage& screen) { return BoxOf(screen, kPageColours[0]).mHeight() >= 700; });
+    KeepScreen(shot, "LibraryDownloadReadsPage1.png");
+    ASSERT_NE(page, nullptr) << "page 1 never showed";
+    EXPECT_EQ(BoxOf(*page, kPageColours[1]).mWidth(), 0);
+
+    // The second book from its Download button, back in the library's list.
+    ASSERT_NE(ScreenAfter(
+                  run.fServer, shot, [&] { input.mClick(left + 345, top + 28); },
+                  [](tPNGImage& screen) { return IsAccent(Pixel(screen, 340, 46)); }),
+              nullptr);
+    std::unique_ptr<tPNGImage> rows = ScreenAfter(
+        run.fServer, shot, [&] { input.mClick(left + 69, top + 83); },
+        [](tPNGImage& screen) { return RowButtonX(screen, 247) > 0; });
+    ASSERT_NE(rows, nullptr) << "no second row";
+    // The first book is here now: its button says Read, shorter than Download.
+    const auto [readFrom, readTo] = RowButtonSpan(*rows, 229);
+    const auto [downloadFrom, downloadTo] = RowButtonSpan(*rows, 247);
+    EXPECT_GT(readTo, 0);
+    EXPECT_LT(readTo - readFrom + 15, downloadTo - downloadFrom);
+    input.mClick(left + int(RowButtonX(*rows, 247)), top + 247);
+    ASSERT_TRUE(
+        store.fUsers.mWaitForRequests("/kvd/DownloadBook.cgi", 2, std::chrono::seconds(30)));
+    const std::string secondBook = documents + "/PageVale/Comics/" + second + "/Book.kvdi";
+    // The downloads tab's second row: its gauge while it moves, and while it
+    // stands still; the first row, completed, keeps its Read button.
+    constexpr long kSecondRow = kGaugeRow + 18;
+    auto moving = [&]
+    {
+        std::set<long> seen;
+        const auto until = tClock::now() + std::chrono::seconds(20);
+        while (seen.size() < 2 && tClock::now() < until)
+            if (std::unique_ptr<tPNGImage> screen = Screen(run.fServer, shot))
+                if (GaugeFill(*screen, kSecondRow) > 0)
+                    seen.insert(GaugeFill(*screen, kSecondRow));
+        return seen.size() >= 2;
+    };
+    auto still = [&]
+    {
+        long last = -1;
+        int same = 0;
+        const auto until = tClock::now() + std::chrono::seconds(20);
+        while (same < 4 && tClock::now() < until)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            if (std::unique_ptr<tPNGImage> screen = Screen(run.fServer, shot))
+            {
+                const long fill = GaugeFill(*screen, kSecondRow);
+                same = fill == last ? same + 1 : 0;
+                last = fill;
+            }
+        }
+        return same >= 4;
+    };
+    // The buttons under the list, the row's check box.
+    const int buttonsY = top + 950;
+    const int cancelX = left + 202, retryX = left + 329, resumeX = left + 457;
+    ASSERT_TRUE(moving()) << "the second gauge did not move";
+    input.mClick(left + 20, top + int(kSecondRow));
+    input.mClick(cancelX, buttonsY);
+    EXPECT_TRUE(still()) << "canceled, the gauge went on";
+    KeepScreen(shot, "LibraryDownloadsTabCanceled.png");
+    const size_t deliveries = store.fUsers.mRequestCount("/kvd/DownloadBook.cgi");
+    EXPECT_FALSE(std::filesystem::exists(secondBook));
+
+    // Retry buys and delivers it again; canceled again, resumed, it starts once more.
+    input.mClick(retryX, buttonsY);
+    EXPECT_TRUE(store.fUsers.mWaitForRequests("/kvd/DownloadBook.cgi", deliveries + 1,
+                                              std::chrono::seconds(30)));
+    EXPECT_TRUE(moving()) << "retried, the gauge stood still";
+    input.mClick(cancelX, buttonsY);
+    EXPECT_TRUE(still());
+    input.mClick(resumeX, buttonsY);
+    EXPECT_TRUE(store.fUsers.mWaitForRequests("/kvd/DownloadBook.cgi", deliveries + 2,
+                                              std::chrono::seconds(30)));
+    EXPECT_TRUE(moving()) << "resumed, the gauge stood still";
+    KeepScreen(shot, "LibraryDownloadsTabResumed.png");
+
+    // Ended during the download and started again: the download is back,
+    // pending, alone on the tab, and waits for a log-in before anything is
+    // fetched.
+    ASSERT_EQ(ender.mEnd(), 0);
+    EXPECT_FALSE(std::filesystem::exists(secondBook));
+    const size_t before = store.fUsers.mRequestCount("/kvd/DownloadBook.cgi");
+    tProgramEnder third(SpawnProgram(run.fServer, run.fFolder, app));
+    ASSERT_TRUE(WaitForShell(run.fServer, shot));
+    ASSERT_TRUE(input.mFocusLargestWindow());
+    ASSERT_NE(ScreenAfter(
+                  run.fServer, shot, [&] { input.mClick(left + 345, top + 28); },
+                  [](tPNGImage& screen) { return IsAccent(Pixel(screen, 340, 46)); }),
+              nullptr);
+    input.mClick(left + 372, top + 83);
+    EXPECT_TRUE(WaitForPanel(run.fServer, shot, centreX - 200, centreY, true))
+        << "no log-in for the download left pending";
+    std::unique_ptr<tPNGImage> restored = Screen(run.fServer, shot);
+    KeepScreen(shot, "LibraryDownloadsTabRestoredPending.png");
+    ASSERT_NE(restored, nullptr);
+    // Dimmed under the dialog.
+    EXPECT_GT(RowButtonText(*restored, 140, 260, kGaugeRow, 40), 20) << "no restored row";
+    EXPECT_EQ(GaugeFill(*restored), 0);
+    EXPECT_EQ(RowButtonText(*restored, 140, 260, kSecondRow, 40), 0) << "a second row";
+    EXPECT_EQ(store.fUsers.mRequestCount("/kvd/DownloadBook.cgi"), before);
+    EXPECT_EQ(third.mEnd(), 0);
 }
