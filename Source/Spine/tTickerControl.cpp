@@ -39,7 +39,12 @@ bool Is(const tUIProperty* property, const char* name)
 
 } // namespace
 
-tTickerControl::tTickerControl() = default;
+tTickerControl::tTickerControl()
+{
+    // The text enters at the right edge and leaves at the left: the strip
+    // shows only what lies inside it, never over its neighbours.
+    fClippingEnabled = true;
+}
 
 tTickerControl::~tTickerControl()
 {
@@ -60,6 +65,7 @@ tUIMetaData* tTickerControl::mGetMetaData() const
 void tTickerControl::mDeclareMetaData(tUIMetaData& table)
 {
     constexpr uint32_t kRendering = kPropertyNotifyOwner | kPropertyAffectsRendering;
+    table.mOverridePropertyDefaultValue<bool>(tString("ClippingEnabled"), true);
     table.mDeclareProperty<int32_t>(kScrollRate(), kRendering, 0);
     table.mDeclareProperty<int32_t>(kDelayTime(), kRendering, 0);
     table.mDeclareProperty<bool>(kLoop(), kRendering, true);

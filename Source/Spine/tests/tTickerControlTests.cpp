@@ -283,6 +283,12 @@ TEST_F(tTickerTest, PropertiesAndTags)
     EXPECT_EQ(ticker->mGetScrollRate(), 42);
     EXPECT_EQ(ticker->mGetDelayTime(), 3);
     EXPECT_FALSE(ticker->mGetLoopFlag());
+    // The strip clips its text, as the control and as the property a layout reads.
+    EXPECT_TRUE(ticker->mIsClippingEnabled());
+    bool clipping = false;
+    EXPECT_TRUE(ticker->mGetMetaData()->mGetPropertyValue<bool>(ticker, tString("ClippingEnabled"),
+                                                               clipping));
+    EXPECT_TRUE(clipping);
     tString tag, renderer;
     ticker->mGetTagNameImpl(tag);
     ticker->mGetDefaultRendererName(renderer);

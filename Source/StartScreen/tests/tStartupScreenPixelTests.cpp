@@ -12,11 +12,13 @@
 #include "Source/ControlLibrary/tApplicationControlLibrary.h"
 #include "Source/Spine/tMainGameLoop.h"
 #include "Source/Spine/tScrollingListBox.h"
+#include "Source/Spine/tTickerControl.h"
 #include "Source/Spine/tWorkerCount.h"
 #include "Source/StartScreen/tStartupScreen.h"
 #include "Source/tests/support/tLocalServices.h"
 #include "SystemInterface/Settings/tPreferences.h"
 #include "UserInterface/Controls/tImageControl.h"
+#include "UserInterface/Controls/tLabel.h"
 #include "UserInterface/Core/tUINotifyEventArgs.h"
 #include "UserInterface/Core/tUIScreen.h"
 #include "UserInterface/Files/tUIXmlSerializer.h"
@@ -205,6 +207,69 @@ protected:
         fGraphics->fFrame.Save(std::string(OSTREL_TEST_OUTPUT_DIR) + "/" + name);
         return fGraphics->fFrame;
     }
+    // A headline that starts at the strip's right edge and moves some way in:
+    // what lies right of the strip (the date, the margins) never changes and
+    // shows only the bar and the date, while the strip itself does change.
+    void mExpectTickerKeepsToItsStrip(const std::string& name)
+    {
+        auto* ticker = mFind<tTickerControl>("Ticker");
+        auto* date = mFind<tUIControl>("DateLabel");
+        ASSERT_NE(ticker, nullptr);
+        ASSERT_NE(date, nullptr);
+        ticker->mAddText(tString("New this week: a headline long enough to cross the whole date"));
+        mFrames(3.4 - fNow);
+        ASSERT_TRUE(ticker->mIsScrolling());
+        const tPixelImage before = mShot(name + "-ticker-before.png");
+        mFrames(1.0);
+        const tPixelImage& after = mShot(name + "-ticker-after.png");
+        const tUIRect strip = ScreenRect(ticker);
+        const tUIRect bar = ScreenRect(ticker->mGetParent());
+        const tUIRect label = ScreenRect(date);
+        ASSERT_LT(strip.fLeft + strip.fWidth, label.fLeft);
+        int moved = 0;
+        for (int y = int(bar.fTop); y < int(bar.fTop + bar.fHeight); ++y)
+        {
+            for (int x = int(strip.fLeft); x < int(strip.fLeft + strip.fWidth); ++x)
+                moved += before.At(x, y) != after.At(x, y);
+            for (int x = int(strip.fLeft + strip.fWidth); x < int(bar.fLeft + bar.fWidth); ++x)
+            {
+                ASSERT_EQ(before.At(x, y), after.At(x, y)) << x << "," << y;
+                if (x < int(label.fLeft))
+                {
+                    ASSERT_LE(Distance(after.At(x, y), 0x111620), 6) << x << "," << y;
+                }
+            }
+        }
+        EXPECT_GT(moved, 0);
+    }
+    // The four statistics' captions are whole, in boxes apart from each
+    // other, with the bar between them.
+    void mExpectStatisticsApart(const tPixelImage& frame)
+    {
+        auto* stats = mFind<tUIControl>("StatsLayout");
+        ASSERT_NE(stats, nullptr);
+        ASSERT_EQ(stats->mGetControlCount(), 4u);
+        tUIRect previous;
+        for (unsigned long i = 0; i < 4; ++i)
+        {
+            auto* caption = dynamic_cast<tLabel*>(stats->mGetControlAt(i)->mGetControlAt(1));
+            ASSERT_NE(caption, nullptr) << i;
+            long width = 0;
+            long height = 0;
+            caption->mGetContentSize(width, height);
+            EXPECT_LE(width, caption->mGetActualWidth(true)) << i;
+            const tUIRect box = ScreenRect(caption);
+            if (i > 0)
+            {
+                const long gap = previous.fLeft + previous.fWidth;
+                ASSERT_LT(gap, box.fLeft) << i;
+                const int x = int((gap + box.fLeft) / 2);
+                for (int y = int(box.fTop); y < int(box.fTop + box.fHeight); ++y)
+                    EXPECT_LE(Distance(frame.At(x, y), 0x111620), 6) << i << " at " << x << "," << y;
+            }
+            previous = box;
+        }
+    }
     template <class T>
     T* mFind(const char* name)
     {
@@ -240,6 +305,13 @@ class tStartupScreenNarrow : public tStartupScreenPixels
 {
 protected:
     tStartupScreenNarrow() : tStartupScreenPixels(900, 800) {}
+};
+
+// The left column beside a single news column: the narrowest the screen lays out.
+class tStartupScreenNarrowest : public tStartupScreenPixels
+{
+protected:
+    tStartupScreenNarrowest() : tStartupScreenPixels(680, 800) {}
 };
 
 } // namespace
@@ -288,14 +360,21 @@ TEST_F(tStartupScreenWide, WithContentTheIncomingCoverSlidesInAndTheGridShowsIts
             << i;
     }
     EXPECT_EQ(mFind<tUIControl>("BlackBoxLayout")->mGetVisibility(), kVisibilityVisible);
+    mExpectStatisticsApart(frame);
+}
+
+TEST_F(tStartupScreenWide, TheTickerScrollsInsideItsStripAndLeavesTheDateAlone)
+{
+    mExpectTickerKeepsToItsStrip("tStartupScreen-1280x800");
 }
 
 TEST_F(tStartupScreenNarrow, AtANarrowWidthTheBlackboxFoldsAwayAndFewerColumnsFit)
 {
     mFrames(0.3);
-    mShot("tStartupScreen-900x800-narrow.png");
+    mExpectStatisticsApart(mShot("tStartupScreen-900x800-narrow.png"));
     EXPECT_EQ(mFind<tUIControl>("BlackBoxLayout")->mGetVisibility(), kVisibilityCollapsed);
     EXPECT_EQ(mFind<tUIControl>("NewsArticleLayout")->mGetControlCount(), 2u);
+    mExpectTickerKeepsToItsStrip("tStartupScreen-900x800");
 }
 
 TEST_F(tStartupScreenWide, PanelsDownloadingAndFailedShowTheirMessages)
@@ -315,4 +394,12 @@ TEST_F(tStartupScreenWide, PanelsDownloadingAndFailedShowTheirMessages)
     EXPECT_EQ(mFind<tUIControl>("ComicNewsDownloadRetryButton")->mGetVisibility(), kVisibilityVisible);
     EXPECT_EQ(mFind<tUIControl>("SlideViewerDownloadRetryButton")->mGetVisibility(),
               kVisibilityCollapsed);
+}
+
+TEST_F(tStartupScreenNarrowest, TheStatisticsStayApartAndTheTickerInItsStrip)
+{
+    mFrames(0.3);
+    mExpectStatisticsApart(mShot("tStartupScreen-680x800-narrowest.png"));
+    EXPECT_EQ(mFind<tUIControl>("NewsArticleLayout")->mGetControlCount(), 1u);
+    mExpectTickerKeepsToItsStrip("tStartupScreen-680x800");
 }
