@@ -199,6 +199,14 @@ public:
     // Lower-cases both and removes one leading "the ", "an " or "a " from each
     // (never the whole string).
     static void mStripBeginningArticlesFromTitles(tString& a, tString& b);
+    // Comic_Title as the title order compares it (mStripBeginningArticlesFromTitles),
+    // made once and again only after Comic_Title changes.
+    const tString& mGetTitleSortKey() const;
+    // Reads the attribute's column for every title of the list bound to a row
+    // whose column is not loaded yet, as mGetData does, in one query per
+    // database rather than one per title: a sort of a large library by a
+    // field not yet shown.
+    static void mLoadColumn(const std::vector<tTitleData*>& titles, eTitleAttribute attribute);
 
     // A new "Title" element with one child per non-empty attribute, in
     // attribute order, holding the value made XML-compliant, as UTF-8; the
@@ -227,6 +235,8 @@ private:
     // Read lazily from the row by the const accessor.
     mutable tString fData[kTitleAttributeCount];
     mutable bool fColumnLoaded[kTitleAttributeCount] = {};
+    mutable tString fTitleSortKey;
+    mutable bool fTitleSortKeyMade = false;
     std::vector<tString> fWriters;
     std::vector<tString> fArtists;
     int32_t fCoverState = kCoverNotTried;
