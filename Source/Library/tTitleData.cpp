@@ -187,6 +187,20 @@ void tTitleData::mSetData(eTitleAttribute attribute, const tString& value)
     }
 }
 
+void tTitleData::mTakeColumn(eTitleAttribute attribute, const unsigned char* utf8)
+{
+    if (attribute < 0 || attribute >= kTitleAttributeCount)
+        return;
+    tString value;
+    if (utf8 != nullptr)
+        value.mSetString(utf8, static_cast<long>(std::strlen(reinterpret_cast<const char*>(utf8))));
+    gUndoMakeStringXMLCompliant(value);
+    fData[attribute] = value;
+    fColumnLoaded[attribute] = true;
+    if (attribute == Comic_Title)
+        fTitleSortKeyMade = false;
+}
+
 void tTitleData::mAddData(eTitleAttribute attribute, const char* value)
 {
     if (value == nullptr || std::strcmp(value, kNotApplicable) == 0 || attribute < 0 ||
@@ -617,19 +631,8 @@ void tTitleData::mLoadColumn(const std::vector<tTitleData*>& titles, eTitleAttri
             const auto found = byRow.find(rows.mGetInt(r, 0));
             if (found == byRow.end())
                 continue;
-            const unsigned char* utf8 = rows.mGetUTF8CharStr(r, 1);
-            tString value;
-            if (utf8 != nullptr)
-                value.mSetString(utf8, static_cast<long>(std::strlen(
-                                           reinterpret_cast<const char*>(utf8))));
-            gUndoMakeStringXMLCompliant(value);
             for (tTitleData* title : found->second)
-            {
-                title->fData[attribute] = value;
-                title->fColumnLoaded[attribute] = true;
-                if (attribute == Comic_Title)
-                    title->fTitleSortKeyMade = false;
-            }
+                title->mTakeColumn(attribute, rows.mGetUTF8CharStr(r, 1));
         }
     }
 }

@@ -218,6 +218,8 @@ private:
 
     // Sets an attribute as it stands, for values that are no XML text.
     void mSetData(eTitleAttribute attribute, const tString& value);
+    // The attribute read from its column's UTF-8 text, as mGetData reads it.
+    void mTakeColumn(eTitleAttribute attribute, const unsigned char* utf8);
     tKVDDatabaseInterface* mGetBoundDatabase() const;
     void mGetCreators(eTitleAttribute attribute, const std::vector<tString>& own,
                       std::vector<tString>& out) const;
