@@ -102,7 +102,9 @@ if(OSTREL_TESTS)
   ostrel_test(ComicReaderTests
               SOURCES tests/tComicReaderProgramTests.cpp tests/support/tXTestInput.h
                       tests/support/tXTestInput.cpp
-              DEPS OstrelImageCodecs OstrelFiles OstrelArchives OstrelDatabase AppTestLocalServices X11::X11
+                      ${PROJECT_SOURCE_DIR}/Ostrel/Application/tests/support/tEngineStandIns.cpp
+              DEPS OstrelImageCodecs OstrelFiles OstrelArchives OstrelDatabase AppDatabase
+                   AppTestLocalServices X11::X11
                    X11::Xtst
               LABEL program)
   set(screenshots "${CMAKE_BINARY_DIR}/Testing/Temporary")

@@ -35,6 +35,7 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <iterator>
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -290,12 +291,24 @@ bool tComicBookLibrary::mParseAvailableTitlesDataFromDatabase()
     tKVDDatabaseInterface* database = LibraryDatabase();
     if (database == nullptr)
         return false;
+    // With the columns the titles are ordered by: each title's keys read here
+    // once, not a query a title on the first sort by one of them.
+    static const tTitleData::eTitleAttribute kOrderedBy[] = {
+        tTitleData::Comic_Title, tTitleData::PUBLISHER, tTitleData::WRITER, tTitleData::ARTIST,
+        tTitleData::RELEASE_DATE};
     tString sql("SELECT UNIQUE_ID,LOCAL_PATH,GENRE,ASSOCIATION,ASSOCIATION_ICONS,USER_FAVORITE,"
-                "Cover_Name FROM ");
+                "Cover_Name");
+    for (tTitleData::eTitleAttribute attribute : kOrderedBy)
+    {
+        sql.mAppendString(",");
+        sql.mAppendString(tTitleData::kTitleAttributeNames[attribute]);
+    }
+    sql.mAppendString(" FROM ");
     sql.mAppendString(database->mGetTableName());
     sql.mAppendString(" WHERE NON_KVD_FILE=0;");
     tDBDataset rows;
-    if (!database->mSqlQuery(sql, &rows, false) || rows.mGetNumColumns() != 7)
+    constexpr unsigned long kColumns = 7 + std::size(kOrderedBy);
+    if (!database->mSqlQuery(sql, &rows, false) || rows.mGetNumColumns() != kColumns)
         return true;
     for (unsigned long r = 0; r < rows.mGetNumRows(); ++r)
     {
@@ -305,6 +318,9 @@ bool tComicBookLibrary::mParseAvailableTitlesDataFromDatabase()
                               CellText(rows, r, 4), rows.mGetInt(r, 5) != 0);
         const unsigned char* cover = rows.mGetUTF8CharStr(r, 6);
         title->mAddData(tTitleData::Cover_Name, reinterpret_cast<const char*>(cover));
+        for (unsigned long c = 7; c < kColumns; ++c)
+            if (rows.mGetType(r, c) == tDBValue::kText)
+                title->mTakeColumn(kOrderedBy[c - 7], rows.mGetUTF8CharStr(r, c));
         title->mSetTitleType(tTitleData::kTitleTypeStoreBook);
         mAppendContents(title);
     }

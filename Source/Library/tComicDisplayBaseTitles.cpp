@@ -37,36 +37,58 @@ tTitleData::eTitleAttribute SortByAttribute(eSortTitleMode mode)
     }
 }
 
-// A stable sort with tTitleData::mTitleCompare by the attribute. Titles are
-// compared by their text without a leading article, lower-cased: each key is
-// made once, not twice per comparison.
-void StableSortBy(std::vector<tTitleData*>& list, tTitleData::eTitleAttribute attribute)
+// The list in the order of a stable sort with tTitleData::mTitleCompare by
+// the display-by attribute followed by one by the sort-by attribute, done as
+// one stable sort by both. Each title's keys are had once, not twice per
+// comparison: a column not yet read is read for all the titles in one query,
+// the title's collation text is kept by the title, a price read as a number.
+void SortBy(std::vector<tTitleData*>& list, tTitleData::eTitleAttribute displayBy,
+            tTitleData::eTitleAttribute sortBy, bool sorted)
 {
-    tTitleData::fCurrentSortType = attribute;
-    if (attribute != tTitleData::Comic_Title)
+    struct tKeyed
     {
-        std::stable_sort(list.begin(), list.end(), tTitleData::mTitleCompare);
-        return;
-    }
-    std::vector<std::pair<tString, tTitleData*>> keyed;
+        const tString* fFirst;
+        const tString* fSecond;
+        float fPrice;
+        tTitleData* fTitle;
+    };
+    auto keyOf = [](const tTitleData* title, tTitleData::eTitleAttribute attribute)
+    {
+        return attribute == tTitleData::Comic_Title ? &title->mGetTitleSortKey()
+                                                    : &title->mGetData(attribute);
+    };
+    tTitleData::mLoadColumn(list, displayBy);
+    if (sorted)
+        tTitleData::mLoadColumn(list, sortBy);
+    std::vector<tKeyed> keyed;
     keyed.reserve(list.size());
-    tString unused;
     for (tTitleData* title : list)
     {
-        tString key = title != nullptr ? title->mGetData(tTitleData::Comic_Title) : tString();
-        tTitleData::mStripBeginningArticlesFromTitles(key, unused);
-        keyed.emplace_back(std::move(key), title);
-    }
-    std::stable_sort(
-        keyed.begin(), keyed.end(),
-        [](const std::pair<tString, tTitleData*>& a, const std::pair<tString, tTitleData*>& b)
+        tKeyed key{nullptr, nullptr, 0.0f, title};
+        if (title != nullptr)
         {
-            if (a.second == nullptr || b.second == nullptr)
-                return a.second == nullptr && b.second != nullptr;
-            return a.first < b.first;
-        });
+            key.fSecond = keyOf(title, displayBy);
+            key.fFirst = sorted ? keyOf(title, sortBy) : key.fSecond;
+            if (sorted && sortBy == tTitleData::PRICE)
+                key.fPrice = float(key.fFirst->mStrToDouble());
+        }
+        keyed.push_back(key);
+    }
+    const bool byPrice = sorted && sortBy == tTitleData::PRICE;
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [byPrice](const tKeyed& a, const tKeyed& b)
+                     {
+                         if (a.fTitle == nullptr || b.fTitle == nullptr)
+                             return a.fTitle == nullptr && b.fTitle != nullptr;
+                         if (byPrice ? a.fPrice < b.fPrice : *a.fFirst < *b.fFirst)
+                             return true;
+                         if (byPrice ? b.fPrice < a.fPrice : *b.fFirst < *a.fFirst)
+                             return false;
+                         return *a.fSecond < *b.fSecond;
+                     });
     for (std::size_t i = 0; i < list.size(); ++i)
-        list[i] = keyed[i].second;
+        list[i] = keyed[i].fTitle;
+    tTitleData::fCurrentSortType = sorted ? sortBy : displayBy;
 }
 
 bool IsEngineKey(const tUIKeyEventArgs* args, uint32_t code)
@@ -184,11 +206,10 @@ void tComicDisplayBase::mSortTitles()
     std::vector<tTitleData*>* list = mIsSearchActive() ? &fSearchResults : mGetCurrentTitleList();
     if (list == nullptr)
         return;
-    StableSortBy(*list, fDisplayByMode == kSortReleaseDate ? tTitleData::RELEASE_DATE
-                                                           : tTitleData::Comic_Title);
     // Without a sort-by field the display-by order stands.
-    if (fSortByMode != kSortNoSort)
-        StableSortBy(*list, SortByAttribute(fSortByMode));
+    SortBy(*list,
+           fDisplayByMode == kSortReleaseDate ? tTitleData::RELEASE_DATE : tTitleData::Comic_Title,
+           SortByAttribute(fSortByMode), fSortByMode != kSortNoSort);
 }
 
 bool tComicDisplayBase::mIsRatingValid(const tString& rating) const

@@ -1,5 +1,7 @@
 #include "Source/Library/tTitleData.h"
 
+#include "Database/tDBDataset.h"
+#include "Database/tDBValue.h"
 #include "Files/Archives/tIOUnzip.h"
 #include "Files/FileSystem.h"
 #include "Graphics/tUIBitmapData.h"
@@ -12,7 +14,9 @@
 #include <tinyxml.h>
 
 #include <cstring>
+#include <map>
 #include <string>
+#include <unordered_map>
 
 const char* const tTitleData::kTitleAttributeNames[kTitleAttributeCount] = {
     "Comic_Title",
@@ -165,6 +169,8 @@ const tString& tTitleData::mGetData(eTitleAttribute attribute) const
                 gUndoMakeStringXMLCompliant(value);
                 fData[attribute] = value;
                 fColumnLoaded[attribute] = true;
+                if (attribute == Comic_Title)
+                    fTitleSortKeyMade = false;
             }
         }
     }
@@ -174,7 +180,25 @@ const tString& tTitleData::mGetData(eTitleAttribute attribute) const
 void tTitleData::mSetData(eTitleAttribute attribute, const tString& value)
 {
     if (attribute >= 0 && attribute < kTitleAttributeCount)
+    {
         fData[attribute] = value;
+        if (attribute == Comic_Title)
+            fTitleSortKeyMade = false;
+    }
+}
+
+void tTitleData::mTakeColumn(eTitleAttribute attribute, const unsigned char* utf8)
+{
+    if (attribute < 0 || attribute >= kTitleAttributeCount)
+        return;
+    tString value;
+    if (utf8 != nullptr)
+        value.mSetString(utf8, static_cast<long>(std::strlen(reinterpret_cast<const char*>(utf8))));
+    gUndoMakeStringXMLCompliant(value);
+    fData[attribute] = value;
+    fColumnLoaded[attribute] = true;
+    if (attribute == Comic_Title)
+        fTitleSortKeyMade = false;
 }
 
 void tTitleData::mAddData(eTitleAttribute attribute, const char* value)
@@ -185,6 +209,8 @@ void tTitleData::mAddData(eTitleAttribute attribute, const char* value)
     tString text = TextOfBytes(value);
     gUndoMakeStringXMLCompliant(text);
     fData[attribute] = text;
+    if (attribute == Comic_Title)
+        fTitleSortKeyMade = false;
     // The list values take the text as shown, so that a value reads the same
     // whether it came from a row or from title XML.
     const std::string plain = UTF8Of(text);
@@ -251,6 +277,7 @@ void tTitleData::mConvertToStack(const tString& name)
 {
     fIsStack = true;
     fData[Comic_Title] = name;
+    fTitleSortKeyMade = false;
 }
 
 // Database binding
@@ -567,6 +594,60 @@ void tTitleData::mStripBeginningArticlesFromTitles(tString& a, tString& b)
             }
         }
     }
+}
+
+void tTitleData::mLoadColumn(const std::vector<tTitleData*>& titles, eTitleAttribute attribute)
+{
+    // Below this many titles the one-by-one reads cost no more than the query.
+    constexpr std::size_t kFewTitles = 64;
+    if (attribute < 0 || attribute >= kTitleAttributeCount || titles.size() < kFewTitles)
+        return;
+    std::map<tKVDDatabaseInterface::eDatabaseType,
+             std::unordered_map<long long, std::vector<tTitleData*>>>
+        waiting;
+    for (tTitleData* title : titles)
+        if (title != nullptr && title->fDatabaseID != -1 && !title->fColumnLoaded[attribute] &&
+            title->mGetBoundDatabase() != nullptr)
+            waiting[title->fDatabaseType][title->fDatabaseID].push_back(title);
+    for (auto& [kind, byRow] : waiting)
+    {
+        if (byRow.size() < kFewTitles)
+            continue;
+        tKVDDatabaseInterface* database = gKvdGlobals.mGetDatabase(kind);
+        tString sql("SELECT UNIQUE_ID,");
+        sql.mAppendString(kTitleAttributeNames[attribute]);
+        sql.mAppendString(" FROM ");
+        sql.mAppendString(database->mGetTableName());
+        sql.mAppendString(";");
+        tDBDataset rows;
+        // A column outside the table is left to mGetData.
+        if (!database->mSqlQuery(sql, &rows, false) || rows.mGetNumRows() == 0 ||
+            rows.mGetNumColumns() != 2)
+            continue;
+        for (unsigned long r = 0; r < rows.mGetNumRows(); ++r)
+        {
+            if (rows.mGetType(r, 1) != tDBValue::kText)
+                continue;
+            const auto found = byRow.find(rows.mGetInt(r, 0));
+            if (found == byRow.end())
+                continue;
+            for (tTitleData* title : found->second)
+                title->mTakeColumn(attribute, rows.mGetUTF8CharStr(r, 1));
+        }
+    }
+}
+
+const tString& tTitleData::mGetTitleSortKey() const
+{
+    const tString& title = mGetData(Comic_Title);
+    if (!fTitleSortKeyMade)
+    {
+        fTitleSortKey = title;
+        tString unused;
+        mStripBeginningArticlesFromTitles(fTitleSortKey, unused);
+        fTitleSortKeyMade = true;
+    }
+    return fTitleSortKey;
 }
 
 bool tTitleData::mTitleCompare(const tTitleData* a, const tTitleData* b)

@@ -199,6 +199,14 @@ public:
     // Lower-cases both and removes one leading "the ", "an " or "a " from each
     // (never the whole string).
     static void mStripBeginningArticlesFromTitles(tString& a, tString& b);
+    // Comic_Title as the title order compares it (mStripBeginningArticlesFromTitles),
+    // made once and again only after Comic_Title changes.
+    const tString& mGetTitleSortKey() const;
+    // Reads the attribute's column for every title of the list bound to a row
+    // whose column is not loaded yet, as mGetData does, in one query per
+    // database rather than one per title: a sort of a large library by a
+    // field not yet shown.
+    static void mLoadColumn(const std::vector<tTitleData*>& titles, eTitleAttribute attribute);
 
     // A new "Title" element with one child per non-empty attribute, in
     // attribute order, holding the value made XML-compliant, as UTF-8; the
@@ -210,6 +218,8 @@ private:
 
     // Sets an attribute as it stands, for values that are no XML text.
     void mSetData(eTitleAttribute attribute, const tString& value);
+    // The attribute read from its column's UTF-8 text, as mGetData reads it.
+    void mTakeColumn(eTitleAttribute attribute, const unsigned char* utf8);
     tKVDDatabaseInterface* mGetBoundDatabase() const;
     void mGetCreators(eTitleAttribute attribute, const std::vector<tString>& own,
                       std::vector<tString>& out) const;
@@ -227,6 +237,8 @@ private:
     // Read lazily from the row by the const accessor.
     mutable tString fData[kTitleAttributeCount];
     mutable bool fColumnLoaded[kTitleAttributeCount] = {};
+    mutable tString fTitleSortKey;
+    mutable bool fTitleSortKeyMade = false;
     std::vector<tString> fWriters;
     std::vector<tString> fArtists;
     int32_t fCoverState = kCoverNotTried;

@@ -10,10 +10,12 @@
 #include "Files/Archives/tests/tZipWriter.h"
 #include "Files/tIOUtils.h"
 #include "IOInterface/tIOInterface.h"
+#include "IOInterface/tests/tScopedEnvironment.h"
 #include "IOInterface/tests/tTestTempFolder.h"
 #include "Image/Codecs/tBMPImage.h"
 #include "Image/Codecs/tPNGImage.h"
 #include "Source/ComicBook/tests/support/tStoreBookWriter.h"
+#include "Source/Database/tKVDDatabaseInterface.h"
 #include "Source/Spine/tests/tSpineTestFiles.h"
 #include "support/tLocalServices.h"
 #include "support/tXTestInput.h"
@@ -1040,9 +1042,11 @@ class tProgramRun
 public:
     // userFiles: files of the user-data folder, by name, written first;
     // environment: lines added to the program's environment.
+    // documents: run on the documents folder before the program starts.
     explicit tProgramRun(const std::string& book, const std::vector<std::string>& preferences = {},
                          const std::vector<std::pair<std::string, std::string>>& userFiles = {},
-                         const std::vector<std::string>& environment = {})
+                         const std::vector<std::string>& environment = {},
+                         const std::function<void(const std::string&)>& documents = {})
         : fServer(mScreenFolder())
     {
         if (fServer.mDisplay().empty())
@@ -1067,6 +1071,8 @@ public:
                 for (char c : line + "\r\n")
                     prefs << c << '\0';
         }
+        if (documents)
+            documents(fFolder.mPathOf("documents"));
         std::vector<std::string> arguments;
         if (!book.empty())
             arguments.push_back(book);
@@ -2025,20 +2031,85 @@ TEST(ComicReaderProgram, TheListsReadClearlyAndMarkTheirEntries)
     EXPECT_EQ(run.fEnder->mEnd(), 0);
 }
 
+namespace
+{
+
+// Store books in the library file before the program starts: "Atlas" and
+// "Beacon" alone, "Saga" 1 to 3 a stack (its issues here), publishers in the
+// other order from the titles'.
+void WriteStoreBookRows(const std::string& documents)
+{
+    tScopedEnvironment environment;
+    environment.mSet("XDG_DOCUMENTS_DIR", documents);
+    std::filesystem::create_directories(documents + "/PageVale/Comics");
+    tKVDDatabaseInterface library(tKVDDatabaseInterface::kDatabaseLibrary);
+    struct tRow
+    {
+        const char *fTitle, *fIssue, *fPublisher, *fWriters;
+    };
+    const tRow rows[] = {{"Atlas", "1", "Zenith Press", "Ada Quill"},
+                         {"Beacon", "1", "Meridian", "Bo Strand||Cy Vale"},
+                         {"Saga", "1", "Aurora", "Di Marr"},
+                         {"Saga", "2", "Aurora", "Di Marr"},
+                         {"Saga", "3", "Aurora", "Di Marr"}};
+    int n = 0;
+    for (const tRow& row : rows)
+    {
+        const std::string id = "B" + std::to_string(++n);
+        const std::string local = std::string(row.fTitle) + row.fIssue;
+        // Present: the library's contents folder holds its index.
+        std::ofstream(documents + "/PageVale/Comics/" + local + ".kvdi") << "index";
+        const std::vector<std::pair<const char*, std::string>> cells = {
+            {"Comic_Title", row.fTitle},  {"ISSUE_Num", row.fIssue},
+            {"Rating", "E"},              {"PUBLISHER", row.fPublisher},
+            {"WRITER", row.fWriters},     {"GENRE", "Adventure"},
+            {"RELEASE_DATE", "2020-0" + std::to_string(n) + "-01"},
+            {"NON_KVD_FILE", "0"},        {"BOOK_PAGEVALE_ID", id},
+            {"LOCAL_PATH", local},        {"Cover_Name", local + ".jpg"}};
+        std::vector<tString> columns, values;
+        for (const auto& [column, value] : cells)
+        {
+            columns.push_back(tString(column));
+            values.push_back(tString(value.c_str()));
+        }
+        EXPECT_TRUE(library.mAddNewTableEntry(columns, values)) << local;
+    }
+}
+
+// Points of the library screen in its 1280 x 1024 window, from its top left.
+constexpr int kTabStore[] = {70, 83}, kTabImported[] = {190, 83};
+constexpr int kViewDropDown[] = {1211, 83}, kViewTiles[] = {1190, 112}, kViewList[] = {1190, 138};
+constexpr int kSearchBox[] = {139, 132};
+constexpr int kSortNone[] = {833, 132}, kSortPublisher[] = {913, 132};
+constexpr int kTrailRoot[] = {50, 175};
+// The middle of tile n's cover in the first row.
+int TileX(int n)
+{
+    return 14 + 164 * n + 64;
+}
+constexpr int kTileY = 245;
+
+} // namespace
+
 // A person importing a folder of comics into the library: Control+I asks for
-// the folder (a stand-in dialog answers it), the library's imported files
-// show in tiles with their covers once the report is put away, the pointer
-// on a tile brings up its roll-over, the list view shows the information
-// box, and a double click on a tile reads the book.
+// the folder (a stand-in dialog answers it), the imported files show in tiles
+// with their covers once the report is put away, the pointer on a tile brings
+// up its roll-over, a search narrows the tiles; the store books of the
+// library file show a stack, a click on it its issues under the breadcrumb
+// trail, a sort-by button reorders the tiles, the list view shows the
+// information box of the row clicked; a double click on a tile reads the
+// book, and the reader's shelf in library mode shows the library's titles.
 TEST(ComicReaderProgram, TheLibraryImportsAFolderShowsItsTilesAndReadsOne)
 {
     tTestTempFolder books;
     const std::string comics = books.mPathOf("comics");
     std::filesystem::create_directories(comics);
+    std::vector<tColour> covers;
     for (int i = 0; i < 12; ++i)
     {
         const tColour colour{uint8_t(40 + i * 17), uint8_t(200 - i * 13),
                              uint8_t(60 + (i % 3) * 60)};
+        covers.push_back(colour);
         const std::string page = books.mPathOf("page" + std::to_string(i) + ".png");
         ASSERT_TRUE(WritePage(page, colour, false));
         std::ifstream file(page, std::ios::binary);
@@ -2054,7 +2125,8 @@ TEST(ComicReaderProgram, TheLibraryImportsAFolderShowsItsTilesAndReadsOne)
     std::ofstream(dialogs + "/zenity") << "#!/bin/sh\necho '" << comics << "'\n";
     chmod((dialogs + "/zenity").c_str(), 0755);
     const char* path = getenv("PATH");
-    tProgramRun run("", {}, {}, {"PATH=" + dialogs + ":" + (path != nullptr ? path : "")});
+    tProgramRun run("", {}, {}, {"PATH=" + dialogs + ":" + (path != nullptr ? path : "")},
+                    WriteStoreBookRows);
     if (!run.mCanRun())
         GTEST_SKIP() << "no X virtual frame buffer with XTest";
     ASSERT_GT(run.fProgram, 0);
@@ -2064,38 +2136,124 @@ TEST(ComicReaderProgram, TheLibraryImportsAFolderShowsItsTilesAndReadsOne)
     const std::string shot = run.mShot();
     ASSERT_TRUE(WaitForShell(server, shot));
     ASSERT_TRUE(input.mFocusLargestWindow());
+    const int left = input.mWindowX(), top = input.mWindowY();
+    auto click = [&](const int* at) { input.mClick(left + at[0], top + at[1]); };
+    // The covers of the imported comics shown, by index.
+    auto shownCovers = [&](tPNGImage& shown)
+    {
+        std::vector<int> found;
+        for (int i = 0; i < int(covers.size()); ++i)
+            if (BoxOf(shown, covers[i], 6).mWidth() >= 40)
+                found.push_back(i);
+        return found;
+    };
+    auto showsCovers = [&](const std::vector<int>& wanted)
+    { return [&, wanted](tPNGImage& shown) { return shownCovers(shown) == wanted; }; };
+    std::vector<int> all(covers.size()), voyages;
+    for (int i = 0; i < int(covers.size()); ++i)
+        all[i] = i;
+    voyages.assign(all.begin() + 6, all.end());
+    // The screen once it changed from before by at least the size given and
+    // then held still; null when it did not.
+    auto changedAndStill = [&](const std::function<void()>& action, long wide, long tall)
+    {
+        std::shared_ptr<tPNGImage> before = Screen(server, shot);
+        std::unique_ptr<tPNGImage> screen;
+        if (before == nullptr)
+            return screen;
+        screen = ScreenAfter(server, shot, action,
+                             [&](tPNGImage& shown)
+                             {
+                                 const tBox box = ChangedBox(*before, shown);
+                                 return box.mWidth() >= wide && box.mHeight() >= tall;
+                             });
+        return screen != nullptr ? StillScreen(server, shot) : nullptr;
+    };
 
     input.mKey("i", {"Control_L"});
     // The report, on the imported files' tab.
-    ASSERT_TRUE(WaitForPanel(server, shot, input.mWindowX() + input.mWindowWidth() / 2,
-                             input.mWindowY() + input.mWindowHeight() / 2, true))
+    ASSERT_TRUE(WaitForPanel(server, shot, left + input.mWindowWidth() / 2,
+                             top + input.mWindowHeight() / 2, true))
         << "no import report";
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    Screen(server, shot);
+    ASSERT_NE(StillScreen(server, shot), nullptr) << "the report never settled";
     KeepScreen(shot, "LibraryImportReport.png");
     input.mKey("Escape");
-    ASSERT_TRUE(WaitForPanel(server, shot, input.mWindowX() + input.mWindowWidth() / 2,
-                             input.mWindowY() + input.mWindowHeight() / 2, false));
+    ASSERT_TRUE(WaitForPanel(server, shot, left + input.mWindowWidth() / 2,
+                             top + input.mWindowHeight() / 2, false));
     // The covers come from the cover thread.
-    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
-    std::unique_ptr<tPNGImage> screen = Screen(server, shot);
-    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(ScreenWhen(server, shot, showsCovers(all)), nullptr) << "the covers never showed";
+    ASSERT_NE(StillScreen(server, shot), nullptr);
     KeepScreen(shot, "LibraryTiles.png");
 
     // The pointer on the second tile: its roll-over fades in.
-    const int tileX = input.mWindowX() + 14 + 164 + 64;
-    const int tileY = input.mWindowY() + 57 + 52 + 46 + 32 + 18 + 100;
-    input.mMove(tileX, tileY);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
-    Screen(server, shot);
+    ASSERT_NE(changedAndStill([&] { input.mMove(left + TileX(1), top + kTileY + 60); }, 40, 40),
+              nullptr)
+        << "no roll-over";
     KeepScreen(shot, "LibraryRollOver.png");
 
-    // A double click on the tile reads its book.
-    input.mClick(tileX, tileY - 60);
-    input.mClick(tileX, tileY - 60);
-    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
-    Screen(server, shot);
+    // A search narrows the tiles to the titles found.
+    click(kSearchBox);
+    for (const char* key : {"v", "o", "y", "a", "g", "e"})
+        input.mKey(key);
+    input.mKey("Return");
+    ASSERT_NE(ScreenWhen(server, shot, showsCovers(voyages)), nullptr) << "the search never narrowed";
+    ASSERT_NE(StillScreen(server, shot), nullptr);
+    KeepScreen(shot, "LibrarySearch.png");
+    // A sort-by button ends the search.
+    click(kSortNone);
+    ASSERT_NE(ScreenWhen(server, shot, showsCovers(all)), nullptr) << "the search never ended";
+
+    // The store books: Atlas, Beacon and the stack of Saga.
+    std::unique_ptr<tPNGImage> screen = changedAndStill([&] { click(kTabStore); }, 300, 100);
+    ASSERT_NE(screen, nullptr) << "the store books never showed";
+    EXPECT_TRUE(shownCovers(*screen).empty());
+    KeepScreen(shot, "LibraryStack.png");
+    // A click on the stack shows its issues under a breadcrumb of its name.
+    const int stack[] = {TileX(2), kTileY};
+    ASSERT_NE(changedAndStill([&] { click(stack); }, 300, 100), nullptr) << "the stack never opened";
+    KeepScreen(shot, "LibraryBreadcrumbs.png");
+    ASSERT_NE(changedAndStill([&] { click(kTrailRoot); }, 300, 100), nullptr)
+        << "the trail's root never went back";
+    // By publisher: Saga (Aurora), Beacon (Meridian), Atlas (Zenith Press).
+    ASSERT_NE(changedAndStill([&] { click(kSortPublisher); }, 300, 100), nullptr)
+        << "the sort never reordered the tiles";
+    KeepScreen(shot, "LibrarySortedByPublisher.png");
+
+    // The list view, a row clicked: its information box.
+    click(kViewDropDown);
+    ASSERT_NE(StillScreen(server, shot), nullptr);
+    ASSERT_NE(changedAndStill([&] { click(kViewList); }, 300, 300), nullptr) << "no list view";
+    const int row[] = {120, 232};
+    ASSERT_NE(changedAndStill([&] { click(row); }, 100, 100), nullptr) << "no information box";
+    KeepScreen(shot, "LibraryListView.png");
+    click(kViewDropDown);
+    ASSERT_NE(StillScreen(server, shot), nullptr);
+    ASSERT_NE(changedAndStill([&] { click(kViewTiles); }, 300, 300), nullptr) << "no tiles again";
+
+    // A double click on an imported comic's tile reads its book.
+    click(kTabImported);
+    ASSERT_NE(ScreenWhen(server, shot, showsCovers(all)), nullptr) << "the imported files again";
+    const int tile[] = {TileX(1), kTileY};
+    click(tile);
+    click(tile);
+    screen = ScreenWhen(server, shot,
+                        [&](tPNGImage& shown) { return BoxOf(shown, covers[1]).mHeight() >= 800; });
+    ASSERT_NE(screen, nullptr) << "the book never showed";
     KeepScreen(shot, "LibraryReadsTheBook.png");
+
+    // The shelf at the bottom, stepped from the book's pages to the library:
+    // a cover picture for each of its titles (the shelf draws no library
+    // title's own cover).
+    const long height = long(screen->mGetHeight());
+    std::shared_ptr<tPNGImage> reading = std::move(screen);
+    screen = ScreenAfter(
+        server, shot, [&] { input.mClick(left + 300, top + int(height - 24)); },
+        [&](tPNGImage& shown) { return ChangedBox(*reading, shown).mHeight() >= 60; });
+    ASSERT_NE(screen, nullptr) << "the shelf never came up";
+    ASSERT_NE(StillScreen(server, shot), nullptr);
+    screen = changedAndStill([&] { input.mKey("Down"); }, 40, 40);
+    ASSERT_NE(screen, nullptr) << "the shelf never showed the library";
+    KeepScreen(shot, "ReaderLibraryShelf.png");
 
     EXPECT_EQ(ender.mEnd(), 0);
 }

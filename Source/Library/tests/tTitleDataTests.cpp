@@ -114,6 +114,14 @@ TEST(TitleOrder, EqualKeysKeepTheirOrderInAStableSort)
     tTitleData::mStripBeginningArticlesFromTitles(a, b);
     EXPECT_EQ(U(a), "zebra");
     EXPECT_EQ(U(b), "a");
+
+    // The kept collation text follows a new title.
+    tTitleData& hero = *titles[0];
+    EXPECT_EQ(U(hero.mGetTitleSortKey()), "hero");
+    hero.mAddData(tTitleData::Comic_Title, "An Ode");
+    EXPECT_EQ(U(hero.mGetTitleSortKey()), "ode");
+    hero.mConvertToStack(T("The Pile"));
+    EXPECT_EQ(U(hero.mGetTitleSortKey()), "pile");
 }
 
 TEST(SortModes, EightRowsWithoutSixTheirTextsAsWritten)
