@@ -5,6 +5,7 @@ ostrel_test(AppStoreDataTests
     ${PROJECT_SOURCE_DIR}/Ostrel/Application/tests/support/tEngineStandIns.cpp
     tests/support/tStoreWebFixture.h
     tests/tStoreFetchTests.cpp
+    tests/tStoreBlocksTests.cpp
   DEPS AppStore AppTestLocalServices OstrelArchives OstrelDatabase OstrelImageCodecs
   LABEL store)
 target_include_directories(AppStoreDataTests PRIVATE "${PROJECT_SOURCE_DIR}/Ostrel/Application/tests"

@@ -43,7 +43,7 @@ protected:
         mAccount().mSetPassword(tString("Secret 99&"));
         fLoop = std::make_unique<tMainGameLoop>();
         fManager = std::make_unique<tDownloadManager>(nullptr);
-        fScreen = std::make_unique<tStoreScreen>();
+        fScreen = std::make_unique<tStoreScreen>(fLoop.get());
     }
     void TearDown() override
     {
@@ -358,7 +358,7 @@ TEST_F(tStoreFetchTest, WithoutAStoreScreenResultsAreDropped)
     ASSERT_TRUE(fManager->mDownloadStoreTitleXMLBlocks({0}, kSortNoSort, tString(), 1));
     EXPECT_TRUE(tMainGameLoop::mGetWorkers().mWaitForNone(20));
     EXPECT_EQ(Users().mRequestCount("/kvd/QueryTitles.cgi"), 1u);
-    fScreen = std::make_unique<tStoreScreen>();
+    fScreen = std::make_unique<tStoreScreen>(fLoop.get());
     EXPECT_TRUE(fScreen->mTakeArrivedBlocks().empty());
 }
 

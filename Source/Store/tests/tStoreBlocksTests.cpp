@@ -1,0 +1,372 @@
+// The store screen's catalogue blocks: which blocks a page needs, generations,
+// the cache files under the catalogue stamp, loading the tabs and the store
+// table, the search, and owned titles. Replies are handed over as the workers
+// would, or fetched from the local store server.
+
+#include "Source/Database/tests/tDatabaseTestFixture.h"
+#include "Source/Library/tTitleData.h"
+#include "Source/Spine/tMainGameLoop.h"
+#include "Source/Spine/tWorkerCount.h"
+#include "Source/Store/tDownloadManager.h"
+#include "Source/Store/tKVDAccount.h"
+#include "Source/Store/tStoreScreen.h"
+#include "Source/Store/tStoreTitleBlockInfo.h"
+#include "support/tStoreWebFixture.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace fs = std::filesystem;
+using StoreWeb::Servers;
+using StoreWeb::Str;
+using StoreWeb::Users;
+
+namespace
+{
+
+// The screen with its grid, tab, page and search reachable.
+class tTestStoreScreen : public tStoreScreen
+{
+public:
+    using tStoreScreen::tStoreScreen;
+
+    void mSetGrid(unsigned long columns, unsigned long rows)
+    {
+        fTilesPerRow = columns;
+        fTileRowsPerPage = rows;
+    }
+    void mShow(long tab, long page)
+    {
+        fCurrentTab = tab;
+        mSetCurrentPage(page);
+    }
+    void mSetSortMode(eSortTitleMode mode) { fSortByMode = mode; }
+    void mSetResults(const std::vector<tTitleData*>& results) { fSearchResults = results; }
+};
+
+// A block's XML: titles first .. first + count - 1 of the catalogue.
+std::string BlockXML(size_t first, size_t count)
+{
+    std::string xml = "<?xml version=\"1.0\" ?>\n<Titles>";
+    for (size_t i = first; i < first + count; ++i)
+        xml += "<Title><Comic_Title>Title " + std::to_string(i) +
+               "</Comic_Title><BOOK_PAGEVALE_ID>" + tLocalServices::mBookID(i) +
+               "</BOOK_PAGEVALE_ID><Rating>E</Rating><PRICE>N/A</PRICE></Title>";
+    return xml + "</Titles>";
+}
+
+class tStoreBlocksTest : public tDatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        tDatabaseTest::SetUp();
+        ASSERT_TRUE(Servers().fRunning) << "the local store servers did not start";
+        Users().mClearState();
+        StoreWeb::UseServers();
+        fEnvironment.mSet("XDG_CONFIG_HOME", fFolder.mPathOf("config"));
+        ASSERT_TRUE(gKvdGlobals.mMakeUserDataFolder());
+        gKvdGlobals.mCreateLibrary();
+        mAccount().mSetUserName(tString("reader"));
+        mAccount().mSetPassword(tString("Secret99"));
+        tStoreScreen::fLastCatalogueStamp = 0;
+        fLoop = std::make_unique<tMainGameLoop>();
+        fManager = std::make_unique<tDownloadManager>(nullptr);
+        fScreen = std::make_unique<tTestStoreScreen>(fLoop.get());
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(tMainGameLoop::mGetWorkers().mWaitForNone(20));
+        fScreen.reset();
+        fManager.reset();
+        fLoop.reset();
+        mAccount().mSetUserName(tString());
+        mAccount().mSetPassword(tString());
+        tStoreScreen::fLastCatalogueStamp = 0;
+        tDatabaseTest::TearDown();
+        fEnvironment.mUnset("XDG_CONFIG_HOME");
+        gKvdGlobals.mMakeUserDataFolder();
+    }
+
+    static tKVDAccount& mAccount() { return *gKvdGlobals.mGetAccount(); }
+    std::string mCacheFolder() const { return fFolder.mPathOf("cache") + "/PageVale"; }
+    size_t mQueries() const { return Users().mRequestCount("/kvd/QueryTitles.cgi"); }
+
+    // A reply of the screen's current generation, as the catalogue worker
+    // makes it.
+    void mHandOver(uint32_t index, const std::string& xml, uint64_t stamp,
+                   long generation = -1)
+    {
+        auto* block = new tStoreTitleBlockInfo(
+            generation >= 0 ? uint32_t(generation) : fScreen->mGetGeneration(), index, nullptr,
+            fScreen->mGetSortByMode(), tString(), stamp,
+            tString("StoreQuery_STORE_x__") + StoreWeb::Text(std::to_string(stamp)));
+        if (!xml.empty())
+            block->mSetDataCopy(xml.data(), xml.size());
+        tStoreScreen::mSetDonwloadedTitleXMLs({block});
+    }
+
+    // Frames until the screen has taken in every fetch; the workers waited for.
+    void mSettle()
+    {
+        for (int i = 0; i < 50; ++i)
+        {
+            ASSERT_TRUE(tMainGameLoop::mGetWorkers().mWaitForNone(20));
+            if (!fScreen->mTitlesArrivedRaised())
+                return;
+            fScreen->mProcessArrivals();
+        }
+    }
+
+    int32_t mStoreRows()
+    {
+        return gKvdGlobals.mGetDatabase(tKVDDatabaseInterface::kDatabaseStore)->mGetNumEntries();
+    }
+
+    std::unique_ptr<tMainGameLoop> fLoop;
+    std::unique_ptr<tDownloadManager> fManager;
+    std::unique_ptr<tTestStoreScreen> fScreen;
+};
+
+TEST_F(tStoreBlocksTest, PagesNeedTheBlocksOfTheirPositions)
+{
+    const struct
+    {
+        unsigned long fColumns, fRows;
+        long fPage, fFirst, fLast;
+    } cases[] = {
+        {5, 2, 0, 0, 0}, {5, 2, 19, 0, 0}, {5, 2, 20, 1, 1}, {4, 3, 16, 0, 1},
+        {4, 3, 17, 1, 1}, {5, 2, 99, 4, 4},
+    };
+    uint32_t generation = fScreen->mGetGeneration();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.fColumns) + "x" + std::to_string(c.fRows) + " page " +
+                     std::to_string(c.fPage));
+        fScreen->mSetGrid(c.fColumns, c.fRows);
+        fScreen->mShow(tStoreScreen::kCatalogueTab, c.fPage);
+        fScreen->mClearCurrentTitleBlocks();
+        EXPECT_FALSE(fScreen->mSetCurrentTitleBlocks());
+        EXPECT_EQ(fScreen->mGetGeneration(), ++generation);
+        EXPECT_EQ(fScreen->mGetFirstCurrentBlock(), c.fFirst);
+        EXPECT_EQ(fScreen->mGetLastCurrentBlock(), c.fLast);
+        const auto& blocks = fScreen->mGetCurrentBlocks();
+        ASSERT_EQ(blocks.size(), size_t(c.fLast - c.fFirst + 1));
+        for (size_t i = 0; i < blocks.size(); ++i)
+        {
+            EXPECT_EQ(blocks[i]->fBlockIndex, uint32_t(c.fFirst + long(i)));
+            EXPECT_EQ(blocks[i]->fGeneration, generation - 1);
+        }
+        // Asked again, the set stays.
+        EXPECT_TRUE(fScreen->mSetCurrentTitleBlocks());
+        EXPECT_EQ(fScreen->mGetGeneration(), generation);
+    }
+    // A new sort mode makes a new set of the same blocks.
+    fScreen->mSetSortMode(kSortPublisher);
+    EXPECT_FALSE(fScreen->mSetCurrentTitleBlocks());
+    EXPECT_EQ(fScreen->mGetGeneration(), generation + 1);
+    // No tiles, or a mode without an entry: no set can be formed.
+    fScreen->mSetSortMode(eSortTitleMode(6));
+    EXPECT_TRUE(fScreen->mSetCurrentTitleBlocks());
+    fScreen->mSetSortMode(kSortNoSort);
+    fScreen->mSetGrid(0, 2);
+    EXPECT_TRUE(fScreen->mSetCurrentTitleBlocks());
+}
+
+TEST_F(tStoreBlocksTest, CatalogueLoadsFromTheServiceAndIsCached)
+{
+    Users().mSetCatalogue(450);
+    fScreen->mSetGrid(5, 2);
+    fScreen->mShow(tStoreScreen::kCatalogueTab, 40); // positions 400 to 409: block 2
+    fScreen->mUpdateTitleInformation();
+    EXPECT_TRUE(fScreen->mTitlesArrivedRaised());
+    mSettle();
+    EXPECT_EQ(mQueries(), 1u);
+    EXPECT_EQ(fScreen->mGetCatalogueStamp(), 1234567890u);
+    const auto& tab = fScreen->mGetTab(tStoreScreen::kCatalogueTab);
+    ASSERT_EQ(tab.size(), 50u);
+    EXPECT_EQ(Str(tab[0]->mGetData(tTitleData::Comic_Title)), "Store Title 0400");
+    EXPECT_EQ(fScreen->mGetCataloguePosition(tab[0]), 400);
+    EXPECT_EQ(fScreen->mGetCataloguePosition(tab[49]), 449);
+    // Tab 0 needs block 0, which this set does not hold.
+    EXPECT_TRUE(fScreen->mGetTab(tStoreScreen::kNewTitlesTab).empty());
+    EXPECT_TRUE(fs::is_regular_file(mCacheFolder() +
+                                    "/StoreQuery_STORE_400_600_NoSort_1234567890.query"));
+    EXPECT_EQ(mStoreRows(), 50);
+
+    // A new screen under the same stamp reads the page from the cache.
+    fScreen.reset();
+    fScreen = std::make_unique<tTestStoreScreen>(fLoop.get());
+    fScreen->mSetGrid(5, 2);
+    fScreen->mShow(tStoreScreen::kCatalogueTab, 40);
+    fScreen->mUpdateTitleInformation();
+    mSettle();
+    EXPECT_EQ(mQueries(), 1u);
+    EXPECT_EQ(fScreen->mGetTab(tStoreScreen::kCatalogueTab).size(), 50u);
+}
+
+TEST_F(tStoreBlocksTest, BlockZeroFillsTheNewTitles)
+{
+    fScreen->mSetGrid(5, 2);
+    fScreen->mShow(tStoreScreen::kCatalogueTab, 0);
+    EXPECT_FALSE(fScreen->mSetCurrentTitleBlocks());
+    mHandOver(0, BlockXML(0, 7), 55);
+    fScreen->mProcessArrivals();
+    EXPECT_EQ(fScreen->mGetTab(tStoreScreen::kCatalogueTab).size(), 7u);
+    EXPECT_EQ(fScreen->mGetTab(tStoreScreen::kNewTitlesTab).size(), 7u);
+    // "N/A" sets nothing.
+    EXPECT_TRUE(fScreen->mGetTab(1)[0]->mGetData(tTitleData::PRICE).mIsEmpty());
+    EXPECT_EQ(mQueries(), 0u);
+}
+
+TEST_F(tStoreBlocksTest, RepliesOfAnOlderSetAreDiscarded)
+{
+    fScreen->mSetGrid(5, 2);
+    fScreen->mShow(tStoreScreen::kCatalogueTab, 0);
+    EXPECT_FALSE(fScreen->mSetCurrentTitleBlocks());
+    const uint32_t older = fScreen->mGetGeneration();
+    fScreen->mShow(tStoreScreen::kCatalogueTab, 20);
+    EXPECT_FALSE(fScreen->mSetCurrentTitleBlocks());
+    mHandOver(1, BlockXML(200, 200), 77, older);
+    EXPECT_FALSE(fScreen->mUpdateCurrentTitleBlocks());
+    EXPECT_FALSE(fScreen->mGetCurrentBlocks()[0]->mHasData());
+    EXPECT_EQ(fScreen->mGetCatalogueStamp(), 0u);
+    mHandOver(1, BlockXML(200, 200), 77);
+    EXPECT_TRUE(fScreen->mUpdateCurrentTitleBlocks());
+    EXPECT_TRUE(fScreen->mGetCurrentBlocks()[0]->mHasData());
+}
+
+TEST_F(tStoreBlocksTest, ANewStampTakesDataAwayAndReadsTheNewCache)
+{
+    fScreen->mSetGrid(4, 3);
+    fScreen->mShow(tStoreScreen::kCatalogueTab, 16); // blocks 0 and 1
+    EXPECT_FALSE(fScreen->mSetCurrentTitleBlocks());
+    mHandOver(0, BlockXML(0, 200), 1111111111);
+    mHandOver(1, BlockXML(200, 200), 1111111111);
+    EXPECT_TRUE(fScreen->mUpdateCurrentTitleBlocks());
+    EXPECT_TRUE(fs::is_regular_file(mCacheFolder() +
+                                    "/StoreQuery_STORE_0_200_NoSort_1111111111.query"));
+
+    // Block 0 of the new stamp is in the cache already; block 1 brings the stamp.
+    std::ofstream(mCacheFolder() + "/StoreQuery_STORE_0_200_NoSort_2222222222.query")
+        << BlockXML(0, 200);
+    mHandOver(1, BlockXML(200, 150), 2222222222);
+    EXPECT_TRUE(fScreen->mUpdateCurrentTitleBlocks());
+    EXPECT_EQ(fScreen->mGetCatalogueStamp(), 2222222222u);
+    for (const auto& block : fScreen->mGetCurrentBlocks())
+    {
+        EXPECT_TRUE(block->mHasData());
+        EXPECT_EQ(block->fTimeStamp, 2222222222u);
+    }
+    fScreen->mLoadTitles();
+    EXPECT_EQ(fScreen->mGetTab(tStoreScreen::kCatalogueTab).size(), 350u);
+}
+
+TEST_F(tStoreBlocksTest, MissingAndUnreadableCacheFiles)
+{
+    fScreen->mSetGrid(4, 3);
+    fScreen->mShow(tStoreScreen::kCatalogueTab, 16);
+    EXPECT_FALSE(fScreen->mSetCurrentTitleBlocks());
+    mHandOver(0, BlockXML(0, 200), 1234567890);
+    // Block 1's file is missing.
+    EXPECT_FALSE(fScreen->mUpdateCurrentTitleBlocks());
+    // An empty file cannot be read: not missing, nothing loaded from it.
+    std::ofstream(mCacheFolder() + "/StoreQuery_STORE_200_400_NoSort_1234567890.query");
+    EXPECT_TRUE(fScreen->mUpdateCurrentTitleBlocks());
+    EXPECT_FALSE(fScreen->mGetCurrentBlocks()[1]->mHasData());
+    EXPECT_FALSE(fScreen->mIsCurrentTitlesReadyToLoad());
+}
+
+TEST_F(tStoreBlocksTest, ErrorPagesAreNotAskedForAgain)
+{
+    Users().mSetCatalogue(450);
+    StoreWeb::UseServers("errorpage-500");
+    fScreen->mSetGrid(5, 2);
+    fScreen->mShow(tStoreScreen::kCatalogueTab, 0);
+    fScreen->mUpdateTitleInformation();
+    mSettle();
+    EXPECT_EQ(mQueries(), 1u);
+    for (int i = 0; i < 5; ++i)
+    {
+        fScreen->mUpdateTitleInformation();
+        tStoreScreen::mSetLoadTitlesFromDatabase();
+        mSettle();
+    }
+    EXPECT_EQ(mQueries(), 1u);
+    EXPECT_FALSE(fScreen->mGetCurrentBlocks()[0]->mHasData());
+    EXPECT_TRUE(fScreen->mGetTab(tStoreScreen::kCatalogueTab).empty());
+
+    // Without an account nothing is asked for.
+    mAccount().mSetPassword(tString());
+    fScreen->mShow(tStoreScreen::kCatalogueTab, 20);
+    fScreen->mUpdateTitleInformation();
+    mSettle();
+    EXPECT_EQ(mQueries(), 1u);
+}
+
+TEST_F(tStoreBlocksTest, SearchResultsKeepTheSetAndAskNothing)
+{
+    Users().mSetCatalogue(450);
+    fScreen->mSetGrid(5, 2);
+    fScreen->mShow(tStoreScreen::kCatalogueTab, 0);
+    fScreen->mUpdateTitleInformation();
+    mSettle();
+    ASSERT_EQ(fScreen->mGetTab(tStoreScreen::kCatalogueTab).size(), 200u);
+    const size_t asked = mQueries();
+    tTitleData* hit = fScreen->mGetTab(tStoreScreen::kCatalogueTab)[3];
+    fScreen->mSetResults({hit});
+    const uint32_t generation = fScreen->mGetGeneration();
+    for (int frame = 0; frame < 100; ++frame)
+    {
+        fScreen->mShow(tStoreScreen::kCatalogueTab, frame % 30);
+        fScreen->mUpdateTitleInformation();
+        mHandOver(0, BlockXML(0, 200), 1234567890);
+        fScreen->mProcessArrivals();
+    }
+    EXPECT_EQ(mQueries(), asked);
+    EXPECT_EQ(fScreen->mGetGeneration(), generation);
+    // The lists were not rebuilt under the results.
+    EXPECT_EQ(fScreen->mGetTab(tStoreScreen::kCatalogueTab)[3], hit);
+    EXPECT_EQ(mStoreRows(), 200);
+}
+
+TEST_F(tStoreBlocksTest, OwnedWithOneOrMoreLibraryRows)
+{
+    tKVDDatabaseInterface* library =
+        gKvdGlobals.mGetDatabase(tKVDDatabaseInterface::kDatabaseLibrary);
+    ASSERT_NE(library, nullptr);
+    const std::string once = tLocalServices::mBookID(1);
+    const std::string twice = tLocalServices::mBookID(2);
+    for (const std::string& id : {once, twice, twice})
+        ASSERT_TRUE(library->mAddNewTableEntry({tString("Comic_Title"), tString("BOOK_PAGEVALE_ID")},
+                                               {tString("Owned"), StoreWeb::Text(id)}))
+            << Str(library->mGetErrorString());
+    const struct
+    {
+        std::string fID;
+        bool fOwned;
+    } cases[] = {{once, true}, {twice, true}, {tLocalServices::mBookID(3), false},
+                 {"x' OR '1'='1", false}};
+    for (const auto& c : cases)
+    {
+        tTitleData title;
+        title.mAddData(tTitleData::BOOK_PAGEVALE_ID, c.fID.c_str());
+        EXPECT_EQ(fScreen->mIsTitlePurchased(&title), c.fOwned) << c.fID;
+    }
+    EXPECT_FALSE(fScreen->mIsTitlePurchased(nullptr));
+}
+
+TEST_F(tStoreBlocksTest, CacheFileNames)
+{
+    EXPECT_EQ(Str(tStoreTitleBlockInfo::mFormCacheFileName(2, kSortNoSort, 1234567890)),
+              "StoreQuery_STORE_400_600_NoSort_1234567890.query");
+    EXPECT_EQ(Str(tStoreTitleBlockInfo::mFormCacheFileName(0, kSortPrice, 7)),
+              "StoreQuery_STORE_0_200_PRICE_7.query");
+    EXPECT_TRUE(tStoreTitleBlockInfo::mFormCacheFileName(0, eSortTitleMode(6), 7).mIsEmpty());
+}
+
+} // namespace
