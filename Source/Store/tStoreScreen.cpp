@@ -219,6 +219,8 @@ bool tStoreScreen::mSetCurrentTitleBlocks()
     if (!fCurrentBlocks.empty() && fCurrentBlocks.front()->fSortMode == fSortByMode &&
         first == fFirstBlock && last == fLastBlock)
         return true;
+    if (!fCurrentBlocks.empty() && fCurrentBlocks.front()->fSortMode != fSortByMode)
+        fCatalogueEnd = -1;
     fCurrentBlocks.clear();
     for (long index = first; index <= last; ++index)
         fCurrentBlocks.push_back(std::make_unique<tStoreTitleBlockInfo>(
@@ -263,6 +265,7 @@ bool tStoreScreen::mUpdateCurrentTitleBlocks()
             {
                 fCatalogueStamp = block->fTimeStamp;
                 fLastCatalogueStamp.store(fCatalogueStamp);
+                fCatalogueEnd = -1;
                 mInvalidateCurrentTitleBlocksByTimestamp();
             }
         }
@@ -350,11 +353,15 @@ void tStoreScreen::mLoadTitles()
     if (tKVDDatabaseInterface* store = gKvdGlobals.mGetDatabase(fDatabaseType))
     {
         // The search reads the loaded set: its rows replace the table's at once.
+        // Once per loaded set and stamp.
         bool any = false;
         for (const auto& block : fCurrentBlocks)
             any = any || block->mHasData();
-        if (any)
+        if (any && mIsCurrentTitlesReadyToLoad() &&
+            (fStoreTableGeneration != fGeneration || fStoreTableStamp != fCatalogueStamp))
         {
+            fStoreTableGeneration = fGeneration;
+            fStoreTableStamp = fCatalogueStamp;
             tScopedLock database(tKVDDatabaseInterface::mGetDatabaseLock());
             store->mSqlQuery(tString("SAVEPOINT StoreTitles;"), nullptr, false);
             store->mSqlQuery(tString("DELETE FROM StoreTable;"), nullptr, false);
@@ -379,7 +386,19 @@ void tStoreScreen::mLoadTitles()
         for (size_t i = before; i < titles.size(); ++i)
             fCataloguePositions[titles[i]] =
                 static_cast<long>(block->fBlockIndex * kTitlesPerBlock + (i - before));
+        if (titles.size() - before < kTitlesPerBlock)
+            fCatalogueEnd =
+                static_cast<long>(block->fBlockIndex * kTitlesPerBlock + (titles.size() - before));
     }
+    // Tab 1 is a window of the catalogue: until its end is known, one page
+    // past what is loaded.
+    const long first = std::max(0L, fFirstBlock) * long(kTitlesPerBlock);
+    mSetTabWindow(kCatalogueTab, static_cast<unsigned long>(first),
+                  fCatalogueEnd >= 0 ? fCatalogueEnd
+                                     : (fLastBlock + 1) * long(kTitlesPerBlock) + 1);
+    if (fCurrentTab == kCatalogueTab && mGetCurrentPage() >= long(mGetMaxPages()))
+        mSetCurrentPage(long(mGetMaxPages()) - 1);
+    mUpdatePageButtons(mGetTotalTitlesWithValidRating());
     // The new titles are block 0's first ten; a later set has none of them.
     if (fFirstBlock == 0)
     {

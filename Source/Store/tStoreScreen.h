@@ -109,6 +109,7 @@ public:
     }
     uint32_t mGetGeneration() const { return fGeneration; }
     uint64_t mGetCatalogueStamp() const { return fCatalogueStamp; }
+    long mGetCatalogueEnd() const { return fCatalogueEnd; }
     long mGetFirstCurrentBlock() const { return fFirstBlock; }
     long mGetLastCurrentBlock() const { return fLastBlock; }
     const std::vector<tTitleData*>& mGetTab(long tab) const { return fTitleLists[tab]; }
@@ -136,7 +137,12 @@ private:
     long fFirstBlock = -1;
     long fLastBlock = -1;
     uint64_t fCatalogueStamp = 0;
+    // The catalogue's length once a block came back short; -1 while unknown.
+    long fCatalogueEnd = -1;
     bool fInitialised = false;
+    // The set whose titles the store table holds.
+    uint32_t fStoreTableGeneration = 0;
+    uint64_t fStoreTableStamp = 0;
     std::unordered_map<const tTitleData*, long> fCataloguePositions;
 
     tMutex fBlocksLock;

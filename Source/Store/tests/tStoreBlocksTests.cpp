@@ -4,6 +4,8 @@
 // would, or fetched from the local store server.
 
 #include "Source/Database/tests/tDatabaseTestFixture.h"
+#include "Source/Library/tPageNumberButton.h"
+#include "UserInterface/Layout/tDirectLayout.h"
 #include "Source/Library/tTitleData.h"
 #include "Source/Spine/tMainGameLoop.h"
 #include "Source/Spine/tWorkerCount.h"
@@ -16,6 +18,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -46,6 +49,12 @@ public:
     }
     void mSetSortMode(eSortTitleMode mode) { fSortByMode = mode; }
     void mSetResults(const std::vector<tTitleData*>& results) { fSearchResults = results; }
+    // Tiles and page buttons of the test's own, as the layouts would give.
+    void mSetControls(tUIControl* tiles, tUIControl* pageButtons)
+    {
+        fTileContainer = tiles;
+        fPageButtonContainer = pageButtons;
+    }
 };
 
 // A block's XML: titles first .. first + count - 1 of the catalogue.
@@ -207,6 +216,113 @@ TEST_F(tStoreBlocksTest, CatalogueLoadsFromTheServiceAndIsCached)
     mSettle();
     EXPECT_EQ(mQueries(), 1u);
     EXPECT_EQ(fScreen->mGetTab(tStoreScreen::kCatalogueTab).size(), 50u);
+}
+
+// A catalogue of 1,000 titles paged from the first page to the last and back:
+// each block is asked for once, the page count grows one page past what is
+// loaded until a short block ends the catalogue, and the page buttons slide.
+TEST_F(tStoreBlocksTest, ACatalogueOfAThousandTitlesPagesThroughAndBack)
+{
+    Users().mSetCatalogue(1000);
+    const struct
+    {
+        unsigned long fColumns, fRows, fLastPage;
+        std::string fLastTitle;
+        size_t fLastCount;
+    } grids[] = {{5, 2, 99, "Store Title 0990", 10}, {4, 3, 83, "Store Title 0996", 4}};
+    for (const auto& grid : grids)
+    {
+        SCOPED_TRACE(std::to_string(grid.fColumns) + "x" + std::to_string(grid.fRows));
+        Users().mClearState();
+        Users().mSetCatalogue(1000);
+        std::error_code error;
+        fs::remove_all(mCacheFolder(), error);
+        fs::create_directories(mCacheFolder(), error);
+        fScreen.reset();
+        tStoreScreen::fLastCatalogueStamp = 0;
+        fScreen = std::make_unique<tTestStoreScreen>(fLoop.get());
+        const unsigned long tiles = grid.fColumns * grid.fRows;
+        tDirectLayout tileContainer;
+        for (unsigned long i = 0; i < tiles; ++i)
+            tileContainer.mAddControl(new tDirectLayout());
+        tDirectLayout buttons;
+        for (unsigned long i = 0; i < 10; ++i)
+        {
+            auto* button = new tPageNumberButton();
+            button->mSetName(tString(tComicDisplayBase::kPageButtonName));
+            buttons.mAddControl(button);
+        }
+        fScreen->mSetControls(&tileContainer, &buttons);
+        fScreen->mSetGrid(grid.fColumns, grid.fRows);
+
+        const auto blocksAsked = [&]
+        {
+            std::map<std::string, int> asked;
+            for (const tLocalServiceRequest& request : Users().mRequests())
+                if (request.mField("reqtype") == "STORE")
+                    ++asked[request.mField("first")];
+            return asked;
+        };
+        // A click on a page button of that page.
+        const auto turnTo = [&](long page)
+        {
+            tDirectLayout pageButton;
+            pageButton.mSetTag(page);
+            fScreen->mHandleTitlePageChange(&pageButton, nullptr);
+            mSettle();
+        };
+        // Forward by the last button shown, which leads on, until the page
+        // asked for is past the end and comes back clamped to the last.
+        fScreen->mShow(tStoreScreen::kCatalogueTab, 0);
+        long page = 0;
+        for (int click = 0; click < 200; ++click)
+        {
+            turnTo(page);
+            const long shown = fScreen->mGetCurrentPage();
+            const long end = fScreen->mGetCatalogueEnd();
+            const long total = fScreen->mGetTabTotal(tStoreScreen::kCatalogueTab);
+            if (end < 0)
+                EXPECT_EQ(total, (fScreen->mGetLastCurrentBlock() + 1) * 200 + 1) << page;
+            else
+                EXPECT_EQ(total, 1000) << page;
+            // The buttons: a window of ten around the page shown.
+            const long first = long(fScreen->mGetFirstPageOfButtons());
+            const long pages = long(fScreen->mGetMaxPages());
+            EXPECT_EQ(first, std::clamp(shown - 5, 0L, std::max(0L, pages - 10))) << page;
+            EXPECT_EQ(buttons.mGetControlAt(9)->mGetTag(), first + 9) << page;
+            EXPECT_EQ(static_cast<tPageNumberButton*>(buttons.mGetControlAt(0))->mGetPageNumber(),
+                      first + 1);
+            if (shown < page)
+                break;
+            page = std::max(page + 1, buttons.mGetControlAt(9)->mGetTag());
+        }
+        EXPECT_EQ(fScreen->mGetCurrentPage(), long(grid.fLastPage));
+        EXPECT_EQ(fScreen->mGetMaxPages(), grid.fLastPage + 1);
+        EXPECT_EQ(fScreen->mGetCatalogueEnd(), 1000);
+        auto* firstTile = static_cast<tTitleData*>(tileContainer.mGetControlAt(0)->fUserData);
+        ASSERT_NE(firstTile, nullptr);
+        EXPECT_EQ(Str(firstTile->mGetData(tTitleData::Comic_Title)), grid.fLastTitle);
+        size_t filled = 0;
+        for (unsigned long i = 0; i < tiles; ++i)
+            filled += tileContainer.mGetControlAt(i)->fUserData != nullptr ? 1 : 0;
+        EXPECT_EQ(filled, grid.fLastCount);
+        const std::map<std::string, int> once{{"0", 1},   {"200", 1}, {"400", 1},
+                                              {"600", 1}, {"800", 1}, {"1000", 1}};
+        EXPECT_EQ(blocksAsked(), once);
+
+        // And back by the first button shown: every page from the cache.
+        for (long back = long(grid.fLastPage); back >= 0;
+             back = back > 0 ? std::min(back - 1, buttons.mGetControlAt(0)->mGetTag()) : -1)
+        {
+            turnTo(back);
+            const auto* title =
+                static_cast<tTitleData*>(tileContainer.mGetControlAt(0)->fUserData);
+            ASSERT_NE(title, nullptr) << back;
+            EXPECT_EQ(fScreen->mGetCataloguePosition(title), back * long(tiles)) << back;
+        }
+        EXPECT_EQ(blocksAsked(), once);
+        fScreen->mSetControls(nullptr, nullptr);
+    }
 }
 
 TEST_F(tStoreBlocksTest, BlockZeroFillsTheNewTitles)
