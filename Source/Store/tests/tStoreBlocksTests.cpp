@@ -263,13 +263,22 @@ TEST_F(tStoreBlocksTest, ACatalogueOfAThousandTitlesPagesThroughAndBack)
                     ++asked[request.mField("first")];
             return asked;
         };
-        // A click on a page button of that page.
+        // A click on a page button of that page, then frames until its
+        // blocks are in (cover fetches may still run).
         const auto turnTo = [&](long page)
         {
             tDirectLayout pageButton;
             pageButton.mSetTag(page);
             fScreen->mHandleTitlePageChange(&pageButton, nullptr);
-            mSettle();
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (std::chrono::steady_clock::now() < end)
+            {
+                fScreen->mProcessArrivals();
+                if (!fScreen->mTitlesArrivedRaised() && fScreen->mIsCurrentTitlesReadyToLoad())
+                    break;
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+            fScreen->mProcessArrivals();
         };
         // Forward by the last button shown, which leads on, until the page
         // asked for is past the end and comes back clamped to the last.
