@@ -459,6 +459,70 @@ TEST_F(tStoreBlocksTest, SearchResultsKeepTheSetAndAskNothing)
     EXPECT_EQ(mStoreRows(), 200);
 }
 
+// Covers of the shown titles: missing locally, asked for in the image block of
+// their catalogue positions (4), and, when the image still does not load after
+// it arrived, never asked for again (3). Records without a catalogue position
+// (the wish list's copies) are not asked for.
+TEST_F(tStoreBlocksTest, CoversAreAskedForByCataloguePosition)
+{
+    Users().mSetCatalogue(30);
+    for (size_t i = 0; i < 30; ++i)
+    {
+        const std::string id = tLocalServices::mBookID(i);
+        Users().mWriteFile("images/" + id.substr(0, 3) + "/" + id + "/000/Cover.jpg", "no jpeg");
+    }
+    tDirectLayout tileContainer;
+    for (unsigned long i = 0; i < 10; ++i)
+        tileContainer.mAddControl(new tDirectLayout());
+    fScreen->mSetControls(&tileContainer, nullptr);
+    fScreen->mSetGrid(5, 2);
+    fScreen->mShow(tStoreScreen::kCatalogueTab, 1); // positions 10 to 19
+    fScreen->mUpdateTitleInformation();
+    mSettle();
+    const auto& tab = fScreen->mGetTab(tStoreScreen::kCatalogueTab);
+    ASSERT_EQ(tab.size(), 30u);
+    const auto imagesAsked = [&]
+    {
+        std::vector<std::string> firsts;
+        for (const tLocalServiceRequest& request : Users().mRequests())
+            if (request.mField("reqtype") == "IMAGES")
+                firsts.push_back(request.mField("first"));
+        return firsts;
+    };
+    ASSERT_TRUE(tMainGameLoop::mGetWorkers().mWaitForNone(20));
+    EXPECT_EQ(imagesAsked(), std::vector<std::string>{"10"});
+    for (size_t i = 0; i < tab.size(); ++i)
+    {
+        const bool shown = i >= 10 && i < 20;
+        if (shown)
+            EXPECT_EQ(tab[i]->mGetCoverState(), 4) << i;
+        else
+            EXPECT_NE(tab[i]->mGetCoverState(), 4) << i;
+    }
+    // The image block arrives, but its covers do not load here: 4 -> 3.
+    EXPECT_TRUE(fScreen->mCoversArrivedRaised());
+    fScreen->mProcessArrivals();
+    for (size_t i = 10; i < 20; ++i)
+    {
+        EXPECT_EQ(tab[i]->mGetCoverState(), 3) << i;
+        const std::string id = tLocalServices::mBookID(i);
+        EXPECT_TRUE(fs::is_regular_file(mCacheFolder() + "/" + id.substr(0, 3) + "/" + id +
+                                        "/000/Cover.jpg"));
+    }
+    fScreen->mUpdateTitleInformation();
+    ASSERT_TRUE(tMainGameLoop::mGetWorkers().mWaitForNone(20));
+    EXPECT_EQ(imagesAsked(), std::vector<std::string>{"10"});
+
+    // The wish list's copies have no catalogue position.
+    ASSERT_TRUE(gKvdGlobals.mAddTitleToWishlist(tab[25]));
+    fScreen->mShow(tStoreScreen::kWishlistTab, 0);
+    fScreen->mUpdateTitleInformation();
+    ASSERT_TRUE(tMainGameLoop::mGetWorkers().mWaitForNone(20));
+    EXPECT_EQ(imagesAsked(), std::vector<std::string>{"10"});
+    gKvdGlobals.mRemoveAllTitlesFromWishlist();
+    fScreen->mSetControls(nullptr, nullptr);
+}
+
 TEST_F(tStoreBlocksTest, OwnedWithOneOrMoreLibraryRows)
 {
     tKVDDatabaseInterface* library =
