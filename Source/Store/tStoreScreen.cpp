@@ -128,6 +128,12 @@ void tStoreScreen::mProcessGameLoop(tGameLoopParams* params)
 
 void tStoreScreen::mProcessArrivals()
 {
+    // Arrivals under search results were taken in without rebuilding the
+    // lists: once the results are gone, the lists catch up.
+    const bool searching = mIsSearchActive();
+    if (fWasSearching && !searching)
+        fTitlesArrived.store(1);
+    fWasSearching = searching;
     if (fTitlesArrived.exchange(0) != 0)
     {
         if (mUpdateCurrentTitleBlocks())

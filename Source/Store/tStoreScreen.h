@@ -140,6 +140,7 @@ private:
     // The catalogue's length once a block came back short; -1 while unknown.
     long fCatalogueEnd = -1;
     bool fInitialised = false;
+    bool fWasSearching = false;
     // The set whose titles the store table holds.
     uint32_t fStoreTableGeneration = 0;
     uint64_t fStoreTableStamp = 0;

@@ -457,6 +457,15 @@ TEST_F(tStoreBlocksTest, SearchResultsKeepTheSetAndAskNothing)
     // The lists were not rebuilt under the results.
     EXPECT_EQ(fScreen->mGetTab(tStoreScreen::kCatalogueTab)[3], hit);
     EXPECT_EQ(mStoreRows(), 200);
+
+    // Once the results are gone, the next frame rebuilds the lists (fresh
+    // records, unmarked).
+    hit->mSetCoverState(3);
+    fScreen->mSetResults({});
+    fScreen->mProcessArrivals();
+    ASSERT_EQ(fScreen->mGetTab(tStoreScreen::kCatalogueTab).size(), 200u);
+    EXPECT_EQ(fScreen->mGetTab(tStoreScreen::kCatalogueTab)[3]->mGetCoverState(), 0);
+    EXPECT_EQ(mQueries(), asked);
 }
 
 // Covers of the shown titles: missing locally, asked for in the image block of
