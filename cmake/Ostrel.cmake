@@ -118,7 +118,14 @@ macro(ostrel_library_from_parts name)
   endforeach()
   if(${name}_SOURCES)
     list(REMOVE_DUPLICATES ${name}_DEPS)
-    ostrel_library(${name} SOURCES ${${name}_SOURCES} DEPS ${${name}_DEPS}
+    # Headers alone make an interface library: there is nothing to compile.
+    set(_ostrel_kind)
+    set(_ostrel_compiled ${${name}_SOURCES})
+    list(FILTER _ostrel_compiled INCLUDE REGEX "\\.(c|cpp)$")
+    if(NOT _ostrel_compiled)
+      set(_ostrel_kind INTERFACE)
+    endif()
+    ostrel_library(${name} ${_ostrel_kind} SOURCES ${${name}_SOURCES} DEPS ${${name}_DEPS}
                    SYSTEM_DEPS ${${name}_SYSTEM_DEPS})
   endif()
   if(OSTREL_TESTS)

@@ -142,6 +142,16 @@ public:
     unsigned long mGetMaxPages() const;
     unsigned long mGetTilesPerPage() const { return fTilesPerRow * fTileRowsPerPage; }
 
+    // A tab whose list holds a window of a longer catalogue: the catalogue
+    // position of its first title (0 while unset) and the catalogue's length
+    // (-1 while unset: the list's count). Pages count catalogue positions.
+    unsigned long mGetTabFirstPosition(long tab) const;
+    long mGetTabTotal(long tab) const;
+    void mSetTabWindow(long tab, unsigned long firstPosition, long total);
+    // The page-number buttons' first page: with more pages than buttons they
+    // slide so that the current page stays near the middle.
+    unsigned long mGetFirstPageOfButtons() const { return fFirstPageOfButtons; }
+
     // Tiles.
     tTitleData* mGetTitleDataAtTileIndex(unsigned long index) const;
     tUIControl* mGetUIControlGivenKVDBookID(const tString& id) const;
@@ -235,6 +245,9 @@ protected:
     eSortTitleMode fDisplayByMode = kDisplayByTitleOrder;
     long fCurrentTab = -1;
     std::vector<int32_t> fTabPages;
+    std::vector<unsigned long> fTabFirstPositions;
+    std::vector<long> fTabTotals;
+    unsigned long fFirstPageOfButtons = 0;
     int32_t fSavedPage = 0;
     long fTileUnderMouse = -1;
 

@@ -134,7 +134,32 @@ void tComicDisplayBase::mSetCurrentPage(long page)
 unsigned long tComicDisplayBase::mGetFirstShownIndexOfPage() const
 {
     const long page = mGetCurrentPage();
-    return page > 0 ? (unsigned long)page * mGetTilesPerPage() : 0;
+    const unsigned long position = page > 0 ? (unsigned long)page * mGetTilesPerPage() : 0;
+    const unsigned long first = mIsSearchActive() ? 0 : mGetTabFirstPosition(fCurrentTab);
+    return position > first ? position - first : 0;
+}
+
+unsigned long tComicDisplayBase::mGetTabFirstPosition(long tab) const
+{
+    return tab >= 0 && size_t(tab) < fTabFirstPositions.size() ? fTabFirstPositions[size_t(tab)]
+                                                               : 0;
+}
+
+long tComicDisplayBase::mGetTabTotal(long tab) const
+{
+    return tab >= 0 && size_t(tab) < fTabTotals.size() ? fTabTotals[size_t(tab)] : -1;
+}
+
+void tComicDisplayBase::mSetTabWindow(long tab, unsigned long firstPosition, long total)
+{
+    if (tab < 0)
+        return;
+    if (fTabFirstPositions.size() <= size_t(tab))
+        fTabFirstPositions.resize(size_t(tab) + 1, 0);
+    if (fTabTotals.size() <= size_t(tab))
+        fTabTotals.resize(size_t(tab) + 1, -1);
+    fTabFirstPositions[size_t(tab)] = firstPosition;
+    fTabTotals[size_t(tab)] = total;
 }
 
 unsigned long tComicDisplayBase::mGetPagesForCount(unsigned long count, unsigned long perPage)
@@ -146,6 +171,8 @@ unsigned long tComicDisplayBase::mGetPagesForCount(unsigned long count, unsigned
 
 unsigned long tComicDisplayBase::mGetTotalTitlesWithValidRating() const
 {
+    if (!mIsSearchActive() && mGetTabTotal(fCurrentTab) >= 0)
+        return (unsigned long)mGetTabTotal(fCurrentTab);
     const std::vector<tTitleData*>* list = mGetShownList();
     if (list == nullptr)
         return 0;
@@ -170,6 +197,16 @@ void tComicDisplayBase::mUpdatePageButtons(unsigned long count)
     const unsigned long pages = mGetPagesForCount(count, mGetTilesPerPage());
     const long page = mGetCurrentPage();
     const tString name(kPageButtonName);
+    unsigned long buttons = 0;
+    for (unsigned long i = 0; i < container->mGetControlCount(); ++i)
+        if (tString::mStrCmp(container->mGetControlAt(i)->mGetName(), name) == 0)
+            ++buttons;
+    // More pages than buttons: the buttons show a window of pages around the
+    // current one, so the last number shown always leads on.
+    long first = 0;
+    if (pages > buttons && buttons > 0)
+        first = std::clamp(page - long(buttons / 2), 0L, long(pages - buttons));
+    fFirstPageOfButtons = (unsigned long)first;
     unsigned long k = 0;
     for (unsigned long i = 0; i < container->mGetControlCount(); ++i)
     {
@@ -177,8 +214,12 @@ void tComicDisplayBase::mUpdatePageButtons(unsigned long count)
         if (tString::mStrCmp(child->mGetName(), name) != 0)
             continue;
         child->mSetVisibility(k >= pages ? kVisibilityHidden : kVisibilityVisible);
+        child->mSetTag(first + long(k));
         if (auto* button = dynamic_cast<tPageNumberButton*>(child))
-            button->mSetIsCurrentPage(long(k) == page);
+        {
+            button->mSetPageNumber(first + long(k) + 1);
+            button->mSetIsCurrentPage(first + long(k) == page);
+        }
         ++k;
     }
 }
@@ -197,6 +238,8 @@ void tComicDisplayBase::mHandleTitlePageChange(void* sender, tUINotifyEventArgs*
         button->mSetIsCurrentPage(true);
     mSetCurrentPage(clicked->mGetTag());
     mUpdateTitleInformation();
+    mUpdatePageButtons(mIsSearchActive() ? fSearchResults.size()
+                                         : mGetTotalTitlesWithValidRating());
 }
 
 // Sorting and the rating filter

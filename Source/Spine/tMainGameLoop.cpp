@@ -23,7 +23,7 @@
 #include "Source/Spine/tWorkerCount.h"
 #include "Source/StandIns/tCheckoutWindow.h"
 #include "Source/Store/tDownloadManager.h"
-#include "Source/StandIns/tStoreScreen.h"
+#include "Source/Store/tStoreScreen.h"
 #include "Source/Store/tKVDAccount.h"
 #include "Source/Store/tKvdLogin.h"
 #include "Source/Store/tStoreRequest.h"

@@ -6,7 +6,7 @@
 #include "Source/Spine/tWorkerCount.h"
 #include "Source/StandIns/tCheckoutWindow.h"
 #include "Source/Options/tOptionsWindow.h"
-#include "Source/StandIns/tStoreScreen.h"
+#include "Source/Store/tStoreScreen.h"
 #include "UserInterface/Controls/tButtonBase.h"
 #include "UserInterface/Core/tUIManager.h"
 #include "UserInterface/Core/tUINotifyEventArgs.h"

@@ -8,7 +8,7 @@
 #include "Source/Spine/tBusyModal.h"
 #include "Source/Spine/tKvdGlobals.h"
 #include "Source/Spine/tMainGameLoop.h"
-#include "Source/StandIns/tStoreScreen.h"
+#include "Source/Store/tStoreScreen.h"
 #include "Source/Store/tKVDAccount.h"
 #include "Source/Store/tStoreRequest.h"
 #include "SystemInterface/Settings/tPreferences.h"

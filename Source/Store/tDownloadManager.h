@@ -26,6 +26,7 @@
 // and goes with the first mUpdate after the worker has ended; re-queued, it
 // waits in the pending list for its old worker to end.
 
+#include "Source/Library/tSortModes.h"
 #include "StringsAndText/tString.h"
 #include "SystemInterface/tMutex.h"
 
@@ -138,6 +139,24 @@ class tDownloadManager
 public:
     using tCompletedCallback = void (*)(void* items);
 
+    // The argument of a catalogue or cover fetch, owned by its worker.
+    struct tStoreBlockRequest
+    {
+        tStoreBlockRequest(const std::vector<unsigned long>& blocks, eSortTitleMode sortMode,
+                           const tString& searchTerm, unsigned long serial)
+            : fBlocks(blocks), fSortMode(sortMode), fSearchTerm(searchTerm), fSerial(serial)
+        {
+        }
+
+        std::vector<unsigned long> fBlocks;
+        eSortTitleMode fSortMode;
+        tString fSearchTerm;
+        unsigned long fSerial;
+    };
+    // Cover fetches belong to no block set.
+    static constexpr unsigned long kNoSerial = 4294967295UL;
+    static constexpr unsigned long kTitlesPerImageBlock = 10;
+
     explicit tDownloadManager(tCompletedCallback completed);
     virtual ~tDownloadManager();
     tDownloadManager(const tDownloadManager&) = delete;
@@ -217,6 +236,26 @@ public:
     // The archive's length as the delivery states it: up to twelve hexadecimal
     // digits after leading blanks; reading stops at the first other character.
     static unsigned long long mReadDeliveryLength(const unsigned char* bytes, size_t count);
+
+    // The store's data, each on a worker of its own that hands the result to
+    // the store screen; failures are silent. False when the worker did not
+    // start (its argument is then deleted).
+    bool mDownloadStoreTitleXMLBlocks(const std::vector<unsigned long>& blocks,
+                                      eSortTitleMode sortMode, const tString& searchTerm,
+                                      unsigned long serial);
+    bool mDownloadStoreCoverImageBlock(const std::vector<unsigned long>& imageBlocks,
+                                       eSortTitleMode sortMode, const tString& searchTerm);
+    bool mDownloadStoreTitlePreviewImages(const tString& bookID);
+    bool mDownloadStoreTitleImages(std::vector<tString*>, bool) { return false; }
+    static void* mAsyncDownloadStoreTitleBlocks(void* request);
+    static void* mAsyncDownloadStoreCoverImageBlocks(void* request);
+    static void* mAsyncDownloadStoreTitlePreviewImages(void* bookID);
+    static void* mAsyncDownloadStoreTitleImages(void*) { return nullptr; }
+
+    // The book id an image entry belongs to: "<id3>/<id>/..." with id3 the
+    // id's first three characters and an id of 22 letters, digits, '-' or
+    // '_'; empty for any other name.
+    static tString mBookIDOfImageEntry(const tString& name);
 
 private:
     bool mStartDownload(tDownloadItem* item);

@@ -5,7 +5,7 @@
 #include "Source/Spine/tKvdGlobals.h"
 #include "Source/Spine/tMainGameLoop.h"
 #include "Source/Spine/tWorkerCount.h"
-#include "Source/StandIns/tStoreScreen.h"
+#include "Source/Store/tStoreScreen.h"
 #include "Source/Store/qConnectionChecks.h"
 #include "Source/Store/tCredentialStore.h"
 #include "Source/Store/tKVDAccount.h"

@@ -1,3 +1,0 @@
-#include "Source/StandIns/tStoreScreen.h"
-
-tStoreScreen* tStoreScreen::fInstance = nullptr;
