@@ -54,8 +54,11 @@ void tUIGraphicsInterface::mMakeTextDocument(const tString& text, const tFont& f
 
 tUIBitmapData* tUIGraphicsInterface::mSetTexture(tImage* image, tUIBitmapData* old, bool rgbOrder)
 {
+    // Made before the old one goes, so a texture replaced is never the same
+    // object (or name) as the one it replaces.
+    tUIBitmapData* made = mCreateTexture(image, rgbOrder);
     qdelete(old);
-    return mCreateTexture(image, rgbOrder);
+    return made;
 }
 
 long tUIGraphicsInterface::mGetStringWidth(const tString& text, const tFont& font, long start,

@@ -2339,11 +2339,36 @@ public:
                         return true;
             return false;
         };
+        // The list and its preview once they hold still (the screen under
+        // the window may move: the start screen's ticker), so that a slow
+        // program is never sent the next key before it showed the last.
+        auto settled = [&]() -> std::unique_ptr<tPNGImage>
+        {
+            std::vector<uint32_t> last;
+            const auto end = tClock::now() + std::chrono::seconds(20);
+            while (tClock::now() < end)
+            {
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                std::unique_ptr<tPNGImage> shown = Screen(fServer, fShot);
+                if (shown == nullptr)
+                    continue;
+                std::vector<uint32_t> now;
+                for (long y = fListTop; y < fListTop + 100; y += 2)
+                    for (long x = fListLeft; x < fListLeft + 430; x += 2)
+                    {
+                        const unsigned char* p = Pixel(*shown, x, y);
+                        now.push_back(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16);
+                    }
+                if (now == last)
+                    return shown;
+                last = std::move(now);
+            }
+            return nullptr;
+        };
         fInput.mClick(int(fListLeft + 60), int(fListTop + 10));
         for (int i = 0; i < 6; ++i)
         {
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            std::unique_ptr<tPNGImage> shown = Screen(fServer, fShot);
+            std::unique_ptr<tPNGImage> shown = settled();
             if (shown != nullptr && previewed(*shown))
                 return true;
             fInput.mKey("Down");
