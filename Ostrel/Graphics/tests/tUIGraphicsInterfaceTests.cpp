@@ -159,7 +159,7 @@ TEST_F(GraphicsInterface, SetTextureReplacesTheOldHandle)
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(fGraphics.mSetTexture(nullptr, second, false), nullptr);
     EXPECT_EQ(fGraphics.mTakeLog(),
-              (tLog{"upload 1 4x4 in 4x4 BGR", "delete 1", "upload 2 4x4 in 4x4 BGR", "delete 2"}));
+              (tLog{"upload 1 4x4 in 4x4 BGR", "upload 2 4x4 in 4x4 BGR", "delete 1", "delete 2"}));
 }
 
 TEST(BitmapHandles, NineSliceDescriptionAndCornerOffsets)

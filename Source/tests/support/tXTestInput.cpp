@@ -4,6 +4,8 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <chrono>
+#include <thread>
 
 namespace
 {
@@ -102,6 +104,10 @@ void tXTestInput::mClick(int x, int y)
     Display* server = Server(fDisplay);
     XTestFakeMotionEvent(server, -1, x, y, CurrentTime);
     XTestFakeButtonEvent(server, 1, True, CurrentTime);
+    XSync(server, False);
+    // Held as a hand holds it, so that a slow program sees the press in a
+    // frame of its own.
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
     XTestFakeButtonEvent(server, 1, False, CurrentTime);
     XSync(server, False);
 }
