@@ -2339,12 +2339,30 @@ public:
                         return true;
             return false;
         };
-        // The list and its preview once they hold still (the screen under
-        // the window may move: the start screen's ticker), so that a slow
-        // program is never sent the next key before it showed the last.
+        // The list and its preview once they changed from what the last step
+        // showed and hold still (the screen under the window may move: the
+        // start screen's ticker), so that a slow program is never sent the
+        // next key before it showed the last; a step that changes nothing
+        // in 5 s (the list's end) is taken as it stands.
+        auto region = [&](tPNGImage& shown)
+        {
+            std::vector<uint32_t> pixels;
+            for (long y = fListTop; y < fListTop + 100; y += 2)
+                for (long x = fListLeft; x < fListLeft + 430; x += 2)
+                {
+                    const unsigned char* p = Pixel(shown, x, y);
+                    pixels.push_back(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16);
+                }
+            return pixels;
+        };
+        std::vector<uint32_t> before;
+        if (std::unique_ptr<tPNGImage> shown = Screen(fServer, fShot))
+            before = region(*shown);
         auto settled = [&]() -> std::unique_ptr<tPNGImage>
         {
             std::vector<uint32_t> last;
+            std::unique_ptr<tPNGImage> latest;
+            const auto changeBy = tClock::now() + std::chrono::seconds(5);
             const auto end = tClock::now() + std::chrono::seconds(20);
             while (tClock::now() < end)
             {
@@ -2352,18 +2370,17 @@ public:
                 std::unique_ptr<tPNGImage> shown = Screen(fServer, fShot);
                 if (shown == nullptr)
                     continue;
-                std::vector<uint32_t> now;
-                for (long y = fListTop; y < fListTop + 100; y += 2)
-                    for (long x = fListLeft; x < fListLeft + 430; x += 2)
-                    {
-                        const unsigned char* p = Pixel(*shown, x, y);
-                        now.push_back(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16);
-                    }
-                if (now == last)
+                std::vector<uint32_t> now = region(*shown);
+                const bool changed = now != before || tClock::now() > changeBy;
+                if (changed && now == last)
+                {
+                    before = now;
                     return shown;
+                }
                 last = std::move(now);
+                latest = std::move(shown);
             }
-            return nullptr;
+            return latest;
         };
         fInput.mClick(int(fListLeft + 60), int(fListTop + 10));
         for (int i = 0; i < 6; ++i)
