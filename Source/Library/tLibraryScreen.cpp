@@ -4,6 +4,8 @@
 
 #include "Source/Library/tLibraryScreen.h"
 
+#include "Source/Library/qLibraryCells.h"
+
 #include "Application/tGameLoopParams.h"
 #include "Files/tIOUtils.h"
 #include "Graphics/tUIBitmapData.h"
@@ -47,10 +49,7 @@ std::string UTF8(const tString& text)
     return bytes != nullptr ? std::string(reinterpret_cast<const char*>(bytes)) : std::string();
 }
 
-bool Same(const tString& a, const tString& b)
-{
-    return a.mStrLen() == b.mStrLen() && tString::mStrCmp(a, b) == 0;
-}
+using qLibraryCells::Same;
 
 void Show(tUIControl* control, eVisibility visibility)
 {

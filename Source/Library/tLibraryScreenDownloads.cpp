@@ -5,6 +5,8 @@
 
 #include "Source/Library/tLibraryScreen.h"
 
+#include "Source/Library/qLibraryCells.h"
+
 #include "Application/tGameLoopParams.h"
 #include "Application/tKeyEvent.h"
 #include "Database/tDBDataset.h"
@@ -51,10 +53,8 @@ constexpr unsigned long kProgressCell = 6;
 constexpr unsigned long kReadCell = 7;
 constexpr long kMinTitleColumnWidth = 140;
 
-bool Same(const tString& a, const tString& b)
-{
-    return a.mStrLen() == b.mStrLen() && tString::mStrCmp(a, b) == 0;
-}
+using qLibraryCells::Same;
+using qLibraryCells::SetLabel;
 
 std::string UTF8(const tString& text)
 {
@@ -70,18 +70,6 @@ tString Text(const std::string& utf8)
     return out;
 }
 
-// The text a label shows, written only when it differs; with toolTip the
-// text becomes the tooltip while the label trims it.
-void SetLabel(tUIControl* cell, const tString& text, bool toolTip = false)
-{
-    auto* label = dynamic_cast<tLabel*>(cell);
-    if (label == nullptr)
-        return;
-    if (!Same(label->mGetText(), text))
-        label->mSetText(text);
-    if (toolTip)
-        label->mSetToolTipText(label->mTextWillBeTrimmed() ? text : tString());
-}
 
 bool IsEmptyLabel(tUIControl* cell)
 {

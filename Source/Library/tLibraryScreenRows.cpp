@@ -4,6 +4,8 @@
 
 #include "Source/Library/tLibraryScreen.h"
 
+#include "Source/Library/qLibraryCells.h"
+
 #include "Application/tKeyEvent.h"
 #include "Platform/qEngineKeys.h"
 #include "Source/Library/tTitleData.h"
@@ -36,21 +38,9 @@ constexpr unsigned long kRatingCell = 3;
 constexpr unsigned long kStatusCell = 4;
 constexpr unsigned long kButtonCell = 5;
 
-bool Same(const tString& a, const tString& b)
-{
-    return a.mStrLen() == b.mStrLen() && tString::mStrCmp(a, b) == 0;
-}
+using qLibraryCells::Same;
+using qLibraryCells::SetLabel;
 
-void SetLabel(tUIControl* cell, const tString& text, bool toolTip)
-{
-    auto* label = dynamic_cast<tLabel*>(cell);
-    if (label == nullptr)
-        return;
-    if (!Same(label->mGetText(), text))
-        label->mSetText(text);
-    if (toolTip)
-        label->mSetToolTipText(label->mTextWillBeTrimmed() ? text : tString());
-}
 
 // The text a row's cell sorts by: the title's Rating in the rating column,
 // else the label's text.
