@@ -1,5 +1,6 @@
 #pragma once
 
+class tStoreScreen;
 class tUIControl;
 
 // Stand-in for the cart and wish-list window; none is made yet.
@@ -13,4 +14,7 @@ public:
     bool mIsVisible() const { return false; }
     void mShowWindow(bool) {}
     void mUpdate(double) {}
+    void mInvalidateListBoxData(bool, bool) {}
+    void mRemoveAllTitlesFromListBox() {}
+    void mSetStoreScreen(tStoreScreen*) {}
 };
