@@ -326,6 +326,8 @@ protected:
     void mStepShrink(double now);
     void mStepEnlarge(double now);
     void mClearPreviewImages();
+    // The opacity at once, a fade under way taken over.
+    void mSetOpacityNow(tUIControl* control, unsigned long opacity);
     // Sets a toggle as the screen, raising no handling of the change.
     void mSetToggleQuietly(tToggleButton* toggle, bool checked);
 
@@ -340,6 +342,7 @@ protected:
     tUIControl* fBigTitleBoxLayout = nullptr;
     tUIControl* fBigTitleBox = nullptr;
     tUIControl* fPreviewWindow = nullptr;
+    tUIPoint fEnlargedAt;
     long fPendingEnlargeIndex = -1;
     bool fNotShrinking = true;
     bool fNotEnlarging = true;

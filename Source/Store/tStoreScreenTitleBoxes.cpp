@@ -94,6 +94,14 @@ tString CreatorsText(const char* lead, const std::vector<tString>& names, unsign
     return text;
 }
 
+// A record of no creators may hold one empty name.
+void DropEmpty(std::vector<tString>& names)
+{
+    names.erase(std::remove_if(names.begin(), names.end(),
+                               [](const tString& name) { return name.mIsEmpty(); }),
+                names.end());
+}
+
 bool InRect(const tUIRect& rect, long x, long y)
 {
     return long(rect.fLeft) <= x && x <= long(rect.fLeft) + long(rect.fWidth) &&
@@ -200,6 +208,7 @@ void tStoreScreen::mUpdateTitleBox(tUIControl* box, tTitleData* title)
     if (tUIControl* writers = box->mFindControlByName("WriterList"))
     {
         title->mGetWriters(names);
+        DropEmpty(names);
         if (!names.empty())
             SetLabelText(writers, CreatorsText("Writer(s): ", names, kMaxCreatorNames));
     }
@@ -207,6 +216,7 @@ void tStoreScreen::mUpdateTitleBox(tUIControl* box, tTitleData* title)
     {
         names.clear();
         title->mGetArtists(names);
+        DropEmpty(names);
         if (!names.empty())
             SetLabelText(artists, CreatorsText("Artist(s): ", names, kMaxCreatorNames));
     }
@@ -578,6 +588,7 @@ void tStoreScreen::mEnlargeBigTitleBox(tUIControl* tile)
             stack->mSetOpacity(0, 0.0f);
     tUIPoint end;
     mGetBigTitleBoxEnlargedLocation(tile, end);
+    fEnlargedAt = end;
     fBigTitleBox->mSetSizeOverTime(tUIRect(end.fX, end.fY, fEnlargeWidth, fEnlargeHeight),
                                    kAnimationTime, &tStoreScreen::mOnFinishedEnlargeTitleBox,
                                    this);
@@ -598,6 +609,12 @@ void tStoreScreen::mOnFinishedEnlargeTitleBox(tUIControl*, void* screen)
     self->fNotEnlarging = true;
     self->fHoverTrackingAllowed = true;
     self->fEnlargeRequested = false;
+    // The animation's last step may round its place a pixel off.
+    if (self->fBigTitleBox != nullptr)
+    {
+        self->fBigTitleBox->mSetLeft(self->fEnlargedAt.fX);
+        self->fBigTitleBox->mSetTop(self->fEnlargedAt.fY);
+    }
     if (self->fShrinkDelayed)
         self->fShrinkDueTime = 0;
     if (self->fBigTitleBox != nullptr)
@@ -642,7 +659,22 @@ void tStoreScreen::mOnFinishedShrinkTitleBox(tUIControl*, void* screen)
         self->fBigTitleBox->mSetTag(-1);
     self->fRollOverTimer = 0;
     if (self->fRollOverPopup != nullptr)
-        self->fRollOverPopup->mSetOpacity(0, 0.0f);
+        self->mSetOpacityNow(self->fRollOverPopup, 0);
+}
+
+void tStoreScreen::mSetOpacityNow(tUIControl* control, unsigned long opacity)
+{
+    if (control == nullptr)
+        return;
+    if (!control->mIsOpacityAnimating())
+    {
+        control->mSetOpacity(opacity, 0.0f);
+        return;
+    }
+    // A fade under way would carry on from a value set at once: it is given
+    // a new end that it reaches in the next step.
+    control->mSetOpacity(opacity == 0 ? 1 : opacity - 1, 0.0f);
+    control->mSetOpacity(opacity, 0.001f, fRollOverFadeFinished, this);
 }
 
 // The title-box buttons
@@ -741,6 +773,7 @@ bool tStoreScreen::mPreviewTitle(tTitleData* title)
                 break;
             fPreviewImages.emplace_back(image);
         }
+
     }
     else if (title->mGetPreviewState() == 4)
         return false;
@@ -893,6 +926,10 @@ void tStoreScreen::mSetUpBigTitleBox()
         preview->fClickEvent.mAddHandler<tStoreScreen>(this, &tStoreScreen::mHandleTitleBoxButton);
     }
     box->mSetTag(-1);
+    // The layout spans the room the box may grow into; only the box takes
+    // the mouse.
+    if (layout != box)
+        layout->mSetHitMode(kHitModeChildren);
     layout->mSetVisibility(kVisibilityCollapsed);
     top->mAddControl(layout);
 }

@@ -511,7 +511,7 @@ void tStoreScreen::mDrawTiles()
         if (tUIControl* parent = fRollOverPopup->mGetParent())
         {
             parent->mRemoveControl(fRollOverPopup);
-            fRollOverPopup->mSetOpacity(0, 0.0f, nullptr, nullptr);
+            mSetOpacityNow(fRollOverPopup, 0);
             fRollOverShown = false;
         }
     fTileContainer->mDeleteControls();
