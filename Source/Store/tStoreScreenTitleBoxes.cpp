@@ -817,6 +817,12 @@ void tStoreScreen::mHidePreviewWindow()
     if (fPreviewWindow == nullptr)
         return;
     fShownPreviewID = tString();
+    // A fade-in that has not taken its first step yet is taken over.
+    if (fPreviewWindow->mGetOpacity() == 0 && fPreviewWindow->mIsOpacityAnimating())
+    {
+        mSetOpacityNow(fPreviewWindow, 0);
+        return;
+    }
     fPreviewWindow->mSetOpacity(0, kPreviewFadeOutTime, fRollOverFadeFinished, this);
     // At once when nothing fades.
     if (!fPreviewWindow->mIsOpacityAnimating() && fPreviewWindow->mGetOpacity() == 0)
