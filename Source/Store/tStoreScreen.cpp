@@ -470,11 +470,25 @@ bool tStoreScreen::mParseAvailableTitlesData(const char* xml)
 
 void tStoreScreen::mUnloadImages()
 {
+    // Every box lets go of the records (and their covers) about to go.
     if (fTileContainer != nullptr)
         for (unsigned long i = 0; i < fTileContainer->mGetControlCount(); ++i)
             mUpdateTitleBox(fTileContainer->mGetControlAt(i), mGetPlaceholderTitle());
-    if (fViewMode == kViewModeList && fListViewInfoBox != nullptr)
+    if (fListViewInfoBox != nullptr)
         mUpdateTitleBox(fListViewInfoBox, mGetPlaceholderTitle());
+    mForgetBigTitleBoxTitle();
+    if (tToggleButton* buy = mGetRollOverBuyButton())
+        buy->fUserData = nullptr;
+    fSelectedTitles.clear();
+}
+
+void tStoreScreen::mForgetBigTitleBoxTitle()
+{
+    if (fBigTitleBox == nullptr)
+        return;
+    mUpdateTitleBox(fBigTitleBox, mGetPlaceholderTitle());
+    if (fBigTitleBoxLayout != nullptr && fBigTitleBoxLayout->mIsVisible() && fNotShrinking)
+        mCollapseBigTitleBox();
 }
 
 bool tStoreScreen::mIsTitlePurchased(tTitleData* title)

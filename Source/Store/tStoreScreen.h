@@ -315,6 +315,9 @@ protected:
     static tUIControl* mGetTopLevelControl();
     bool mIsOpenForHovering() const;
     void mCollapseBigTitleBox();
+    // The big title box shows the placeholder (collapsed unless it shrinks):
+    // the record it showed goes.
+    void mForgetBigTitleBoxTitle();
     void mSetUpRollOver();
     void mSetUpBigTitleBox();
     void mSetUpPreviewWindow();

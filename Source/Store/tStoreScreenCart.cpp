@@ -180,8 +180,34 @@ void tStoreScreen::mAddTitleToWishlist(tTitleData* title)
 
 void tStoreScreen::mRemoveTitleFromWishlist(tTitleData* title)
 {
+    if (title == nullptr)
+        return;
+    // On the wish-list tab the boxes show the wish list's own records, one of
+    // which the removal deletes.
+    const tString id = BookID(title);
+    const auto shows = [&id](tUIControl* box) {
+        const auto* shown = box != nullptr ? static_cast<const tTitleData*>(box->fUserData) : nullptr;
+        return shown != nullptr && Same(BookID(shown), id);
+    };
+    const bool bigBoxShows = shows(fBigTitleBox);
+    const bool infoBoxShows = shows(fListViewInfoBox);
+    if (fCurrentTab == kWishlistTab)
+        if (tToggleButton* buy = mGetRollOverBuyButton())
+            if (buy->fUserData != nullptr && Same(BookID(static_cast<tTitleData*>(buy->fUserData)), id))
+                buy->fUserData = nullptr;
     if (!gKvdGlobals.mRemoveTitleFromWishlist(title))
         return;
+    if (fCurrentTab == kWishlistTab)
+    {
+        fSelectedTitles.clear();
+        if (bigBoxShows && fBigTitleBox != nullptr)
+        {
+            mUpdateTitleBox(fBigTitleBox, mGetPlaceholderTitle());
+            fBigTitleBox->fUserData = nullptr;
+        }
+        if (infoBoxShows && fListViewInfoBox != nullptr)
+            mUpdateTitleBox(fListViewInfoBox, mGetPlaceholderTitle());
+    }
     if (tCheckoutWindow* checkout = mGetCheckoutWindow())
         checkout->mInvalidateListBoxData(false, false);
     if (fCurrentTab != kWishlistTab)

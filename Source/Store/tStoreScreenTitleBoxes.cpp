@@ -386,7 +386,12 @@ void tStoreScreen::mOnFinishedStoreControlFadeChange(tUIControl* control, void* 
         return;
     tUIManager::mUnregisterControlFromUpdates(control);
     if (control == self->fRollOverPopup)
+    {
         self->fRollOverShown = false;
+        // A fill colour does not fade: a transparent roll-over is hidden.
+        if (opacity == 0)
+            Show(control, kVisibilityHidden);
+    }
     else if (control == self->fPreviewWindow && opacity == 0)
         Show(control, kVisibilityCollapsed);
     self->fHoverTrackingAllowed = true;
@@ -432,6 +437,7 @@ void tStoreScreen::mStepRollOver(double now)
     mAddRollOverLayoutToNewTileParent(tile);
     if (fShrinkRequested)
         return;
+    Show(fRollOverPopup, kVisibilityVisible);
     fRollOverPopup->mSetOpacity(255, fRollOverShowTime, fRollOverFadeFinished, this);
     fRollOverShown = true;
     fHoverTrackingAllowed = false;
@@ -669,6 +675,8 @@ void tStoreScreen::mSetOpacityNow(tUIControl* control, unsigned long opacity)
     if (!control->mIsOpacityAnimating())
     {
         control->mSetOpacity(opacity, 0.0f);
+        if (control == fRollOverPopup && opacity == 0)
+            Show(control, kVisibilityHidden);
         return;
     }
     // A fade under way would carry on from a value set at once: it is given
@@ -868,6 +876,7 @@ void tStoreScreen::mSetUpRollOver()
         delete fRollOverPopup;
     fRollOverPopup = popup;
     popup->mSetOpacity(0, 0.0f);
+    popup->mSetVisibility(kVisibilityHidden);
     if (auto* activate = Find<tButtonBase>(popup, "Store_ActivateButton"))
     {
         activate->mSetTag(kActivateTag);

@@ -3120,3 +3120,239 @@ TEST(ComicReaderProgram, AMissingStoreBookIsDownloadedOnTheDownloadsTabAndRead)
     EXPECT_EQ(store.fUsers.mRequestCount("/kvd/DownloadBook.cgi"), before);
     EXPECT_EQ(third.mEnd(), 0);
 }
+
+namespace StoreProgram
+{
+
+constexpr tColour kCoverColour{90, 180, 170};
+constexpr tColour kLastCoverColour{170, 90, 180};
+
+// A picture of one colour, as the bytes of a PNG file.
+std::string PictureBytes(tTestTempFolder& folder, const tColour& colour, unsigned width,
+                         unsigned height)
+{
+    const std::string path = folder.mPathOf("picture.png");
+    if (!gWritePNG(path, width, height, colour.fRed, colour.fGreen, colour.fBlue))
+        return std::string();
+    return ReadText(path);
+}
+
+// The number of tile covers of the colour on the screen: runs of the colour
+// along the row through their middle.
+long CoversInRow(tPNGImage& screen, const tColour& colour, long y)
+{
+    long count = 0;
+    bool inside = false;
+    for (long x = 0; x < long(screen.mGetWidth()); ++x)
+    {
+        const bool near = Near(Pixel(screen, x, y), colour, 6);
+        count += near && !inside ? 1 : 0;
+        inside = near;
+    }
+    return count;
+}
+
+// The store of a catalogue of 1,000 titles: the store button asks for the
+// log-in, then shows the first page with its covers; the roll-over comes over
+// the cover under the mouse, a double click grows the big title box inside
+// the window, Escape shrinks it, and the page numbers reach the last page.
+TEST(ComicReaderProgram, TheStoreLogsInShowsItsCataloguePagesAndItsBigTitleBox)
+{
+    if (access("/usr/bin/Xvfb", X_OK) != 0)
+        GTEST_SKIP() << "no X virtual frame buffer";
+    tTestTempFolder folder;
+    std::filesystem::create_directories(folder.mPathOf("screen"));
+    tXvfb server(folder.mPathOf("screen"));
+    if (server.mDisplay().empty())
+        GTEST_SKIP() << "no X virtual frame buffer";
+    tXTestInput input(server.mDisplay());
+    if (!input.mIsOpen())
+        GTEST_SKIP() << "no XTest on the server";
+    tLocalStoreServices store;
+    ASSERT_TRUE(store.mStart(folder.mPathOf("store")));
+    store.fUsers.mAddAccount("reader", "Secret99");
+    store.fUsers.mSetCatalogue(1000);
+    const std::string cover = PictureBytes(folder, kCoverColour, 120, 180);
+    const std::string last = PictureBytes(folder, kLastCoverColour, 120, 180);
+    ASSERT_FALSE(cover.empty());
+    for (size_t i = 0; i < 1000; ++i)
+    {
+        const std::string id = tLocalServices::mBookID(i);
+        store.fUsers.mWriteFile("images/" + id.substr(0, 3) + "/" + id + "/000/Cover.jpg",
+                                i < 980 ? cover : last);
+    }
+    // Three preview pages of the sixth title, the last of the first row.
+    const std::string previewed = tLocalServices::mBookID(5);
+    for (int page = 0; page < 3; ++page)
+        store.fUsers.mWriteFile("previews/" + previewed + "/" + previewed + "_0" +
+                                    std::to_string(page + 1) + ".jpg",
+                                PictureBytes(folder, kPageColours[page], 300, 450));
+    const std::string app = CopyApplicationFolder(folder, "0.000000");
+    WriteAppSettings(app + "/Settings3.ini", {"KvdUsrWebSvr=" + store.fUsers.mAddress(),
+                                              "KvdAsmDelSvr=" + store.fAssets.mAddress()});
+    tProgramEnder ender(SpawnProgram(server, folder, app, {},
+                                     {"XDG_CACHE_HOME=" + folder.mPathOf("cache")}));
+    const std::string shot = folder.mPathOf("screen.png");
+    ASSERT_TRUE(WaitForShell(server, shot));
+    ASSERT_TRUE(input.mFocusLargestWindow());
+    const int left = input.mWindowX(), top = input.mWindowY();
+    const long centreX = left + input.mWindowWidth() / 2;
+    const long centreY = top + input.mWindowHeight() / 2;
+
+    // The store's key: the log-in first.
+    ASSERT_TRUE(input.mKey("3", {"Control_L"}));
+    ASSERT_TRUE(WaitForPanel(server, shot, centreX - 200, centreY, true)) << "no log-in";
+    for (const char* key : {"r", "e", "a", "d", "e", "r", "Tab"})
+        ASSERT_TRUE(input.mKey(key));
+    for (const char* key : {"S", "e", "c", "r", "e", "t", "9", "9"})
+        ASSERT_TRUE(input.mKey(key, key[0] == 'S' ? std::vector<std::string>{"Shift_L"}
+                                                  : std::vector<std::string>{}));
+    ASSERT_TRUE(input.mKey("Return"));
+
+    // The new titles first; then the full catalogue's first page, its
+    // covers come: two full rows of them.
+    ASSERT_NE(ScreenWhen(server, shot,
+                         [](tPNGImage& screen)
+                         { return BoxOf(screen, kCoverColour, 6).mHeight() > 100; }),
+              nullptr)
+        << "no new titles";
+    input.mClick(left + 240, top + 85);
+    std::unique_ptr<tPNGImage> tiles = ScreenWhen(
+        server, shot,
+        [](tPNGImage& screen)
+        {
+            const tBox covers = BoxOf(screen, kCoverColour, 6);
+            return covers.mHeight() > 300 &&
+                   CoversInRow(screen, kCoverColour, covers.fTop + 40) >= 3 &&
+                   CoversInRow(screen, kCoverColour, covers.fBottom - 40) >= 3;
+        });
+    KeepScreen(shot, "StoreTiles.png");
+    ASSERT_NE(tiles, nullptr) << "the first page never showed its covers";
+    const tBox covers = BoxOf(*tiles, kCoverColour, 6);
+    const long perRow = CoversInRow(*tiles, kCoverColour, covers.fTop + 40);
+    EXPECT_EQ(BoxOf(*tiles, kLastCoverColour, 6).mWidth(), 0);
+
+    // The mouse on the first cover: the roll-over fades in over its foot.
+    long firstRight = covers.fLeft;
+    while (Near(Pixel(*tiles, firstRight + 1, covers.fTop + 40), kCoverColour, 6))
+        ++firstRight;
+    const tBox firstCover{covers.fLeft, covers.fTop, firstRight, covers.fTop + 150};
+    input.mMove(left + int(covers.fLeft + 30), top + int(covers.fTop + 60));
+    std::unique_ptr<tPNGImage> rolled = ScreenWhen(
+        server, shot,
+        [&](tPNGImage& screen)
+        {
+            const tBox changed = ChangedBox(*tiles, screen);
+            return changed.mHeight() > 20 && changed.mHeight() < 80;
+        });
+    KeepScreen(shot, "StoreRollOver.png");
+    ASSERT_NE(rolled, nullptr) << "no roll-over";
+    const tBox overlay = ChangedBox(*tiles, *rolled);
+    EXPECT_GE(overlay.fLeft, firstCover.fLeft - 2);
+    EXPECT_LE(overlay.fRight, firstCover.fRight + 2);
+    EXPECT_GT(overlay.fTop, covers.fTop);
+
+    // A double click on the last cover of the row: the big title box grows
+    // out of it and stays inside the window's right and bottom edges.
+    const long lastX = covers.fRight - 30, lastY = covers.fTop + 60;
+    input.mMove(left + int(lastX), top + int(lastY));
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    std::unique_ptr<tPNGImage> before = Screen(server, shot);
+    ASSERT_NE(before, nullptr);
+    input.mClick(left + int(lastX), top + int(lastY));
+    input.mClick(left + int(lastX), top + int(lastY));
+    std::unique_ptr<tPNGImage> enlarged = ScreenWhen(
+        server, shot,
+        [&](tPNGImage& screen)
+        {
+            const tBox changed = ChangedBox(*before, screen);
+            return changed.mWidth() > 400 && changed.mHeight() > 300;
+        });
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    enlarged = Screen(server, shot);
+    KeepScreen(shot, "StoreBigTitleBox.png");
+    ASSERT_NE(enlarged, nullptr);
+    const tBox box = ChangedBox(*before, *enlarged);
+    EXPECT_GT(box.mWidth(), 400) << "no big title box";
+    EXPECT_LT(box.fRight, long(enlarged->mGetWidth()));
+    EXPECT_LT(box.fBottom, long(enlarged->mGetHeight()));
+
+    // Its preview button: the window over everything with page 1, then the
+    // next page.
+    input.mClick(left + int(box.fRight - 60), top + int(box.fTop + 343));
+    ASSERT_NE(ScreenWhen(server, shot,
+                         [](tPNGImage& screen)
+                         { return BoxOf(screen, kPageColours[0], 6).mHeight() > 300; }),
+              nullptr)
+        << "no preview page 1";
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    KeepScreen(shot, "StorePreviewPage1.png");
+    // The next-page button, right of the counter under the page.
+    const long buttonsY = top + input.mWindowHeight() - 36;
+    std::unique_ptr<tPNGImage> second = ScreenAfter(
+        server, shot, [&] { input.mClick(int(centreX + 8), int(buttonsY)); },
+        [](tPNGImage& screen) { return BoxOf(screen, kPageColours[1], 6).mHeight() > 300; });
+    KeepScreen(shot, "StorePreviewPage2.png");
+    EXPECT_NE(second, nullptr) << "no preview page 2";
+    ASSERT_TRUE(input.mKey("Escape"));
+    EXPECT_NE(ScreenWhen(server, shot,
+                         [](tPNGImage& screen)
+                         { return BoxOf(screen, kPageColours[1], 6).mWidth() == 0; }),
+              nullptr)
+        << "Escape left the preview window";
+    ASSERT_TRUE(input.mKey("Escape"));
+    EXPECT_NE(ScreenWhen(server, shot,
+                         [&](tPNGImage& screen)
+                         { return ChangedBox(*before, screen).mWidth() < 300; }),
+              nullptr)
+        << "Escape left the big title box";
+
+    // The page numbers: the right-most one, again and again, until the
+    // last titles' covers show.
+    input.mMove(left + 5, top + 200);
+    std::unique_ptr<tPNGImage> lastPage;
+    for (int click = 0; click < 60 && lastPage == nullptr; ++click)
+    {
+        std::unique_ptr<tPNGImage> screen = Screen(server, shot);
+        ASSERT_NE(screen, nullptr);
+        // The page buttons' row, under the tiles: the right-most run.
+        const long y = long(screen->mGetHeight()) - 70;
+        const std::vector<std::pair<long, long>> runs = Runs(*screen, 4, y);
+        ASSERT_FALSE(runs.empty()) << "no page buttons";
+        long x = -1;
+        for (const auto& run : runs)
+            if (run.first < 600 && run.second - run.first >= 8)
+                x = (run.first + run.second) / 2;
+        ASSERT_GE(x, 0);
+        input.mClick(left + int(x), top + int(y));
+        // Until the buttons' row changes, or the last covers come.
+        const auto until = tClock::now() + std::chrono::seconds(4);
+        while (lastPage == nullptr && tClock::now() < until)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            std::unique_ptr<tPNGImage> shown = Screen(server, shot);
+            if (shown == nullptr)
+                continue;
+            if (BoxOf(*shown, kLastCoverColour, 6).mWidth() > 0)
+                lastPage = std::move(shown);
+            else if (ChangedBox(*screen, *shown, -1, long(shown->mGetHeight()) - 100).mWidth() > 0)
+                break;
+        }
+    }
+    KeepScreen(shot, "StoreLastPage.png");
+    ASSERT_NE(lastPage, nullptr) << "the last page never showed";
+
+    // The list view: rows with their cart toggles.
+    input.mClick(left + 1196, top + 82);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    std::unique_ptr<tPNGImage> rows = ScreenAfter(
+        server, shot, [&] { input.mClick(left + 1175, top + 127); },
+        [](tPNGImage& screen) { return BoxOf(screen, kLastCoverColour, 6).mWidth() == 0; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    KeepScreen(shot, "StoreListView.png");
+    EXPECT_NE(rows, nullptr) << "no list view";
+    EXPECT_GE(perRow, 3);
+    EXPECT_EQ(ender.mEnd(), 0);
+}
+
+} // namespace StoreProgram

@@ -555,3 +555,23 @@ TEST_F(tStoreScreenViewTest, MissingLayoutsLeaveAWorkingScreen)
     mRunFor(0.2);
     EXPECT_EQ(mStore().mGetCurrentTab(), tStoreScreen::kNewTitlesTab);
 }
+
+// The big title box's preview button, clicked with the mouse, shows the
+// preview window for the box's title.
+TEST_F(tStoreScreenViewTest, ThePreviewButtonOfTheBigTitleBoxShowsThePreviewWindow)
+{
+    mStartProgram();
+    mShowStore();
+    mEnlarge(1);
+    tUIControl* preview = mIn<tUIControl>(mStore().mGetBigTitleBox(), "PreviewButton");
+    ASSERT_NE(preview, nullptr);
+    const tUIRect rect = ScreenRect(preview);
+    mMoveTo(rect.fLeft + rect.fWidth / 2, rect.fTop + rect.fHeight / 2);
+    tUITestInput input(*gEventManager);
+    input.mSetTime(fNow * 1000);
+    input.mClick(int32_t(rect.fLeft + rect.fWidth / 2), int32_t(rect.fTop + rect.fHeight / 2));
+    mRunFor(0.3);
+    EXPECT_TRUE(mStore().mGetPreviewWindow()->mIsVisible());
+    EXPECT_EQ(S(mStore().mGetShownPreviewID()),
+              S(mTitleAt(1)->mGetData(tTitleData::BOOK_PAGEVALE_ID)));
+}
