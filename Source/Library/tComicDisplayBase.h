@@ -217,6 +217,9 @@ protected:
     const std::vector<tTitleData*>* mGetCurrentTitleList() const;
     // What the view shows: the results during a search, else the tab's list.
     const std::vector<tTitleData*>* mGetShownList() const;
+    // The list a search looks among and the list view lists while results
+    // show: the search tab's when the screen names one, else the current tab's.
+    const std::vector<tTitleData*>* mGetSearchedTitleList() const;
     void mSetCurrentPage(long page);
     // The position, among the shown titles, of tile 0 of the current page.
     unsigned long mGetFirstShownIndexOfPage() const;
@@ -244,6 +247,9 @@ protected:
     eSortTitleMode fSortByMode = kSortNoSort;
     eSortTitleMode fDisplayByMode = kDisplayByTitleOrder;
     long fCurrentTab = -1;
+    // The tab whose titles a search looks among, whichever tab is shown; -1
+    // for the current tab.
+    long fSearchTab = -1;
     std::vector<int32_t> fTabPages;
     std::vector<unsigned long> fTabFirstPositions;
     std::vector<long> fTabTotals;
@@ -294,7 +300,7 @@ private:
     void mTakeSearchField();
     void mTakeTunnelHistory();
     void mLayOutSearchField();
-    // Hits by Comic_Title: each hit's series from the current tab, in tab
+    // Hits by Comic_Title: each hit's series from the searched tab, in tab
     // order, the hits in their order.
     void mAddTitlesForHits(const std::vector<tString>& hits);
     void mAddSuggestions(const std::vector<std::vector<tString>>& rows, eSortTitleMode mode);

@@ -13,8 +13,10 @@
 #include "Source/Store/tKVDAccount.h"
 #include "Source/Store/tStoreScreen.h"
 #include "Source/Store/tStoreTitleBlockInfo.h"
+#include "UserInterface/Controls/tEditText.h"
 #include "support/tStoreWebFixture.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -55,6 +57,7 @@ public:
         fTileContainer = tiles;
         fPageButtonContainer = pageButtons;
     }
+    void mSetSearchEntry(tEditText* entry) { fSearchTextEntry = entry; }
 };
 
 // A block's XML: titles first .. first + count - 1 of the catalogue.
@@ -466,6 +469,74 @@ TEST_F(tStoreBlocksTest, SearchResultsKeepTheSetAndAskNothing)
     ASSERT_EQ(fScreen->mGetTab(tStoreScreen::kCatalogueTab).size(), 200u);
     EXPECT_EQ(fScreen->mGetTab(tStoreScreen::kCatalogueTab)[3]->mGetCoverState(), 0);
     EXPECT_EQ(mQueries(), asked);
+}
+
+// A search reads the store table, which holds the loaded set: its hits are
+// the catalogue tab's records, whichever tab the search was started on.
+TEST_F(tStoreBlocksTest, SearchesShowTheCatalogueTabsTitlesFromEveryTab)
+{
+    Users().mSetCatalogue(450);
+    tDirectLayout tileContainer;
+    for (unsigned long i = 0; i < 10; ++i)
+        tileContainer.mAddControl(new tDirectLayout());
+    fScreen->mSetControls(&tileContainer, nullptr);
+    tEditText entry;
+    fScreen->mSetSearchEntry(&entry);
+    fScreen->mSetGrid(5, 2);
+    fScreen->mShow(tStoreScreen::kCatalogueTab, 0);
+    fScreen->mUpdateTitleInformation();
+    mSettle();
+    const auto& catalogue = fScreen->mGetTab(tStoreScreen::kCatalogueTab);
+    ASSERT_EQ(catalogue.size(), 200u);
+    const auto shown = [&]
+    {
+        std::vector<std::string> names;
+        for (unsigned long i = 0; i < tileContainer.mGetControlCount(); ++i)
+            if (const auto* title =
+                    static_cast<const tTitleData*>(tileContainer.mGetControlAt(i)->fUserData))
+                names.push_back(Str(title->mGetData(tTitleData::Comic_Title)));
+        return names;
+    };
+    const struct
+    {
+        long fTab;
+        const char* fTerm;
+        std::vector<std::string> fShown;
+    } cases[] = {
+        // Title 13 is past the new titles; the wish list is empty.
+        {tStoreScreen::kNewTitlesTab, "title 0013", {"Store Title 0013"}},
+        {tStoreScreen::kWishlistTab, "TITLE 0013", {"Store Title 0013"}},
+        {tStoreScreen::kCatalogueTab, "title 0013", {"Store Title 0013"}},
+        {tStoreScreen::kNewTitlesTab, "title 001",
+         {"Store Title 0010", "Store Title 0011", "Store Title 0012", "Store Title 0013",
+          "Store Title 0014", "Store Title 0015", "Store Title 0016", "Store Title 0017",
+          "Store Title 0018", "Store Title 0019"}},
+        // Beyond the loaded set the table has nothing: the tab stays shown.
+        {tStoreScreen::kNewTitlesTab, "title 0300", {}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.fTab) + " " + c.fTerm);
+        fScreen->mSwitchToNewTab(static_cast<unsigned long>(c.fTab));
+        entry.mSetTextAsString(StoreWeb::Text(c.fTerm));
+        fScreen->mHandleGoSearchButton(nullptr, nullptr);
+        EXPECT_EQ(fScreen->mGetCurrentTab(), c.fTab);
+        const auto& results = fScreen->mGetSearchResults();
+        ASSERT_EQ(results.size(), c.fShown.size());
+        for (tTitleData* title : results)
+            EXPECT_NE(std::find(catalogue.begin(), catalogue.end(), title), catalogue.end());
+        if (!c.fShown.empty())
+        {
+            EXPECT_EQ(shown(), c.fShown);
+        }
+        // Leaving the tab ends the search.
+        fScreen->mSwitchToNewTab(static_cast<unsigned long>((c.fTab + 1) % 3));
+        EXPECT_FALSE(fScreen->mIsSearchActive());
+    }
+    EXPECT_EQ(fScreen->mGetTab(tStoreScreen::kNewTitlesTab).size(), 10u);
+    ASSERT_TRUE(tMainGameLoop::mGetWorkers().mWaitForNone(20));
+    fScreen->mSetControls(nullptr, nullptr);
+    fScreen->mSetSearchEntry(nullptr);
 }
 
 // Covers of the shown titles: missing locally, asked for in the image block of
