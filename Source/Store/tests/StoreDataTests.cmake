@@ -6,7 +6,7 @@ ostrel_test(AppStoreDataTests
     tests/support/tStoreWebFixture.h
     tests/tStoreFetchTests.cpp
     tests/tStoreBlocksTests.cpp
-  DEPS AppStore AppTestLocalServices OstrelArchives OstrelDatabase OstrelImageCodecs
+  DEPS AppStore AppTestLocalServices OstrelUITestKit OstrelArchives OstrelDatabase OstrelImageCodecs
   LABEL store)
 target_include_directories(AppStoreDataTests PRIVATE "${PROJECT_SOURCE_DIR}/Ostrel/Application/tests"
                            "${CMAKE_CURRENT_SOURCE_DIR}/tests")

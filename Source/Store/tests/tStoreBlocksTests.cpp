@@ -14,6 +14,8 @@
 #include "Source/Store/tStoreScreen.h"
 #include "Source/Store/tStoreTitleBlockInfo.h"
 #include "UserInterface/Controls/tEditText.h"
+#include "UserInterface/Core/tUIManager.h"
+#include "UserInterface/TestKit/tUITestGraphicsInterface.h"
 #include "support/tStoreWebFixture.h"
 
 #include <algorithm>
@@ -58,6 +60,21 @@ public:
         fPageButtonContainer = pageButtons;
     }
     void mSetSearchEntry(tEditText* entry) { fSearchTextEntry = entry; }
+    // Fills counted per title, outside the frame's own refresh of the page.
+    void mUpdateTitleBox(tUIControl* box, tTitleData* title) override
+    {
+        if (!fInRefresh)
+            ++fBoxUpdates[title];
+        tStoreScreen::mUpdateTitleBox(box, title);
+    }
+    void mUpdateTitleInformation() override
+    {
+        fInRefresh = true;
+        tStoreScreen::mUpdateTitleInformation();
+        fInRefresh = false;
+    }
+    std::map<const tTitleData*, int> fBoxUpdates;
+    bool fInRefresh = false;
 };
 
 // A block's XML: titles first .. first + count - 1 of the catalogue.
@@ -540,16 +557,34 @@ TEST_F(tStoreBlocksTest, SearchesShowTheCatalogueTabsTitlesFromEveryTab)
 }
 
 // Covers of the shown titles: missing locally, asked for in the image block of
-// their catalogue positions (4), and, when the image still does not load after
-// it arrived, never asked for again (3). Records without a catalogue position
-// (the wish list's copies) are not asked for.
-TEST_F(tStoreBlocksTest, CoversAreAskedForByCataloguePosition)
+// their catalogue positions (4), then, once the block has arrived, an image
+// (1), or, when it still does not load, never asked for again (3). Records
+// without a catalogue position (the wish list's copies) are not asked for.
+TEST_F(tStoreBlocksTest, CoversAreAskedForByCataloguePositionAndTakenIn)
 {
+    // Bitmaps need a graphics interface: the kit's, whose bitmaps have only a
+    // size; a path given none does not load.
+    tUITestGraphicsInterface graphics;
+    tUIManager manager(&graphics, nullptr, nullptr);
+    tUIManager::mSetUIManager(&manager);
+    // The records and their bitmaps go before the graphics do.
+    struct tScreenFirst
+    {
+        std::unique_ptr<tTestStoreScreen>& fScreen;
+        ~tScreenFirst()
+        {
+            EXPECT_TRUE(tMainGameLoop::mGetWorkers().mWaitForNone(20));
+            fScreen.reset();
+            gKvdGlobals.mRemoveAllTitlesFromWishlist();
+            tUIManager::mSetUIManager(nullptr);
+        }
+    } screenFirst{fScreen};
+
     Users().mSetCatalogue(30);
     for (size_t i = 0; i < 30; ++i)
     {
         const std::string id = tLocalServices::mBookID(i);
-        Users().mWriteFile("images/" + id.substr(0, 3) + "/" + id + "/000/Cover.jpg", "no jpeg");
+        Users().mWriteFile("images/" + id.substr(0, 3) + "/" + id + "/000/Cover.jpg", "jpeg");
     }
     tDirectLayout tileContainer;
     for (unsigned long i = 0; i < 10; ++i)
@@ -578,17 +613,40 @@ TEST_F(tStoreBlocksTest, CoversAreAskedForByCataloguePosition)
             EXPECT_EQ(tab[i]->mGetCoverState(), 4) << i;
         else
             EXPECT_NE(tab[i]->mGetCoverState(), 4) << i;
+        EXPECT_EQ(tab[i]->mGetCoverImage(false), nullptr) << i;
     }
-    // The image block arrives, but its covers do not load here: 4 -> 3.
+    // Titles 10 to 17 make images once their files are here; 18 and 19 not.
+    for (size_t i = 10; i < 18; ++i)
+    {
+        tString path;
+        ASSERT_TRUE(tab[i]->mGetCoverImagePath(false, path));
+        graphics.mSetBitmapSize(path, 60, 90);
+    }
     EXPECT_TRUE(fScreen->mCoversArrivedRaised());
     fScreen->mProcessArrivals();
     for (size_t i = 10; i < 20; ++i)
     {
-        EXPECT_EQ(tab[i]->mGetCoverState(), 3) << i;
+        const bool image = i < 18;
+        EXPECT_EQ(tab[i]->mGetCoverState(), image ? 1 : 3) << i;
         const std::string id = tLocalServices::mBookID(i);
         EXPECT_TRUE(fs::is_regular_file(mCacheFolder() + "/" + id.substr(0, 3) + "/" + id +
                                         "/000/Cover.jpg"));
+        tUIControl* tile = fScreen->mGetUIControlGivenKVDBookID(StoreWeb::Text(id));
+        ASSERT_NE(tile, nullptr) << i;
+        EXPECT_EQ(tile->fUserData, tab[i]) << i;
+        tUIBitmapData* cover = tab[i]->mGetCoverImage(false);
+        if (image)
+        {
+            ASSERT_NE(cover, nullptr) << i;
+            EXPECT_EQ(cover->mGetWidth(), 60u) << i;
+        }
+        else
+            EXPECT_EQ(cover, nullptr) << i;
     }
+    // The tile of each image was refilled with its title.
+    for (size_t i = 10; i < 18; ++i)
+        EXPECT_EQ(fScreen->fBoxUpdates[tab[i]], 1) << i;
+    EXPECT_EQ(fScreen->fBoxUpdates[tab[18]], 0);
     fScreen->mUpdateTitleInformation();
     ASSERT_TRUE(tMainGameLoop::mGetWorkers().mWaitForNone(20));
     EXPECT_EQ(imagesAsked(), std::vector<std::string>{"10"});
@@ -599,7 +657,6 @@ TEST_F(tStoreBlocksTest, CoversAreAskedForByCataloguePosition)
     fScreen->mUpdateTitleInformation();
     ASSERT_TRUE(tMainGameLoop::mGetWorkers().mWaitForNone(20));
     EXPECT_EQ(imagesAsked(), std::vector<std::string>{"10"});
-    gKvdGlobals.mRemoveAllTitlesFromWishlist();
     fScreen->mSetControls(nullptr, nullptr);
 }
 
