@@ -4,6 +4,7 @@ ostrel_test(AppStoreDataTests
   SOURCES
     ${PROJECT_SOURCE_DIR}/Ostrel/Application/tests/support/tEngineStandIns.cpp
     tests/support/tStoreWebFixture.h
+    tests/support/tStoreReplyArchives.h
     tests/tStoreFetchTests.cpp
     tests/tStoreBlocksTests.cpp
   DEPS AppStore AppTestLocalServices OstrelUITestKit OstrelArchives OstrelDatabase OstrelImageCodecs

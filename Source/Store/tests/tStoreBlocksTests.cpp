@@ -16,6 +16,7 @@
 #include "UserInterface/Controls/tEditText.h"
 #include "UserInterface/Core/tUIManager.h"
 #include "UserInterface/TestKit/tUITestGraphicsInterface.h"
+#include "support/tStoreReplyArchives.h"
 #include "support/tStoreWebFixture.h"
 
 #include <algorithm>
@@ -426,31 +427,65 @@ TEST_F(tStoreBlocksTest, MissingAndUnreadableCacheFiles)
     EXPECT_FALSE(fScreen->mIsCurrentTitlesReadyToLoad());
 }
 
-TEST_F(tStoreBlocksTest, ErrorPagesAreNotAskedForAgain)
+// A block whose reply brought no data, an error page or an entry that states
+// more than the cap, stays asked for: it is not asked again until its set
+// changes, and then once.
+TEST_F(tStoreBlocksTest, BlocksWithoutDataAreNotAskedForAgain)
 {
-    Users().mSetCatalogue(450);
-    StoreWeb::UseServers("errorpage-500");
-    fScreen->mSetGrid(5, 2);
-    fScreen->mShow(tStoreScreen::kCatalogueTab, 0);
-    fScreen->mUpdateTitleInformation();
-    mSettle();
-    EXPECT_EQ(mQueries(), 1u);
-    for (int i = 0; i < 5; ++i)
+    tZipMember oversized = ZipMember("StoreQuery_STORE_0_200__1234567890.query",
+                                     std::string("<Titles/>"), 0);
+    oversized.fStatedSize = 40ULL * 1024 * 1024;
+    const struct
     {
+        const char* fName;
+        const char* fScenario;
+        std::string fReply;
+    } cases[] = {
+        {"error page", "errorpage-500", ""},
+        {"entry over the cap", "", StoreWeb::ZipBytes({oversized})},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.fName);
+        Users().mClearState();
+        Users().mSetCatalogue(450);
+        if (!c.fReply.empty())
+            Users().mWriteReply("QueryTitles.cgi", "200 OK", c.fReply);
+        StoreWeb::UseServers(c.fScenario);
+        fScreen.reset();
+        fScreen = std::make_unique<tTestStoreScreen>(fLoop.get());
+        fScreen->mSetGrid(5, 2);
+        fScreen->mShow(tStoreScreen::kCatalogueTab, 0);
         fScreen->mUpdateTitleInformation();
-        tStoreScreen::mSetLoadTitlesFromDatabase();
         mSettle();
+        EXPECT_EQ(mQueries(), 1u);
+        for (int i = 0; i < 5; ++i)
+        {
+            fScreen->mUpdateTitleInformation();
+            tStoreScreen::mSetLoadTitlesFromDatabase();
+            mSettle();
+        }
+        EXPECT_EQ(mQueries(), 1u);
+        ASSERT_EQ(fScreen->mGetCurrentBlocks().size(), 1u);
+        EXPECT_FALSE(fScreen->mGetCurrentBlocks()[0]->mHasData());
+        EXPECT_TRUE(fScreen->mGetCurrentBlocks()[0]->fRequested);
+        EXPECT_TRUE(fScreen->mGetTab(tStoreScreen::kCatalogueTab).empty());
+        // Another set asks for its block, and coming back asks once more.
+        for (long page : {20L, 0L})
+        {
+            fScreen->mShow(tStoreScreen::kCatalogueTab, page);
+            fScreen->mUpdateTitleInformation();
+            mSettle();
+        }
+        EXPECT_EQ(mQueries(), 3u);
     }
-    EXPECT_EQ(mQueries(), 1u);
-    EXPECT_FALSE(fScreen->mGetCurrentBlocks()[0]->mHasData());
-    EXPECT_TRUE(fScreen->mGetTab(tStoreScreen::kCatalogueTab).empty());
 
     // Without an account nothing is asked for.
     mAccount().mSetPassword(tString());
-    fScreen->mShow(tStoreScreen::kCatalogueTab, 20);
+    fScreen->mShow(tStoreScreen::kCatalogueTab, 40);
     fScreen->mUpdateTitleInformation();
     mSettle();
-    EXPECT_EQ(mQueries(), 1u);
+    EXPECT_EQ(mQueries(), 3u);
 }
 
 TEST_F(tStoreBlocksTest, SearchResultsKeepTheSetAndAskNothing)
