@@ -245,7 +245,8 @@ TEST_F(tStoreFetchTest, CatalogueEntryNamesMustCarryTenDigits)
 }
 
 // A catalogue entry is refused on the size it states, before anything is set
-// aside for it, and while read should it hold more than it said (or less).
+// aside for it, and while read should it hold more than it said; one that holds
+// less, or fails its checksum, is no block either.
 TEST_F(tStoreFetchTest, CatalogueEntriesOverTheirCapAreRefused)
 {
     constexpr unsigned long long kMiB = 1024 * 1024;
@@ -265,6 +266,8 @@ TEST_F(tStoreFetchTest, CatalogueEntriesOverTheirCapAreRefused)
         return StoreWeb::ZipBytes({member});
     };
     const std::string filler = std::string(8192, ' ');
+    tZipMember corrupt = ZipMember(name, xml, 0);
+    corrupt.fBadCrc = true;
     struct tCase
     {
         const char* fName;
@@ -275,6 +278,7 @@ TEST_F(tStoreFetchTest, CatalogueEntriesOverTheirCapAreRefused)
     const tCase cases[] = {
         {"states 40 MiB", entry(xml, 40 * kMiB, false), 0, false},
         {"states 32 MiB, holds less", entry(xml, 32 * kMiB, false), 0, false},
+        {"fails its checksum", StoreWeb::ZipBytes({corrupt}), 0, false},
         {"states its size, at the cap", entry(xml + filler.substr(0, 4096 - xml.size()), 0, true),
          4096, true},
         {"states its size, over the cap",
