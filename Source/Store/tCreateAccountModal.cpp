@@ -471,7 +471,10 @@ void tCreateAccountModal::mSetUsernameValid(bool valid)
         fVerificationImage->mSetSkin(tString(valid ? kVerifiedSkin : kUnverifiedSkin));
     if (fCheckAvailabilityButton == nullptr)
         return;
-    const bool focused = fCheckAvailabilityButton->mHasFocus();
+    // A click leaves the focus on the button's caption as often as on the button.
+    tUIControl* focus = tUIManager::mGetControlWithFocus();
+    const bool focused = focus != nullptr && (focus == fCheckAvailabilityButton ||
+                                              focus->mIsDescendantOf(fCheckAvailabilityButton));
     fCheckAvailabilityButton->mSetEnabled(!valid);
     if (valid && focused && fPasswordEditText != nullptr)
         fPasswordEditText->mSetFocus();

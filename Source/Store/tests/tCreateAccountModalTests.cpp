@@ -248,6 +248,20 @@ TEST_F(tCreateAccountTest, TheLogInsButtonOpensItAndTheLogInComesBackWhenItClose
     EXPECT_FALSE(mEnabled(kCreate));
     EXPECT_FALSE(mEnabled(kZip));
 
+    // A name confirmed free: the check button, focused (a click leaves the
+    // focus on its caption), gives the focus to the password field as it goes
+    // disabled, and Escape still reaches the dialog.
+    mSet(kUser, "ada_reads");
+    tUIControl* check = mControl<tUIControl>(kCheck);
+    ASSERT_GT(check->mGetControlCount(), 0u);
+    tUIManager::mSetFocus(check->mGetControlAt(0));
+    ASSERT_EQ(tUIManager::mGetControlWithFocus(), check->mGetControlAt(0));
+    mClick(kCheck);
+    mFinishRequest();
+    EXPECT_EQ(mSkinOfMark(), "CreateAccount_VerifiedImage");
+    ASSERT_NE(tUIManager::mGetControlWithFocus(), nullptr);
+    EXPECT_EQ(gStr(tUIManager::mGetControlWithFocus()->mGetName()), kPassword);
+
     // Escape closes it; the log-in dialog is back.
     mPostKey(kEngineKeyEscape, kKeyEventDown);
     mTick();
