@@ -2993,8 +2993,9 @@ TEST(ComicReaderSkin, TheAccountDialogLayoutRendersWithItsTheme)
 }
 
 // The log-in's "Create an account" button over the shell: the account dialog
-// comes with every field tinted; a first name typed turns its well white, and
-// a user name the local store confirms free shows the verified mark.
+// comes with every field tinted; a first name typed turns its well white; a
+// user name the local store holds shows its message box, and one it confirms
+// free the verified mark. Escape then brings the log-in back.
 TEST(ComicReaderProgram, TheAccountDialogOverTheShellTintsWhatIsNotYetValid)
 {
     using namespace AccountDialog;
@@ -3008,6 +3009,7 @@ TEST(ComicReaderProgram, TheAccountDialogOverTheShellTintsWhatIsNotYetValid)
         GTEST_SKIP() << "no XTest on the server";
     tLocalServices users;
     ASSERT_TRUE(users.mStart(folder.mPathOf("store"), "KvdUsrWebSvr"));
+    users.mAddAccount("reader", "Secret99");
     const std::string app = CopyApplicationFolder(folder, "0.000000");
     {
         std::ofstream settings(app + "/Settings3.ini", std::ios::binary);
@@ -3043,11 +3045,27 @@ TEST(ComicReaderProgram, TheAccountDialogOverTheShellTintsWhatIsNotYetValid)
     for (const char* key : {"A", "d", "a"})
         ASSERT_TRUE(input.mKey(key, key[0] == 'A' ? std::vector<std::string>{"Shift_L"}
                                                   : std::vector<std::string>{}));
+    // A name taken: its message box over the account panel, closed with Return.
     input.mClick(int(left + kPadding + 80), int(top + kPadding + 230 + 15));
-    for (const char* key : {"n", "e", "w", "r", "e", "a", "d", "e", "r"})
+    for (const char* key : {"r", "e", "a", "d", "e", "r"})
         ASSERT_TRUE(input.mKey(key));
-    input.mClick(int(left + kPadding + 212 + 54), int(top + kPadding + 229 + 16));
+    const int checkX = int(left + kPadding + 212 + 54);
+    const int checkY = int(top + kPadding + 229 + 16);
+    input.mClick(checkX, checkY);
     ASSERT_TRUE(users.mWaitForRequests("/kvd/Account.cgi", 1, std::chrono::seconds(30)));
+    // Within the message panel (440 x 176, centred), over the password well.
+    ASSERT_TRUE(WaitForPanel(server, shot, centreX - 100, centreY + 75, true));
+    KeepScreen(shot, "ComicReaderCreateAccountNameTaken.png");
+    ASSERT_TRUE(input.mKey("Return"));
+    ASSERT_TRUE(WaitForPanel(server, shot, centreX - 100, centreY + 75, false));
+
+    // A free one: "newreader" in place of "reader".
+    input.mClick(int(left + kPadding + 80), int(top + kPadding + 230 + 15));
+    ASSERT_TRUE(input.mKey("Home"));
+    for (const char* key : {"n", "e", "w"})
+        ASSERT_TRUE(input.mKey(key));
+    input.mClick(checkX, checkY);
+    ASSERT_TRUE(users.mWaitForRequests("/kvd/Account.cgi", 2, std::chrono::seconds(30)));
     std::unique_ptr<tPNGImage> checked = ScreenWhen(
         server, shot, [&](tPNGImage& screen)
         { return IsVerifiedMark(Pixel(screen, left + kMarkX, top + kMarkY)); });
@@ -3056,9 +3074,10 @@ TEST(ComicReaderProgram, TheAccountDialogOverTheShellTintsWhatIsNotYetValid)
     EXPECT_TRUE(IsWhite(Pixel(*checked, left + kWellX, top + kFirstNameY)));
     EXPECT_TRUE(IsTinted(Pixel(*checked, left + kWellX, top + kLastNameY)));
     const std::vector<tLocalServiceRequest> sent = users.mRequests();
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].mField("reqtype"), "CHECK");
-    EXPECT_EQ(sent[0].mField("username"), "newreader");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].mField("username"), "reader");
+    EXPECT_EQ(sent[1].mField("reqtype"), "CHECK");
+    EXPECT_EQ(sent[1].mField("username"), "newreader");
 
     // Escape closes it: the log-in is back.
     ASSERT_TRUE(input.mKey("Escape"));
