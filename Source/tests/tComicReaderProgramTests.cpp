@@ -2903,3 +2903,186 @@ TEST(ComicReaderProgram, AMissingStoreBookIsDownloadedOnTheDownloadsTabAndRead)
     EXPECT_EQ(store.fUsers.mRequestCount("/kvd/DownloadBook.cgi"), before);
     EXPECT_EQ(third.mEnd(), 0);
 }
+
+// The account dialog: its layout through the layout renderer, and the dialog
+// as a person meets it over the shell.
+namespace AccountDialog
+{
+
+// The account panel, 720 x 616, centred in a window of that size or more; the
+// points below are the panel's.
+constexpr long kPanelWidth = 720;
+constexpr long kPanelHeight = 616;
+constexpr long kPadding = 24;
+// The middle of the empty part of the first and last name wells.
+constexpr long kWellX = kPadding + 250;
+constexpr long kFirstNameY = kPadding + 56 + 15;
+constexpr long kLastNameY = kPadding + 114 + 15;
+// A point of the user-name mark's ring, above its tick.
+constexpr long kMarkX = kPadding + 180 + 12;
+constexpr long kMarkY = kPadding + 233 + 4;
+
+bool IsWhite(const unsigned char* bgr)
+{
+    return bgr[0] >= 245 && bgr[1] >= 245 && bgr[2] >= 245;
+}
+
+// White with the dark red over it: red clearly above green and blue.
+bool IsTinted(const unsigned char* bgr)
+{
+    return bgr[2] >= 180 && int(bgr[2]) - int(bgr[1]) >= 25 && int(bgr[2]) - int(bgr[0]) >= 25;
+}
+
+bool IsVerifiedMark(const unsigned char* bgr)
+{
+    return int(bgr[1]) > int(bgr[2]) + 40 && int(bgr[1]) > int(bgr[0]) + 20;
+}
+
+std::string Read(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to)
+{
+    const size_t at = text.find(from);
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+} // namespace AccountDialog
+
+// The layout with what the dialog puts in it: a valid first name in its white
+// well, a short last name tinted, the mark of a name confirmed free.
+TEST(ComicReaderSkin, TheAccountDialogLayoutRendersWithItsTheme)
+{
+    using namespace AccountDialog;
+    if (getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "no display";
+    const std::string skin = std::string(COMIC_READER_APP_FOLDER) + "/Skins/Midnight";
+    std::string layout = Read(skin + "/UIXML/CreateAccountModal.xml");
+    layout = Replaced(layout, "Name=\"CreateAccount_FirstNameEditText\" ",
+                      "Name=\"CreateAccount_FirstNameEditText\" Text=\"Ada\" Color=\"#FFFFFFFF\" ");
+    layout = Replaced(layout, "Name=\"CreateAccount_LastNameEditText\" ",
+                      "Name=\"CreateAccount_LastNameEditText\" Text=\"L\" Color=\"#A0000040\" ");
+    layout = Replaced(layout, "Skin=\"CreateAccount_UnverifiedImage\"",
+                      "Skin=\"CreateAccount_VerifiedImage\"");
+    const std::string copy = skin + "/UIXML/RenderedCreateAccountModal.xml";
+    {
+        std::ofstream file(copy, std::ios::binary);
+        file << layout;
+    }
+    const std::string png = std::string(SCREENSHOT_FOLDER) + "/SkinCreateAccountModal.png";
+    std::filesystem::remove(png);
+    const pid_t tool =
+        Spawn({RENDER_LAYOUT_TO_PNG, "--size", "1024x700", "--assets", skin, "--fonts",
+               std::string(COMIC_READER_APP_FOLDER) + "/Assets/Fonts", png, copy},
+              {"ASAN_OPTIONS=detect_leaks=0"});
+    ASSERT_GT(tool, 0);
+    EXPECT_EQ(WaitFor(tool, std::chrono::seconds(60)), 0);
+    std::filesystem::remove(copy);
+    std::unique_ptr<tPNGImage> picture = LoadPNG(png);
+    ASSERT_NE(picture, nullptr);
+    const long left = (1024 - kPanelWidth) / 2;
+    const long top = (700 - kPanelHeight) / 2;
+    EXPECT_TRUE(IsWhite(Pixel(*picture, left + kWellX, top + kFirstNameY)));
+    EXPECT_TRUE(IsTinted(Pixel(*picture, left + kWellX, top + kLastNameY)));
+    EXPECT_TRUE(IsVerifiedMark(Pixel(*picture, left + kMarkX, top + kMarkY)));
+    const unsigned char* corner = Pixel(*picture, 2, 690);
+    EXPECT_LT(int(corner[0]) + corner[1] + corner[2], 3 * 40);
+}
+
+// The log-in's "Create an account" button over the shell: the account dialog
+// comes with every field tinted; a first name typed turns its well white; a
+// user name the local store holds shows its message box, and one it confirms
+// free the verified mark. Escape then brings the log-in back.
+TEST(ComicReaderProgram, TheAccountDialogOverTheShellTintsWhatIsNotYetValid)
+{
+    using namespace AccountDialog;
+    tTestTempFolder folder;
+    std::filesystem::create_directories(folder.mPathOf("screen"));
+    tXvfb server(folder.mPathOf("screen"));
+    if (server.mDisplay().empty())
+        GTEST_SKIP() << "no X virtual frame buffer";
+    tXTestInput input(server.mDisplay());
+    if (!input.mIsOpen())
+        GTEST_SKIP() << "no XTest on the server";
+    tLocalServices users;
+    ASSERT_TRUE(users.mStart(folder.mPathOf("store"), "KvdUsrWebSvr"));
+    users.mAddAccount("reader", "Secret99");
+    const std::string app = CopyApplicationFolder(folder, "0.000000");
+    {
+        std::ofstream settings(app + "/Settings3.ini", std::ios::binary);
+        const std::string line = "KvdUsrWebSvr=" + users.mAddress() + "\r\n";
+        settings << '\xFF' << '\xFE';
+        for (char c : line)
+            settings << c << '\0';
+    }
+    const pid_t program = SpawnProgram(server, folder, app);
+    ASSERT_GT(program, 0);
+    tProgramEnder ender(program);
+    const std::string shot = folder.mPathOf("screen.png");
+    ASSERT_TRUE(WaitForShell(server, shot));
+    ASSERT_TRUE(input.mFocusLargestWindow());
+    const long centreX = input.mWindowX() + input.mWindowWidth() / 2;
+    const long centreY = input.mWindowY() + input.mWindowHeight() / 2;
+    ASSERT_GE(input.mWindowHeight(), kPanelHeight);
+
+    // The log-in, then its button: the log-in panel (440 x 348) gives way to
+    // the account panel, wider than it.
+    ASSERT_TRUE(input.mKey("3", {"Control_L"}));
+    ASSERT_TRUE(WaitForPanel(server, shot, centreX - 200, centreY, true));
+    input.mClick(int(centreX - 220 + 24 + 84), int(centreY - 174 + 24 + 268 + 16));
+    const long left = centreX - kPanelWidth / 2;
+    const long top = centreY - kPanelHeight / 2;
+    ASSERT_TRUE(WaitForPanel(server, shot, left + 12, centreY, true));
+    std::unique_ptr<tPNGImage> opened = Screen(server, shot);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_TRUE(IsTinted(Pixel(*opened, left + kWellX, top + kFirstNameY)));
+    EXPECT_TRUE(IsTinted(Pixel(*opened, left + kWellX, top + kLastNameY)));
+
+    // The first name has the focus; then the user name, and its check.
+    for (const char* key : {"A", "d", "a"})
+        ASSERT_TRUE(input.mKey(key, key[0] == 'A' ? std::vector<std::string>{"Shift_L"}
+                                                  : std::vector<std::string>{}));
+    // A name taken: its message box over the account panel, closed with Return.
+    input.mClick(int(left + kPadding + 80), int(top + kPadding + 230 + 15));
+    for (const char* key : {"r", "e", "a", "d", "e", "r"})
+        ASSERT_TRUE(input.mKey(key));
+    const int checkX = int(left + kPadding + 212 + 54);
+    const int checkY = int(top + kPadding + 229 + 16);
+    input.mClick(checkX, checkY);
+    ASSERT_TRUE(users.mWaitForRequests("/kvd/Account.cgi", 1, std::chrono::seconds(30)));
+    // Within the message panel (440 x 176, centred), over the password well.
+    ASSERT_TRUE(WaitForPanel(server, shot, centreX - 100, centreY + 75, true));
+    KeepScreen(shot, "ComicReaderCreateAccountNameTaken.png");
+    ASSERT_TRUE(input.mKey("Return"));
+    ASSERT_TRUE(WaitForPanel(server, shot, centreX - 100, centreY + 75, false));
+
+    // A free one: "newreader" in place of "reader".
+    input.mClick(int(left + kPadding + 80), int(top + kPadding + 230 + 15));
+    ASSERT_TRUE(input.mKey("Home"));
+    for (const char* key : {"n", "e", "w"})
+        ASSERT_TRUE(input.mKey(key));
+    input.mClick(checkX, checkY);
+    ASSERT_TRUE(users.mWaitForRequests("/kvd/Account.cgi", 2, std::chrono::seconds(30)));
+    std::unique_ptr<tPNGImage> checked = ScreenWhen(
+        server, shot, [&](tPNGImage& screen)
+        { return IsVerifiedMark(Pixel(screen, left + kMarkX, top + kMarkY)); });
+    KeepScreen(shot, "ComicReaderCreateAccountDialog.png");
+    ASSERT_NE(checked, nullptr) << "the verified mark never showed";
+    EXPECT_TRUE(IsWhite(Pixel(*checked, left + kWellX, top + kFirstNameY)));
+    EXPECT_TRUE(IsTinted(Pixel(*checked, left + kWellX, top + kLastNameY)));
+    const std::vector<tLocalServiceRequest> sent = users.mRequests();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].mField("username"), "reader");
+    EXPECT_EQ(sent[1].mField("reqtype"), "CHECK");
+    EXPECT_EQ(sent[1].mField("username"), "newreader");
+
+    // Escape closes it: the log-in is back.
+    ASSERT_TRUE(input.mKey("Escape"));
+    EXPECT_TRUE(WaitForPanel(server, shot, left + 12, centreY, false));
+    EXPECT_TRUE(WaitForPanel(server, shot, centreX - 200, centreY, true));
+    KeepScreen(shot, "ComicReaderCreateAccountClosed.png");
+    EXPECT_EQ(ender.mEnd(), 0);
+}
