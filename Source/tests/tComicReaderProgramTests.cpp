@@ -799,6 +799,12 @@ TEST(ComicReaderSkin, TheStoreLayoutsRenderWithWhatTheStorePutsInThem)
                         "Name=\"Price\" Skin=\"Store_InfoPrice\" Text=\"2CB\"");
         info = Replaced(info, "Name=\"TitleRating\" Skin=\"Store_Rating\"",
                         "Name=\"TitleRating\" Skin=\"Store_RatingC-13\"");
+        info = Replaced(info, "Name=\"WriterList\" Skin=\"Store_InfoCredit\"",
+                        "Name=\"WriterList\" Skin=\"Store_InfoCredit\" Text=\"Writer(s): A. "
+                        "Vale, R. Moss\"");
+        info = Replaced(info, "Name=\"ArtistList\" Skin=\"Store_InfoCredit\"",
+                        "Name=\"ArtistList\" Skin=\"Store_InfoCredit\" Text=\"Artist(s): J. "
+                        "Okafor\"");
         std::string cells;
         for (const auto& [value, caption] :
              {std::pair<const char*, const char*>{"Unchecked", "Buy"}, {"Checked", "In Cart"}})
