@@ -375,10 +375,25 @@ TEST_F(tAuthoredTitleBrowserTest, TheStoreBoxesMeasureAsTheScreenMeasuresThem)
         EXPECT_GT(cover->mGetActualWidth(true), 0);
         fLayout->mRemoveControl(box == big ? layout.get() : box);
     }
-    // The roll-over sits inside the tile's cover.
+    // The roll-over, put onto a tile's cover and given its width as the
+    // screen does, lies over the cover's foot.
     std::unique_ptr<tUIControl> roll = LoadQuietly("res://UIXML/StoreScreen_RollOverLayout.xml");
     ASSERT_NE(roll, nullptr);
-    EXPECT_LE(roll->mGetTop() + roll->mGetHeight(), 210);
+    tUIControl* cover = tile->mFindControlByName(tString("Cover"));
+    fLayout->mAddControl(tile.get());
+    mFrame();
+    roll->mSetWidth(static_cast<unsigned long>(cover->mGetActualWidth(true)));
+    tUIControl* rollOver = roll.release();
+    cover->mAddControl(rollOver);
+    mFrame();
+    tUIRect coverRect, rollRect;
+    cover->mGetControlScreenRect(coverRect);
+    rollOver->mGetControlScreenRect(rollRect);
+    EXPECT_EQ(rollRect.fLeft, coverRect.fLeft);
+    EXPECT_EQ(rollRect.fWidth, coverRect.fWidth);
+    EXPECT_EQ(rollRect.fTop + rollRect.fHeight, coverRect.fTop + coverRect.fHeight);
+    EXPECT_GT(rollRect.fTop, coverRect.fTop + coverRect.fHeight / 2);
+    fLayout->mRemoveControl(tile.get());
     // The preview window starts collapsed, so that a window put into the
     // information box shows nothing until a preview is asked for.
     std::unique_ptr<tUIControl> preview = LoadQuietly("res://UIXML/StoreScreen_PreviewWindow_v2.xml");
