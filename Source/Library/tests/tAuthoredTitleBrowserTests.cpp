@@ -420,10 +420,17 @@ TEST_F(tAuthoredTitleBrowserTest, EachScreensListSkinNamesItsColumnsAndTheStoreH
     // the layout's are cleared.
     list->mSetSkin(tString("Library_TitlesColumnListBox"));
     EXPECT_EQ(labels(), library);
-    list->mClearHeaderButtons();
-    list->mSetSkin(tString("Store_TitlesColumnListBox"));
+    fDisplay->mSetColumnListBoxSkinWithItsColumns(tString("Store_TitlesColumnListBox"));
     EXPECT_EQ(labels(), (std::vector<std::string>{"Title", "Issue", "Publisher", "Rating", "Price",
                                                   "", "Cart", "Owned"}));
+    // Its headers are taken as the layout's were: tagged with their column and
+    // in the headers' skin.
+    for (unsigned long i = 0; i < list->mGetColumnCount(); ++i)
+    {
+        tButton* header = list->mGetColumnButtonAt(i);
+        EXPECT_EQ(header->mGetTag(), static_cast<long>(i));
+        EXPECT_EQ(U(header->mGetSkin()), "DisplayBase_ColumnHeader");
+    }
     // Set again, as a theme replaced at run time sets it, it stays eight.
     list->mApplySkin(false, nullptr);
     EXPECT_EQ(list->mGetColumnCount(), 8u);
