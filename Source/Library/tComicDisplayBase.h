@@ -164,6 +164,11 @@ public:
     static tImageControl* mCreateImageCell();
     static tLabel* mCreateLabelCell(long column);
     static void mResetColumnListBoxAutosizeModes(tColumnListBox* list);
+    // Gives the titles list the skin of a screen whose list skin names columns
+    // of its own: the layout's columns go first (a header string adds to the
+    // columns there are), and the new headers are taken as the layout's were.
+    // A skin that names none leaves the list without columns.
+    void mSetColumnListBoxSkinWithItsColumns(const tString& skin);
 
     // Search and breadcrumbs.
     // Appends to out the titles of a tab (the current one when tab is not a
@@ -296,6 +301,8 @@ protected:
 private:
     void mLoadPageButtons();
     void mTakeListView();
+    // Header skin, caption font, tag = column and the sort-history handler.
+    void mTakeColumnHeaders();
     void mTakeInformationBox();
     void mTakeSearchField();
     void mTakeTunnelHistory();
