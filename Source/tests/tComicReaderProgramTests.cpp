@@ -3161,18 +3161,6 @@ bool IsVerifiedMark(const unsigned char* bgr)
     return int(bgr[1]) > int(bgr[2]) + 40 && int(bgr[1]) > int(bgr[0]) + 20;
 }
 
-std::string Read(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
-
-std::string Replaced(std::string text, const std::string& from, const std::string& to)
-{
-    const size_t at = text.find(from);
-    return at == std::string::npos ? text : text.replace(at, from.size(), to);
-}
-
 } // namespace AccountDialog
 
 // The layout with what the dialog puts in it: a valid first name in its white
@@ -3183,7 +3171,7 @@ TEST(ComicReaderSkin, TheAccountDialogLayoutRendersWithItsTheme)
     if (getenv("DISPLAY") == nullptr)
         GTEST_SKIP() << "no display";
     const std::string skin = std::string(COMIC_READER_APP_FOLDER) + "/Skins/Midnight";
-    std::string layout = Read(skin + "/UIXML/CreateAccountModal.xml");
+    std::string layout = ReadText(skin + "/UIXML/CreateAccountModal.xml");
     layout = Replaced(layout, "Name=\"CreateAccount_FirstNameEditText\" ",
                       "Name=\"CreateAccount_FirstNameEditText\" Text=\"Ada\" Color=\"#FFFFFFFF\" ");
     layout = Replaced(layout, "Name=\"CreateAccount_LastNameEditText\" ",
