@@ -4,8 +4,8 @@
 #include "Source/Spine/tKvdGlobals.h"
 #include "Source/Spine/tMainGameLoop.h"
 #include "Source/Spine/tWorkerCount.h"
-#include "Source/StandIns/tCheckoutWindow.h"
 #include "Source/Options/tOptionsWindow.h"
+#include "Source/Store/tCheckoutWindow.h"
 #include "Source/Store/tStoreScreen.h"
 #include "UserInterface/Controls/tButtonBase.h"
 #include "UserInterface/Core/tUIManager.h"
@@ -94,7 +94,11 @@ void tUIShell::mCreate()
     }
     else
         delete window;
-    // The checkout window comes with the store.
+    if (parent != nullptr && fCheckoutWindow == nullptr)
+    {
+        fCheckoutWindow = new tCheckoutWindow(parent);
+        fCheckoutWindow->mCreate();
+    }
 }
 
 void tUIShell::mProcessGameLoop(tGameLoopParams* params)

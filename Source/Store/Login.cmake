@@ -7,6 +7,6 @@ list(APPEND AppStore_SOURCES
   tKvdLogin.h tKvdLogin.cpp
   tCredentialStore.h tCredentialStore.cpp
   tSecretServiceCredentialStore.h tSecretServiceCredentialStore.cpp)
-list(APPEND AppStore_DEPS AppSpine AppAccounts AppStandIns OstrelUserInterface OstrelUIModals
+list(APPEND AppStore_DEPS AppSpine AppAccounts OstrelUserInterface OstrelUIModals
      OstrelSettings OstrelSystemInterface)
 list(APPEND AppStore_SYSTEM_DEPS PkgConfig::LIBSECRET)
