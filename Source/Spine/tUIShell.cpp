@@ -283,7 +283,8 @@ bool tUIShell::mGoToCheckoutWindow()
 {
     mHideOptionsWindow();
     mHideFeaturedTitlesWindow();
-    if (ModalActive() || fCheckoutWindow == nullptr)
+    // A window whose layout did not load cannot show.
+    if (ModalActive() || fCheckoutWindow == nullptr || fCheckoutWindow->mGetBaseControl() == nullptr)
         return false;
     if (fCheckoutWindow->mIsVisible())
         fCheckoutWindow->mShowWindow(false);

@@ -189,6 +189,8 @@ void tCheckoutListBoxRow::mSetTitleData(tTitleData* title)
         if (title != nullptr)
             skin.mAppendString(title->mGetData(tTitleData::Rating));
         fRatingImage->mSetSkin(skin);
+        // The base skin names no picture, so the one before would stay.
+        fRatingImage->mSetVisibility(title != nullptr ? kVisibilityVisible : kVisibilityHidden);
     }
     // The title is known before the type list's selection asks the window
     // for its totals.
@@ -1005,8 +1007,9 @@ void tCheckoutWindow::mAddTacIcon()
     if (!fTacIcons.empty())
         fTacIcons.back()->mSetMargin(tUIThickness(0, 0, kTacIconSpacing, 0));
     auto* icon = new tImageControl;
-    icon->mSetSkin(tString("Checkout_WishlistTacIcon"));
+    // In the layout first, so that its skin comes from the layout's screen.
     fWishlistTacIconLayout->mAddControl(icon);
+    icon->mSetSkin(tString("Checkout_WishlistTacIcon"));
     fTacIcons.push_back(icon);
 }
 
