@@ -275,8 +275,8 @@ bool tUIShell::mIsAnyWindowVisible()
 {
     if (mOptionsWindowIsVisible())
         return true;
-    return fCheckoutWindow != nullptr && fFeaturedTitlesWindow != nullptr &&
-           (fCheckoutWindow->mIsVisible() || fFeaturedTitlesWindow->mIsVisible());
+    return (fCheckoutWindow != nullptr && fCheckoutWindow->mIsVisible()) ||
+           (fFeaturedTitlesWindow != nullptr && fFeaturedTitlesWindow->mIsVisible());
 }
 
 bool tUIShell::mGoToCheckoutWindow()

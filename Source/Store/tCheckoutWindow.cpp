@@ -95,33 +95,29 @@ tUIControl* DialogParent()
 
 // The store screen's cart and wish-list operations, which also tell this
 // window what changed.
-void RemoveFromCart(tStoreScreen*, tCheckoutWindow* window, tTitleData* title)
+void RemoveFromCart(tStoreScreen* store, tCheckoutWindow*, tTitleData* title)
 {
-    if (gKvdGlobals.mRemoveTitleFromCart(title))
-        window->mInvalidateListBoxData(true, false);
+    store->mRemoveTitleFromCart(title, true, true);
 }
 
-void AddToCart(tStoreScreen*, tCheckoutWindow* window, tTitleData* title)
+void AddToCart(tStoreScreen* store, tCheckoutWindow*, tTitleData* title)
 {
-    if (gKvdGlobals.mAddTitleToCart(title))
-        window->mInvalidateListBoxData(true, false);
+    store->mAddTitleToCart(title, true, true);
 }
 
-void RemoveFromWishlist(tStoreScreen*, tCheckoutWindow* window, tTitleData* title)
+void RemoveFromWishlist(tStoreScreen* store, tCheckoutWindow*, tTitleData* title)
 {
-    if (gKvdGlobals.mRemoveTitleFromWishlist(title))
-        window->mInvalidateListBoxData(false, false);
+    store->mRemoveTitleFromWishlist(title);
 }
 
-void AddToWishlist(tStoreScreen*, tCheckoutWindow* window, tTitleData* title)
+void AddToWishlist(tStoreScreen* store, tCheckoutWindow*, tTitleData* title)
 {
-    if (gKvdGlobals.mAddTitleToWishlist(title))
-        window->mInvalidateListBoxData(false, false);
+    store->mAddTitleToWishlist(title);
 }
 
-void RemoveAllFromCart(tStoreScreen*, tCheckoutWindow* window)
+void RemoveAllFromCart(tStoreScreen* store, tCheckoutWindow* window)
 {
-    gKvdGlobals.mRemoveAllTitlesFromCart();
+    store->mRemoveAllTitlesFromCart(true, true);
     window->mInvalidateListBoxData(true, false);
 }
 
