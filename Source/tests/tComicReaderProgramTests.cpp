@@ -2903,3 +2903,139 @@ TEST(ComicReaderProgram, AMissingStoreBookIsDownloadedOnTheDownloadsTabAndRead)
     EXPECT_EQ(store.fUsers.mRequestCount("/kvd/DownloadBook.cgi"), before);
     EXPECT_EQ(third.mEnd(), 0);
 }
+
+// The checkout window's layouts in the skin's look: the window itself with
+// its panel, tabs, totals and buttons, and its list's header buttons above two
+// of its rows, filled as the window fills them.
+namespace CheckoutSkin
+{
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+// What a layout file holds inside its UserInterface element.
+std::string Inner(const std::string& layout)
+{
+    const size_t open = layout.find('>', layout.find("<UserInterface"));
+    const size_t close = layout.rfind("</UserInterface>");
+    return open == std::string::npos || close == std::string::npos
+               ? std::string()
+               : layout.substr(open + 1, close - open - 1);
+}
+
+// The first self-closed element after the name given content.
+std::string Fill(std::string text, const std::string& name, const std::string& tag,
+                 const std::string& content)
+{
+    const size_t at = text.find("Name=\"" + name + "\"");
+    const size_t end = at == std::string::npos ? at : text.find("/>", at);
+    if (end != std::string::npos)
+        text.replace(end, 2, ">" + content + "</" + tag + ">");
+    return text;
+}
+
+std::string Row(const std::string& row, const char* title, const char* rating,
+                const char* publisher, const char* type, const char* price, bool ticked)
+{
+    std::string text = Fill(row, "Checkout_ListBoxItemTitleLabel", "Label", title);
+    text = Fill(text, "Checkout_ListBoxItemPublisherLabel", "Label", publisher);
+    text = Fill(text, "Checkout_ListBoxItemPriceLabel", "Label", price);
+    text = Fill(text, "Checkout_ListBoxItemTypeDropDown", "DropDownList",
+                std::string("<DropDownListItem>") + type + "</DropDownListItem>");
+    const std::string list = "Name=\"Checkout_ListBoxItemTypeDropDown\"";
+    text.replace(text.find(list), 0, "InitialSelection=\"0\" ");
+    const std::string base = "Skin=\"Checkout_Rating\"";
+    text.replace(text.find(base), base.size(), "Skin=\"Checkout_Rating" + std::string(rating) + "\"");
+    if (ticked)
+        text.replace(text.find("Skin=\"Checkout_ListBoxItemCheckBox\""), 0, "Value=\"Checked\" ");
+    return text;
+}
+
+} // namespace CheckoutSkin
+
+TEST(ComicReaderSkin, TheCheckoutLayoutsRenderWithTheirTheme)
+{
+    using namespace CheckoutSkin;
+    if (getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "no display";
+    const std::string skin = std::string(COMIC_READER_APP_FOLDER) + "/Skins/Midnight";
+    const std::string fonts = std::string(COMIC_READER_APP_FOLDER) + "/Assets/Fonts";
+    const std::string window = ReadFile(skin + "/UIXML/CheckoutWindow.xml");
+    const std::string row = Inner(ReadFile(skin + "/UIXML/CheckoutWindow_ListBoxItem.xml"));
+    const std::string header = Inner(ReadFile(skin + "/UIXML/CheckoutWindow_HeaderButton.xml"));
+    ASSERT_FALSE(window.empty());
+    ASSERT_FALSE(row.empty());
+    ASSERT_FALSE(header.empty());
+    for (const char* name :
+         {"Checkout_CartColumnListBox", "Checkout_CheckoutTabRadioButton",
+          "Checkout_WishlistTabRadioButton", "Checkout_CloseButton", "Checkout_MoveToButton",
+          "Checkout_RemoveFromButton", "Checkout_ConfirmOrderButton", "Checkout_RedeemCodeButton",
+          "Checkout_AddComicBlocksButton", "Checkout_MoveToLabel", "Checkout_RemoveFromLabel",
+          "Checkout_CartTotalLabel", "Checkout_PromotionTotalLabel", "Checkout_CodeTotalLabel",
+          "Checkout_ChargeTotalLabel", "Checkout_CheckoutDataLayout", "Checkout_WishlistDataLayout",
+          "Checkout_WishlistTitleLabel", "Checkout_WishlistIssueLabel",
+          "Checkout_WishlistPublisherLabel", "Checkout_WishlistWriterLabel",
+          "Checkout_WishlistArtistLabel", "Checkout_WishlistPreviewImage",
+          "Checkout_WishlistTacIconLayout"})
+        EXPECT_NE(window.find(std::string("Name=\"") + name + "\""), std::string::npos) << name;
+    // The headers at the widths the window gives a list 700 wide.
+    std::string headers;
+    const struct
+    {
+        const char* fCaption;
+        int fWidth;
+    } columns[] = {{"Title", 161}, {"Rating", 100}, {"Publisher", 161}, {"Purchase Type", 162},
+                   {"Price", 100}};
+    for (const auto& column : columns)
+    {
+        std::string button = header;
+        button.replace(button.find("/>"), 2,
+                       " Width=\"" + std::to_string(column.fWidth) +
+                           "\"><Label Skin=\"BlankSquareLabel\" Width=\"FillParent\" "
+                           "HorizontalTextAlignment=\"Center\">" +
+                           column.fCaption + "</Label></Button>");
+        headers += button;
+    }
+    std::string rows = Row(row, "Skyward Couriers", "E", "Dark Ink", "Special", "5", true) +
+                       Row(row, "Ninth Harbor Nights", "C-13", "Lantern Press", "Subscription",
+                           "3", false);
+    const struct
+    {
+        const char* fName;
+        std::string fLayout;
+    } layouts[] = {
+        {"CheckoutWindow", window},
+        {"CheckoutRows",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<UserInterface "
+         "Theme=\"res://UIXML/Theme.xml\">\n<DockLayout Width=\"FillParent\" Height=\"FillParent\" "
+         "Color=\"#0D1117\"><StackLayout Orientation=\"Vertical\" Width=\"700\" "
+         "Height=\"FitChildren\" HorizontalAlignment=\"Center\" VerticalAlignment=\"Middle\" "
+         "Color=\"#0D1117\"><StackLayout Orientation=\"Horizontal\" Width=\"FillParent\" "
+         "Height=\"FitChildren\">" +
+             headers + "</StackLayout>" + rows +
+             "</StackLayout></DockLayout>\n</UserInterface>\n"},
+    };
+    for (const auto& layout : layouts)
+    {
+        const std::string copy = skin + "/UIXML/Rendered" + std::string(layout.fName) + ".xml";
+        {
+            std::ofstream file(copy, std::ios::binary);
+            file << layout.fLayout;
+        }
+        const std::string png = std::string(SCREENSHOT_FOLDER) + "/Skin" + layout.fName + ".png";
+        std::filesystem::remove(png);
+        const pid_t tool = Spawn({RENDER_LAYOUT_TO_PNG, "--size", "1024x640", "--assets", skin,
+                                  "--fonts", fonts, png, copy},
+                                 {"ASAN_OPTIONS=detect_leaks=0"});
+        ASSERT_GT(tool, 0);
+        EXPECT_EQ(WaitFor(tool, std::chrono::seconds(60)), 0) << layout.fName;
+        std::filesystem::remove(copy);
+        std::unique_ptr<tPNGImage> picture = LoadPNG(png);
+        ASSERT_NE(picture, nullptr) << layout.fName;
+        const unsigned char* corner = Pixel(*picture, 2, 630);
+        EXPECT_LT(int(corner[0]) + corner[1] + corner[2], 3 * 40) << layout.fName;
+    }
+}
