@@ -659,6 +659,223 @@ TEST(ComicReaderSkin, TheShellAndTheDialogLayoutsRenderWithTheirTheme)
     }
 }
 
+// The store's layouts through the layout renderer in both skins, with what the
+// store puts in them: three tiles, the roll-over over the second one's cover,
+// the big title box, the preview window on page 2 of 3, the information box's
+// foot with a row's cart toggles and the owned mark, and the featured-titles
+// window and the store's top-bar links in the shell.
+namespace
+{
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+// Every occurrence of from replaced; a text without one is a broken fixture.
+std::string Replaced(std::string text, const std::string& from, const std::string& to)
+{
+    EXPECT_NE(text.find(from), std::string::npos) << from;
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// What a layout file holds between its root's tags.
+std::string Inner(const std::string& layout)
+{
+    const std::string open = "<UserInterface Theme=\"res://UIXML/Theme.xml\">";
+    const size_t from = layout.find(open);
+    const size_t to = layout.rfind("</UserInterface>");
+    EXPECT_NE(from, std::string::npos);
+    EXPECT_NE(to, std::string::npos);
+    if (from == std::string::npos || to == std::string::npos)
+        return std::string();
+    return layout.substr(from + open.size(), to - from - open.size());
+}
+
+std::string OnTheRoot(const std::string& body)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<UserInterface Theme=\"res://UIXML/Theme.xml\">\n"
+           "<DirectLayout Width=\"FillParent\" Height=\"FillParent\" Skin=\"ShellRoot\">\n" +
+           body + "\n</DirectLayout>\n</UserInterface>\n";
+}
+
+struct tStoreTile
+{
+    const char* fName;
+    const char* fCode;
+    const char* fIssue;
+    const char* fRating;
+    const char* fPrice;
+};
+
+std::string Tile(const std::string& layout, const tStoreTile& tile, long left, bool rolledOver,
+                 const std::string& rollOver)
+{
+    std::string t = Inner(layout);
+    t = Replaced(t, "Name=\"Name\" Skin=\"Store_TileName\"",
+                 "Name=\"Name\" Skin=\"Store_TileName\" Text=\"" + std::string(tile.fName) + "\"");
+    t = Replaced(t, ">PUB<", ">" + std::string(tile.fCode) + "<");
+    t = Replaced(t, "Name=\"IssueNumber\" Skin=\"Store_TileIssue\"",
+                 "Name=\"IssueNumber\" Skin=\"Store_TileIssue\" Text=\"" +
+                     std::string(tile.fIssue) + "\"");
+    t = Replaced(t, "Name=\"TitleRating\" Skin=\"Store_Rating\"",
+                 "Name=\"TitleRating\" Skin=\"Store_Rating" + std::string(tile.fRating) + "\"");
+    t = Replaced(t, "Name=\"Price\" Skin=\"Store_TilePrice\"",
+                 "Name=\"Price\" Skin=\"Store_TilePrice\" Text=\"" + std::string(tile.fPrice) +
+                     "\"");
+    t = Replaced(t, "Name=\"Store_SmallTitleBox\" Width=\"196\"",
+                 "Name=\"Store_SmallTitleBox\" Left=\"" + std::to_string(left) +
+                     "\" Top=\"20\" Width=\"196\"");
+    if (rolledOver)
+    {
+        // Where the screen puts it: on the cover (28, 10 in the tile), over
+        // its foot.
+        const size_t end = t.rfind("</DirectLayout>");
+        t.insert(end, Replaced(rollOver, "Left=\"0\" Top=\"166\"", "Left=\"28\" Top=\"176\""));
+    }
+    return t;
+}
+
+} // namespace
+
+TEST(ComicReaderSkin, TheStoreLayoutsRenderWithWhatTheStorePutsInThem)
+{
+    if (getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "no display";
+    const std::string fonts = std::string(COMIC_READER_APP_FOLDER) + "/Assets/Fonts";
+    for (const char* skinName : {"Midnight", "Daylight"})
+    {
+        SCOPED_TRACE(skinName);
+        const bool dark = std::string(skinName) == "Midnight";
+        const std::string skin = std::string(COMIC_READER_APP_FOLDER) + "/Skins/" + skinName;
+        const std::string ui = skin + "/UIXML/";
+        const std::string rollOver = Inner(ReadText(ui + "StoreScreen_RollOverLayout.xml"));
+        const std::string tileLayout = ReadText(ui + "StoreScreen_SmallTitleBox_v2.xml");
+        const tStoreTile tiles[] = {{"The Lantern Keepers", "NLC", "#3", "C-13", "2CB"},
+                                    {"Harbour of Glass and Other Long Names", "PUB", "#12", "E",
+                                     "1CB"},
+                                    {"Iron Orchard", "RSP", "--", "MA", "3CB"}};
+        std::string tileRow;
+        for (int i = 0; i < 3; ++i)
+            tileRow += Tile(tileLayout, tiles[i], 20 + i * 204, i == 1, rollOver);
+
+        std::string big = Inner(ReadText(ui + "StoreScreen_BigTitleBox_v2.xml"));
+        big = Replaced(big, " Visibility=\"Collapsed\"", "");
+        big = Replaced(big, "Name=\"BigTitleBox\" Left=\"0\" Top=\"0\"",
+                       "Name=\"BigTitleBox\" Left=\"40\" Top=\"30\"");
+        const std::pair<const char*, const char*> texts[] = {
+            {"Name=\"Name\" Skin=\"Store_BigName\"", "The Lantern Keepers"},
+            {"Name=\"Publisher\" Skin=\"Store_BigPublisher\"", "Northlight Comics"},
+            {"Name=\"WriterList\" Skin=\"Store_BigDetail\"",
+             "Writer(s): A. Vale, R. Moss, T. Lind, K. Obi et al"},
+            {"Name=\"ArtistList\" Skin=\"Store_BigDetail\"", "Artist(s): J. Okafor"},
+            {"Name=\"Genres\" Skin=\"Store_BigDetail\"", "Fantasy, Adventure"},
+            {"Name=\"IssueNumber\" Skin=\"Store_BigDetail\"", "#3"},
+            {"Name=\"Price\" Skin=\"Store_BigPrice\"", "2CB"}};
+        for (const auto& [at, text] : texts)
+            big = Replaced(big, at, std::string(at) + " Text=\"" + text + "\"");
+        big = Replaced(big, "Name=\"TitleRating\" Skin=\"Store_Rating\"",
+                       "Name=\"TitleRating\" Skin=\"Store_RatingC-13\"");
+        big = Replaced(big, ">PUB<", ">NLC<");
+        big = Replaced(big, "ClippingEnabled=\"True\"/>\n      </StackLayout>",
+                       "ClippingEnabled=\"True\" Height=\"96\">When the last lighthouse on the "
+                       "northern coast goes dark, three keepers set out across the frozen sound "
+                       "to find out who has been stealing the light.</RichText>\n"
+                       "      </StackLayout>");
+
+        std::string preview = Inner(ReadText(ui + "StoreScreen_PreviewWindow_v2.xml"));
+        preview = Replaced(preview, " Visibility=\"Collapsed\"", "");
+        preview = Replaced(preview, ">1 / 0<", ">2 / 3<");
+        preview = Replaced(preview, "Name=\"PreviewImage\" Skin=\"Store_PreviewImage\"",
+                           "Name=\"PreviewImage\" Skin=\"Store_PreviewImage\" "
+                           "Source=\"res://UIXML/Common/ComicDefaultCover.png\"");
+
+        std::string info = Inner(ReadText(ui + "StoreScreen_ListViewInfoBoxButtons.xml"));
+        info = Replaced(info, "Name=\"Price\" Skin=\"Store_InfoPrice\"",
+                        "Name=\"Price\" Skin=\"Store_InfoPrice\" Text=\"2CB\"");
+        info = Replaced(info, "Name=\"TitleRating\" Skin=\"Store_Rating\"",
+                        "Name=\"TitleRating\" Skin=\"Store_RatingC-13\"");
+        std::string cells;
+        for (const auto& [value, caption] :
+             {std::pair<const char*, const char*>{"Unchecked", "Buy"}, {"Checked", "In Cart"}})
+            cells += std::string("<ToggleButton Skin=\"BlankSquareToggleButton\" Width=\"80\" "
+                                 "Height=\"18\" Margin=\"0,0,0,6\" Value=\"") +
+                     value + "\"><Label Name=\"BuyButtonLabel\" Skin=\"BlankSquareLabel\">" +
+                     caption + "</Label></ToggleButton>";
+        const std::string infoAndCells =
+            "<DirectLayout Left=\"400\" Top=\"40\" Width=\"288\" Height=\"260\" "
+            "Skin=\"DisplayBase_InfoPanel\">" +
+            info +
+            "</DirectLayout><StackLayout Left=\"40\" Top=\"40\" Orientation=\"Vertical\" "
+            "Width=\"FitChildren\" Height=\"FitChildren\">" +
+            cells + "<ImageControl Skin=\"Store_StatusIcon\" HorizontalAlignment=\"Left\"/></StackLayout>";
+
+        const std::string shell = ReadText(skin + "/UIShellScreen.xml");
+        std::string inShell = Replaced(
+            shell,
+            "<DirectLayout Name=\"Shell_Center\" Width=\"FillParent\" Height=\"FillParent\" "
+            "ClippingEnabled=\"True\"/>",
+            "<DirectLayout Name=\"Shell_Center\" Width=\"FillParent\" Height=\"FillParent\" "
+            "ClippingEnabled=\"True\"><DirectLayout Width=\"FillParent\" Height=\"FillParent\">" +
+                tileRow + "</DirectLayout></DirectLayout>");
+        inShell = Replaced(inShell,
+                           "<DirectLayout Name=\"Shell_TopRight\" Width=\"FitChildren\" "
+                           "Height=\"FillParent\" Margin=\"0,0,8,0\"/>",
+                           "<DirectLayout Name=\"Shell_TopRight\" Width=\"FitChildren\" "
+                           "Height=\"FillParent\" Margin=\"0,0,8,0\">" +
+                               Inner(ReadText(ui + "StoreScreen_TopRight.xml")) +
+                               "</DirectLayout>");
+        // The window goes last into the frame's root, as the shell adds it.
+        const size_t rootEnd = inShell.rfind("</DirectLayout>");
+        const std::string featured = inShell.substr(0, rootEnd) +
+                                     Inner(ReadText(ui + "StoreScreen_FeaturedTitles.xml")) +
+                                     inShell.substr(rootEnd);
+
+        const std::pair<const char*, std::string> layouts[] = {
+            {"Tiles", OnTheRoot(tileRow)},
+            {"BigTitleBox", OnTheRoot(big)},
+            {"PreviewWindow", OnTheRoot(preview)},
+            {"InfoBoxAndRow", OnTheRoot(infoAndCells)},
+            {"FeaturedTitles", featured},
+        };
+        for (const auto& [name, layout] : layouts)
+        {
+            SCOPED_TRACE(name);
+            const std::string copy = ui + "RenderedStore" + name + ".xml";
+            {
+                std::ofstream file(copy, std::ios::binary);
+                file << layout;
+            }
+            const std::string png = std::string(SCREENSHOT_FOLDER) + "/SkinStore" + name +
+                                    (dark ? "" : "_Daylight") + ".png";
+            std::filesystem::remove(png);
+            const pid_t tool =
+                Spawn({RENDER_LAYOUT_TO_PNG, "--size", "1024x640", "--assets", skin, "--fonts",
+                       fonts, png, copy},
+                      {"ASAN_OPTIONS=detect_leaks=0"});
+            ASSERT_GT(tool, 0);
+            EXPECT_EQ(WaitFor(tool, std::chrono::seconds(60)), 0);
+            std::filesystem::remove(copy);
+            std::unique_ptr<tPNGImage> picture = LoadPNG(png);
+            ASSERT_NE(picture, nullptr);
+            // The skin's ground all round, dark in Midnight and light in
+            // Daylight; the preview's veil darkens either.
+            const unsigned char* corner = Pixel(*picture, 2, 630);
+            const int sum = int(corner[0]) + corner[1] + corner[2];
+            if (std::string(name) == "PreviewWindow")
+                EXPECT_LT(sum, 3 * 100);
+            else if (dark)
+                EXPECT_LT(sum, 3 * 60);
+            else
+                EXPECT_GT(sum, 3 * 180);
+        }
+    }
+}
+
 // The reader as a person sees it: the program started with a book of three
 // pages of one colour each (600 by 900), on an X server of its own, with the
 // splash kept up for ten minutes unless the book's first page ends it.
@@ -2910,14 +3127,14 @@ TEST(ComicReaderProgram, AMissingStoreBookIsDownloadedOnTheDownloadsTabAndRead)
 namespace CheckoutSkin
 {
 
-std::string ReadFile(const std::string& path)
+std::string ReadLayout(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
 // What a layout file holds inside its UserInterface element.
-std::string Inner(const std::string& layout)
+std::string LayoutBody(const std::string& layout)
 {
     const size_t open = layout.find('>', layout.find("<UserInterface"));
     const size_t close = layout.rfind("</UserInterface>");
@@ -2927,8 +3144,8 @@ std::string Inner(const std::string& layout)
 }
 
 // The first self-closed element after the name given content.
-std::string Fill(std::string text, const std::string& name, const std::string& tag,
-                 const std::string& content)
+std::string FillNamed(std::string text, const std::string& name, const std::string& tag,
+                      const std::string& content)
 {
     const size_t at = text.find("Name=\"" + name + "\"");
     const size_t end = at == std::string::npos ? at : text.find("/>", at);
@@ -2937,18 +3154,19 @@ std::string Fill(std::string text, const std::string& name, const std::string& t
     return text;
 }
 
-std::string Row(const std::string& row, const char* title, const char* rating,
-                const char* publisher, const char* type, const char* price, bool ticked)
+std::string CheckoutRow(const std::string& row, const char* title, const char* rating,
+                        const char* publisher, const char* type, const char* price, bool ticked)
 {
-    std::string text = Fill(row, "Checkout_ListBoxItemTitleLabel", "Label", title);
-    text = Fill(text, "Checkout_ListBoxItemPublisherLabel", "Label", publisher);
-    text = Fill(text, "Checkout_ListBoxItemPriceLabel", "Label", price);
-    text = Fill(text, "Checkout_ListBoxItemTypeDropDown", "DropDownList",
-                std::string("<DropDownListItem>") + type + "</DropDownListItem>");
+    std::string text = FillNamed(row, "Checkout_ListBoxItemTitleLabel", "Label", title);
+    text = FillNamed(text, "Checkout_ListBoxItemPublisherLabel", "Label", publisher);
+    text = FillNamed(text, "Checkout_ListBoxItemPriceLabel", "Label", price);
+    text = FillNamed(text, "Checkout_ListBoxItemTypeDropDown", "DropDownList",
+                     std::string("<DropDownListItem>") + type + "</DropDownListItem>");
     const std::string list = "Name=\"Checkout_ListBoxItemTypeDropDown\"";
     text.replace(text.find(list), 0, "InitialSelection=\"0\" ");
     const std::string base = "Skin=\"Checkout_Rating\"";
-    text.replace(text.find(base), base.size(), "Skin=\"Checkout_Rating" + std::string(rating) + "\"");
+    text.replace(text.find(base), base.size(),
+                 "Skin=\"Checkout_Rating" + std::string(rating) + "\"");
     if (ticked)
         text.replace(text.find("Skin=\"Checkout_ListBoxItemCheckBox\""), 0, "Value=\"Checked\" ");
     return text;
@@ -2963,23 +3181,25 @@ TEST(ComicReaderSkin, TheCheckoutLayoutsRenderWithTheirTheme)
         GTEST_SKIP() << "no display";
     const std::string skin = std::string(COMIC_READER_APP_FOLDER) + "/Skins/Midnight";
     const std::string fonts = std::string(COMIC_READER_APP_FOLDER) + "/Assets/Fonts";
-    const std::string window = ReadFile(skin + "/UIXML/CheckoutWindow.xml");
-    const std::string row = Inner(ReadFile(skin + "/UIXML/CheckoutWindow_ListBoxItem.xml"));
-    const std::string header = Inner(ReadFile(skin + "/UIXML/CheckoutWindow_HeaderButton.xml"));
+    const std::string window = ReadLayout(skin + "/UIXML/CheckoutWindow.xml");
+    const std::string row = LayoutBody(ReadLayout(skin + "/UIXML/CheckoutWindow_ListBoxItem.xml"));
+    const std::string header =
+        LayoutBody(ReadLayout(skin + "/UIXML/CheckoutWindow_HeaderButton.xml"));
     ASSERT_FALSE(window.empty());
     ASSERT_FALSE(row.empty());
     ASSERT_FALSE(header.empty());
-    for (const char* name :
-         {"Checkout_CartColumnListBox", "Checkout_CheckoutTabRadioButton",
-          "Checkout_WishlistTabRadioButton", "Checkout_CloseButton", "Checkout_MoveToButton",
-          "Checkout_RemoveFromButton", "Checkout_ConfirmOrderButton", "Checkout_RedeemCodeButton",
-          "Checkout_AddComicBlocksButton", "Checkout_MoveToLabel", "Checkout_RemoveFromLabel",
-          "Checkout_CartTotalLabel", "Checkout_PromotionTotalLabel", "Checkout_CodeTotalLabel",
-          "Checkout_ChargeTotalLabel", "Checkout_CheckoutDataLayout", "Checkout_WishlistDataLayout",
-          "Checkout_WishlistTitleLabel", "Checkout_WishlistIssueLabel",
-          "Checkout_WishlistPublisherLabel", "Checkout_WishlistWriterLabel",
-          "Checkout_WishlistArtistLabel", "Checkout_WishlistPreviewImage",
-          "Checkout_WishlistTacIconLayout"})
+    for (const char* name : {"Checkout_CartColumnListBox",      "Checkout_CheckoutTabRadioButton",
+                             "Checkout_WishlistTabRadioButton", "Checkout_CloseButton",
+                             "Checkout_MoveToButton",           "Checkout_RemoveFromButton",
+                             "Checkout_ConfirmOrderButton",     "Checkout_RedeemCodeButton",
+                             "Checkout_AddComicBlocksButton",   "Checkout_MoveToLabel",
+                             "Checkout_RemoveFromLabel",        "Checkout_CartTotalLabel",
+                             "Checkout_PromotionTotalLabel",    "Checkout_CodeTotalLabel",
+                             "Checkout_ChargeTotalLabel",       "Checkout_CheckoutDataLayout",
+                             "Checkout_WishlistDataLayout",     "Checkout_WishlistTitleLabel",
+                             "Checkout_WishlistIssueLabel",     "Checkout_WishlistPublisherLabel",
+                             "Checkout_WishlistWriterLabel",    "Checkout_WishlistArtistLabel",
+                             "Checkout_WishlistPreviewImage",   "Checkout_WishlistTacIconLayout"})
         EXPECT_NE(window.find(std::string("Name=\"") + name + "\""), std::string::npos) << name;
     // The headers at the widths the window gives a list 700 wide.
     std::string headers;
@@ -2987,7 +3207,10 @@ TEST(ComicReaderSkin, TheCheckoutLayoutsRenderWithTheirTheme)
     {
         const char* fCaption;
         int fWidth;
-    } columns[] = {{"Title", 161}, {"Rating", 100}, {"Publisher", 161}, {"Purchase Type", 162},
+    } columns[] = {{"Title", 161},
+                   {"Rating", 100},
+                   {"Publisher", 161},
+                   {"Purchase Type", 162},
                    {"Price", 100}};
     for (const auto& column : columns)
     {
@@ -2999,9 +3222,9 @@ TEST(ComicReaderSkin, TheCheckoutLayoutsRenderWithTheirTheme)
                            column.fCaption + "</Label></Button>");
         headers += button;
     }
-    std::string rows = Row(row, "Skyward Couriers", "E", "Dark Ink", "Special", "5", true) +
-                       Row(row, "Ninth Harbor Nights", "C-13", "Lantern Press", "Subscription",
-                           "3", false);
+    std::string rows = CheckoutRow(row, "Skyward Couriers", "E", "Dark Ink", "Special", "5", true) +
+                       CheckoutRow(row, "Ninth Harbor Nights", "C-13", "Lantern Press",
+                                   "Subscription", "3", false);
     const struct
     {
         const char* fName;
@@ -3015,8 +3238,7 @@ TEST(ComicReaderSkin, TheCheckoutLayoutsRenderWithTheirTheme)
          "Height=\"FitChildren\" HorizontalAlignment=\"Center\" VerticalAlignment=\"Middle\" "
          "Color=\"#0D1117\"><StackLayout Orientation=\"Horizontal\" Width=\"FillParent\" "
          "Height=\"FitChildren\">" +
-             headers + "</StackLayout>" + rows +
-             "</StackLayout></DockLayout>\n</UserInterface>\n"},
+             headers + "</StackLayout>" + rows + "</StackLayout></DockLayout>\n</UserInterface>\n"},
     };
     for (const auto& layout : layouts)
     {

@@ -10,6 +10,9 @@ ostrel_test(AppShellTests
   DEPS AppSpine OstrelUITestKit
   LABEL spine)
 target_include_directories(AppShellTests PRIVATE "${PROJECT_SOURCE_DIR}/Ostrel/Application/tests")
+# The skin's own featured-titles window, loaded by the fixture shell.
+target_compile_definitions(AppShellTests PRIVATE
+  COMIC_READER_SKIN_SOURCE="${PROJECT_SOURCE_DIR}/Source/AppFolder/Skins/Midnight")
 # Menu commands, shortcuts, the import thread, help and quitting, in the same
 # world, with a stand-in dialog program and a recording opener.
 ostrel_test(AppCommandsTests

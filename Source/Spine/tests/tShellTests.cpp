@@ -11,6 +11,9 @@
 #include "UserInterface/Core/tUIScreen.h"
 #include "UserInterface/Modals/tModalManager.h"
 
+#include <fstream>
+#include <iterator>
+
 TEST_F(tShellTest, TheFirstFrameMakesTheUIAndOpensTheStartScreenWithItsButtonSelected)
 {
     mStartUI();
@@ -386,4 +389,29 @@ TEST_F(tShellTest, BrokenShellLayoutsGiveAnEmptyWindowAndTheLoadersLines)
             *store = nullptr;
         }
     }
+}
+
+// The skin's featured-titles window: the shell loads it at every start without
+// a line on the log, into the UI screen's first child, hidden until its button
+// shows it.
+TEST_F(tShellTest, TheSkinsFeaturedTitlesWindowLoadsQuietlyAndStartsHidden)
+{
+    std::ifstream file(std::string(COMIC_READER_SKIN_SOURCE) +
+                           "/UIXML/StoreScreen_FeaturedTitles.xml",
+                       std::ios::binary);
+    ASSERT_TRUE(file.good());
+    mWrite("Skins/Midnight/UIXML/StoreScreen_FeaturedTitles.xml",
+           std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>()));
+    testing::internal::CaptureStderr();
+    mStartUI();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.find("unable to load xml file"), std::string::npos) << log;
+    tUIControl* window = mShell().mGetFeaturedTitlesWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->mGetParent(), mShell().mGetShellScreen()->mGetControlAt(0));
+    EXPECT_EQ(window->mGetVisibility(), kVisibilityHidden);
+    EXPECT_TRUE(mShell().mGoToFeaturedTitles());
+    EXPECT_TRUE(window->mIsVisible());
+    EXPECT_TRUE(mShell().mGoToFeaturedTitles());
+    EXPECT_EQ(window->mGetVisibility(), kVisibilityCollapsed);
 }
