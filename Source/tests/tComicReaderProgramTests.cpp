@@ -3261,3 +3261,118 @@ TEST(ComicReaderSkin, TheCheckoutLayoutsRenderWithTheirTheme)
         EXPECT_LT(int(corner[0]) + corner[1] + corner[2], 3 * 40) << layout.fName;
     }
 }
+
+// A person buying two titles: logged in from Ctrl+3, the store's titles come;
+// two of them put into the cart, the shell's cart button shows the checkout
+// window, and its Confirm Order button buys them and starts their downloads;
+// the dialog's Downloads button opens the library's downloads tab, which shows
+// both completed, the books unpacked.
+TEST(ComicReaderProgram, TwoStoreTitlesBoughtAtTheCheckoutDownloadToTheLibrary)
+{
+    if (access("/usr/bin/Xvfb", X_OK) != 0)
+        GTEST_SKIP() << "no X virtual frame buffer";
+    tTestTempFolder state;
+    tLocalStoreServices store;
+    ASSERT_TRUE(store.mStart(state.mPathOf("store")));
+    store.fUsers.mAddAccount("reader", "Secret99");
+    store.fUsers.mSetCatalogue(6);
+    ASSERT_TRUE(
+        WriteServedBook(store.fUsers, tLocalServices::mBookID(0), "Store Title 0000", 1 << 16));
+    ASSERT_TRUE(
+        WriteServedBook(store.fUsers, tLocalServices::mBookID(1), "Store Title 0001", 1 << 16));
+    tTestTempFolder folder;
+    std::filesystem::create_directories(folder.mPathOf("screen"));
+    tXvfb server(folder.mPathOf("screen"));
+    if (server.mDisplay().empty())
+        GTEST_SKIP() << "no X virtual frame buffer";
+    tXTestInput input(server.mDisplay());
+    if (!input.mIsOpen())
+        GTEST_SKIP() << "no XTest on the server";
+    const std::string app = CopyApplicationFolder(folder, "0.000000");
+    WriteAppSettings(app + "/Settings3.ini",
+                     {"KvdUsrWebSvr=" + store.fUsers.mAddress(),
+                      "KvdAsmDelSvr=" + store.fAssets.mAddress(), "DownloadRetryWait=0.01"});
+    tProgramEnder ender(SpawnProgram(server, folder, app));
+    const std::string shot = folder.mPathOf("screen.png");
+    ASSERT_TRUE(WaitForShell(server, shot));
+    ASSERT_TRUE(input.mFocusLargestWindow());
+    const long centreX = input.mWindowX() + input.mWindowWidth() / 2;
+    const long centreY = input.mWindowY() + input.mWindowHeight() / 2;
+    ASSERT_TRUE(input.mKey("3", {"Control_L"}));
+    ASSERT_TRUE(WaitForPanel(server, shot, centreX - 200, centreY, true)) << "no log-in";
+    for (const char* key : {"r", "e", "a", "d", "e", "r", "Tab"})
+        ASSERT_TRUE(input.mKey(key));
+    for (const char* key : {"S", "e", "c", "r", "e", "t", "9", "9"})
+        ASSERT_TRUE(input.mKey(key, key[0] == 'S' ? std::vector<std::string>{"Shift_L"}
+                                                  : std::vector<std::string>{}));
+    ASSERT_TRUE(input.mKey("Return"));
+    ASSERT_TRUE(WaitForPanel(server, shot, centreX - 200, centreY, false)) << "the log-in stayed";
+    const int left = input.mWindowX(), top = input.mWindowY();
+
+    // The store's first titles: their names under their covers.
+    ASSERT_NE(ScreenWhen(server, shot,
+                         [](tPNGImage& screen) {
+                             return RowButtonText(screen, 15, 145, 392) > 40 &&
+                                    RowButtonText(screen, 219, 349, 392) > 40;
+                         }),
+              nullptr)
+        << "no store titles";
+    KeepScreen(shot, "StoreCheckoutTitles.png");
+    // Each title's roll-over, its Cart toggle clicked.
+    for (const int tile : {0, 1})
+    {
+        const int x = tile * 204;
+        ASSERT_NE(ScreenAfter(
+                      server, shot, [&] { input.mMove(left + 98 + x, top + 270); },
+                      [&](tPNGImage& screen)
+                      { return RowButtonText(screen, 125 + x, 160 + x, 354) > 10; }),
+                  nullptr)
+            << "no roll-over on title " << tile;
+        input.mClick(left + 140 + x, top + 354);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+
+    // The shell's cart button: the checkout window, two titles in its rows,
+    // the third row empty, the order button lit.
+    constexpr long kRowY[] = {334, 375, 415};
+    std::unique_ptr<tPNGImage> cart = ScreenAfter(
+        server, shot, [&] { input.mClick(left + 1163, top + 28); },
+        [&](tPNGImage& screen)
+        {
+            return RowButtonText(screen, 196, 319, kRowY[0]) > 20 &&
+                   RowButtonText(screen, 196, 319, kRowY[1]) > 20 &&
+                   RowButtonText(screen, 196, 319, kRowY[2]) == 0 &&
+                   IsAccent(Pixel(screen, 1080, 743));
+        });
+    KeepScreen(shot, "StoreCheckoutCart.png");
+    ASSERT_NE(cart, nullptr) << "no checkout window with the two titles";
+
+    // Confirm Order: both bought and started, the dialog says so.
+    std::unique_ptr<tPNGImage> started = ScreenAfter(
+        server, shot, [&] { input.mClick(left + 998, top + 743); },
+        [](tPNGImage& screen) { return RowButtonText(screen, 497, 807, 467) > 50; });
+    KeepScreen(shot, "StoreCheckoutDownloadStarted.png");
+    ASSERT_NE(started, nullptr) << "no download-start dialog";
+    EXPECT_TRUE(store.fUsers.mWaitForRequests("/kvd/Purchase.cgi", 2, std::chrono::seconds(30)));
+
+    // Its Downloads button: the library's downloads tab, both rows completed
+    // with their Read buttons, the books unpacked into the comics folder.
+    constexpr long kGaugeRows[] = {kGaugeRow, kGaugeRow + 18};
+    std::unique_ptr<tPNGImage> done = ScreenAfter(
+        server, shot, [&] { input.mClick(left + 684, top + 561); },
+        [&](tPNGImage& screen)
+        {
+            return IsAccent(Pixel(screen, 340, 46)) && GaugeFill(screen, kGaugeRows[0]) == 0 &&
+                   GaugeFill(screen, kGaugeRows[1]) == 0 &&
+                   RowButtonText(screen, 1170, 1255, kGaugeRows[0] - 1) > 10 &&
+                   RowButtonText(screen, 1170, 1255, kGaugeRows[1] - 1) > 10;
+        });
+    KeepScreen(shot, "StoreCheckoutDownloadsCompleted.png");
+    ASSERT_NE(done, nullptr) << "the downloads tab never showed both completed";
+    const std::string comics = folder.mPathOf("documents") + "/PageVale/Comics/";
+    for (size_t index : {0u, 1u})
+        EXPECT_TRUE(std::filesystem::exists(comics + tLocalServices::mBookID(index) + "/Book.kvdi"))
+            << index;
+    EXPECT_EQ(store.fUsers.mRequestCount("/kvd/Complete.cgi"), 2u);
+    EXPECT_EQ(ender.mEnd(), 0);
+}
