@@ -3179,86 +3179,109 @@ TEST(ComicReaderSkin, TheCheckoutLayoutsRenderWithTheirTheme)
     using namespace CheckoutSkin;
     if (getenv("DISPLAY") == nullptr)
         GTEST_SKIP() << "no display";
-    const std::string skin = std::string(COMIC_READER_APP_FOLDER) + "/Skins/Midnight";
     const std::string fonts = std::string(COMIC_READER_APP_FOLDER) + "/Assets/Fonts";
-    const std::string window = ReadLayout(skin + "/UIXML/CheckoutWindow.xml");
-    const std::string row = LayoutBody(ReadLayout(skin + "/UIXML/CheckoutWindow_ListBoxItem.xml"));
-    const std::string header =
-        LayoutBody(ReadLayout(skin + "/UIXML/CheckoutWindow_HeaderButton.xml"));
-    ASSERT_FALSE(window.empty());
-    ASSERT_FALSE(row.empty());
-    ASSERT_FALSE(header.empty());
-    for (const char* name : {"Checkout_CartColumnListBox",      "Checkout_CheckoutTabRadioButton",
-                             "Checkout_WishlistTabRadioButton", "Checkout_CloseButton",
-                             "Checkout_MoveToButton",           "Checkout_RemoveFromButton",
-                             "Checkout_ConfirmOrderButton",     "Checkout_RedeemCodeButton",
-                             "Checkout_AddComicBlocksButton",   "Checkout_MoveToLabel",
-                             "Checkout_RemoveFromLabel",        "Checkout_CartTotalLabel",
-                             "Checkout_PromotionTotalLabel",    "Checkout_CodeTotalLabel",
-                             "Checkout_ChargeTotalLabel",       "Checkout_CheckoutDataLayout",
-                             "Checkout_WishlistDataLayout",     "Checkout_WishlistTitleLabel",
-                             "Checkout_WishlistIssueLabel",     "Checkout_WishlistPublisherLabel",
-                             "Checkout_WishlistWriterLabel",    "Checkout_WishlistArtistLabel",
-                             "Checkout_WishlistPreviewImage",   "Checkout_WishlistTacIconLayout"})
-        EXPECT_NE(window.find(std::string("Name=\"") + name + "\""), std::string::npos) << name;
-    // The headers at the widths the window gives a list 700 wide.
-    std::string headers;
-    const struct
+    for (const char* skinName : {"Midnight", "Daylight"})
     {
-        const char* fCaption;
-        int fWidth;
-    } columns[] = {{"Title", 161},
-                   {"Rating", 100},
-                   {"Publisher", 161},
-                   {"Purchase Type", 162},
-                   {"Price", 100}};
-    for (const auto& column : columns)
-    {
-        std::string button = header;
-        button.replace(button.find("/>"), 2,
-                       " Width=\"" + std::to_string(column.fWidth) +
-                           "\"><Label Skin=\"BlankSquareLabel\" Width=\"FillParent\" "
-                           "HorizontalTextAlignment=\"Center\">" +
-                           column.fCaption + "</Label></Button>");
-        headers += button;
-    }
-    std::string rows = CheckoutRow(row, "Skyward Couriers", "E", "Dark Ink", "Special", "5", true) +
-                       CheckoutRow(row, "Ninth Harbor Nights", "C-13", "Lantern Press",
-                                   "Subscription", "3", false);
-    const struct
-    {
-        const char* fName;
-        std::string fLayout;
-    } layouts[] = {
-        {"CheckoutWindow", window},
-        {"CheckoutRows",
-         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<UserInterface "
-         "Theme=\"res://UIXML/Theme.xml\">\n<DockLayout Width=\"FillParent\" Height=\"FillParent\" "
-         "Color=\"#0D1117\"><StackLayout Orientation=\"Vertical\" Width=\"700\" "
-         "Height=\"FitChildren\" HorizontalAlignment=\"Center\" VerticalAlignment=\"Middle\" "
-         "Color=\"#0D1117\"><StackLayout Orientation=\"Horizontal\" Width=\"FillParent\" "
-         "Height=\"FitChildren\">" +
-             headers + "</StackLayout>" + rows + "</StackLayout></DockLayout>\n</UserInterface>\n"},
-    };
-    for (const auto& layout : layouts)
-    {
-        const std::string copy = skin + "/UIXML/Rendered" + std::string(layout.fName) + ".xml";
+        SCOPED_TRACE(skinName);
+        const bool dark = std::string(skinName) == "Midnight";
+        const std::string skin = std::string(COMIC_READER_APP_FOLDER) + "/Skins/" + skinName;
+        // The ground under the composed rows: the skin's list colour.
+        const std::string ground = dark ? "#0D1117" : "#FFFFFF";
+        const std::string window = ReadLayout(skin + "/UIXML/CheckoutWindow.xml");
+        const std::string row =
+            LayoutBody(ReadLayout(skin + "/UIXML/CheckoutWindow_ListBoxItem.xml"));
+        const std::string header =
+            LayoutBody(ReadLayout(skin + "/UIXML/CheckoutWindow_HeaderButton.xml"));
+        ASSERT_FALSE(window.empty());
+        ASSERT_FALSE(row.empty());
+        ASSERT_FALSE(header.empty());
+        for (const char* name :
+             {"Checkout_CartColumnListBox",      "Checkout_CheckoutTabRadioButton",
+              "Checkout_WishlistTabRadioButton", "Checkout_CloseButton",
+              "Checkout_MoveToButton",           "Checkout_RemoveFromButton",
+              "Checkout_ConfirmOrderButton",     "Checkout_RedeemCodeButton",
+              "Checkout_AddComicBlocksButton",   "Checkout_MoveToLabel",
+              "Checkout_RemoveFromLabel",        "Checkout_CartTotalLabel",
+              "Checkout_PromotionTotalLabel",    "Checkout_CodeTotalLabel",
+              "Checkout_ChargeTotalLabel",       "Checkout_CheckoutDataLayout",
+              "Checkout_WishlistDataLayout",     "Checkout_WishlistTitleLabel",
+              "Checkout_WishlistIssueLabel",     "Checkout_WishlistPublisherLabel",
+              "Checkout_WishlistWriterLabel",    "Checkout_WishlistArtistLabel",
+              "Checkout_WishlistPreviewImage",   "Checkout_WishlistTacIconLayout"})
+            EXPECT_NE(window.find(std::string("Name=\"") + name + "\""), std::string::npos) << name;
+        // The headers at the widths the window gives a list 700 wide.
+        std::string headers;
+        const struct
         {
-            std::ofstream file(copy, std::ios::binary);
-            file << layout.fLayout;
+            const char* fCaption;
+            int fWidth;
+        } columns[] = {{"Title", 161},
+                       {"Rating", 100},
+                       {"Publisher", 161},
+                       {"Purchase Type", 162},
+                       {"Price", 100}};
+        for (const auto& column : columns)
+        {
+            std::string button = header;
+            button.replace(button.find("/>"), 2,
+                           " Width=\"" + std::to_string(column.fWidth) +
+                               "\"><Label Skin=\"BlankSquareLabel\" Width=\"FillParent\" "
+                               "HorizontalTextAlignment=\"Center\">" +
+                               column.fCaption + "</Label></Button>");
+            headers += button;
         }
-        const std::string png = std::string(SCREENSHOT_FOLDER) + "/Skin" + layout.fName + ".png";
-        std::filesystem::remove(png);
-        const pid_t tool = Spawn({RENDER_LAYOUT_TO_PNG, "--size", "1024x640", "--assets", skin,
-                                  "--fonts", fonts, png, copy},
-                                 {"ASAN_OPTIONS=detect_leaks=0"});
-        ASSERT_GT(tool, 0);
-        EXPECT_EQ(WaitFor(tool, std::chrono::seconds(60)), 0) << layout.fName;
-        std::filesystem::remove(copy);
-        std::unique_ptr<tPNGImage> picture = LoadPNG(png);
-        ASSERT_NE(picture, nullptr) << layout.fName;
-        const unsigned char* corner = Pixel(*picture, 2, 630);
-        EXPECT_LT(int(corner[0]) + corner[1] + corner[2], 3 * 40) << layout.fName;
+        std::string rows =
+            CheckoutRow(row, "Skyward Couriers", "E", "Dark Ink", "Special", "5", true) +
+            CheckoutRow(row, "Ninth Harbor Nights", "C-13", "Lantern Press", "Subscription", "3",
+                        false);
+        const struct
+        {
+            const char* fName;
+            std::string fLayout;
+        } layouts[] = {
+            {"CheckoutWindow", window},
+            {"CheckoutRows", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<UserInterface "
+                             "Theme=\"res://UIXML/Theme.xml\">\n<DockLayout Width=\"FillParent\" "
+                             "Height=\"FillParent\" "
+                             "Color=\"" +
+                                 ground +
+                                 "\"><StackLayout Orientation=\"Vertical\" Width=\"700\" "
+                                 "Height=\"FitChildren\" HorizontalAlignment=\"Center\" "
+                                 "VerticalAlignment=\"Middle\" "
+                                 "Color=\"" +
+                                 ground +
+                                 "\"><StackLayout Orientation=\"Horizontal\" Width=\"FillParent\" "
+                                 "Height=\"FitChildren\">" +
+                                 headers + "</StackLayout>" + rows +
+                                 "</StackLayout></DockLayout>\n</UserInterface>\n"},
+        };
+        for (const auto& layout : layouts)
+        {
+            const std::string copy = skin + "/UIXML/Rendered" + std::string(layout.fName) + ".xml";
+            {
+                std::ofstream file(copy, std::ios::binary);
+                file << layout.fLayout;
+            }
+            const std::string png = std::string(SCREENSHOT_FOLDER) + "/Skin" + layout.fName +
+                                    (dark ? "" : "_Daylight") + ".png";
+            std::filesystem::remove(png);
+            const pid_t tool = Spawn({RENDER_LAYOUT_TO_PNG, "--size", "1024x640", "--assets", skin,
+                                      "--fonts", fonts, png, copy},
+                                     {"ASAN_OPTIONS=detect_leaks=0"});
+            ASSERT_GT(tool, 0);
+            EXPECT_EQ(WaitFor(tool, std::chrono::seconds(60)), 0) << layout.fName;
+            std::filesystem::remove(copy);
+            std::unique_ptr<tPNGImage> picture = LoadPNG(png);
+            ASSERT_NE(picture, nullptr) << layout.fName;
+            // The window's panel, or the rows' ground: dark in Midnight, light in
+            // Daylight.
+            const unsigned char* inside = Pixel(*picture, 30, 600);
+            const int sum = int(inside[0]) + inside[1] + inside[2];
+            if (dark)
+                EXPECT_LT(sum, 3 * 60) << layout.fName;
+            else
+                EXPECT_GT(sum, 3 * 180) << layout.fName;
+        }
     }
 }
 
