@@ -8,11 +8,11 @@
 #include "Source/Reader/tReaderScreen.h"
 #include "Source/Spine/tMainGameLoop.h"
 #include "Source/StartScreen/tStartupScreen.h"
+#include "Source/Store/tStoreScreen.h"
 
 namespace
 {
 
-// The store screen comes with its subsystem.
 tKvdScreen* CreateScreen(tMainGameLoop* loop, long id)
 {
     if (id == tMainGameLoop::kStartupScreen)
@@ -21,6 +21,8 @@ tKvdScreen* CreateScreen(tMainGameLoop* loop, long id)
         return new tReaderScreen(loop);
     if (id == tMainGameLoop::kLibraryScreen)
         return new tLibraryScreen(loop);
+    if (id == tMainGameLoop::kStoreScreen)
+        return new tStoreScreen(loop);
     return nullptr;
 }
 
@@ -55,6 +57,12 @@ void SupportedFilesChanged(tKvdScreen* library)
         screen->mRaiseSupportedFilesChanged();
 }
 
+void UpdateDownloadsTab(tKvdScreen* library, bool withSpeed)
+{
+    if (auto* screen = dynamic_cast<tLibraryScreen*>(library))
+        screen->mUpdateDownloadsTab(withSpeed);
+}
+
 void AddControlLibrary()
 {
     gAddApplicationControlLibrary();
@@ -71,6 +79,7 @@ tGameLoopBase* DefineToStartProgram(tGameLoopBase*&, tGameLoopParams*&)
     factory.fShowPreviousTab = ShowPreviousTab;
     factory.fShowLibraryTab = ShowLibraryTab;
     factory.fSupportedFilesChanged = SupportedFilesChanged;
+    factory.fUpdateDownloadsTab = UpdateDownloadsTab;
     tMainGameLoop::mSetScreenFactory(factory);
     tMainGameLoop::mSetControlLibraryHook(AddControlLibrary);
     return new tMainGameLoop;

@@ -74,6 +74,32 @@ tComicDisplayBase::~tComicDisplayBase()
 
 // Building
 
+std::string tComicDisplayBase::mReadLayout(const char* path)
+{
+    tString resolved;
+    tUIManager::mGetActualPath(tString(path), resolved);
+    unsigned char* data = nullptr;
+    unsigned long long size = 0;
+    std::string bytes;
+    if (!resolved.mIsEmpty() && tIOUtils::mFindAndReadInEntireFile(resolved, data, size, true) &&
+        data != nullptr)
+        bytes.assign(reinterpret_cast<const char*>(data), size_t(size));
+    else
+        std::fprintf(stderr, "ComicReader: cannot read the layout %s\n", path);
+    delete[] data;
+    return bytes;
+}
+
+tUIControl* tComicDisplayBase::mLoadLayoutControl(const char* path)
+{
+    tUIXmlSerializer serializer;
+    tUIControl* control = serializer.mLoadControlFromFile(tString(path));
+    gPrintLayoutLog(serializer);
+    if (control == nullptr && serializer.mGetErrorLog().empty())
+        std::fprintf(stderr, "ComicReader: cannot load the layout %s\n", path);
+    return control;
+}
+
 void tComicDisplayBase::mCreate()
 {
     tUIXmlSerializer serializer;

@@ -30,6 +30,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
@@ -217,6 +218,11 @@ public:
     tTitleData* mGetPlaceholderTitle() const { return fPlaceholderTitle.get(); }
 
 protected:
+    // The layout file's bytes through the asset lookup; empty when it cannot
+    // be read (logged).
+    static std::string mReadLayout(const char* path);
+    // A control of the layout file; null when it does not load (logged).
+    static tUIControl* mLoadLayoutControl(const char* path);
     // The current tab's list; null without a current tab.
     std::vector<tTitleData*>* mGetCurrentTitleList();
     const std::vector<tTitleData*>* mGetCurrentTitleList() const;

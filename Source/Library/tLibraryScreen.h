@@ -269,11 +269,6 @@ private:
     // when the layout gives none.
     tButtonBase* mNewListViewButton();
     void mSetColumnZeroWidth();
-    // The layout file's bytes through the asset lookup; empty when it cannot
-    // be read (logged).
-    static std::string mReadLayout(const char* path);
-    // A control of the layout file; null when it does not load (logged).
-    tUIControl* mLoadLayoutControl(const char* path);
     tTitleData* mTitleOf(tUIControl* control) const;
     void mOpenTitle(tTitleData* title);
 

@@ -3,6 +3,7 @@ list(APPEND AppStore_SOURCES
   tDownloadManager.h tDownloadManager.cpp
   tDownloadManagerStore.cpp
   tStoreTitleBlockInfo.h tStoreTitleBlockInfo.cpp
-  tStoreScreen.h tStoreScreen.cpp)
+  tStoreScreen.h tStoreScreen.cpp tStoreScreenCart.cpp tStoreScreenView.cpp
+  tStoreScreenTitleBoxes.cpp)
 list(APPEND AppStore_DEPS AppSpine AppDatabase AppLibrary OstrelArchives OstrelUIModals
      OstrelUserInterface OstrelSettings OstrelSystemInterface)

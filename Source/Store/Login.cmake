@@ -8,6 +8,6 @@ list(APPEND AppStore_SOURCES
   tCreateAccountModal.h tCreateAccountModal.cpp
   tCredentialStore.h tCredentialStore.cpp
   tSecretServiceCredentialStore.h tSecretServiceCredentialStore.cpp)
-list(APPEND AppStore_DEPS AppSpine AppAccounts AppStandIns OstrelUserInterface OstrelUIModals
+list(APPEND AppStore_DEPS AppSpine AppAccounts OstrelUserInterface OstrelUIModals
      OstrelSettings OstrelSystemInterface)
 list(APPEND AppStore_SYSTEM_DEPS PkgConfig::LIBSECRET)

@@ -4,12 +4,16 @@
 #include "Database/tDBValue.h"
 #include "Files/FileSystem.h"
 #include "Files/tIOUtils.h"
+#include "Graphics/tUIBitmapData.h"
 #include "Source/Database/tKVDDatabaseInterface.h"
 #include "Source/Library/tTitleData.h"
 #include "Source/Spine/tKvdGlobals.h"
 #include "Source/Store/tDownloadManager.h"
 #include "Source/Store/tKVDAccount.h"
 #include "Source/Store/tStoreTitleBlockInfo.h"
+#include "Source/Spine/tMainGameLoop.h"
+#include "Source/StandIns/tCheckoutWindow.h"
+#include "SystemInterface/Settings/tPreferences.h"
 #include "SystemInterface/tScopedLock.h"
 #include "UserInterface/Controls/tColumnListBox.h"
 
@@ -82,22 +86,54 @@ tStoreScreen::tStoreScreen(tMainGameLoop* loop) : tComicDisplayBase(loop)
     // hits among them, on whichever tab it was started.
     fSearchTab = kCatalogueTab;
     fCatalogueStamp = fLastCatalogueStamp.load();
+    fRollOverFadeFinished = &tStoreScreen::mOnFinishedStoreControlFadeChange;
+    if (gSettings != nullptr)
+        fMouseOverDelay =
+            float(gSettings->mGetPrefsDouble(tString("StoreMouseOverDelayTimeInSec"), 0.0));
     tScopedLock lock(mInstanceLock());
     fInstance = this;
 }
 
 tStoreScreen::~tStoreScreen()
 {
+    if (tCheckoutWindow* checkout = mGetCheckoutWindow())
+        checkout->mRemoveAllTitlesFromListBox();
     {
         tScopedLock lock(mInstanceLock());
         if (fInstance == this)
             fInstance = nullptr;
     }
+    if (fBigTitleBoxLayout != nullptr)
+    {
+        if (tUIControl* parent = fBigTitleBoxLayout->mGetParent())
+            parent->mRemoveControl(fBigTitleBoxLayout);
+        // The roll-over may sit on the big title box's cover.
+        if (fRollOverPopup != nullptr && fRollOverPopup->mIsDescendantOf(fBigTitleBoxLayout))
+            fRollOverPopup->mGetParent()->mRemoveControl(fRollOverPopup);
+        delete fBigTitleBoxLayout;
+        fBigTitleBoxLayout = nullptr;
+        fBigTitleBox = nullptr;
+    }
     fTitleLists[kNewTitlesTab].clear();
     fTitleLists[kWishlistTab].clear();
     fSearchResults.clear();
     mDeleteCatalogueTitles();
+    mClearPreviewImages();
     fCurrentBlocks.clear();
+    // Over everything, the preview window outlives the screen's areas: it
+    // goes with the screen.
+    if (fPreviewWindow != nullptr)
+    {
+        tUIControl* parent = fPreviewWindow->mGetParent();
+        if (parent != nullptr && parent == mGetTopLevelControl())
+        {
+            parent->mRemoveControl(fPreviewWindow);
+            parent = nullptr;
+        }
+        if (parent == nullptr)
+            delete fPreviewWindow;
+    }
+    fPreviewWindow = nullptr;
     tScopedLock lock(fBlocksLock);
     for (tStoreTitleBlockInfo* block : fArrivedBlocks)
         delete block;
@@ -112,22 +148,7 @@ void tStoreScreen::mDeleteCatalogueTitles()
     fCataloguePositions.clear();
 }
 
-// Building and the frame
-
-void tStoreScreen::mCreate()
-{
-    tComicDisplayBase::mCreate();
-    // The store table holds the titles the search reads: those of this screen.
-    if (tKVDDatabaseInterface* store = gKvdGlobals.mGetDatabase(fDatabaseType))
-        if (store->mGetNumEntries() > 0)
-            store->mSqlQuery(tString("DELETE FROM StoreTable;"), nullptr, false);
-}
-
-void tStoreScreen::mProcessGameLoop(tGameLoopParams* params)
-{
-    tComicDisplayBase::mProcessGameLoop(params);
-    mProcessArrivals();
-}
+// The frame's arrivals
 
 void tStoreScreen::mProcessArrivals()
 {
@@ -204,12 +225,6 @@ void tStoreScreen::GetTitleDataGivenName(std::vector<tTitleData*>& out, const tS
 {
     if (fInstance != nullptr)
         fInstance->mGetTitleDataGivenName(out, name, bookID, false, kCatalogueTab);
-}
-
-void tStoreScreen::ShowWishlistTab()
-{
-    if (fInstance != nullptr)
-        fInstance->mSwitchToNewTab(kWishlistTab);
 }
 
 // Blocks
@@ -638,17 +653,3 @@ void tStoreScreen::mUpdateTitleInformation()
     mUpdateCoverImageCache();
 }
 
-// The base's slots, until the store's tiles and rows are drawn.
-
-void tStoreScreen::mHandleMouseEvent(void*, tUIMouseEventArgs*) {}
-void tStoreScreen::mUpdateTitleBox(tUIControl* box, tTitleData* title)
-{
-    if (box != nullptr)
-        box->fUserData = title;
-}
-bool tStoreScreen::mUpdateTileDimensions() { return false; }
-void tStoreScreen::mDrawTiles() {}
-void tStoreScreen::mUpdateTileLayout() {}
-void tStoreScreen::mAddRowToColumnListBox(tTitleData*) {}
-void tStoreScreen::mSetRowData(tColumnListBoxRow*, tTitleData*) {}
-void tStoreScreen::mApplySkinToCellsInRows(std::vector<tColumnListBoxRow*>&, const tString&) {}

@@ -3297,3 +3297,282 @@ TEST(ComicReaderProgram, TheAccountDialogOverTheShellTintsWhatIsNotYetValid)
     KeepScreen(shot, "ComicReaderCreateAccountClosed.png");
     EXPECT_EQ(ender.mEnd(), 0);
 }
+
+// The checkout window's layouts in the skin's look: the window itself with
+// its panel, tabs, totals and buttons, and its list's header buttons above two
+// of its rows, filled as the window fills them.
+namespace CheckoutSkin
+{
+
+std::string ReadLayout(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+// What a layout file holds inside its UserInterface element.
+std::string LayoutBody(const std::string& layout)
+{
+    const size_t open = layout.find('>', layout.find("<UserInterface"));
+    const size_t close = layout.rfind("</UserInterface>");
+    return open == std::string::npos || close == std::string::npos
+               ? std::string()
+               : layout.substr(open + 1, close - open - 1);
+}
+
+// The first self-closed element after the name given content.
+std::string FillNamed(std::string text, const std::string& name, const std::string& tag,
+                      const std::string& content)
+{
+    const size_t at = text.find("Name=\"" + name + "\"");
+    const size_t end = at == std::string::npos ? at : text.find("/>", at);
+    if (end != std::string::npos)
+        text.replace(end, 2, ">" + content + "</" + tag + ">");
+    return text;
+}
+
+std::string CheckoutRow(const std::string& row, const char* title, const char* rating,
+                        const char* publisher, const char* type, const char* price, bool ticked)
+{
+    std::string text = FillNamed(row, "Checkout_ListBoxItemTitleLabel", "Label", title);
+    text = FillNamed(text, "Checkout_ListBoxItemPublisherLabel", "Label", publisher);
+    text = FillNamed(text, "Checkout_ListBoxItemPriceLabel", "Label", price);
+    text = FillNamed(text, "Checkout_ListBoxItemTypeDropDown", "DropDownList",
+                     std::string("<DropDownListItem>") + type + "</DropDownListItem>");
+    const std::string list = "Name=\"Checkout_ListBoxItemTypeDropDown\"";
+    text.replace(text.find(list), 0, "InitialSelection=\"0\" ");
+    const std::string base = "Skin=\"Checkout_Rating\"";
+    text.replace(text.find(base), base.size(),
+                 "Skin=\"Checkout_Rating" + std::string(rating) + "\"");
+    if (ticked)
+        text.replace(text.find("Skin=\"Checkout_ListBoxItemCheckBox\""), 0, "Value=\"Checked\" ");
+    return text;
+}
+
+} // namespace CheckoutSkin
+
+TEST(ComicReaderSkin, TheCheckoutLayoutsRenderWithTheirTheme)
+{
+    using namespace CheckoutSkin;
+    if (getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "no display";
+    const std::string fonts = std::string(COMIC_READER_APP_FOLDER) + "/Assets/Fonts";
+    for (const char* skinName : {"Midnight", "Daylight"})
+    {
+        SCOPED_TRACE(skinName);
+        const bool dark = std::string(skinName) == "Midnight";
+        const std::string skin = std::string(COMIC_READER_APP_FOLDER) + "/Skins/" + skinName;
+        // The ground under the composed rows: the skin's list colour.
+        const std::string ground = dark ? "#0D1117" : "#FFFFFF";
+        const std::string window = ReadLayout(skin + "/UIXML/CheckoutWindow.xml");
+        const std::string row =
+            LayoutBody(ReadLayout(skin + "/UIXML/CheckoutWindow_ListBoxItem.xml"));
+        const std::string header =
+            LayoutBody(ReadLayout(skin + "/UIXML/CheckoutWindow_HeaderButton.xml"));
+        ASSERT_FALSE(window.empty());
+        ASSERT_FALSE(row.empty());
+        ASSERT_FALSE(header.empty());
+        for (const char* name :
+             {"Checkout_CartColumnListBox",      "Checkout_CheckoutTabRadioButton",
+              "Checkout_WishlistTabRadioButton", "Checkout_CloseButton",
+              "Checkout_MoveToButton",           "Checkout_RemoveFromButton",
+              "Checkout_ConfirmOrderButton",     "Checkout_RedeemCodeButton",
+              "Checkout_AddComicBlocksButton",   "Checkout_MoveToLabel",
+              "Checkout_RemoveFromLabel",        "Checkout_CartTotalLabel",
+              "Checkout_PromotionTotalLabel",    "Checkout_CodeTotalLabel",
+              "Checkout_ChargeTotalLabel",       "Checkout_CheckoutDataLayout",
+              "Checkout_WishlistDataLayout",     "Checkout_WishlistTitleLabel",
+              "Checkout_WishlistIssueLabel",     "Checkout_WishlistPublisherLabel",
+              "Checkout_WishlistWriterLabel",    "Checkout_WishlistArtistLabel",
+              "Checkout_WishlistPreviewImage",   "Checkout_WishlistTacIconLayout"})
+            EXPECT_NE(window.find(std::string("Name=\"") + name + "\""), std::string::npos) << name;
+        // The headers at the widths the window gives a list 700 wide.
+        std::string headers;
+        const struct
+        {
+            const char* fCaption;
+            int fWidth;
+        } columns[] = {{"Title", 161},
+                       {"Rating", 100},
+                       {"Publisher", 161},
+                       {"Purchase Type", 162},
+                       {"Price", 100}};
+        for (const auto& column : columns)
+        {
+            std::string button = header;
+            button.replace(button.find("/>"), 2,
+                           " Width=\"" + std::to_string(column.fWidth) +
+                               "\"><Label Skin=\"BlankSquareLabel\" Width=\"FillParent\" "
+                               "HorizontalTextAlignment=\"Center\">" +
+                               column.fCaption + "</Label></Button>");
+            headers += button;
+        }
+        std::string rows =
+            CheckoutRow(row, "Skyward Couriers", "E", "Dark Ink", "Special", "5", true) +
+            CheckoutRow(row, "Ninth Harbor Nights", "C-13", "Lantern Press", "Subscription", "3",
+                        false);
+        const struct
+        {
+            const char* fName;
+            std::string fLayout;
+        } layouts[] = {
+            {"CheckoutWindow", window},
+            {"CheckoutRows", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<UserInterface "
+                             "Theme=\"res://UIXML/Theme.xml\">\n<DockLayout Width=\"FillParent\" "
+                             "Height=\"FillParent\" "
+                             "Color=\"" +
+                                 ground +
+                                 "\"><StackLayout Orientation=\"Vertical\" Width=\"700\" "
+                                 "Height=\"FitChildren\" HorizontalAlignment=\"Center\" "
+                                 "VerticalAlignment=\"Middle\" "
+                                 "Color=\"" +
+                                 ground +
+                                 "\"><StackLayout Orientation=\"Horizontal\" Width=\"FillParent\" "
+                                 "Height=\"FitChildren\">" +
+                                 headers + "</StackLayout>" + rows +
+                                 "</StackLayout></DockLayout>\n</UserInterface>\n"},
+        };
+        for (const auto& layout : layouts)
+        {
+            const std::string copy = skin + "/UIXML/Rendered" + std::string(layout.fName) + ".xml";
+            {
+                std::ofstream file(copy, std::ios::binary);
+                file << layout.fLayout;
+            }
+            const std::string png = std::string(SCREENSHOT_FOLDER) + "/Skin" + layout.fName +
+                                    (dark ? "" : "_Daylight") + ".png";
+            std::filesystem::remove(png);
+            const pid_t tool = Spawn({RENDER_LAYOUT_TO_PNG, "--size", "1024x640", "--assets", skin,
+                                      "--fonts", fonts, png, copy},
+                                     {"ASAN_OPTIONS=detect_leaks=0"});
+            ASSERT_GT(tool, 0);
+            EXPECT_EQ(WaitFor(tool, std::chrono::seconds(60)), 0) << layout.fName;
+            std::filesystem::remove(copy);
+            std::unique_ptr<tPNGImage> picture = LoadPNG(png);
+            ASSERT_NE(picture, nullptr) << layout.fName;
+            // The window's panel, or the rows' ground: dark in Midnight, light in
+            // Daylight.
+            const unsigned char* inside = Pixel(*picture, 30, 600);
+            const int sum = int(inside[0]) + inside[1] + inside[2];
+            if (dark)
+                EXPECT_LT(sum, 3 * 60) << layout.fName;
+            else
+                EXPECT_GT(sum, 3 * 180) << layout.fName;
+        }
+    }
+}
+
+// A person buying two titles: logged in from Ctrl+3, the store's titles come;
+// two of them put into the cart, the shell's cart button shows the checkout
+// window, and its Confirm Order button buys them and starts their downloads;
+// the dialog's Downloads button opens the library's downloads tab, which shows
+// both completed, the books unpacked.
+TEST(ComicReaderProgram, TwoStoreTitlesBoughtAtTheCheckoutDownloadToTheLibrary)
+{
+    if (access("/usr/bin/Xvfb", X_OK) != 0)
+        GTEST_SKIP() << "no X virtual frame buffer";
+    tTestTempFolder state;
+    tLocalStoreServices store;
+    ASSERT_TRUE(store.mStart(state.mPathOf("store")));
+    store.fUsers.mAddAccount("reader", "Secret99");
+    store.fUsers.mSetCatalogue(6);
+    ASSERT_TRUE(
+        WriteServedBook(store.fUsers, tLocalServices::mBookID(0), "Store Title 0000", 1 << 16));
+    ASSERT_TRUE(
+        WriteServedBook(store.fUsers, tLocalServices::mBookID(1), "Store Title 0001", 1 << 16));
+    tTestTempFolder folder;
+    std::filesystem::create_directories(folder.mPathOf("screen"));
+    tXvfb server(folder.mPathOf("screen"));
+    if (server.mDisplay().empty())
+        GTEST_SKIP() << "no X virtual frame buffer";
+    tXTestInput input(server.mDisplay());
+    if (!input.mIsOpen())
+        GTEST_SKIP() << "no XTest on the server";
+    const std::string app = CopyApplicationFolder(folder, "0.000000");
+    WriteAppSettings(app + "/Settings3.ini",
+                     {"KvdUsrWebSvr=" + store.fUsers.mAddress(),
+                      "KvdAsmDelSvr=" + store.fAssets.mAddress(), "DownloadRetryWait=0.01"});
+    tProgramEnder ender(SpawnProgram(server, folder, app));
+    const std::string shot = folder.mPathOf("screen.png");
+    ASSERT_TRUE(WaitForShell(server, shot));
+    ASSERT_TRUE(input.mFocusLargestWindow());
+    const long centreX = input.mWindowX() + input.mWindowWidth() / 2;
+    const long centreY = input.mWindowY() + input.mWindowHeight() / 2;
+    ASSERT_TRUE(input.mKey("3", {"Control_L"}));
+    ASSERT_TRUE(WaitForPanel(server, shot, centreX - 200, centreY, true)) << "no log-in";
+    for (const char* key : {"r", "e", "a", "d", "e", "r", "Tab"})
+        ASSERT_TRUE(input.mKey(key));
+    for (const char* key : {"S", "e", "c", "r", "e", "t", "9", "9"})
+        ASSERT_TRUE(input.mKey(key, key[0] == 'S' ? std::vector<std::string>{"Shift_L"}
+                                                  : std::vector<std::string>{}));
+    ASSERT_TRUE(input.mKey("Return"));
+    ASSERT_TRUE(WaitForPanel(server, shot, centreX - 200, centreY, false)) << "the log-in stayed";
+    const int left = input.mWindowX(), top = input.mWindowY();
+
+    // The store's first titles: their names under their covers.
+    ASSERT_NE(ScreenWhen(server, shot,
+                         [](tPNGImage& screen) {
+                             return RowButtonText(screen, 15, 145, 392) > 40 &&
+                                    RowButtonText(screen, 219, 349, 392) > 40;
+                         }),
+              nullptr)
+        << "no store titles";
+    KeepScreen(shot, "StoreCheckoutTitles.png");
+    // Each title's roll-over, its Cart toggle clicked.
+    for (const int tile : {0, 1})
+    {
+        const int x = tile * 204;
+        ASSERT_NE(ScreenAfter(
+                      server, shot, [&] { input.mMove(left + 98 + x, top + 270); },
+                      [&](tPNGImage& screen)
+                      { return RowButtonText(screen, 125 + x, 160 + x, 354) > 10; }),
+                  nullptr)
+            << "no roll-over on title " << tile;
+        input.mClick(left + 140 + x, top + 354);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+
+    // The shell's cart button: the checkout window, two titles in its rows,
+    // the third row empty, the order button lit.
+    constexpr long kRowY[] = {334, 375, 415};
+    std::unique_ptr<tPNGImage> cart = ScreenAfter(
+        server, shot, [&] { input.mClick(left + 1163, top + 28); },
+        [&](tPNGImage& screen)
+        {
+            return RowButtonText(screen, 196, 319, kRowY[0]) > 20 &&
+                   RowButtonText(screen, 196, 319, kRowY[1]) > 20 &&
+                   RowButtonText(screen, 196, 319, kRowY[2]) == 0 &&
+                   IsAccent(Pixel(screen, 1080, 743));
+        });
+    KeepScreen(shot, "StoreCheckoutCart.png");
+    ASSERT_NE(cart, nullptr) << "no checkout window with the two titles";
+
+    // Confirm Order: both bought and started, the dialog says so.
+    std::unique_ptr<tPNGImage> started = ScreenAfter(
+        server, shot, [&] { input.mClick(left + 998, top + 743); },
+        [](tPNGImage& screen) { return RowButtonText(screen, 497, 807, 467) > 50; });
+    KeepScreen(shot, "StoreCheckoutDownloadStarted.png");
+    ASSERT_NE(started, nullptr) << "no download-start dialog";
+    EXPECT_TRUE(store.fUsers.mWaitForRequests("/kvd/Purchase.cgi", 2, std::chrono::seconds(30)));
+
+    // Its Downloads button: the library's downloads tab, both rows completed
+    // with their Read buttons, the books unpacked into the comics folder.
+    constexpr long kGaugeRows[] = {kGaugeRow, kGaugeRow + 18};
+    std::unique_ptr<tPNGImage> done = ScreenAfter(
+        server, shot, [&] { input.mClick(left + 684, top + 561); },
+        [&](tPNGImage& screen)
+        {
+            return IsAccent(Pixel(screen, 340, 46)) && GaugeFill(screen, kGaugeRows[0]) == 0 &&
+                   GaugeFill(screen, kGaugeRows[1]) == 0 &&
+                   RowButtonText(screen, 1170, 1255, kGaugeRows[0] - 1) > 10 &&
+                   RowButtonText(screen, 1170, 1255, kGaugeRows[1] - 1) > 10;
+        });
+    KeepScreen(shot, "StoreCheckoutDownloadsCompleted.png");
+    ASSERT_NE(done, nullptr) << "the downloads tab never showed both completed";
+    const std::string comics = folder.mPathOf("documents") + "/PageVale/Comics/";
+    for (size_t index : {0u, 1u})
+        EXPECT_TRUE(std::filesystem::exists(comics + tLocalServices::mBookID(index) + "/Book.kvdi"))
+            << index;
+    EXPECT_EQ(store.fUsers.mRequestCount("/kvd/Complete.cgi"), 2u);
+    EXPECT_EQ(ender.mEnd(), 0);
+}
