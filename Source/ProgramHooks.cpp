@@ -57,6 +57,12 @@ void SupportedFilesChanged(tKvdScreen* library)
         screen->mRaiseSupportedFilesChanged();
 }
 
+void UpdateDownloadsTab(tKvdScreen* library, bool withSpeed)
+{
+    if (auto* screen = dynamic_cast<tLibraryScreen*>(library))
+        screen->mUpdateDownloadsTab(withSpeed);
+}
+
 void AddControlLibrary()
 {
     gAddApplicationControlLibrary();
@@ -73,6 +79,7 @@ tGameLoopBase* DefineToStartProgram(tGameLoopBase*&, tGameLoopParams*&)
     factory.fShowPreviousTab = ShowPreviousTab;
     factory.fShowLibraryTab = ShowLibraryTab;
     factory.fSupportedFilesChanged = SupportedFilesChanged;
+    factory.fUpdateDownloadsTab = UpdateDownloadsTab;
     tMainGameLoop::mSetScreenFactory(factory);
     tMainGameLoop::mSetControlLibraryHook(AddControlLibrary);
     return new tMainGameLoop;

@@ -74,5 +74,7 @@ protected:
     tString fFileName;
     tString fPassword;
     bool fOpen = false;
-    uint32_t fSize = 0;
+    // 64-bit: zip64 and RAR members may hold more than 4 GiB, and a size that
+    // wrapped would pass the bounds callers check it against.
+    uint64_t fSize = 0;
 };

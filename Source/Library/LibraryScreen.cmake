@@ -4,4 +4,4 @@
 list(APPEND AppLibrary_SOURCES
   tLibraryScreen.h tLibraryScreen.cpp tLibraryScreenTiles.cpp tLibraryScreenRows.cpp qLibraryCells.h
   tLibraryScreenDownloads.cpp)
-list(APPEND AppLibrary_DEPS AppStandIns AppStore OstrelUIModals)
+list(APPEND AppLibrary_DEPS AppStore OstrelUIModals)

@@ -250,6 +250,11 @@ void tComicDisplayBase::mTakeListView()
         bar->mSetLargeChange(180);
         bar->mSetSmallChange(18);
     }
+    mTakeColumnHeaders();
+}
+
+void tComicDisplayBase::mTakeColumnHeaders()
+{
     for (unsigned long column = 0; column < fColumnListBox->mGetColumnCount(); ++column)
         if (tButton* header = fColumnListBox->mGetColumnButtonAt(column))
         {
@@ -265,6 +270,15 @@ void tComicDisplayBase::mTakeListView()
             header->fClickEvent.mAddHandler<tComicDisplayBase>(
                 this, &tComicDisplayBase::mHandleSortColumnClick);
         }
+}
+
+void tComicDisplayBase::mSetColumnListBoxSkinWithItsColumns(const tString& skin)
+{
+    if (fColumnListBox == nullptr)
+        return;
+    fColumnListBox->mClearHeaderButtons();
+    fColumnListBox->mSetSkin(skin);
+    mTakeColumnHeaders();
 }
 
 void tComicDisplayBase::mTakeInformationBox()

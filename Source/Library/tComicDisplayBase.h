@@ -165,6 +165,11 @@ public:
     static tImageControl* mCreateImageCell();
     static tLabel* mCreateLabelCell(long column);
     static void mResetColumnListBoxAutosizeModes(tColumnListBox* list);
+    // Gives the titles list the skin of a screen whose list skin names columns
+    // of its own: the layout's columns go first (a header string adds to the
+    // columns there are), and the new headers are taken as the layout's were.
+    // A skin that names none leaves the list without columns.
+    void mSetColumnListBoxSkinWithItsColumns(const tString& skin);
 
     // Search and breadcrumbs.
     // Appends to out the titles of a tab (the current one when tab is not a
@@ -223,6 +228,9 @@ protected:
     const std::vector<tTitleData*>* mGetCurrentTitleList() const;
     // What the view shows: the results during a search, else the tab's list.
     const std::vector<tTitleData*>* mGetShownList() const;
+    // The list a search looks among and the list view lists while results
+    // show: the search tab's when the screen names one, else the current tab's.
+    const std::vector<tTitleData*>* mGetSearchedTitleList() const;
     void mSetCurrentPage(long page);
     // The position, among the shown titles, of tile 0 of the current page.
     unsigned long mGetFirstShownIndexOfPage() const;
@@ -250,6 +258,9 @@ protected:
     eSortTitleMode fSortByMode = kSortNoSort;
     eSortTitleMode fDisplayByMode = kDisplayByTitleOrder;
     long fCurrentTab = -1;
+    // The tab whose titles a search looks among, whichever tab is shown; -1
+    // for the current tab.
+    long fSearchTab = -1;
     std::vector<int32_t> fTabPages;
     std::vector<unsigned long> fTabFirstPositions;
     std::vector<long> fTabTotals;
@@ -296,11 +307,13 @@ protected:
 private:
     void mLoadPageButtons();
     void mTakeListView();
+    // Header skin, caption font, tag = column and the sort-history handler.
+    void mTakeColumnHeaders();
     void mTakeInformationBox();
     void mTakeSearchField();
     void mTakeTunnelHistory();
     void mLayOutSearchField();
-    // Hits by Comic_Title: each hit's series from the current tab, in tab
+    // Hits by Comic_Title: each hit's series from the searched tab, in tab
     // order, the hits in their order.
     void mAddTitlesForHits(const std::vector<tString>& hits);
     void mAddSuggestions(const std::vector<std::vector<tString>>& rows, eSortTitleMode mode);

@@ -174,7 +174,7 @@ void tComicDisplayBase::mObtainSearchResults(bool suggestionsOnly, eSortTitleMod
 
 void tComicDisplayBase::mAddTitlesForHits(const std::vector<tString>& hits)
 {
-    const std::vector<tTitleData*>* list = mGetCurrentTitleList();
+    const std::vector<tTitleData*>* list = mGetSearchedTitleList();
     if (list == nullptr)
         return;
     // The tab's titles by lower-cased Comic_Title, in tab order: a search costs

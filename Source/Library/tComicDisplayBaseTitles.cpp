@@ -113,6 +113,13 @@ const std::vector<tTitleData*>* tComicDisplayBase::mGetCurrentTitleList() const
     return const_cast<tComicDisplayBase*>(this)->mGetCurrentTitleList();
 }
 
+const std::vector<tTitleData*>* tComicDisplayBase::mGetSearchedTitleList() const
+{
+    if (fSearchTab >= 0 && std::size_t(fSearchTab) < fTitleLists.size())
+        return &fTitleLists[std::size_t(fSearchTab)];
+    return mGetCurrentTitleList();
+}
+
 const std::vector<tTitleData*>* tComicDisplayBase::mGetShownList() const
 {
     return mIsSearchActive() ? &fSearchResults : mGetCurrentTitleList();
@@ -357,7 +364,8 @@ void tComicDisplayBase::mUpdateTitleInformation()
         listView->mSetVisibility(kVisibilityVisible);
     if (fColumnListBox != nullptr)
     {
-        if (const std::vector<tTitleData*>* list = mGetCurrentTitleList())
+        if (const std::vector<tTitleData*>* list =
+                mIsSearchActive() ? mGetSearchedTitleList() : mGetCurrentTitleList())
         {
             // A copy: the rows' handlers may change the tab's list.
             const std::vector<tTitleData*> titles = *list;

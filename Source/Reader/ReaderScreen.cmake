@@ -6,4 +6,4 @@ list(APPEND AppReader_SOURCES
   tReaderScreenModes.cpp tReaderScreenHistory.cpp tReaderScreenOpening.cpp
   tReaderScreenPages.cpp tReaderScreenNavigation.cpp tReaderScreenShelf.cpp
   tReaderScreenZoom.cpp tReaderScreenBookmarks.cpp)
-list(APPEND AppReader_DEPS AppSpine AppComicBook AppStandIns OstrelUserInterface OstrelFiles)
+list(APPEND AppReader_DEPS AppSpine AppComicBook OstrelUserInterface OstrelFiles)

@@ -5,5 +5,5 @@ list(APPEND AppReader_SOURCES
   tReaderScreenLink.h tReaderScreenLink.cpp
   tBookmark.h tBookmark.cpp
   tBookmarkExport.h tBookmarkExport.cpp)
-list(APPEND AppReader_DEPS AppComicBook AppLibrary AppSpine AppStandIns OstrelUserInterface OstrelUILayoutFiles
+list(APPEND AppReader_DEPS AppComicBook AppLibrary AppSpine OstrelUserInterface OstrelUILayoutFiles
      OstrelGraphics OstrelImage OstrelFiles OstrelIOInterface OstrelSettings OstrelSystemInterface)

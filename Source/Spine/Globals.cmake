@@ -3,4 +3,4 @@
 list(APPEND AppSpine_SOURCES tKvdGlobals.h tKvdGlobals.cpp)
 list(APPEND AppSpine_DEPS OstrelFiles OstrelStringsAndText OstrelSystemInterface OstrelSettings
      OstrelGraphics OstrelIOInterfaceWeb OstrelUserInterface OstrelUIModals OstrelUILayoutFiles
-     OstrelXMLData AppAccounts AppStandIns AppDatabase AppLibrary)
+     OstrelXMLData AppAccounts AppDatabase AppLibrary)

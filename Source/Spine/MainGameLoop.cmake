@@ -11,4 +11,4 @@ list(APPEND AppSpine_SOURCES
   tKvdGraphicsInterface.h tKvdGraphicsInterface.cpp
   tFrameTrace.h tFrameTrace.cpp)
 list(APPEND AppSpine_DEPS OstrelApplication OstrelArchives OstrelSound OstrelXMLData AppFreeImage
-     AppStandIns AppStore AppOptions)
+     AppStore AppOptions)

@@ -21,7 +21,7 @@
 #include "Source/Spine/tKvdScreen.h"
 #include "Source/Spine/tUIShell.h"
 #include "Source/Spine/tWorkerCount.h"
-#include "Source/StandIns/tCheckoutWindow.h"
+#include "Source/Store/tCheckoutWindow.h"
 #include "Source/Store/tDownloadManager.h"
 #include "Source/Store/tStoreScreen.h"
 #include "Source/Store/tKVDAccount.h"

@@ -66,8 +66,9 @@ public:
     // reader screen it made, and fOpenFileForReading starts its file dialog;
     // fShowPreviousTab switches the library screen back to the tab it showed
     // before, fShowLibraryTab to a tab; fSupportedFilesChanged tells it, from
-    // any thread, that an import has finished. The program installs the one
-    // that knows the screens; tests install theirs.
+    // any thread, that an import has finished; fUpdateDownloadsTab refreshes
+    // its downloads tab (with the speeds when asked). The program installs
+    // the one that knows the screens; tests install theirs.
     struct tScreenFactory
     {
         tKvdScreen* (*fCreate)(tMainGameLoop* loop, long id) = nullptr;
@@ -76,6 +77,7 @@ public:
         void (*fShowPreviousTab)(tKvdScreen* library) = nullptr;
         void (*fShowLibraryTab)(tKvdScreen* library, long tab) = nullptr;
         void (*fSupportedFilesChanged)(tKvdScreen* library) = nullptr;
+        void (*fUpdateDownloadsTab)(tKvdScreen* library, bool withSpeed) = nullptr;
     };
     static void mSetScreenFactory(const tScreenFactory& factory);
     // Whether a factory is installed: without one no screen ever comes.
@@ -83,8 +85,11 @@ public:
     // The factory's library hooks; nothing for a null screen or hook.
     static void mShowLibraryTab(tKvdScreen* library, long tab);
     static void mTellSupportedFilesChanged(tKvdScreen* library);
+    static void mUpdateDownloadsTab(tKvdScreen* library, bool withSpeed);
     // The library's import tab: the tab that shows the imported files.
     static constexpr long kImportedFilesTab = 1;
+    // The library's downloads tab.
+    static constexpr long kDownloadsTab = 2;
     // Adds the application's control library after the default one.
     using tControlLibraryHook = void (*)();
     static void mSetControlLibraryHook(tControlLibraryHook hook);
@@ -179,6 +184,9 @@ public:
     // Queues the quit confirmation; false when there is nothing to show it on.
     bool mDisplayQuitAppDialog();
     static void mHandleExitAppDialog(tModalDialog* dialog, const tString& button, void* loop);
+    // The close callback of the dialog that says downloads have begun: the
+    // library's downloads tab refreshed and, for "Button1", shown.
+    static void mHandleDownloadStartDialog(tModalDialog* dialog, const tString& button, void* data);
     static void mExitAppDialogNotify(tModal* modal, void* context);
     // The workers that the shut-down waits for before it deletes what they use.
     static tWorkerCount& mGetWorkers();

@@ -1,6 +1,7 @@
 // Screens: the factory that makes them, switching, and opening a comic.
 
 #include "Application/tKeyEvent.h"
+#include "Source/Spine/tKvdGlobals.h"
 #include "Source/Spine/tKvdScreen.h"
 #include "Source/Spine/tMainGameLoop.h"
 #include "Source/Spine/tUIShell.h"
@@ -32,6 +33,30 @@ void tMainGameLoop::mTellSupportedFilesChanged(tKvdScreen* library)
 {
     if (library != nullptr && gScreenFactory.fSupportedFilesChanged != nullptr)
         gScreenFactory.fSupportedFilesChanged(library);
+}
+
+void tMainGameLoop::mUpdateDownloadsTab(tKvdScreen* library, bool withSpeed)
+{
+    if (library != nullptr && gScreenFactory.fUpdateDownloadsTab != nullptr)
+        gScreenFactory.fUpdateDownloadsTab(library, withSpeed);
+}
+
+void tMainGameLoop::mHandleDownloadStartDialog(tModalDialog*, const tString& button, void*)
+{
+    tMainGameLoop* loop = fMainGameLoop;
+    if (loop == nullptr)
+        return;
+    mUpdateDownloadsTab(loop->mGetExistingScreen(kLibraryScreen), false);
+    if (tString::mStrCmp(button, "Button1") != 0 || loop->fShell == nullptr)
+        return;
+    loop->fShell->mGoToDownloadsTab();
+    // The library already shown is not attached again, so it would not see
+    // the request: its tab is switched here.
+    if (gKvdGlobals.fGoToDownloads && loop->fCurrentScreenId == kLibraryScreen)
+    {
+        gKvdGlobals.fGoToDownloads = false;
+        mShowLibraryTab(loop->mGetExistingScreen(kLibraryScreen), kDownloadsTab);
+    }
 }
 
 tKvdScreen* tMainGameLoop::mGetExistingScreen(long id) const

@@ -4,8 +4,8 @@
 #include "Source/Spine/tKvdGlobals.h"
 #include "Source/Spine/tMainGameLoop.h"
 #include "Source/Spine/tWorkerCount.h"
-#include "Source/StandIns/tCheckoutWindow.h"
 #include "Source/Options/tOptionsWindow.h"
+#include "Source/Store/tCheckoutWindow.h"
 #include "Source/Store/tStoreScreen.h"
 #include "UserInterface/Controls/tButtonBase.h"
 #include "UserInterface/Core/tUIManager.h"
@@ -94,7 +94,11 @@ void tUIShell::mCreate()
     }
     else
         delete window;
-    // The checkout window comes with the store.
+    if (parent != nullptr && fCheckoutWindow == nullptr)
+    {
+        fCheckoutWindow = new tCheckoutWindow(parent);
+        fCheckoutWindow->mCreate();
+    }
 }
 
 void tUIShell::mProcessGameLoop(tGameLoopParams* params)
@@ -279,7 +283,8 @@ bool tUIShell::mGoToCheckoutWindow()
 {
     mHideOptionsWindow();
     mHideFeaturedTitlesWindow();
-    if (ModalActive() || fCheckoutWindow == nullptr)
+    // A window whose layout did not load cannot show.
+    if (ModalActive() || fCheckoutWindow == nullptr || fCheckoutWindow->mGetBaseControl() == nullptr)
         return false;
     if (fCheckoutWindow->mIsVisible())
         fCheckoutWindow->mShowWindow(false);

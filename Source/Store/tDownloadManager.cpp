@@ -440,6 +440,10 @@ void RunDownload(const tDownloadJob& job)
     }
     if (outcome != kAttemptDelivered || item.mIsStopRequested())
     {
+        // Nothing resumes a transfer: a failed or stopped one leaves no pieces.
+        std::error_code error;
+        fs::remove(part, error);
+        fs::remove(archive, error);
         item.mSetStateUnlessStopped(kDownloadFailed);
         return;
     }

@@ -132,7 +132,7 @@ std::unique_ptr<tIOUnzip> Archive(std::vector<unsigned char>& bytes)
 }
 
 // The catalogue block of one reply body: null when the archive does not hold
-// exactly one readable entry of at most the cap whose name carries a stamp.
+// exactly one whole entry of at most the cap whose name carries a stamp.
 tStoreTitleBlockInfo* CatalogueBlock(std::vector<unsigned char>& body,
                                      const tDownloadManager::tStoreBlockRequest& request,
                                      unsigned long index)
@@ -152,9 +152,13 @@ tStoreTitleBlockInfo* CatalogueBlock(std::vector<unsigned char>& body,
     const uint64_t stamp = tStoreTitleBlockInfo::mStampOfEntryName(name);
     if (stamp == 0 || archive->mOpenCurrentFile() != 0)
         return nullptr;
+    // Refused on its word before anything is set aside for it, and while read
+    // should it hold more than it said.
     const unsigned long long cap = CatalogueEntryCap();
-    if (archive->mGetSize() > cap)
+    const unsigned long long stated = archive->mGetSize();
+    if (stated > cap)
         return nullptr;
+    // Grown as read, never sized by the entry's word.
     std::vector<char> xml;
     char chunk[16 * 1024];
     for (;;)
@@ -166,6 +170,9 @@ tStoreTitleBlockInfo* CatalogueBlock(std::vector<unsigned char>& body,
             return nullptr;
         xml.insert(xml.end(), chunk, chunk + got);
     }
+    // An entry cut short, or whose bytes fail its checksum, is no block.
+    if (xml.size() != stated || !archive->mClose())
+        return nullptr;
     auto* block = new tStoreTitleBlockInfo(static_cast<uint32_t>(request.fSerial),
                                            static_cast<uint32_t>(index), nullptr,
                                            request.fSortMode, request.fSearchTerm, stamp, name);

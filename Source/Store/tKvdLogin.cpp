@@ -7,6 +7,7 @@
 #include "Source/Spine/tWorkerCount.h"
 #include "Source/Store/tStoreScreen.h"
 #include "Source/Store/qConnectionChecks.h"
+#include "Source/Store/tCreateAccountModal.h"
 #include "Source/Store/tCredentialStore.h"
 #include "Source/Store/tKVDAccount.h"
 #include "Source/Store/tStoreRequest.h"
@@ -480,9 +481,10 @@ void tKvdLogin::mHandleLoginDialog(tModalDialog* dialog, const tString& button, 
     }
     if (Is(button, kCreateAccountButton))
     {
-        // Account creation comes with its own dialog; until then the log-in
-        // dialog comes back at the next frame.
+        // The log-in dialog comes back once the account dialog has gone.
         login->mOnCloseLoginDialog(dialog);
+        if (tUIControl* parent = DialogParent(); parent != nullptr && gModalManager != nullptr)
+            gModalManager->mAddToQueue(new tCreateAccountModal(parent));
         return;
     }
     if (!Is(button, kLoginButton))

@@ -82,6 +82,9 @@ tStoreScreen::tStoreScreen(tMainGameLoop* loop) : tComicDisplayBase(loop)
     fTitleLists.assign(kStoreTabCount, {});
     fTabPages.assign(kStoreTabCount, 0);
     fCurrentTab = kNewTitlesTab;
+    // The store table holds the catalogue's loaded titles: a search shows its
+    // hits among them, on whichever tab it was started.
+    fSearchTab = kCatalogueTab;
     fCatalogueStamp = fLastCatalogueStamp.load();
     fRollOverFadeFinished = &tStoreScreen::mOnFinishedStoreControlFadeChange;
     if (gSettings != nullptr)

@@ -799,6 +799,12 @@ TEST(ComicReaderSkin, TheStoreLayoutsRenderWithWhatTheStorePutsInThem)
                         "Name=\"Price\" Skin=\"Store_InfoPrice\" Text=\"2CB\"");
         info = Replaced(info, "Name=\"TitleRating\" Skin=\"Store_Rating\"",
                         "Name=\"TitleRating\" Skin=\"Store_RatingC-13\"");
+        info = Replaced(info, "Name=\"WriterList\" Skin=\"Store_InfoCredit\"",
+                        "Name=\"WriterList\" Skin=\"Store_InfoCredit\" Text=\"Writer(s): A. "
+                        "Vale, R. Moss\"");
+        info = Replaced(info, "Name=\"ArtistList\" Skin=\"Store_InfoCredit\"",
+                        "Name=\"ArtistList\" Skin=\"Store_InfoCredit\" Text=\"Artist(s): J. "
+                        "Okafor\"");
         std::string cells;
         for (const auto& [value, caption] :
              {std::pair<const char*, const char*>{"Unchecked", "Buy"}, {"Checked", "In Cart"}})
@@ -3119,6 +3125,456 @@ TEST(ComicReaderProgram, AMissingStoreBookIsDownloadedOnTheDownloadsTabAndRead)
     EXPECT_EQ(RowButtonText(*restored, 140, 260, kSecondRow, 40), 0) << "a second row";
     EXPECT_EQ(store.fUsers.mRequestCount("/kvd/DownloadBook.cgi"), before);
     EXPECT_EQ(third.mEnd(), 0);
+}
+
+// The account dialog: its layout through the layout renderer, and the dialog
+// as a person meets it over the shell.
+namespace AccountDialog
+{
+
+// The account panel, 720 x 616, centred in a window of that size or more; the
+// points below are the panel's.
+constexpr long kPanelWidth = 720;
+constexpr long kPanelHeight = 616;
+constexpr long kPadding = 24;
+// The middle of the empty part of the first and last name wells.
+constexpr long kWellX = kPadding + 250;
+constexpr long kFirstNameY = kPadding + 56 + 15;
+constexpr long kLastNameY = kPadding + 114 + 15;
+// A point of the user-name mark's ring, above its tick.
+constexpr long kMarkX = kPadding + 180 + 12;
+constexpr long kMarkY = kPadding + 233 + 4;
+
+bool IsWhite(const unsigned char* bgr)
+{
+    return bgr[0] >= 245 && bgr[1] >= 245 && bgr[2] >= 245;
+}
+
+// White with the dark red over it: red clearly above green and blue.
+bool IsTinted(const unsigned char* bgr)
+{
+    return bgr[2] >= 180 && int(bgr[2]) - int(bgr[1]) >= 25 && int(bgr[2]) - int(bgr[0]) >= 25;
+}
+
+bool IsVerifiedMark(const unsigned char* bgr)
+{
+    return int(bgr[1]) > int(bgr[2]) + 40 && int(bgr[1]) > int(bgr[0]) + 20;
+}
+
+} // namespace AccountDialog
+
+// The layout with what the dialog puts in it: a valid first name in its white
+// well, a short last name tinted, the mark of a name confirmed free.
+TEST(ComicReaderSkin, TheAccountDialogLayoutRendersWithItsTheme)
+{
+    using namespace AccountDialog;
+    if (getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "no display";
+    const std::string skin = std::string(COMIC_READER_APP_FOLDER) + "/Skins/Midnight";
+    std::string layout = ReadText(skin + "/UIXML/CreateAccountModal.xml");
+    layout = Replaced(layout, "Name=\"CreateAccount_FirstNameEditText\" ",
+                      "Name=\"CreateAccount_FirstNameEditText\" Text=\"Ada\" Color=\"#FFFFFFFF\" ");
+    layout = Replaced(layout, "Name=\"CreateAccount_LastNameEditText\" ",
+                      "Name=\"CreateAccount_LastNameEditText\" Text=\"L\" Color=\"#A0000040\" ");
+    layout = Replaced(layout, "Skin=\"CreateAccount_UnverifiedImage\"",
+                      "Skin=\"CreateAccount_VerifiedImage\"");
+    const std::string copy = skin + "/UIXML/RenderedCreateAccountModal.xml";
+    {
+        std::ofstream file(copy, std::ios::binary);
+        file << layout;
+    }
+    const std::string png = std::string(SCREENSHOT_FOLDER) + "/SkinCreateAccountModal.png";
+    std::filesystem::remove(png);
+    const pid_t tool =
+        Spawn({RENDER_LAYOUT_TO_PNG, "--size", "1024x700", "--assets", skin, "--fonts",
+               std::string(COMIC_READER_APP_FOLDER) + "/Assets/Fonts", png, copy},
+              {"ASAN_OPTIONS=detect_leaks=0"});
+    ASSERT_GT(tool, 0);
+    EXPECT_EQ(WaitFor(tool, std::chrono::seconds(60)), 0);
+    std::filesystem::remove(copy);
+    std::unique_ptr<tPNGImage> picture = LoadPNG(png);
+    ASSERT_NE(picture, nullptr);
+    const long left = (1024 - kPanelWidth) / 2;
+    const long top = (700 - kPanelHeight) / 2;
+    EXPECT_TRUE(IsWhite(Pixel(*picture, left + kWellX, top + kFirstNameY)));
+    EXPECT_TRUE(IsTinted(Pixel(*picture, left + kWellX, top + kLastNameY)));
+    EXPECT_TRUE(IsVerifiedMark(Pixel(*picture, left + kMarkX, top + kMarkY)));
+    const unsigned char* corner = Pixel(*picture, 2, 690);
+    EXPECT_LT(int(corner[0]) + corner[1] + corner[2], 3 * 40);
+}
+
+// The log-in's "Create an account" button over the shell: the account dialog
+// comes with every field tinted; a first name typed turns its well white; a
+// user name the local store holds shows its message box, and one it confirms
+// free the verified mark. Escape then brings the log-in back.
+TEST(ComicReaderProgram, TheAccountDialogOverTheShellTintsWhatIsNotYetValid)
+{
+    using namespace AccountDialog;
+    tTestTempFolder folder;
+    std::filesystem::create_directories(folder.mPathOf("screen"));
+    tXvfb server(folder.mPathOf("screen"));
+    if (server.mDisplay().empty())
+        GTEST_SKIP() << "no X virtual frame buffer";
+    tXTestInput input(server.mDisplay());
+    if (!input.mIsOpen())
+        GTEST_SKIP() << "no XTest on the server";
+    tLocalServices users;
+    ASSERT_TRUE(users.mStart(folder.mPathOf("store"), "KvdUsrWebSvr"));
+    users.mAddAccount("reader", "Secret99");
+    const std::string app = CopyApplicationFolder(folder, "0.000000");
+    {
+        std::ofstream settings(app + "/Settings3.ini", std::ios::binary);
+        const std::string line = "KvdUsrWebSvr=" + users.mAddress() + "\r\n";
+        settings << '\xFF' << '\xFE';
+        for (char c : line)
+            settings << c << '\0';
+    }
+    const pid_t program = SpawnProgram(server, folder, app);
+    ASSERT_GT(program, 0);
+    tProgramEnder ender(program);
+    const std::string shot = folder.mPathOf("screen.png");
+    ASSERT_TRUE(WaitForShell(server, shot));
+    ASSERT_TRUE(input.mFocusLargestWindow());
+    const long centreX = input.mWindowX() + input.mWindowWidth() / 2;
+    const long centreY = input.mWindowY() + input.mWindowHeight() / 2;
+    ASSERT_GE(input.mWindowHeight(), kPanelHeight);
+
+    // The log-in, then its button: the log-in panel (440 x 348) gives way to
+    // the account panel, wider than it.
+    ASSERT_TRUE(input.mKey("3", {"Control_L"}));
+    ASSERT_TRUE(WaitForPanel(server, shot, centreX - 200, centreY, true));
+    input.mClick(int(centreX - 220 + 24 + 84), int(centreY - 174 + 24 + 268 + 16));
+    const long left = centreX - kPanelWidth / 2;
+    const long top = centreY - kPanelHeight / 2;
+    ASSERT_TRUE(WaitForPanel(server, shot, left + 12, centreY, true));
+    std::unique_ptr<tPNGImage> opened = Screen(server, shot);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_TRUE(IsTinted(Pixel(*opened, left + kWellX, top + kFirstNameY)));
+    EXPECT_TRUE(IsTinted(Pixel(*opened, left + kWellX, top + kLastNameY)));
+
+    // The first name has the focus; then the user name, and its check.
+    for (const char* key : {"A", "d", "a"})
+        ASSERT_TRUE(input.mKey(key, key[0] == 'A' ? std::vector<std::string>{"Shift_L"}
+                                                  : std::vector<std::string>{}));
+    // A name taken: its message box over the account panel, closed with Return.
+    input.mClick(int(left + kPadding + 80), int(top + kPadding + 230 + 15));
+    for (const char* key : {"r", "e", "a", "d", "e", "r"})
+        ASSERT_TRUE(input.mKey(key));
+    const int checkX = int(left + kPadding + 212 + 54);
+    const int checkY = int(top + kPadding + 229 + 16);
+    input.mClick(checkX, checkY);
+    ASSERT_TRUE(users.mWaitForRequests("/kvd/Account.cgi", 1, std::chrono::seconds(30)));
+    // Within the message panel (440 x 176, centred), over the password well.
+    ASSERT_TRUE(WaitForPanel(server, shot, centreX - 100, centreY + 75, true));
+    KeepScreen(shot, "ComicReaderCreateAccountNameTaken.png");
+    ASSERT_TRUE(input.mKey("Return"));
+    ASSERT_TRUE(WaitForPanel(server, shot, centreX - 100, centreY + 75, false));
+
+    // A free one: "newreader" in place of "reader".
+    input.mClick(int(left + kPadding + 80), int(top + kPadding + 230 + 15));
+    ASSERT_TRUE(input.mKey("Home"));
+    for (const char* key : {"n", "e", "w"})
+        ASSERT_TRUE(input.mKey(key));
+    input.mClick(checkX, checkY);
+    ASSERT_TRUE(users.mWaitForRequests("/kvd/Account.cgi", 2, std::chrono::seconds(30)));
+    std::unique_ptr<tPNGImage> checked = ScreenWhen(
+        server, shot, [&](tPNGImage& screen)
+        { return IsVerifiedMark(Pixel(screen, left + kMarkX, top + kMarkY)); });
+    KeepScreen(shot, "ComicReaderCreateAccountDialog.png");
+    ASSERT_NE(checked, nullptr) << "the verified mark never showed";
+    EXPECT_TRUE(IsWhite(Pixel(*checked, left + kWellX, top + kFirstNameY)));
+    EXPECT_TRUE(IsTinted(Pixel(*checked, left + kWellX, top + kLastNameY)));
+    const std::vector<tLocalServiceRequest> sent = users.mRequests();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].mField("username"), "reader");
+    EXPECT_EQ(sent[1].mField("reqtype"), "CHECK");
+    EXPECT_EQ(sent[1].mField("username"), "newreader");
+
+    // Escape closes it: the log-in is back.
+    ASSERT_TRUE(input.mKey("Escape"));
+    EXPECT_TRUE(WaitForPanel(server, shot, left + 12, centreY, false));
+    EXPECT_TRUE(WaitForPanel(server, shot, centreX - 200, centreY, true));
+    KeepScreen(shot, "ComicReaderCreateAccountClosed.png");
+    EXPECT_EQ(ender.mEnd(), 0);
+}
+
+// The checkout window's layouts in the skin's look: the window itself with
+// its panel, tabs, totals and buttons, and its list's header buttons above two
+// of its rows, filled as the window fills them.
+namespace CheckoutSkin
+{
+
+std::string ReadLayout(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+// What a layout file holds inside its UserInterface element.
+std::string LayoutBody(const std::string& layout)
+{
+    const size_t open = layout.find('>', layout.find("<UserInterface"));
+    const size_t close = layout.rfind("</UserInterface>");
+    return open == std::string::npos || close == std::string::npos
+               ? std::string()
+               : layout.substr(open + 1, close - open - 1);
+}
+
+// The first self-closed element after the name given content.
+std::string FillNamed(std::string text, const std::string& name, const std::string& tag,
+                      const std::string& content)
+{
+    const size_t at = text.find("Name=\"" + name + "\"");
+    const size_t end = at == std::string::npos ? at : text.find("/>", at);
+    if (end != std::string::npos)
+        text.replace(end, 2, ">" + content + "</" + tag + ">");
+    return text;
+}
+
+std::string CheckoutRow(const std::string& row, const char* title, const char* rating,
+                        const char* publisher, const char* type, const char* price, bool ticked)
+{
+    std::string text = FillNamed(row, "Checkout_ListBoxItemTitleLabel", "Label", title);
+    text = FillNamed(text, "Checkout_ListBoxItemPublisherLabel", "Label", publisher);
+    text = FillNamed(text, "Checkout_ListBoxItemPriceLabel", "Label", price);
+    text = FillNamed(text, "Checkout_ListBoxItemTypeDropDown", "DropDownList",
+                     std::string("<DropDownListItem>") + type + "</DropDownListItem>");
+    const std::string list = "Name=\"Checkout_ListBoxItemTypeDropDown\"";
+    text.replace(text.find(list), 0, "InitialSelection=\"0\" ");
+    const std::string base = "Skin=\"Checkout_Rating\"";
+    text.replace(text.find(base), base.size(),
+                 "Skin=\"Checkout_Rating" + std::string(rating) + "\"");
+    if (ticked)
+        text.replace(text.find("Skin=\"Checkout_ListBoxItemCheckBox\""), 0, "Value=\"Checked\" ");
+    return text;
+}
+
+} // namespace CheckoutSkin
+
+TEST(ComicReaderSkin, TheCheckoutLayoutsRenderWithTheirTheme)
+{
+    using namespace CheckoutSkin;
+    if (getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "no display";
+    const std::string fonts = std::string(COMIC_READER_APP_FOLDER) + "/Assets/Fonts";
+    for (const char* skinName : {"Midnight", "Daylight"})
+    {
+        SCOPED_TRACE(skinName);
+        const bool dark = std::string(skinName) == "Midnight";
+        const std::string skin = std::string(COMIC_READER_APP_FOLDER) + "/Skins/" + skinName;
+        // The ground under the composed rows: the skin's list colour.
+        const std::string ground = dark ? "#0D1117" : "#FFFFFF";
+        const std::string window = ReadLayout(skin + "/UIXML/CheckoutWindow.xml");
+        const std::string row =
+            LayoutBody(ReadLayout(skin + "/UIXML/CheckoutWindow_ListBoxItem.xml"));
+        const std::string header =
+            LayoutBody(ReadLayout(skin + "/UIXML/CheckoutWindow_HeaderButton.xml"));
+        ASSERT_FALSE(window.empty());
+        ASSERT_FALSE(row.empty());
+        ASSERT_FALSE(header.empty());
+        for (const char* name :
+             {"Checkout_CartColumnListBox",      "Checkout_CheckoutTabRadioButton",
+              "Checkout_WishlistTabRadioButton", "Checkout_CloseButton",
+              "Checkout_MoveToButton",           "Checkout_RemoveFromButton",
+              "Checkout_ConfirmOrderButton",     "Checkout_RedeemCodeButton",
+              "Checkout_AddComicBlocksButton",   "Checkout_MoveToLabel",
+              "Checkout_RemoveFromLabel",        "Checkout_CartTotalLabel",
+              "Checkout_PromotionTotalLabel",    "Checkout_CodeTotalLabel",
+              "Checkout_ChargeTotalLabel",       "Checkout_CheckoutDataLayout",
+              "Checkout_WishlistDataLayout",     "Checkout_WishlistTitleLabel",
+              "Checkout_WishlistIssueLabel",     "Checkout_WishlistPublisherLabel",
+              "Checkout_WishlistWriterLabel",    "Checkout_WishlistArtistLabel",
+              "Checkout_WishlistPreviewImage",   "Checkout_WishlistTacIconLayout"})
+            EXPECT_NE(window.find(std::string("Name=\"") + name + "\""), std::string::npos) << name;
+        // The headers at the widths the window gives a list 700 wide.
+        std::string headers;
+        const struct
+        {
+            const char* fCaption;
+            int fWidth;
+        } columns[] = {{"Title", 161},
+                       {"Rating", 100},
+                       {"Publisher", 161},
+                       {"Purchase Type", 162},
+                       {"Price", 100}};
+        for (const auto& column : columns)
+        {
+            std::string button = header;
+            button.replace(button.find("/>"), 2,
+                           " Width=\"" + std::to_string(column.fWidth) +
+                               "\"><Label Skin=\"BlankSquareLabel\" Width=\"FillParent\" "
+                               "HorizontalTextAlignment=\"Center\">" +
+                               column.fCaption + "</Label></Button>");
+            headers += button;
+        }
+        std::string rows =
+            CheckoutRow(row, "Skyward Couriers", "E", "Dark Ink", "Special", "5", true) +
+            CheckoutRow(row, "Ninth Harbor Nights", "C-13", "Lantern Press", "Subscription", "3",
+                        false);
+        const struct
+        {
+            const char* fName;
+            std::string fLayout;
+        } layouts[] = {
+            {"CheckoutWindow", window},
+            {"CheckoutRows", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<UserInterface "
+                             "Theme=\"res://UIXML/Theme.xml\">\n<DockLayout Width=\"FillParent\" "
+                             "Height=\"FillParent\" "
+                             "Color=\"" +
+                                 ground +
+                                 "\"><StackLayout Orientation=\"Vertical\" Width=\"700\" "
+                                 "Height=\"FitChildren\" HorizontalAlignment=\"Center\" "
+                                 "VerticalAlignment=\"Middle\" "
+                                 "Color=\"" +
+                                 ground +
+                                 "\"><StackLayout Orientation=\"Horizontal\" Width=\"FillParent\" "
+                                 "Height=\"FitChildren\">" +
+                                 headers + "</StackLayout>" + rows +
+                                 "</StackLayout></DockLayout>\n</UserInterface>\n"},
+        };
+        for (const auto& layout : layouts)
+        {
+            const std::string copy = skin + "/UIXML/Rendered" + std::string(layout.fName) + ".xml";
+            {
+                std::ofstream file(copy, std::ios::binary);
+                file << layout.fLayout;
+            }
+            const std::string png = std::string(SCREENSHOT_FOLDER) + "/Skin" + layout.fName +
+                                    (dark ? "" : "_Daylight") + ".png";
+            std::filesystem::remove(png);
+            const pid_t tool = Spawn({RENDER_LAYOUT_TO_PNG, "--size", "1024x640", "--assets", skin,
+                                      "--fonts", fonts, png, copy},
+                                     {"ASAN_OPTIONS=detect_leaks=0"});
+            ASSERT_GT(tool, 0);
+            EXPECT_EQ(WaitFor(tool, std::chrono::seconds(60)), 0) << layout.fName;
+            std::filesystem::remove(copy);
+            std::unique_ptr<tPNGImage> picture = LoadPNG(png);
+            ASSERT_NE(picture, nullptr) << layout.fName;
+            // The window's panel, or the rows' ground: dark in Midnight, light in
+            // Daylight.
+            const unsigned char* inside = Pixel(*picture, 30, 600);
+            const int sum = int(inside[0]) + inside[1] + inside[2];
+            if (dark)
+                EXPECT_LT(sum, 3 * 60) << layout.fName;
+            else
+                EXPECT_GT(sum, 3 * 180) << layout.fName;
+        }
+    }
+}
+
+// A person buying two titles: logged in from Ctrl+3, the store's titles come;
+// two of them put into the cart, the shell's cart button shows the checkout
+// window, and its Confirm Order button buys them and starts their downloads;
+// the dialog's Downloads button opens the library's downloads tab, which shows
+// both completed, the books unpacked.
+TEST(ComicReaderProgram, TwoStoreTitlesBoughtAtTheCheckoutDownloadToTheLibrary)
+{
+    if (access("/usr/bin/Xvfb", X_OK) != 0)
+        GTEST_SKIP() << "no X virtual frame buffer";
+    tTestTempFolder state;
+    tLocalStoreServices store;
+    ASSERT_TRUE(store.mStart(state.mPathOf("store")));
+    store.fUsers.mAddAccount("reader", "Secret99");
+    store.fUsers.mSetCatalogue(6);
+    ASSERT_TRUE(
+        WriteServedBook(store.fUsers, tLocalServices::mBookID(0), "Store Title 0000", 1 << 16));
+    ASSERT_TRUE(
+        WriteServedBook(store.fUsers, tLocalServices::mBookID(1), "Store Title 0001", 1 << 16));
+    tTestTempFolder folder;
+    std::filesystem::create_directories(folder.mPathOf("screen"));
+    tXvfb server(folder.mPathOf("screen"));
+    if (server.mDisplay().empty())
+        GTEST_SKIP() << "no X virtual frame buffer";
+    tXTestInput input(server.mDisplay());
+    if (!input.mIsOpen())
+        GTEST_SKIP() << "no XTest on the server";
+    const std::string app = CopyApplicationFolder(folder, "0.000000");
+    WriteAppSettings(app + "/Settings3.ini",
+                     {"KvdUsrWebSvr=" + store.fUsers.mAddress(),
+                      "KvdAsmDelSvr=" + store.fAssets.mAddress(), "DownloadRetryWait=0.01"});
+    tProgramEnder ender(SpawnProgram(server, folder, app));
+    const std::string shot = folder.mPathOf("screen.png");
+    ASSERT_TRUE(WaitForShell(server, shot));
+    ASSERT_TRUE(input.mFocusLargestWindow());
+    const long centreX = input.mWindowX() + input.mWindowWidth() / 2;
+    const long centreY = input.mWindowY() + input.mWindowHeight() / 2;
+    ASSERT_TRUE(input.mKey("3", {"Control_L"}));
+    ASSERT_TRUE(WaitForPanel(server, shot, centreX - 200, centreY, true)) << "no log-in";
+    for (const char* key : {"r", "e", "a", "d", "e", "r", "Tab"})
+        ASSERT_TRUE(input.mKey(key));
+    for (const char* key : {"S", "e", "c", "r", "e", "t", "9", "9"})
+        ASSERT_TRUE(input.mKey(key, key[0] == 'S' ? std::vector<std::string>{"Shift_L"}
+                                                  : std::vector<std::string>{}));
+    ASSERT_TRUE(input.mKey("Return"));
+    ASSERT_TRUE(WaitForPanel(server, shot, centreX - 200, centreY, false)) << "the log-in stayed";
+    const int left = input.mWindowX(), top = input.mWindowY();
+
+    // The store's first titles: their names under their covers.
+    ASSERT_NE(ScreenWhen(server, shot,
+                         [](tPNGImage& screen) {
+                             return RowButtonText(screen, 15, 145, 392) > 40 &&
+                                    RowButtonText(screen, 219, 349, 392) > 40;
+                         }),
+              nullptr)
+        << "no store titles";
+    KeepScreen(shot, "StoreCheckoutTitles.png");
+    // Each title's roll-over, its Cart toggle clicked.
+    for (const int tile : {0, 1})
+    {
+        const int x = tile * 204;
+        ASSERT_NE(ScreenAfter(
+                      server, shot, [&] { input.mMove(left + 98 + x, top + 270); },
+                      [&](tPNGImage& screen)
+                      { return RowButtonText(screen, 125 + x, 160 + x, 354) > 10; }),
+                  nullptr)
+            << "no roll-over on title " << tile;
+        input.mClick(left + 140 + x, top + 354);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+
+    // The shell's cart button: the checkout window, two titles in its rows,
+    // the third row empty, the order button lit.
+    constexpr long kRowY[] = {334, 375, 415};
+    std::unique_ptr<tPNGImage> cart = ScreenAfter(
+        server, shot, [&] { input.mClick(left + 1163, top + 28); },
+        [&](tPNGImage& screen)
+        {
+            return RowButtonText(screen, 196, 319, kRowY[0]) > 20 &&
+                   RowButtonText(screen, 196, 319, kRowY[1]) > 20 &&
+                   RowButtonText(screen, 196, 319, kRowY[2]) == 0 &&
+                   IsAccent(Pixel(screen, 1080, 743));
+        });
+    KeepScreen(shot, "StoreCheckoutCart.png");
+    ASSERT_NE(cart, nullptr) << "no checkout window with the two titles";
+
+    // Confirm Order: both bought and started, the dialog says so.
+    std::unique_ptr<tPNGImage> started = ScreenAfter(
+        server, shot, [&] { input.mClick(left + 998, top + 743); },
+        [](tPNGImage& screen) { return RowButtonText(screen, 497, 807, 467) > 50; });
+    KeepScreen(shot, "StoreCheckoutDownloadStarted.png");
+    ASSERT_NE(started, nullptr) << "no download-start dialog";
+    EXPECT_TRUE(store.fUsers.mWaitForRequests("/kvd/Purchase.cgi", 2, std::chrono::seconds(30)));
+
+    // Its Downloads button: the library's downloads tab, both rows completed
+    // with their Read buttons, the books unpacked into the comics folder.
+    constexpr long kGaugeRows[] = {kGaugeRow, kGaugeRow + 18};
+    std::unique_ptr<tPNGImage> done = ScreenAfter(
+        server, shot, [&] { input.mClick(left + 684, top + 561); },
+        [&](tPNGImage& screen)
+        {
+            return IsAccent(Pixel(screen, 340, 46)) && GaugeFill(screen, kGaugeRows[0]) == 0 &&
+                   GaugeFill(screen, kGaugeRows[1]) == 0 &&
+                   RowButtonText(screen, 1170, 1255, kGaugeRows[0] - 1) > 10 &&
+                   RowButtonText(screen, 1170, 1255, kGaugeRows[1] - 1) > 10;
+        });
+    KeepScreen(shot, "StoreCheckoutDownloadsCompleted.png");
+    ASSERT_NE(done, nullptr) << "the downloads tab never showed both completed";
+    const std::string comics = folder.mPathOf("documents") + "/PageVale/Comics/";
+    for (size_t index : {0u, 1u})
+        EXPECT_TRUE(std::filesystem::exists(comics + tLocalServices::mBookID(index) + "/Book.kvdi"))
+            << index;
+    EXPECT_EQ(store.fUsers.mRequestCount("/kvd/Complete.cgi"), 2u);
+    EXPECT_EQ(ender.mEnd(), 0);
 }
 
 namespace StoreProgram

@@ -195,7 +195,8 @@ int tIOUnrar::mGetFilenameFromHeaderData(tString* name)
     fProcessed = false;
     const tString header = NameOf(entry);
     fNamesSeen.push_back(header);
-    fSize = static_cast<uint32_t>(archive_entry_size(entry));
+    const la_int64_t size = archive_entry_size(entry);
+    fSize = size > 0 ? static_cast<uint64_t>(size) : 0;
     if (name != nullptr)
         *name = header;
     return kRarSuccess;

@@ -424,7 +424,7 @@ int tIOUnzip::mOpenCurrentFile()
     unz_file_info64 info;
     const bool known =
         unzGetCurrentFileInfo64(fZip, &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK;
-    fSize = known ? static_cast<uint32_t>(info.uncompressed_size) : 0;
+    fSize = known ? info.uncompressed_size : 0;
     // The system's minizip cannot decrypt: it refuses any password, and opened
     // without one an encrypted member hands out its cipher text as its bytes. So an
     // encrypted member is refused (closing the open one, as minizip's failures do),

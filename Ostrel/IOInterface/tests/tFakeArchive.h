@@ -104,7 +104,7 @@ public:
             return -1;
         fOpen = true;
         fAt = 0;
-        fSize = static_cast<uint32_t>(fMembers[static_cast<size_t>(fCurrent)].second.size());
+        fSize = static_cast<uint64_t>(fMembers[static_cast<size_t>(fCurrent)].second.size());
         return 0;
     }
 

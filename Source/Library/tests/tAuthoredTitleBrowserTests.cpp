@@ -258,7 +258,9 @@ const std::vector<tStoreLayout>& StoreLayouts()
           {"WishlistCheckBox", eKind::kCheck, 1},
           {"PreviewButton", eKind::kButton, 2},
           {"Price", eKind::kLabel, -1},
-          {"TitleRating", eKind::kImage, -1}}},
+          {"TitleRating", eKind::kImage, -1},
+          {"WriterList", eKind::kLabel, -1},
+          {"ArtistList", eKind::kLabel, -1}}},
         {"res://UIXML/StoreScreen_RollOverLayout.xml",
          {{"Store_ActivateButton", eKind::kButton, 5}, {"BuyButton", eKind::kToggle, 0}}},
         {"res://UIXML/StoreScreen_BigTitleBox_v2.xml",
@@ -373,10 +375,25 @@ TEST_F(tAuthoredTitleBrowserTest, TheStoreBoxesMeasureAsTheScreenMeasuresThem)
         EXPECT_GT(cover->mGetActualWidth(true), 0);
         fLayout->mRemoveControl(box == big ? layout.get() : box);
     }
-    // The roll-over sits inside the tile's cover.
+    // The roll-over, put onto a tile's cover and given its width as the
+    // screen does, lies over the cover's foot.
     std::unique_ptr<tUIControl> roll = LoadQuietly("res://UIXML/StoreScreen_RollOverLayout.xml");
     ASSERT_NE(roll, nullptr);
-    EXPECT_LE(roll->mGetTop() + roll->mGetHeight(), 210);
+    tUIControl* cover = tile->mFindControlByName(tString("Cover"));
+    fLayout->mAddControl(tile.get());
+    mFrame();
+    roll->mSetWidth(static_cast<unsigned long>(cover->mGetActualWidth(true)));
+    tUIControl* rollOver = roll.release();
+    cover->mAddControl(rollOver);
+    mFrame();
+    tUIRect coverRect, rollRect;
+    cover->mGetControlScreenRect(coverRect);
+    rollOver->mGetControlScreenRect(rollRect);
+    EXPECT_EQ(rollRect.fLeft, coverRect.fLeft);
+    EXPECT_EQ(rollRect.fWidth, coverRect.fWidth);
+    EXPECT_EQ(rollRect.fTop + rollRect.fHeight, coverRect.fTop + coverRect.fHeight);
+    EXPECT_GT(rollRect.fTop, coverRect.fTop + coverRect.fHeight / 2);
+    fLayout->mRemoveControl(tile.get());
     // The preview window starts collapsed, so that a window put into the
     // information box shows nothing until a preview is asked for.
     std::unique_ptr<tUIControl> preview = LoadQuietly("res://UIXML/StoreScreen_PreviewWindow_v2.xml");
@@ -403,10 +420,17 @@ TEST_F(tAuthoredTitleBrowserTest, EachScreensListSkinNamesItsColumnsAndTheStoreH
     // the layout's are cleared.
     list->mSetSkin(tString("Library_TitlesColumnListBox"));
     EXPECT_EQ(labels(), library);
-    list->mClearHeaderButtons();
-    list->mSetSkin(tString("Store_TitlesColumnListBox"));
+    fDisplay->mSetColumnListBoxSkinWithItsColumns(tString("Store_TitlesColumnListBox"));
     EXPECT_EQ(labels(), (std::vector<std::string>{"Title", "Issue", "Publisher", "Rating", "Price",
                                                   "", "Cart", "Owned"}));
+    // Its headers are taken as the layout's were: tagged with their column and
+    // in the headers' skin.
+    for (unsigned long i = 0; i < list->mGetColumnCount(); ++i)
+    {
+        tButton* header = list->mGetColumnButtonAt(i);
+        EXPECT_EQ(header->mGetTag(), static_cast<long>(i));
+        EXPECT_EQ(U(header->mGetSkin()), "DisplayBase_ColumnHeader");
+    }
     // Set again, as a theme replaced at run time sets it, it stays eight.
     list->mApplySkin(false, nullptr);
     EXPECT_EQ(list->mGetColumnCount(), 8u);

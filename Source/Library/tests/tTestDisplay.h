@@ -134,6 +134,7 @@ public:
     using tComicDisplayBase::fDatabaseType;
     using tComicDisplayBase::fRatingFilter;
     using tComicDisplayBase::fSavedPage;
+    using tComicDisplayBase::fSearchTab;
     using tComicDisplayBase::fSelectedRows;
     using tComicDisplayBase::fTabButtons;
     using tComicDisplayBase::fTabPages;

@@ -296,6 +296,34 @@ TEST_F(tTitleSearchTest, AStackInTheTabGivesItsIssuesOnceEach)
     EXPECT_EQ(fDisplay->mRows(), (std::vector<std::string>{"Saga", "Saga", "Solo"}));
 }
 
+// A screen that names a search tab shows that tab's hits, in tiles and in the
+// list, whichever tab is current.
+TEST_F(tTitleSearchTest, AScreensSearchTabGivesTheResultsOnEveryTab)
+{
+    mBuild();
+    mFill({{{"Comic_Title", "Bats"}, {"ISSUE_Num", "1"}}, {{"Comic_Title", "Cats"}}});
+    mFill({{{"Comic_Title", "Bats"}, {"ISSUE_Num", "7"}}, {{"Comic_Title", "Dogs"}},
+           {{"Comic_Title", "Bats"}, {"ISSUE_Num", "8"}}},
+          1);
+    fDisplay->fSearchTab = 1;
+    for (unsigned long tab : {0ul, 2ul, 1ul})
+    {
+        SCOPED_TRACE(tab);
+        fDisplay->mSwitchToNewTab(tab);
+        mSearch("bats");
+        EXPECT_EQ(mIssues(), (std::vector<std::string>{"Bats #7", "Bats #8"}));
+        EXPECT_EQ(fDisplay->mShownTiles(), (std::vector<std::string>{"Bats", "Bats"}));
+        mFind<tDropDownList>("ViewModeDropDown")->mSelectItem(1L);
+        EXPECT_EQ(fDisplay->mRows(), (std::vector<std::string>{"Bats", "Bats"}));
+        mFind<tDropDownList>("ViewModeDropDown")->mSelectItem(0L);
+        // Ended, the tab's own titles come back.
+        mSearch("");
+        EXPECT_FALSE(fDisplay->mIsSearchActive());
+    }
+    fDisplay->mSwitchToNewTab(0);
+    EXPECT_EQ(fDisplay->mShownTiles(), (std::vector<std::string>{"Bats", "Cats"}));
+}
+
 TEST_F(tTitleSearchTest, TitlesAreFoundByNameOrByBookID)
 {
     mBuild();

@@ -1,5 +1,6 @@
-# The log-in: its requests against the local store servers, its dialogs as the
-# main loop drives them in the spine's shell world, and the credential stores.
+# The log-in: its requests against the local store servers, its dialogs and the
+# account-creation dialog as the main loop drives them in the spine's shell
+# world, and the credential stores.
 ostrel_test(AppStoreLoginTests
   SOURCES
     ${PROJECT_SOURCE_DIR}/Ostrel/Application/tests/support/tEngineStandIns.cpp
@@ -8,6 +9,7 @@ ostrel_test(AppStoreLoginTests
     tests/tKvdLoginTests.cpp
     tests/tLoginDialogTests.cpp
     tests/tCredentialStoreTests.cpp
+    tests/tCreateAccountModalTests.cpp
   DEPS AppStore AppTestLocalServices OstrelUITestKit OstrelArchives OstrelDatabase OstrelImageCodecs
   LABEL store)
 target_include_directories(AppStoreLoginTests PRIVATE "${PROJECT_SOURCE_DIR}/Ostrel/Application/tests"

@@ -4,9 +4,10 @@ ostrel_test(AppStoreDataTests
   SOURCES
     ${PROJECT_SOURCE_DIR}/Ostrel/Application/tests/support/tEngineStandIns.cpp
     tests/support/tStoreWebFixture.h
+    tests/support/tStoreReplyArchives.h
     tests/tStoreFetchTests.cpp
     tests/tStoreBlocksTests.cpp
-  DEPS AppStore AppTestLocalServices OstrelArchives OstrelDatabase OstrelImageCodecs
+  DEPS AppStore AppTestLocalServices OstrelUITestKit OstrelArchives OstrelDatabase OstrelImageCodecs
   LABEL store)
 target_include_directories(AppStoreDataTests PRIVATE "${PROJECT_SOURCE_DIR}/Ostrel/Application/tests"
                            "${CMAKE_CURRENT_SOURCE_DIR}/tests")

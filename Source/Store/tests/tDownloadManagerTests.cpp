@@ -389,39 +389,36 @@ TEST_F(tDownloadManagerTest, EachDeliveryReplyEndsInItsStateWithItsFilesLeft)
         size_t fDeliveries;         // DownloadBook requests
         unsigned long long fLength; // the total size seen, when not 0
         bool fNewBook;              // the book folder holds the store's book
-        bool fPartLeft;             // a ".zip.part" stays in the application folder
         unsigned long fErrorCode;   // in the connection-error slot
     } rows[] = {
-        {"book", "", "", {}, kDownloadCompleted, 1, 0, true, false, 0},
-        {"texttype book", "", "texttype", {}, kDownloadCompleted, 1, 0, true, false, 0},
+        {"book", "", "", {}, kDownloadCompleted, 1, 0, true, 0},
+        {"texttype book", "", "texttype", {}, kDownloadCompleted, 1, 0, true, 0},
         {"ten bytes", "", "", {{"DownloadBook.cgi", "200 OK", "00000000000A" + ten}},
-         kDownloadFailed, 1, 10, false, false, 0},
+         kDownloadFailed, 1, 10, false, 0},
         {"cut after nine", "", "", {{"DownloadBook.cgi", "200 OK", "00000000000A" + ten.substr(0, 9)}},
-         kDownloadFailed, 5, 10, false, true, 0},
-        {"lying length", "", "lyinglength", {}, kDownloadFailed, 5, 0, false, true, 0},
+         kDownloadFailed, 5, 10, false, 0},
+        {"lying length", "", "lyinglength", {}, kDownloadFailed, 5, 0, false, 0},
+        {"body cut halfway", "", "short", {}, kDownloadFailed, 5, 0, false, 0},
+        {"delivery 404", "", "status-404", {}, kDownloadFailed, 5, 0, false, 0},
         {"blanks and 1F4", "", "",
          {{"DownloadBook.cgi", "200 OK", "         1F4" + std::string(500, 'z')}},
-         kDownloadFailed, 1, 500, false, false, 0},
+         kDownloadFailed, 1, 500, false, 0},
         {"length 0", "", "", {{"DownloadBook.cgi", "200 OK", "000000000000zz"}}, kDownloadFailed,
-         5, 0, false, false, 0},
+         5, 0, false, 0},
         {"over 2^32", "", "", {{"DownloadBook.cgi", "200 OK", "001000000000" + ten}},
-         kDownloadFailed, 5, 0x1000000000ULL, false, true, 0},
-        {"texttype error page", "", "texttype/errorpage-500", {}, kDownloadFailed, 1, 0, false,
-         false, 500},
-        {"purchase error page", "errorpage-403", "", {}, kDownloadFailed, 0, 0, false, false, 403},
-        {"purchase status", "status-500", "", {}, kDownloadFailed, 0, 0, false, false, 500},
+         kDownloadFailed, 5, 0x1000000000ULL, false, 0},
+        {"texttype error page", "", "texttype/errorpage-500", {}, kDownloadFailed, 1, 0, false, 500},
+        {"purchase error page", "errorpage-403", "", {}, kDownloadFailed, 0, 0, false, 403},
+        {"purchase status", "status-500", "", {}, kDownloadFailed, 0, 0, false, 500},
         {"purchase over 1999", "", "", {{"Purchase.cgi", "200 OK", tooLong}}, kDownloadFailed, 0,
-         0, false, false, 0},
-        {"token empty", "", "", {{"Purchase.cgi", "200 OK", ""}}, kDownloadFailed, 0, 0, false,
-         false, 0},
-        {"token a/b", "", "", {{"Purchase.cgi", "200 OK", "a/b"}}, kDownloadFailed, 0, 0, false,
-         false, 0},
-        {"token ..", "", "", {{"Purchase.cgi", "200 OK", ".."}}, kDownloadFailed, 0, 0, false,
-         false, 0},
-        {"badzip", "", "badzip", {}, kDownloadFailed, 1, 0, false, false, 0},
-        {"zipslip", "", "zipslip", {}, kDownloadFailed, 1, 0, false, false, 0},
+         0, false, 0},
+        {"token empty", "", "", {{"Purchase.cgi", "200 OK", ""}}, kDownloadFailed, 0, 0, false, 0},
+        {"token a/b", "", "", {{"Purchase.cgi", "200 OK", "a/b"}}, kDownloadFailed, 0, 0, false, 0},
+        {"token ..", "", "", {{"Purchase.cgi", "200 OK", ".."}}, kDownloadFailed, 0, 0, false, 0},
+        {"badzip", "", "badzip", {}, kDownloadFailed, 1, 0, false, 0},
+        {"zipslip", "", "zipslip", {}, kDownloadFailed, 1, 0, false, 0},
         {"complete fails", "", "", {{"Complete.cgi", "500 Internal Server Error", ""}},
-         kDownloadCompleted, 1, 0, true, false, 0},
+         kDownloadCompleted, 1, 0, true, 0},
     };
     size_t index = 10;
     for (const auto& row : rows)
@@ -455,10 +452,8 @@ TEST_F(tDownloadManagerTest, EachDeliveryReplyEndsInItsStateWithItsFilesLeft)
         const std::set<std::string> book{"Book.kvdi", "chapter1.kvd"};
         EXPECT_EQ(files, row.fNewBook ? book : std::set<std::string>{"old.txt"});
         EXPECT_FALSE(fs::exists(mBookFolder(id) + ".part"));
-        const auto left = FilesUnder(mAppFolder());
-        EXPECT_EQ(left.size(), row.fPartLeft ? 1u : 0u);
-        for (const std::string& file : left)
-            EXPECT_EQ(fs::path(file).extension(), ".part") << file;
+        // Neither the archive nor a piece of it stays in the application folder.
+        EXPECT_EQ(FilesUnder(mAppFolder()), std::set<std::string>{});
         EXPECT_EQ(mErrorCode(), row.fErrorCode);
         if (row.fErrorCode != 0)
         {
@@ -548,6 +543,7 @@ TEST_F(tDownloadManagerTest, StoppedItemsAreResumedOnlyAfterTheirWorkerEndsAndDe
     EXPECT_TRUE(fManager->mGetConcurrentList().empty());
     ASSERT_TRUE(mFramesUntil([&] { return fManager->mGetRetiredCount() == 0; }));
     EXPECT_FALSE(fs::exists(mBookFolder(id)));
+    EXPECT_EQ(FilesUnder(mAppFolder()), std::set<std::string>{});
 
     // Stopped during a long wait before its next attempt: the wait ends at once.
     StoreWeb::UseServers("", "lyinglength");
@@ -557,6 +553,8 @@ TEST_F(tDownloadManagerTest, StoppedItemsAreResumedOnlyAfterTheirWorkerEndsAndDe
     EXPECT_TRUE(fManager->mStopDownloadItem(waiting));
     ASSERT_TRUE(mFramesUntil([&] { return !waiting->mIsWorkerAlive(); }));
     EXPECT_EQ(waiting->mGetDownloadState(), kDownloadCanceled);
+    // Its pieces went with it.
+    EXPECT_EQ(FilesUnder(mAppFolder()), std::set<std::string>{});
     EXPECT_TRUE(fManager->mDeleteDownloadItem(waiting, true));
 
     // Left running for the manager's end, which stops and waits for it.

@@ -6,6 +6,7 @@
 
 #include "Source/Spine/tBusyModal.h"
 #include "Source/Spine/tWorkerCount.h"
+#include "Source/Store/tCreateAccountModal.h"
 #include "Source/Store/tKVDAccount.h"
 #include "Source/Store/tKvdLogin.h"
 #include "Source/Store/tStoreRequest.h"
@@ -59,7 +60,7 @@ protected:
         ASSERT_TRUE(Servers().fRunning) << "the local store servers did not start";
         Users().mClearState();
         Users().mAddAccount("reader", "Secret99");
-        for (const char* layout : {"LoginDialog.xml", "BusyModal.xml"})
+        for (const char* layout : {"LoginDialog.xml", "BusyModal.xml", "CreateAccountModal.xml"})
             mWrite(std::string("Skins/Midnight/UIXML/") + layout,
                    FileBytes(std::string(APP_FOLDER_SOURCE) + "/Skins/Midnight/UIXML/" + layout));
         mWrite("Data/Strings.txt", FileBytes(std::string(APP_FOLDER_SOURCE) + "/Data/Strings.txt"));
@@ -152,6 +153,16 @@ protected:
         ASSERT_TRUE(tMainGameLoop::mGetWorkers().mWaitForNone(20));
         for (int i = 0; i < 3; ++i)
             mTick();
+    }
+    // The account dialog the log-in's button opened, closed with its button.
+    void mCloseTheAccountDialog()
+    {
+        mTick();
+        ASSERT_NE(dynamic_cast<tCreateAccountModal*>(gModalManager->mGetActiveModal()), nullptr);
+        EXPECT_EQ(mLoginDialog(), nullptr);
+        mClick("CreateAccount_CloseButton");
+        mTick();
+        mTick();
     }
     void mLogIn(const std::string& user, const std::string& password)
     {
@@ -274,10 +285,10 @@ TEST_F(tLoginDialogTest, TheFieldsComeFromTheRememberedUserOnlyWhileAskedAndFirs
     EXPECT_TRUE(mControl<tCheckBox>("LoginCheckbox")->mIsChecked());
     EXPECT_TRUE(mControl<tEditText>("Username")->mHasFocus());
 
-    // Closed as it was: still the first attempt.
+    // Closed as it was, for the account dialog: still the first attempt, and
+    // the log-in is back once that has gone.
     mClick("Login_CreateAccountButton");
-    mTick();
-    mTick();
+    mCloseTheAccountDialog();
     ASSERT_NE(mLoginDialog(), nullptr);
     EXPECT_TRUE(mLogin().mIsFirstLoginAttempt());
     EXPECT_EQ(mFieldText("Password"), "Kept1234");
@@ -285,8 +296,7 @@ TEST_F(tLoginDialogTest, TheFieldsComeFromTheRememberedUserOnlyWhileAskedAndFirs
     // Closed with another name: the account's fields from then on.
     mType("Username", "someone");
     mClick("Login_CreateAccountButton");
-    mTick();
-    mTick();
+    mCloseTheAccountDialog();
     ASSERT_NE(mLoginDialog(), nullptr);
     EXPECT_FALSE(mLogin().mIsFirstLoginAttempt());
     EXPECT_EQ(mFieldText("Username"), "acct");

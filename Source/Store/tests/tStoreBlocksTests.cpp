@@ -13,8 +13,13 @@
 #include "Source/Store/tKVDAccount.h"
 #include "Source/Store/tStoreScreen.h"
 #include "Source/Store/tStoreTitleBlockInfo.h"
+#include "UserInterface/Controls/tEditText.h"
+#include "UserInterface/Core/tUIManager.h"
+#include "UserInterface/TestKit/tUITestGraphicsInterface.h"
+#include "support/tStoreReplyArchives.h"
 #include "support/tStoreWebFixture.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -55,6 +60,22 @@ public:
         fTileContainer = tiles;
         fPageButtonContainer = pageButtons;
     }
+    void mSetSearchEntry(tEditText* entry) { fSearchTextEntry = entry; }
+    // Fills counted per title, outside the frame's own refresh of the page.
+    void mUpdateTitleBox(tUIControl* box, tTitleData* title) override
+    {
+        if (!fInRefresh)
+            ++fBoxUpdates[title];
+        tStoreScreen::mUpdateTitleBox(box, title);
+    }
+    void mUpdateTitleInformation() override
+    {
+        fInRefresh = true;
+        tStoreScreen::mUpdateTitleInformation();
+        fInRefresh = false;
+    }
+    std::map<const tTitleData*, int> fBoxUpdates;
+    bool fInRefresh = false;
 };
 
 // A block's XML: titles first .. first + count - 1 of the catalogue.
@@ -406,31 +427,65 @@ TEST_F(tStoreBlocksTest, MissingAndUnreadableCacheFiles)
     EXPECT_FALSE(fScreen->mIsCurrentTitlesReadyToLoad());
 }
 
-TEST_F(tStoreBlocksTest, ErrorPagesAreNotAskedForAgain)
+// A block whose reply brought no data, an error page or an entry that states
+// more than the cap, stays asked for: it is not asked again until its set
+// changes, and then once.
+TEST_F(tStoreBlocksTest, BlocksWithoutDataAreNotAskedForAgain)
 {
-    Users().mSetCatalogue(450);
-    StoreWeb::UseServers("errorpage-500");
-    fScreen->mSetGrid(5, 2);
-    fScreen->mShow(tStoreScreen::kCatalogueTab, 0);
-    fScreen->mUpdateTitleInformation();
-    mSettle();
-    EXPECT_EQ(mQueries(), 1u);
-    for (int i = 0; i < 5; ++i)
+    tZipMember oversized = ZipMember("StoreQuery_STORE_0_200__1234567890.query",
+                                     std::string("<Titles/>"), 0);
+    oversized.fStatedSize = 40ULL * 1024 * 1024;
+    const struct
     {
+        const char* fName;
+        const char* fScenario;
+        std::string fReply;
+    } cases[] = {
+        {"error page", "errorpage-500", ""},
+        {"entry over the cap", "", StoreWeb::ZipBytes({oversized})},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.fName);
+        Users().mClearState();
+        Users().mSetCatalogue(450);
+        if (!c.fReply.empty())
+            Users().mWriteReply("QueryTitles.cgi", "200 OK", c.fReply);
+        StoreWeb::UseServers(c.fScenario);
+        fScreen.reset();
+        fScreen = std::make_unique<tTestStoreScreen>(fLoop.get());
+        fScreen->mSetGrid(5, 2);
+        fScreen->mShow(tStoreScreen::kCatalogueTab, 0);
         fScreen->mUpdateTitleInformation();
-        tStoreScreen::mSetLoadTitlesFromDatabase();
         mSettle();
+        EXPECT_EQ(mQueries(), 1u);
+        for (int i = 0; i < 5; ++i)
+        {
+            fScreen->mUpdateTitleInformation();
+            tStoreScreen::mSetLoadTitlesFromDatabase();
+            mSettle();
+        }
+        EXPECT_EQ(mQueries(), 1u);
+        ASSERT_EQ(fScreen->mGetCurrentBlocks().size(), 1u);
+        EXPECT_FALSE(fScreen->mGetCurrentBlocks()[0]->mHasData());
+        EXPECT_TRUE(fScreen->mGetCurrentBlocks()[0]->fRequested);
+        EXPECT_TRUE(fScreen->mGetTab(tStoreScreen::kCatalogueTab).empty());
+        // Another set asks for its block, and coming back asks once more.
+        for (long page : {20L, 0L})
+        {
+            fScreen->mShow(tStoreScreen::kCatalogueTab, page);
+            fScreen->mUpdateTitleInformation();
+            mSettle();
+        }
+        EXPECT_EQ(mQueries(), 3u);
     }
-    EXPECT_EQ(mQueries(), 1u);
-    EXPECT_FALSE(fScreen->mGetCurrentBlocks()[0]->mHasData());
-    EXPECT_TRUE(fScreen->mGetTab(tStoreScreen::kCatalogueTab).empty());
 
     // Without an account nothing is asked for.
     mAccount().mSetPassword(tString());
-    fScreen->mShow(tStoreScreen::kCatalogueTab, 20);
+    fScreen->mShow(tStoreScreen::kCatalogueTab, 40);
     fScreen->mUpdateTitleInformation();
     mSettle();
-    EXPECT_EQ(mQueries(), 1u);
+    EXPECT_EQ(mQueries(), 3u);
 }
 
 TEST_F(tStoreBlocksTest, SearchResultsKeepTheSetAndAskNothing)
@@ -468,17 +523,103 @@ TEST_F(tStoreBlocksTest, SearchResultsKeepTheSetAndAskNothing)
     EXPECT_EQ(mQueries(), asked);
 }
 
-// Covers of the shown titles: missing locally, asked for in the image block of
-// their catalogue positions (4), and, when the image still does not load after
-// it arrived, never asked for again (3). Records without a catalogue position
-// (the wish list's copies) are not asked for.
-TEST_F(tStoreBlocksTest, CoversAreAskedForByCataloguePosition)
+// A search reads the store table, which holds the loaded set: its hits are
+// the catalogue tab's records, whichever tab the search was started on.
+TEST_F(tStoreBlocksTest, SearchesShowTheCatalogueTabsTitlesFromEveryTab)
 {
+    Users().mSetCatalogue(450);
+    tDirectLayout tileContainer;
+    for (unsigned long i = 0; i < 10; ++i)
+        tileContainer.mAddControl(new tDirectLayout());
+    fScreen->mSetControls(&tileContainer, nullptr);
+    tEditText entry;
+    fScreen->mSetSearchEntry(&entry);
+    fScreen->mSetGrid(5, 2);
+    fScreen->mShow(tStoreScreen::kCatalogueTab, 0);
+    fScreen->mUpdateTitleInformation();
+    mSettle();
+    const auto& catalogue = fScreen->mGetTab(tStoreScreen::kCatalogueTab);
+    ASSERT_EQ(catalogue.size(), 200u);
+    const auto shown = [&]
+    {
+        std::vector<std::string> names;
+        for (unsigned long i = 0; i < tileContainer.mGetControlCount(); ++i)
+            if (const auto* title =
+                    static_cast<const tTitleData*>(tileContainer.mGetControlAt(i)->fUserData))
+                names.push_back(Str(title->mGetData(tTitleData::Comic_Title)));
+        return names;
+    };
+    const struct
+    {
+        long fTab;
+        const char* fTerm;
+        std::vector<std::string> fShown;
+    } cases[] = {
+        // Title 13 is past the new titles; the wish list is empty.
+        {tStoreScreen::kNewTitlesTab, "title 0013", {"Store Title 0013"}},
+        {tStoreScreen::kWishlistTab, "TITLE 0013", {"Store Title 0013"}},
+        {tStoreScreen::kCatalogueTab, "title 0013", {"Store Title 0013"}},
+        {tStoreScreen::kNewTitlesTab, "title 001",
+         {"Store Title 0010", "Store Title 0011", "Store Title 0012", "Store Title 0013",
+          "Store Title 0014", "Store Title 0015", "Store Title 0016", "Store Title 0017",
+          "Store Title 0018", "Store Title 0019"}},
+        // Beyond the loaded set the table has nothing: the tab stays shown.
+        {tStoreScreen::kNewTitlesTab, "title 0300", {}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.fTab) + " " + c.fTerm);
+        fScreen->mSwitchToNewTab(static_cast<unsigned long>(c.fTab));
+        entry.mSetTextAsString(StoreWeb::Text(c.fTerm));
+        fScreen->mHandleGoSearchButton(nullptr, nullptr);
+        EXPECT_EQ(fScreen->mGetCurrentTab(), c.fTab);
+        const auto& results = fScreen->mGetSearchResults();
+        ASSERT_EQ(results.size(), c.fShown.size());
+        for (tTitleData* title : results)
+            EXPECT_NE(std::find(catalogue.begin(), catalogue.end(), title), catalogue.end());
+        if (!c.fShown.empty())
+        {
+            EXPECT_EQ(shown(), c.fShown);
+        }
+        // Leaving the tab ends the search.
+        fScreen->mSwitchToNewTab(static_cast<unsigned long>((c.fTab + 1) % 3));
+        EXPECT_FALSE(fScreen->mIsSearchActive());
+    }
+    EXPECT_EQ(fScreen->mGetTab(tStoreScreen::kNewTitlesTab).size(), 10u);
+    ASSERT_TRUE(tMainGameLoop::mGetWorkers().mWaitForNone(20));
+    fScreen->mSetControls(nullptr, nullptr);
+    fScreen->mSetSearchEntry(nullptr);
+}
+
+// Covers of the shown titles: missing locally, asked for in the image block of
+// their catalogue positions (4), then, once the block has arrived, an image
+// (1), or, when it still does not load, never asked for again (3). Records
+// without a catalogue position (the wish list's copies) are not asked for.
+TEST_F(tStoreBlocksTest, CoversAreAskedForByCataloguePositionAndTakenIn)
+{
+    // Bitmaps need a graphics interface: the kit's, whose bitmaps have only a
+    // size; a path given none does not load.
+    tUITestGraphicsInterface graphics;
+    tUIManager manager(&graphics, nullptr, nullptr);
+    tUIManager::mSetUIManager(&manager);
+    // The records and their bitmaps go before the graphics do.
+    struct tScreenFirst
+    {
+        std::unique_ptr<tTestStoreScreen>& fScreen;
+        ~tScreenFirst()
+        {
+            EXPECT_TRUE(tMainGameLoop::mGetWorkers().mWaitForNone(20));
+            fScreen.reset();
+            gKvdGlobals.mRemoveAllTitlesFromWishlist();
+            tUIManager::mSetUIManager(nullptr);
+        }
+    } screenFirst{fScreen};
+
     Users().mSetCatalogue(30);
     for (size_t i = 0; i < 30; ++i)
     {
         const std::string id = tLocalServices::mBookID(i);
-        Users().mWriteFile("images/" + id.substr(0, 3) + "/" + id + "/000/Cover.jpg", "no jpeg");
+        Users().mWriteFile("images/" + id.substr(0, 3) + "/" + id + "/000/Cover.jpg", "jpeg");
     }
     tDirectLayout tileContainer;
     for (unsigned long i = 0; i < 10; ++i)
@@ -507,17 +648,40 @@ TEST_F(tStoreBlocksTest, CoversAreAskedForByCataloguePosition)
             EXPECT_EQ(tab[i]->mGetCoverState(), 4) << i;
         else
             EXPECT_NE(tab[i]->mGetCoverState(), 4) << i;
+        EXPECT_EQ(tab[i]->mGetCoverImage(false), nullptr) << i;
     }
-    // The image block arrives, but its covers do not load here: 4 -> 3.
+    // Titles 10 to 17 make images once their files are here; 18 and 19 not.
+    for (size_t i = 10; i < 18; ++i)
+    {
+        tString path;
+        ASSERT_TRUE(tab[i]->mGetCoverImagePath(false, path));
+        graphics.mSetBitmapSize(path, 60, 90);
+    }
     EXPECT_TRUE(fScreen->mCoversArrivedRaised());
     fScreen->mProcessArrivals();
     for (size_t i = 10; i < 20; ++i)
     {
-        EXPECT_EQ(tab[i]->mGetCoverState(), 3) << i;
+        const bool image = i < 18;
+        EXPECT_EQ(tab[i]->mGetCoverState(), image ? 1 : 3) << i;
         const std::string id = tLocalServices::mBookID(i);
         EXPECT_TRUE(fs::is_regular_file(mCacheFolder() + "/" + id.substr(0, 3) + "/" + id +
                                         "/000/Cover.jpg"));
+        tUIControl* tile = fScreen->mGetUIControlGivenKVDBookID(StoreWeb::Text(id));
+        ASSERT_NE(tile, nullptr) << i;
+        EXPECT_EQ(tile->fUserData, tab[i]) << i;
+        tUIBitmapData* cover = tab[i]->mGetCoverImage(false);
+        if (image)
+        {
+            ASSERT_NE(cover, nullptr) << i;
+            EXPECT_EQ(cover->mGetWidth(), 60u) << i;
+        }
+        else
+            EXPECT_EQ(cover, nullptr) << i;
     }
+    // The tile of each image was refilled with its title.
+    for (size_t i = 10; i < 18; ++i)
+        EXPECT_EQ(fScreen->fBoxUpdates[tab[i]], 1) << i;
+    EXPECT_EQ(fScreen->fBoxUpdates[tab[18]], 0);
     fScreen->mUpdateTitleInformation();
     ASSERT_TRUE(tMainGameLoop::mGetWorkers().mWaitForNone(20));
     EXPECT_EQ(imagesAsked(), std::vector<std::string>{"10"});
@@ -528,7 +692,6 @@ TEST_F(tStoreBlocksTest, CoversAreAskedForByCataloguePosition)
     fScreen->mUpdateTitleInformation();
     ASSERT_TRUE(tMainGameLoop::mGetWorkers().mWaitForNone(20));
     EXPECT_EQ(imagesAsked(), std::vector<std::string>{"10"});
-    gKvdGlobals.mRemoveAllTitlesFromWishlist();
     fScreen->mSetControls(nullptr, nullptr);
 }
 

@@ -2,7 +2,7 @@
 // send, what each kind of reply hands to the store screen, and what lands in
 // the cache folder.
 
-#include "Files/Archives/tests/tZipWriter.h"
+#include "Files/Archives/tests/tArchiveTestSupport.h"
 #include "Source/Database/tests/tDatabaseTestFixture.h"
 #include "Source/Spine/tMainGameLoop.h"
 #include "Source/Spine/tWorkerCount.h"
@@ -10,6 +10,7 @@
 #include "Source/Store/tKVDAccount.h"
 #include "Source/Store/tStoreScreen.h"
 #include "Source/Store/tStoreTitleBlockInfo.h"
+#include "support/tStoreReplyArchives.h"
 #include "support/tStoreWebFixture.h"
 
 #include <chrono>
@@ -26,6 +27,7 @@ namespace fs = std::filesystem;
 using StoreWeb::Servers;
 using StoreWeb::Str;
 using StoreWeb::Users;
+using StoreWeb::ZipOf;
 
 namespace
 {
@@ -207,19 +209,6 @@ TEST_F(tStoreFetchTest, CatalogueRepliesThatGiveNoData)
     }
 }
 
-// An archive made here: the entries given, as the service would send them.
-std::string ZipOf(const std::vector<std::pair<std::string, std::string>>& entries)
-{
-    std::vector<tZipMember> members;
-    for (const auto& [name, text] : entries)
-        members.push_back(ZipMember(name, text));
-    tTestTempFolder folder;
-    const std::string path = folder.mPathOf("reply.zip");
-    EXPECT_TRUE(WriteZip(path, members));
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 TEST_F(tStoreFetchTest, CatalogueEntryNamesMustCarryTenDigits)
 {
     struct tCase
@@ -252,6 +241,79 @@ TEST_F(tStoreFetchTest, CatalogueEntryNamesMustCarryTenDigits)
             EXPECT_EQ(block->fTimeStamp, c.fStamp);
             EXPECT_EQ(std::string(block->mGetData()), xml);
         }
+    }
+}
+
+// A catalogue entry is refused on the size it states, before anything is set
+// aside for it, and while read should it hold more than it said; one that holds
+// less, or fails its checksum, is no block either.
+TEST_F(tStoreFetchTest, CatalogueEntriesOverTheirCapAreRefused)
+{
+    constexpr unsigned long long kMiB = 1024 * 1024;
+    const std::string name = "StoreQuery_STORE_0_200__1234567890.query";
+    const std::string xml = "<Titles><Title><Comic_Title>A</Comic_Title></Title></Titles>";
+    // An entry of the text whose size is stated as given (0: its own).
+    const auto entry = [&](const std::string& text, unsigned long long stated, bool deflated)
+    {
+        tZipMember member = ZipMember(name, text, deflated ? Z_DEFLATED : 0);
+        if (stated != 0)
+        {
+            // A size of its own is written with the bytes given raw.
+            if (deflated)
+                member.fData = RawDeflate(text);
+            member.fStatedSize = stated;
+        }
+        return StoreWeb::ZipBytes({member});
+    };
+    const std::string filler = std::string(8192, ' ');
+    tZipMember corrupt = ZipMember(name, xml, 0);
+    corrupt.fBadCrc = true;
+    struct tCase
+    {
+        const char* fName;
+        std::string fReply;
+        double fCap; // 0: the default of 32 MiB
+        bool fBlock;
+    };
+    const tCase cases[] = {
+        {"states 40 MiB", entry(xml, 40 * kMiB, false), 0, false},
+        {"states 32 MiB, holds less", entry(xml, 32 * kMiB, false), 0, false},
+        {"fails its checksum", StoreWeb::ZipBytes({corrupt}), 0, false},
+        {"states its size, at the cap", entry(xml + filler.substr(0, 4096 - xml.size()), 0, true),
+         4096, true},
+        {"states its size, over the cap",
+         entry(xml + filler.substr(0, 4097 - xml.size()), 0, true), 4096, false},
+        // 4 GiB and 100 bytes, which a 32-bit size takes for 100: the read stops
+        // at the cap.
+        {"holds more than it states", entry(xml + filler, (4ULL << 30) + 100, true), 4096, false},
+    };
+    tPreferences settings(static_cast<const char*>(nullptr));
+    tPreferences* const previous = gSettings;
+    for (const tCase& c : cases)
+    {
+        SCOPED_TRACE(c.fName);
+        Users().mClearState();
+        Users().mWriteReply("QueryTitles.cgi", "200 OK", c.fReply);
+        settings.mSetPrefsDouble(tString("StoreCatalogueEntryLimit"),
+                                 c.fCap > 0 ? c.fCap : 32.0 * double(kMiB));
+        gSettings = &settings;
+        std::vector<std::unique_ptr<tStoreTitleBlockInfo>> blocks;
+        const long long peak = HeapPeakOf(
+            [&]
+            {
+                ASSERT_TRUE(fManager->mDownloadStoreTitleXMLBlocks({0}, kSortNoSort, tString(), 5));
+                blocks = mBlocks();
+            });
+        gSettings = previous;
+        EXPECT_EQ(Users().mRequestCount("/kvd/QueryTitles.cgi"), 1u);
+        ASSERT_EQ(blocks.size(), c.fBlock ? 1u : 0u);
+        if (c.fBlock)
+        {
+            EXPECT_EQ(blocks[0]->mGetSize(), 4096u);
+        }
+        // Nothing near the stated size was ever held (-1: cannot tell here).
+        EXPECT_LT(peak, static_cast<long long>(4 * kMiB));
+        EXPECT_TRUE(fScreen->mTakeTitlesArrived());
     }
 }
 

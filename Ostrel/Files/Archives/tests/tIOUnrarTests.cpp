@@ -200,6 +200,26 @@ TEST_F(tIOUnrarTest, ReadingInArchiveOrderIsOnePass)
     EXPECT_FALSE(reader.mOpenForRead());
 }
 
+TEST_F(tIOUnrarTest, MembersStatingMoreThanFourGibibytesKeepTheirWholeSize)
+{
+    // Wrapped to 32 bits this member would state 5 bytes and pass every cap.
+    tRar4Writer writer;
+    tRar4Writer::tMember huge;
+    huge.fName = "huge.jpg";
+    huge.fData = Bytes("tiny!");
+    huge.fStatedSize = (1ll << 32) + 5;
+    writer.mAdd(huge);
+    writer.mAdd("next.jpg", Bytes("next"));
+    tIOUnrar reader(T(mRar("large.cbr", writer)));
+    reader.mSetFileName(T("huge.jpg"));
+    EXPECT_TRUE(reader.mExists());
+    EXPECT_FALSE(reader.mOpenForRead());
+    EXPECT_EQ(reader.mGetSize(), (1ull << 32) + 5);
+    reader.mSetFileName(T("next.jpg"));
+    ASSERT_TRUE(reader.mOpenForRead());
+    EXPECT_EQ(ReadMember(reader), "next");
+}
+
 TEST_F(tIOUnrarTest, GoingBackStartsOver)
 {
     tIOUnrar reader(T(mComic()));

@@ -538,4 +538,21 @@ TEST_F(tIOUnzipTest, ExpandingAMemberWhoseDataRunsOutStaysSmallAndSaysFalse)
     }
 }
 
+TEST_F(tIOUnzipTest, MembersStatingFourGibibytesOrMoreNeverReadAsSmall)
+{
+    // The system's minizip reads a zip64 size only from the 32-bit field it
+    // replaces (0xFFFFFFFF), so a member stating more than 4 GiB reads as at least
+    // that and no bound checked against its size lets it through.
+    for (const unsigned long long stated : {(1ull << 32) + 5, 0xFFFFFFFFull, 1ull << 33})
+    {
+        SCOPED_TRACE(stated);
+        tZipMember huge = ZipMember("huge.jpg", RawDeflate("tiny"), Z_DEFLATED);
+        huge.fStatedSize = stated;
+        tIOUnzip reader(T(mZip("zip64.cbz", {huge})));
+        reader.mSetFileName(T("huge.jpg"));
+        ASSERT_TRUE(reader.mOpenForRead());
+        EXPECT_GE(reader.mGetSize(), 0xFFFFFFFFull);
+    }
+}
+
 } // namespace

@@ -68,12 +68,17 @@ public:
                 flags |= 0x0004;
             if (m.fDirectory)
                 flags |= 0x00E0;
+            const uint64_t unpacked =
+                m.fStatedSize >= 0 ? static_cast<uint64_t>(m.fStatedSize) : m.fData.size();
+            // Sizes past 32 bits carry their high words after the attributes.
+            const bool large = unpacked > 0xFFFFFFFFull;
+            if (large)
+                flags |= 0x0100;
             std::vector<unsigned char> header;
             gAppendLE16(header, flags);
-            gAppendLE16(header, static_cast<uint16_t>(32 + m.fName.size()));
+            gAppendLE16(header, static_cast<uint16_t>(32 + (large ? 8 : 0) + m.fName.size()));
             gAppendLE32(header, static_cast<uint32_t>(packed));
-            gAppendLE32(header,
-                        static_cast<uint32_t>(m.fStatedSize >= 0 ? m.fStatedSize : m.fData.size()));
+            gAppendLE32(header, static_cast<uint32_t>(unpacked));
             header.push_back(3); // Unix
             gAppendLE32(header, crc);
             gAppendLE32(header, 0x4A21A000); // 2017-01-01 20:00
@@ -81,6 +86,11 @@ public:
             header.push_back(0x30); // stored
             gAppendLE16(header, static_cast<uint16_t>(m.fName.size()));
             gAppendLE32(header, m.fDirectory ? 040755u : 0100644u);
+            if (large)
+            {
+                gAppendLE32(header, 0);
+                gAppendLE32(header, static_cast<uint32_t>(unpacked >> 32));
+            }
             header.insert(header.end(), m.fName.begin(), m.fName.end());
             AppendBlock(out, 0x74, header);
             out.insert(out.end(), m.fData.begin(), m.fData.begin() + static_cast<long>(packed));

@@ -1,1 +1,0 @@
-list(APPEND AppStandIns_DEPS OstrelFiles OstrelStringsAndText)
