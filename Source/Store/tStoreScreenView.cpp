@@ -116,7 +116,7 @@ void tStoreScreen::mCreate()
 
     if (fColumnListBox != nullptr)
     {
-        fColumnListBox->mSetSkin(tString(kStoreColumnListBoxSkin));
+        mSetColumnListBoxSkinWithItsColumns(tString(kStoreColumnListBoxSkin));
         if (fColumnListBox->mGetColumnCount() == 0)
         {
             const long width = std::max(

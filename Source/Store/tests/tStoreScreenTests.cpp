@@ -352,6 +352,10 @@ TEST_F(tStoreScreenViewTest, TheListViewShowsCartTogglesAndTheOwnedIcon)
     tColumnListBox* list = mStore().mGetColumnListBox();
     ASSERT_NE(list, nullptr);
     ASSERT_GT(list->mGetRowCount(), 2u);
+    // The skin's columns, each header tagged with its column so that a click sorts by it.
+    ASSERT_EQ(list->mGetColumnCount(), static_cast<unsigned long>(tStoreScreen::kListCellCount));
+    for (unsigned long column = 0; column < list->mGetColumnCount(); ++column)
+        EXPECT_EQ(list->mGetColumnButtonAt(column)->mGetTag(), static_cast<long>(column));
     auto* toggle = dynamic_cast<tToggleButton*>(list->mGetRowAt(1ul)->mGetCellAt(tStoreScreen::kCartCell));
     ASSERT_NE(toggle, nullptr);
     toggle->mCheck();
