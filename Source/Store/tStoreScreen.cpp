@@ -8,11 +8,11 @@
 #include "Source/Database/tKVDDatabaseInterface.h"
 #include "Source/Library/tTitleData.h"
 #include "Source/Spine/tKvdGlobals.h"
+#include "Source/Spine/tMainGameLoop.h"
+#include "Source/Store/tCheckoutWindow.h"
 #include "Source/Store/tDownloadManager.h"
 #include "Source/Store/tKVDAccount.h"
 #include "Source/Store/tStoreTitleBlockInfo.h"
-#include "Source/Spine/tMainGameLoop.h"
-#include "Source/StandIns/tCheckoutWindow.h"
 #include "SystemInterface/Settings/tPreferences.h"
 #include "SystemInterface/tScopedLock.h"
 #include "UserInterface/Controls/tColumnListBox.h"
@@ -363,8 +363,8 @@ bool tStoreScreen::mDownloadTitleXMLs()
         }
     if (indexes.empty())
         return false;
-    if (tDownloadManager::fInstance->mDownloadStoreTitleXMLBlocks(indexes, fSortByMode,
-                                                                  fSearchTerm, fGeneration))
+    if (tDownloadManager::fInstance->mDownloadStoreTitleXMLBlocks(indexes, fSortByMode, fSearchTerm,
+                                                                  fGeneration))
         return true;
     for (const auto& block : fCurrentBlocks)
         if (std::find(indexes.begin(), indexes.end(), block->fBlockIndex) != indexes.end())
@@ -428,8 +428,8 @@ void tStoreScreen::mLoadTitles()
     {
         const std::vector<tTitleData*>& titles = fTitleLists[kCatalogueTab];
         fTitleLists[kNewTitlesTab].assign(
-            titles.begin(), titles.begin() + static_cast<long>(std::min<size_t>(
-                                                 kNewTitlesCount, titles.size())));
+            titles.begin(),
+            titles.begin() + static_cast<long>(std::min<size_t>(kNewTitlesCount, titles.size())));
     }
     if (fViewMode == kViewModeTiles)
         mUpdateTileLayout();
@@ -502,8 +502,9 @@ bool tStoreScreen::mIsTitlePurchased(tTitleData* title)
         return false;
     tDBDataset rows;
     const std::vector<tDBValue> bound{tDBValue(title->mGetData(tTitleData::BOOK_PAGEVALE_ID))};
-    if (!library->mSqlQuery(tString("SELECT UNIQUE_ID FROM LibraryTable WHERE BOOK_PAGEVALE_ID = ?;"),
-                            bound, &rows, false))
+    if (!library->mSqlQuery(
+            tString("SELECT UNIQUE_ID FROM LibraryTable WHERE BOOK_PAGEVALE_ID = ?;"), bound, &rows,
+            false))
         return false;
     // A book the library holds twice is owned all the same.
     return rows.mGetNumRows() >= 1;
@@ -599,8 +600,8 @@ bool tStoreScreen::mUpdateCoverImageCache()
     for (tTitleData* title : fTitleLists[kCatalogueTab])
     {
         const long position = mGetCataloguePosition(title);
-        if (position >= 0 && blocks.count(static_cast<unsigned long>(position) /
-                                          kTitlesPerImageBlock) != 0)
+        if (position >= 0 &&
+            blocks.count(static_cast<unsigned long>(position) / kTitlesPerImageBlock) != 0)
             title->mSetCoverState(4);
     }
     tDownloadManager::fInstance->mDownloadStoreCoverImageBlock(
@@ -666,4 +667,3 @@ void tStoreScreen::mUpdateTitleInformation()
         fTitlesArrived.store(1);
     mUpdateCoverImageCache();
 }
-

@@ -173,8 +173,8 @@ public:
     void mRemoveSelectedTitle(tTitleData* title);
     // Whether row A sorts before row B in the column.
     static bool mColumnSortMethod(tColumnListBoxRow* rowA, tUIControl* cellA,
-                                  tColumnListBoxRow* rowB, tUIControl* cellB,
-                                  unsigned long column, void* screen);
+                                  tColumnListBoxRow* rowB, tUIControl* cellB, unsigned long column,
+                                  void* screen);
 
     // Title boxes, hover tracking, the big title box and the previews.
     void mOnMouseEvent(tUIControl* control, tMouseEvent* event);

@@ -9,7 +9,7 @@
 #include "Source/Spine/tKvdGlobals.h"
 #include "Source/Spine/tMainGameLoop.h"
 #include "Source/Spine/tUIShell.h"
-#include "Source/StandIns/tCheckoutWindow.h"
+#include "Source/Store/tCheckoutWindow.h"
 #include "StringsAndText/NaturalSort.h"
 #include "UserInterface/Controls/tCheckBox.h"
 #include "UserInterface/Controls/tColumnListBox.h"
@@ -185,15 +185,18 @@ void tStoreScreen::mRemoveTitleFromWishlist(tTitleData* title)
     // On the wish-list tab the boxes show the wish list's own records, one of
     // which the removal deletes.
     const tString id = BookID(title);
-    const auto shows = [&id](tUIControl* box) {
-        const auto* shown = box != nullptr ? static_cast<const tTitleData*>(box->fUserData) : nullptr;
+    const auto shows = [&id](tUIControl* box)
+    {
+        const auto* shown =
+            box != nullptr ? static_cast<const tTitleData*>(box->fUserData) : nullptr;
         return shown != nullptr && Same(BookID(shown), id);
     };
     const bool bigBoxShows = shows(fBigTitleBox);
     const bool infoBoxShows = shows(fListViewInfoBox);
     if (fCurrentTab == kWishlistTab)
         if (tToggleButton* buy = mGetRollOverBuyButton())
-            if (buy->fUserData != nullptr && Same(BookID(static_cast<tTitleData*>(buy->fUserData)), id))
+            if (buy->fUserData != nullptr &&
+                Same(BookID(static_cast<tTitleData*>(buy->fUserData)), id))
                 buy->fUserData = nullptr;
     if (!gKvdGlobals.mRemoveTitleFromWishlist(title))
         return;
@@ -314,8 +317,7 @@ namespace
 {
 
 // The text a cell sorts by, with the column's stand-in for an empty text.
-tString CellSortText(tColumnListBoxRow* row, tUIControl* cell, unsigned long column,
-                     bool& labels)
+tString CellSortText(tColumnListBoxRow* row, tUIControl* cell, unsigned long column, bool& labels)
 {
     auto* label = dynamic_cast<tLabel*>(cell);
     labels = label != nullptr;
@@ -328,16 +330,16 @@ tString CellSortText(tColumnListBoxRow* row, tUIControl* cell, unsigned long col
                               : label->mGetText();
     if (!text.mIsEmpty())
         return text;
-    return tString(column == tStoreScreen::kIssueCell || column == tStoreScreen::kPriceCell ? "0"
-                                                                                            : "ZZZ");
+    return tString(
+        column == tStoreScreen::kIssueCell || column == tStoreScreen::kPriceCell ? "0" : "ZZZ");
 }
 
 tString OtherSortText(tColumnListBoxRow* row, tUIControl* cell, unsigned long column)
 {
     if (column == tStoreScreen::kRatingCell)
     {
-        const auto* title = row != nullptr ? static_cast<const tTitleData*>(row->fUserData)
-                                           : nullptr;
+        const auto* title =
+            row != nullptr ? static_cast<const tTitleData*>(row->fUserData) : nullptr;
         return title != nullptr ? title->mGetData(tTitleData::Rating) : tString();
     }
     if (column == tStoreScreen::kCartCell)

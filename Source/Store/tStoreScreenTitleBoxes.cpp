@@ -16,7 +16,7 @@
 #include "Source/Spine/tKvdGlobals.h"
 #include "Source/Spine/tMainGameLoop.h"
 #include "Source/Spine/tUIShell.h"
-#include "Source/StandIns/tCheckoutWindow.h"
+#include "Source/Store/tCheckoutWindow.h"
 #include "Source/Store/tDownloadManager.h"
 #include "UserInterface/Controls/tButton.h"
 #include "UserInterface/Controls/tCheckBox.h"
@@ -68,7 +68,7 @@ void SetNameText(tUIControl* control, const tString& text)
             button->mSetLabel(text);
         tLabel* caption = button->mGetCaptionLabel();
         button->mSetToolTipText(caption != nullptr && caption->mTextWillBeTrimmed() ? text
-                                                                                     : tString());
+                                                                                    : tString());
     }
 }
 
@@ -124,8 +124,8 @@ tString tStoreScreen::mPriceText(const tString& price)
     if (price.mIsEmpty())
         return tString();
     const unsigned char* bytes = price.mUTF8Str();
-    const long long read = std::strtoll(bytes != nullptr ? reinterpret_cast<const char*>(bytes) : "",
-                                        nullptr, 10);
+    const long long read =
+        std::strtoll(bytes != nullptr ? reinterpret_cast<const char*>(bytes) : "", nullptr, 10);
     const auto value = int32_t(std::clamp<long long>(read, INT32_MIN, INT32_MAX));
     tString text;
     text.mStringPrintf(16, "%dCB", int(value / 100));
@@ -202,8 +202,9 @@ void tStoreScreen::mUpdateTitleBox(tUIControl* box, tTitleData* title)
             SetLabelText(price, mPriceText(stored));
     }
     if (auto* wish = Find<tToggleButton>(box, "WishlistCheckBox"))
-        mSetToggleQuietly(wish, gKvdGlobals.mGetWishlistTitleByKVDBookID(title->mGetData(
-                                    tTitleData::BOOK_PAGEVALE_ID)) != gKvdGlobals.mGetWishlist().end());
+        mSetToggleQuietly(wish, gKvdGlobals.mGetWishlistTitleByKVDBookID(
+                                    title->mGetData(tTitleData::BOOK_PAGEVALE_ID)) !=
+                                    gKvdGlobals.mGetWishlist().end());
     std::vector<tString> names;
     if (tUIControl* writers = box->mFindControlByName("WriterList"))
     {
@@ -456,7 +457,8 @@ void tStoreScreen::mStepShrink(double now)
     if (!(now > fShrinkDueTime) || !fShrinkRequested)
         return;
     if (fTileContainer != nullptr && fBigTitleBox != nullptr && fBigTitleBox->mGetTag() >= 0)
-        if (tUIControl* tile = fTileContainer->mGetControlAt((unsigned long)fBigTitleBox->mGetTag()))
+        if (tUIControl* tile =
+                fTileContainer->mGetControlAt((unsigned long)fBigTitleBox->mGetTag()))
             mShrinkBigTitleBox(tile);
     fShrinkRequested = false;
 }
@@ -538,10 +540,10 @@ tUIPoint tStoreScreen::mEnlargedLocation(long centreX, long centreY, long parent
                                          long parentHeight, const tUIRect& cover, long width,
                                          long height)
 {
-    long x = long(std::trunc(double(centreX) - double(cover.fWidth) * 0.5 + 0.5 -
-                             double(cover.fLeft)));
-    long y = long(std::trunc(double(centreY) - double(cover.fHeight) * 0.5 + 0.5 -
-                             double(cover.fTop)));
+    long x =
+        long(std::trunc(double(centreX) - double(cover.fWidth) * 0.5 + 0.5 - double(cover.fLeft)));
+    long y =
+        long(std::trunc(double(centreY) - double(cover.fHeight) * 0.5 + 0.5 - double(cover.fTop)));
     if (x + width > parentWidth)
         x = parentWidth - width;
     else if (x < 0)
@@ -596,8 +598,7 @@ void tStoreScreen::mEnlargeBigTitleBox(tUIControl* tile)
     mGetBigTitleBoxEnlargedLocation(tile, end);
     fEnlargedAt = end;
     fBigTitleBox->mSetSizeOverTime(tUIRect(end.fX, end.fY, fEnlargeWidth, fEnlargeHeight),
-                                   kAnimationTime, &tStoreScreen::mOnFinishedEnlargeTitleBox,
-                                   this);
+                                   kAnimationTime, &tStoreScreen::mOnFinishedEnlargeTitleBox, this);
     // A box already of its size does not animate: it is done at once.
     if (!fBigTitleBox->mIsSizeAnimating())
     {
@@ -631,8 +632,7 @@ void tStoreScreen::mOnFinishedEnlargeTitleBox(tUIControl*, void* screen)
 
 void tStoreScreen::mShrinkBigTitleBox(tUIControl* tile)
 {
-    if (tile == nullptr || fBigTitleBox == nullptr || !fBigTitleBox->mIsVisible() ||
-        !fNotEnlarging)
+    if (tile == nullptr || fBigTitleBox == nullptr || !fBigTitleBox->mIsVisible() || !fNotEnlarging)
         return;
     mHidePreviewWindow();
     fNotShrinking = false;
@@ -766,10 +766,10 @@ bool tStoreScreen::mPreviewTitle(tTitleData* title)
         tUIControl* image = fPreviewWindow->mFindControlByName("PreviewImage");
         tUIControl* buttons = top->mFindControlByName("TitleButtons");
         if (image != nullptr && buttons != nullptr)
-            image->mSetHeight((unsigned long)std::max(
-                top->mGetActualHeight(true) - buttons->mGetActualHeight(true) -
-                    long(kPreviewWindowPadding),
-                0L));
+            image->mSetHeight((unsigned long)std::max(top->mGetActualHeight(true) -
+                                                          buttons->mGetActualHeight(true) -
+                                                          long(kPreviewWindowPadding),
+                                                      0L));
     }
     mClearPreviewImages();
     if (title->mPreviewImagesExist())
@@ -781,7 +781,6 @@ bool tStoreScreen::mPreviewTitle(tTitleData* title)
                 break;
             fPreviewImages.emplace_back(image);
         }
-
     }
     else if (title->mGetPreviewState() == 4)
         return false;
@@ -880,8 +879,7 @@ void tStoreScreen::mSetUpRollOver()
     if (auto* activate = Find<tButtonBase>(popup, "Store_ActivateButton"))
     {
         activate->mSetTag(kActivateTag);
-        activate->fClickEvent.mAddHandler<tStoreScreen>(this,
-                                                        &tStoreScreen::mHandleTitleBoxButton);
+        activate->fClickEvent.mAddHandler<tStoreScreen>(this, &tStoreScreen::mHandleTitleBoxButton);
     }
     if (auto* buy = Find<tToggleButton>(popup, "BuyButton"))
     {
@@ -916,7 +914,8 @@ void tStoreScreen::mSetUpBigTitleBox()
         close->fClickEvent.mAddHandler<tStoreScreen>(this, &tStoreScreen::mHandleTitleBoxButton);
     }
     box->mSetAutoSizeModes(kAutoSizeModeNone, kAutoSizeModeNone);
-    box->mSetSize((unsigned long)std::max(fTileWidth, 0L), (unsigned long)std::max(fTileHeight, 0L));
+    box->mSetSize((unsigned long)std::max(fTileWidth, 0L),
+                  (unsigned long)std::max(fTileHeight, 0L));
     box->mSetMargin(tUIThickness(0, 0, 0, 0));
     box->mSetHorizontalAlignment(kHorzAlignmentLeft);
     box->mSetVerticalAlignment(kVertAlignmentTop);

@@ -14,7 +14,7 @@
 #include "Source/Spine/tKvdGlobals.h"
 #include "Source/Spine/tMainGameLoop.h"
 #include "Source/Spine/tUIShell.h"
-#include "Source/StandIns/tCheckoutWindow.h"
+#include "Source/Store/tCheckoutWindow.h"
 #include "UserInterface/Controls/tButton.h"
 #include "UserInterface/Controls/tColumnListBox.h"
 #include "UserInterface/Controls/tImageControl.h"
@@ -240,8 +240,8 @@ unsigned long tStoreScreen::mGetButtonValue(const tString& name)
     {
         const char* fName;
         unsigned long fValue;
-    } values[] = {{"NewTitlesButton", 0}, {"FullCatalogButton", 1},
-                  {"SubscriptionAndWishListButton", 2}};
+    } values[] = {
+        {"NewTitlesButton", 0}, {"FullCatalogButton", 1}, {"SubscriptionAndWishListButton", 2}};
     for (const auto& entry : values)
         if (Same(name, tString(entry.fName)))
             return entry.fValue;
@@ -352,8 +352,8 @@ void tStoreScreen::mSetColumnZeroWidth()
         return;
     tUIControl* parent = fListViewScrollBox->mGetParent();
     long width = parent != nullptr ? parent->mGetActualWidth(true) : 0;
-    for (unsigned long column = 1; column < kListCellCount && column < fColumnListBox->mGetColumnCount();
-         ++column)
+    for (unsigned long column = 1;
+         column < kListCellCount && column < fColumnListBox->mGetColumnCount(); ++column)
         if (tButton* header = fColumnListBox->mGetColumnButtonAt(column))
             width -= header->mGetActualWidth(true);
     if (tUIControl* tab = fMainControl->mFindControlByName("ListViewInfoTab"))
@@ -407,8 +407,8 @@ void tStoreScreen::mSwitchToNewTab(unsigned long tab)
         if (fTileContainer == nullptr)
             return;
         const long index = fBigTitleBox->mGetTag();
-        tUIControl* tile = index >= 0 ? fTileContainer->mGetControlAt((unsigned long)index)
-                                      : nullptr;
+        tUIControl* tile =
+            index >= 0 ? fTileContainer->mGetControlAt((unsigned long)index) : nullptr;
         tTitleData* title = index >= 0 ? mGetTitleDataAtTileIndex((unsigned long)index) : nullptr;
         if (tile != nullptr && title != nullptr)
             mUpdateTitleBox(fBigTitleBox, title);
@@ -635,8 +635,9 @@ void tStoreScreen::mSetRowData(tColumnListBoxRow* row, tTitleData* title)
     if (auto* toggle = dynamic_cast<tToggleButton*>(row->mGetCellAt(kCartCell)))
     {
         toggle->fUserData = title;
-        const bool inCart = gKvdGlobals.mGetCartTitleByKVDBookID(title->mGetData(
-                                tTitleData::BOOK_PAGEVALE_ID)) != gKvdGlobals.mGetCart().end();
+        const bool inCart =
+            gKvdGlobals.mGetCartTitleByKVDBookID(title->mGetData(tTitleData::BOOK_PAGEVALE_ID)) !=
+            gKvdGlobals.mGetCart().end();
         mSetToggleQuietly(toggle, inCart);
         SetLabel(toggle->mFindControlByName(kBuyButtonLabelName),
                  tString(inCart ? "In Cart" : "Buy"));
@@ -661,7 +662,8 @@ void tStoreScreen::mApplySkinToCellsInRows(std::vector<tColumnListBoxRow*>& rows
 {
     for (tColumnListBoxRow* row : rows)
         if (row != nullptr)
-            for (unsigned long cell : {kTitleCell, kIssueCell, kPublisherCell, kPriceCell, kEmptyCell})
+            for (unsigned long cell :
+                 {kTitleCell, kIssueCell, kPublisherCell, kPriceCell, kEmptyCell})
                 if (tUIControl* control = row->mGetCellAt(cell))
                     control->mSetSkin(skin);
 }

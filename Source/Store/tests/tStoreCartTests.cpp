@@ -215,9 +215,9 @@ TEST_F(tStoreCartTest, WishlistChangesReachTheWishlistTab)
     fScreen->mRemoveTitleFromWishlist(gKvdGlobals.mGetWishlist().front());
     EXPECT_EQ(gKvdGlobals.mGetWishlist().size(), 1u);
     ASSERT_EQ(fScreen->mGetTab(tStoreScreen::kWishlistTab).size(), 1u);
-    EXPECT_EQ(S(fScreen->mGetTab(tStoreScreen::kWishlistTab)[0]->mGetData(
-                  tTitleData::BOOK_PAGEVALE_ID)),
-              "B1");
+    EXPECT_EQ(
+        S(fScreen->mGetTab(tStoreScreen::kWishlistTab)[0]->mGetData(tTitleData::BOOK_PAGEVALE_ID)),
+        "B1");
     fScreen->mRemoveTitleFromWishlist(fTitles[2]);
     EXPECT_EQ(gKvdGlobals.mGetWishlist().size(), 1u);
 }
@@ -284,7 +284,8 @@ TEST_F(tStoreCartTest, ColumnsSortWithStandInsAndFallBackOnEarlierColumns)
         title->mAddData(tTitleData::PRICE, f.fPrice);
         fScreen->mAddRowToColumnListBox(title);
     }
-    const auto before = [this](unsigned long a, unsigned long b, unsigned long column) {
+    const auto before = [this](unsigned long a, unsigned long b, unsigned long column)
+    {
         tColumnListBoxRow* rowA = fList->mGetRowAt(a);
         tColumnListBoxRow* rowB = fList->mGetRowAt(b);
         return tStoreScreen::mColumnSortMethod(rowA, rowA->mGetCellAt(column), rowB,
@@ -296,16 +297,16 @@ TEST_F(tStoreCartTest, ColumnsSortWithStandInsAndFallBackOnEarlierColumns)
         std::vector<int32_t> fHistory;
         bool fBefore;
     } cases[] = {
-        {2, 0, tStoreScreen::kTitleCell, {}, true},   // "Alpha" before the empty "ZZZ"
-        {1, 0, tStoreScreen::kIssueCell, {}, true},   // "0" before "2"
+        {2, 0, tStoreScreen::kTitleCell, {}, true}, // "Alpha" before the empty "ZZZ"
+        {1, 0, tStoreScreen::kIssueCell, {}, true}, // "0" before "2"
         {0, 1, tStoreScreen::kIssueCell, {}, false},
-        {1, 0, tStoreScreen::kPriceCell, {}, true},   // 250 before 1000
-        {2, 1, tStoreScreen::kPriceCell, {}, true},   // empty is "0"
-        {0, 2, tStoreScreen::kIssueCell, {}, false},  // a tie, no history
+        {1, 0, tStoreScreen::kPriceCell, {}, true},  // 250 before 1000
+        {2, 1, tStoreScreen::kPriceCell, {}, true},  // empty is "0"
+        {0, 2, tStoreScreen::kIssueCell, {}, false}, // a tie, no history
         {2, 0, tStoreScreen::kIssueCell, {}, false},
-        {2, 0, tStoreScreen::kIssueCell, {0, 1}, true},        // then by title
-        {0, 2, tStoreScreen::kIssueCell, {2, 1}, true},        // then by publisher
-        {0, 2, tStoreScreen::kIssueCell, {2, 0, 1}, false},    // latest first: title
+        {2, 0, tStoreScreen::kIssueCell, {0, 1}, true},     // then by title
+        {0, 2, tStoreScreen::kIssueCell, {2, 1}, true},     // then by publisher
+        {0, 2, tStoreScreen::kIssueCell, {2, 0, 1}, false}, // latest first: title
     };
     for (const auto& c : cases)
     {
@@ -318,9 +319,11 @@ TEST_F(tStoreCartTest, ColumnsSortWithStandInsAndFallBackOnEarlierColumns)
 
 TEST(tStoreScreenRules, ButtonValuesTileGridsAndPrices)
 {
-    const std::pair<const char*, unsigned long> values[] = {
-        {"NewTitlesButton", 0}, {"FullCatalogButton", 1},
-        {"SubscriptionAndWishListButton", 2}, {"WishlistButton", 100}, {"", 100}};
+    const std::pair<const char*, unsigned long> values[] = {{"NewTitlesButton", 0},
+                                                            {"FullCatalogButton", 1},
+                                                            {"SubscriptionAndWishListButton", 2},
+                                                            {"WishlistButton", 100},
+                                                            {"", 100}};
     for (const auto& [name, value] : values)
         EXPECT_EQ(tStoreScreen::mGetButtonValue(tString(name)), value) << name;
 
@@ -329,7 +332,7 @@ TEST(tStoreScreenRules, ButtonValuesTileGridsAndPrices)
         long fWidth, fHeight, fTileWidth, fTileHeight;
         unsigned long fColumns, fRows;
     } grids[] = {
-        {1030, 650, 196, 300, 5, 2}, {1030, 650, 0, 300, 5, 2}, {1030, 650, 196, 0, 5, 2},
+        {1030, 650, 196, 300, 5, 2}, {1030, 650, 0, 300, 5, 2},  {1030, 650, 196, 0, 5, 2},
         {40, 40, 196, 300, 0, 0},    {245, 349, 196, 300, 0, 0}, {246, 350, 196, 300, 1, 1},
     };
     for (const auto& g : grids)
@@ -341,8 +344,8 @@ TEST(tStoreScreenRules, ButtonValuesTileGridsAndPrices)
     }
 
     const std::pair<const char*, const char*> prices[] = {
-        {"250", "2CB"}, {"-250", "-2CB"}, {"", ""}, {"99", "0CB"}, {"N/A", "0CB"},
-        {"99999999999", "21474836CB"}};
+        {"250", "2CB"}, {"-250", "-2CB"}, {"", ""},
+        {"99", "0CB"},  {"N/A", "0CB"},   {"99999999999", "21474836CB"}};
     for (const auto& [price, text] : prices)
         EXPECT_EQ(S(tStoreScreen::mPriceText(tString(price))), text) << price;
 }

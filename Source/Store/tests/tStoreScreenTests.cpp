@@ -10,8 +10,8 @@
 #include "Platform/qEngineKeys.h"
 #include "UserInterface/Controls/tColumnListBox.h"
 
-#include <set>
 #include "UserInterface/Core/tUIRect.h"
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -57,8 +57,8 @@ protected:
     bool mInCart(tTitleData* title)
     {
         return title != nullptr &&
-               gKvdGlobals.mGetCartTitleByKVDBookID(title->mGetData(tTitleData::BOOK_PAGEVALE_ID)) !=
-                   gKvdGlobals.mGetCart().end();
+               gKvdGlobals.mGetCartTitleByKVDBookID(
+                   title->mGetData(tTitleData::BOOK_PAGEVALE_ID)) != gKvdGlobals.mGetCart().end();
     }
     // The roll-over's activate button on the tile, then the frames of the
     // animation.
@@ -229,8 +229,8 @@ TEST_F(tStoreScreenViewTest, TheBigTitleBoxEnlargesInsideTheWindowAndShrinksOnEs
     EXPECT_GT(enlarged.fWidth, tile.fWidth);
     EXPECT_TRUE(Inside(enlarged, window))
         << enlarged.fLeft << "," << enlarged.fTop << " " << enlarged.fWidth << "x"
-        << enlarged.fHeight << " in " << window.fLeft << "," << window.fTop << " "
-        << window.fWidth << "x" << window.fHeight;
+        << enlarged.fHeight << " in " << window.fLeft << "," << window.fTop << " " << window.fWidth
+        << "x" << window.fHeight;
     if (tUIControl* stack = box->mFindControlByName(tString("RightStack")))
     {
         EXPECT_EQ(stack->mGetOpacity(), 255u);
@@ -356,7 +356,8 @@ TEST_F(tStoreScreenViewTest, TheListViewShowsCartTogglesAndTheOwnedIcon)
     ASSERT_EQ(list->mGetColumnCount(), static_cast<unsigned long>(tStoreScreen::kListCellCount));
     for (unsigned long column = 0; column < list->mGetColumnCount(); ++column)
         EXPECT_EQ(list->mGetColumnButtonAt(column)->mGetTag(), static_cast<long>(column));
-    auto* toggle = dynamic_cast<tToggleButton*>(list->mGetRowAt(1ul)->mGetCellAt(tStoreScreen::kCartCell));
+    auto* toggle =
+        dynamic_cast<tToggleButton*>(list->mGetRowAt(1ul)->mGetCellAt(tStoreScreen::kCartCell));
     ASSERT_NE(toggle, nullptr);
     toggle->mCheck();
     EXPECT_TRUE(mInCart(static_cast<tTitleData*>(list->mGetRowAt(1ul)->fUserData)));
@@ -501,9 +502,8 @@ TEST_F(tStoreScreenViewTest, TheTopRightButtonsAndTheFeaturedTitlesWindow)
     ASSERT_NE(featured, nullptr);
     tUIControl* topRight = mStore().mGetAreaControl(tKvdScreen::kShellAreaTopRight);
     ASSERT_NE(topRight, nullptr);
-    const auto find = [topRight](const char* name) {
-        return topRight->mFindControlByName(tString(name));
-    };
+    const auto find = [topRight](const char* name)
+    { return topRight->mFindControlByName(tString(name)); };
     tUIControl* button = find("FeaturedTitlesButton");
     ASSERT_NE(button, nullptr);
     const char* hidden[] = {"DisplayOptionsLayout", "TitlePageButtons", "ViewModeDropDown"};

@@ -166,7 +166,8 @@ inline void LinkApplicationFolder(const std::string& built, const std::string& f
     for (const fs::directory_entry& entry : fs::directory_iterator(built))
     {
         const std::string name = entry.path().filename().string();
-        if (name == "Skins" || name.rfind("CMake", 0) == 0 || name.find(".cmake") != std::string::npos)
+        if (name == "Skins" || name.rfind("CMake", 0) == 0 ||
+            name.find(".cmake") != std::string::npos)
             continue;
         fs::create_symlink(entry.path(), fs::path(folder) / name);
     }
@@ -357,7 +358,8 @@ protected:
     // A point of the store above its tiles.
     void mMoveOffTiles()
     {
-        const tUIRect tiles = [this] {
+        const tUIRect tiles = [this]
+        {
             tUIRect rect;
             mStore().mGetTileContainer()->mGetControlScreenRect(rect);
             return rect;
