@@ -3693,17 +3693,20 @@ TEST(ComicReaderProgram, TheStoreLogsInShowsItsCataloguePagesAndItsBigTitleBox)
     while (Near(Pixel(*tiles, firstRight + 1, covers.fTop + 40), kCoverColour, 6))
         ++firstRight;
     const tBox firstCover{covers.fLeft, covers.fTop, firstRight, covers.fTop + 150};
+    // Judged below the bars and left of the second column: the shell's tab
+    // highlight may still be settling on a slow run.
+    const long rollOverRight = firstRight + 30, rollOverTop = covers.fTop - 4;
     input.mMove(left + int(covers.fLeft + 30), top + int(covers.fTop + 60));
     std::unique_ptr<tPNGImage> rolled = ScreenWhen(
         server, shot,
         [&](tPNGImage& screen)
         {
-            const tBox changed = ChangedBox(*tiles, screen);
+            const tBox changed = ChangedBox(*tiles, screen, rollOverRight, rollOverTop);
             return changed.mHeight() > 20 && changed.mHeight() < 80;
         });
     KeepScreen(shot, "StoreRollOver.png");
     ASSERT_NE(rolled, nullptr) << "no roll-over";
-    const tBox overlay = ChangedBox(*tiles, *rolled);
+    const tBox overlay = ChangedBox(*tiles, *rolled, rollOverRight, rollOverTop);
     EXPECT_GE(overlay.fLeft, firstCover.fLeft - 2);
     EXPECT_LE(overlay.fRight, firstCover.fRight + 2);
     EXPECT_GT(overlay.fTop, covers.fTop);
