@@ -882,3 +882,39 @@ TEST_F(tLibraryScreenTest, ATitleWithoutARatingShowsNoChipLeftFromBefore)
     mLibrary().mSetRowData(row, &imported);
     EXPECT_EQ(image->mGetVisibility(), kVisibilityHidden);
 }
+
+// The list view from its first frame: each cell of a row, the Read button's
+// last, stands under its own column's header, left of the information box.
+TEST_F(tLibraryScreenTest, TheListsColumnsStandBesideTheInformationBoxFromTheFirstFrame)
+{
+    mStartWith({{"Hero", "1", true}});
+    mShowLibrary();
+    auto* views = dynamic_cast<tDropDownList*>(mFind("ViewModeDropDown"));
+    ASSERT_NE(views, nullptr);
+    views->mSelectItem(long(tComicDisplayBase::kViewModeList));
+    mTick();
+    tColumnListBox* list = mLibrary().mGetColumnListBox();
+    tUIControl* box = mLibrary().mGetListViewInfoBox();
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(list->mGetColumnCount(), 6ul);
+    ASSERT_GT(list->mGetRowCount(), 0ul);
+    tColumnListBoxRow* row = list->mGetRowAt(0ul);
+    ASSERT_EQ(row->mGetCellCount(), 6ul);
+    tUIRect boxRect;
+    box->mGetControlScreenRect(boxRect);
+    long shift = 0;
+    for (unsigned long column = 0; column < 6; ++column)
+    {
+        SCOPED_TRACE(column);
+        tUIRect cell, header;
+        row->mGetCellAt(column)->mGetControlScreenRect(cell);
+        list->mGetColumnButtonAt(column)->mGetControlScreenRect(header);
+        if (column == 0)
+            shift = long(cell.fLeft) - long(header.fLeft);
+        EXPECT_EQ(long(cell.fLeft) - long(header.fLeft), shift);
+        EXPECT_EQ(cell.fWidth, header.fWidth);
+        EXPECT_LE(long(cell.fLeft) + long(cell.fWidth), long(boxRect.fLeft));
+    }
+    EXPECT_EQ(row->mGetCellAt(5)->mGetVisibility(), kVisibilityVisible);
+}
