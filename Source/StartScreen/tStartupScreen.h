@@ -180,6 +180,8 @@ public:
 
     // The slider.
     void mInitializeSliderControls();
+    // The current record's texts and cover on the slide that shows.
+    void mShowCurrentSlide();
     void mSetupSlides(tUIControl* arrow);
     void mMoveSlides(tUIControl* arrow);
     void mUpdateSlider(double t);
@@ -416,6 +418,8 @@ private:
     tString fPendingStamp[2];
     bool fStampPending[2] = {false, false};
     std::vector<tFeaturedBook*> fFeaturedBooks;
+    // New featured records the slider has not looked at yet.
+    bool fFeaturedBooksArrived = false;
     std::vector<tNewsFeedItem*> fNewsFeedItems;
     std::vector<tNewComicBook*> fNewComicBooks;
     tRSSFeed* fRSSFeed = nullptr;

@@ -55,12 +55,7 @@ void tStartupScreen::mInitializeSliderControls()
     tControls& c = fControls;
     if (c.fOutgoingSlide != nullptr)
     {
-        tScopedLock lock(fMutex);
-        if (fCurrentSlide < fFeaturedBooks.size() && fFeaturedBooks[fCurrentSlide] != nullptr)
-        {
-            mUpdateSliderText(fCurrentSlide);
-            c.fOutgoingSlide->mSetImage(fFeaturedBooks[fCurrentSlide]->mGetCoverImage(), true);
-        }
+        mShowCurrentSlide();
         c.fOutgoingSlide->mSetLeft(0);
     }
     // The incoming slide waits just right of what shows.
@@ -70,6 +65,19 @@ void tStartupScreen::mInitializeSliderControls()
                             c.fSliderPreviewButton, c.fSliderCartButton})
         if (button != nullptr)
             button->fClickEvent.mAddHandler<tStartupScreen>(this, &tStartupScreen::mOnControlClick);
+}
+
+void tStartupScreen::mShowCurrentSlide()
+{
+    tImageControl* outgoing = fControls.fOutgoingSlide;
+    if (outgoing == nullptr)
+        return;
+    tScopedLock lock(fMutex);
+    if (fCurrentSlide < fFeaturedBooks.size() && fFeaturedBooks[fCurrentSlide] != nullptr)
+    {
+        mUpdateSliderText(fCurrentSlide);
+        outgoing->mSetImage(fFeaturedBooks[fCurrentSlide]->mGetCoverImage(), true);
+    }
 }
 
 void tStartupScreen::mUpdateSliderText(unsigned long index)
@@ -195,6 +203,17 @@ void tStartupScreen::mOnFinishedIncomingSlideChange(tUIControl*, void* screen)
 
 void tStartupScreen::mUpdateSlider(double t)
 {
+    // Titles that came after the slider was prepared: the first one shows
+    // now, not at the first automatic slide.
+    bool arrived = false;
+    {
+        tScopedLock lock(fMutex);
+        arrived = fFeaturedBooksArrived;
+        fFeaturedBooksArrived = false;
+    }
+    if (arrived && !fSlideChangeInProgress && fControls.fOutgoingSlide != nullptr &&
+        fControls.fOutgoingSlide->mGetImage() == nullptr)
+        mShowCurrentSlide();
     if (fNextSlideTime == 0)
         fNextSlideTime = t + fSlideInterval;
     if (t > fNextSlideTime)
