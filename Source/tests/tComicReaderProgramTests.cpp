@@ -2971,18 +2971,18 @@ TEST(ComicReaderProgram, AMissingStoreBookIsDownloadedOnTheDownloadsTabAndRead)
     ASSERT_NE(list, nullptr) << "no row with a status";
     const std::string book = documents + "/PageVale/Comics/" + first + "/Book.kvdi";
     ASSERT_FALSE(std::filesystem::exists(book));
-    // The information box folded away, the row's Download button shows.
-    input.mClick(left + 1268, top + 242);
+    // The row's Download button shows in its column, beside the status and
+    // left of the information box.
     ASSERT_NE(ScreenWhen(run.fServer, shot,
                          [](tPNGImage& screen)
-                         { return RowButtonText(screen, 1020, 1110, 229) > 20; }),
+                         { return RowButtonText(screen, 880, 962, 229) > 20; }),
               nullptr)
         << "no Download button";
     // Download: the downloads tab, and the log-in over it, since nobody has
     // logged in yet.
     const long centreX = left + input.mWindowWidth() / 2;
     const long centreY = top + input.mWindowHeight() / 2;
-    input.mClick(left + 1064, top + 229);
+    input.mClick(left + 920, top + 229);
     ASSERT_TRUE(WaitForPanel(run.fServer, shot, centreX - 200, centreY, true)) << "no log-in";
     KeepScreen(shot, "LibraryDownloadLogIn.png");
     for (const char* key : {"r", "e", "a", "d", "e", "r", "Tab"})
