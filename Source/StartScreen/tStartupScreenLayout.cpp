@@ -366,9 +366,50 @@ void tStartupScreen::mUpdateSiteNewsFeedBox(tUIControl* fading)
 // ---------------------------------------------------------------------------
 // The layout pass
 
+void tStartupScreen::mArrangeBottomBar()
+{
+    const tControls& c = fControls;
+    tUIControl* area = c.fAchievementLayout;
+    tUIControl* row = c.fAchievementRow;
+    if (area == nullptr || row == nullptr || c.fStatsLayout == nullptr ||
+        c.fUsernameLayout == nullptr || area->mGetParent() == nullptr)
+        return;
+    tUIControl* bar = row->mGetParent();
+    if (bar == nullptr || bar->mGetActualWidth(true) <= 0)
+        return;
+    const auto outer = [](const tUIControl* control)
+    {
+        const tUIThickness margin = control->mGetMargin();
+        return control->mGetActualWidth(true) + long(margin.fLeft) + long(margin.fRight);
+    };
+    const tUIThickness margin = area->mGetMargin();
+    const long room = bar->mGetActualWidth(true) - outer(c.fStatsLayout) -
+                      outer(c.fUsernameLayout) - long(margin.fLeft) - long(margin.fRight);
+    const bool ownRow = room < kAchievementMinWidth;
+    if (ownRow == (area->mGetParent() == row))
+        return;
+    const long grown = row->mGetActualHeight(true) > 0 ? row->mGetActualHeight(true)
+                                                        : long(row->mGetHeight());
+    area->mGetParent()->mRemoveControl(area);
+    if (ownRow)
+    {
+        row->mAddControl(area);
+        row->mSetVisibility(kVisibilityVisible);
+        bar->mSetHeight(bar->mGetHeight() + (unsigned long)grown);
+    }
+    else
+    {
+        // Last in the bar: the part that fills what the others leave.
+        bar->mAddControl(area);
+        row->mSetVisibility(kVisibilityCollapsed);
+        bar->mSetHeight(bar->mGetHeight() - (unsigned long)grown);
+    }
+}
+
 void tStartupScreen::mUpdateLayouts()
 {
     const tControls& c = fControls;
+    mArrangeBottomBar();
     if (fBlackboxResized && c.fBlackBoxLayout != nullptr)
     {
         if (tUIControl* parent = c.fBlackBoxLayout->mGetParent())

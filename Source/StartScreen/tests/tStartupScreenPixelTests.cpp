@@ -442,4 +442,19 @@ TEST_F(tStartupScreenLow, TheAchievementsStandInARowInALowWindow)
                              mFind<tUIControl>("AchievementIconLayout"));
 }
 
+// The narrowest screen: the name and the statistics leave the achievements
+// no room beside them, so they take a row of their own above both, whole.
+TEST_F(tStartupScreenNarrowest, TheAchievementsTakeARowOfTheirOwn)
+{
+    mFrames(0.3);
+    const tPixelImage& frame = mShot("tStartupScreen-680x800-achievements.png");
+    tUIControl* box = mFind<tUIControl>("AchievementScrollBox");
+    ExpectAchievementsInARow(frame, box, mFind<tUIControl>("AchievementIconLayout"));
+    const tUIRect area = ScreenRect(mFind<tUIControl>("AchievementLayout"));
+    const tUIRect stats = ScreenRect(mFind<tUIControl>("StatsLayout"));
+    EXPECT_LE(area.fTop + area.fHeight, stats.fTop);
+    EXPECT_LE(stats.fTop + stats.fHeight, long(fHeight));
+    mExpectStatisticsApart(frame);
+}
+
 } // namespace StartScreenSmallWindow
