@@ -315,14 +315,18 @@ void tLibraryScreen::mUpdateTitleBox(tUIControl* box, tTitleData* title)
     }
     if (auto* rating = dynamic_cast<tImageControl*>(box->mFindControlByName("TitleRating")))
     {
+        const tString& value = title->mGetData(tTitleData::Rating);
         tString skin = fRatingSkinPrefix;
-        skin.mAppendString(title->mGetData(tTitleData::Rating));
+        skin.mAppendString(value);
         if (!(skin.mStrLen() == rating->mGetSkin().mStrLen() &&
               tString::mStrCmp(skin, rating->mGetSkin()) == 0))
         {
             rating->mSetSkin(skin);
             rating->mResizeControlToImageDimensions();
         }
+        // A skin without a picture leaves the image in place: a title without
+        // a rating would wear the chip of the one the box showed before.
+        Show(rating, value.mIsEmpty() ? kVisibilityHidden : kVisibilityVisible);
     }
     if (tUIControl* read = box->mFindControlByName(kReadButton))
     {

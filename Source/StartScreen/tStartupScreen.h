@@ -116,6 +116,9 @@ public:
     static constexpr double kTickerStartDelay = 3.0;
     // Placeholder icons beside the one earned.
     static constexpr unsigned long kAchievementPlaceholders = 10;
+    // The achievements beside the name and the statistics need room for their
+    // two arrows, the scroll box's margins and two icons.
+    static constexpr long kAchievementMinWidth = 2 * 32 + 12 + 2 * 56;
 
     // Seconds between the news box's items and of each of its fades; every
     // screen made reads them again.
@@ -180,6 +183,8 @@ public:
 
     // The slider.
     void mInitializeSliderControls();
+    // The current record's texts and cover on the slide that shows.
+    void mShowCurrentSlide();
     void mSetupSlides(tUIControl* arrow);
     void mMoveSlides(tUIControl* arrow);
     void mUpdateSlider(double t);
@@ -196,6 +201,9 @@ public:
 
     // The layout pass and the news grid.
     void mUpdateLayouts();
+    // The achievements beside the name and the statistics, or on a row of
+    // their own above them when the bar is too narrow for all three.
+    void mArrangeBottomBar();
     void mUpdateBlackboxComicLinks();
     void mCalculateNewsArticleColumns();
     void mAddNewsArticleColumn();
@@ -314,6 +322,10 @@ private:
         tRichText* fSubscribedTitlesDownloadRichText = nullptr;
         tRichText* fOtherTitleDownloadRichText = nullptr;
         tUIControl* fAchievementIconLayout = nullptr;
+        tUIControl* fAchievementLayout = nullptr;
+        tUIControl* fAchievementRow = nullptr;
+        tUIControl* fStatsLayout = nullptr;
+        tUIControl* fUsernameLayout = nullptr;
         tScrollBox* fAchievementScrollBox = nullptr;
         tButton* fAchievementScrollLeftButton = nullptr;
         tButton* fAchievementScrollRightButton = nullptr;
@@ -416,6 +428,8 @@ private:
     tString fPendingStamp[2];
     bool fStampPending[2] = {false, false};
     std::vector<tFeaturedBook*> fFeaturedBooks;
+    // New featured records the slider has not looked at yet.
+    bool fFeaturedBooksArrived = false;
     std::vector<tNewsFeedItem*> fNewsFeedItems;
     std::vector<tNewComicBook*> fNewComicBooks;
     tRSSFeed* fRSSFeed = nullptr;

@@ -55,12 +55,7 @@ void tStartupScreen::mInitializeSliderControls()
     tControls& c = fControls;
     if (c.fOutgoingSlide != nullptr)
     {
-        tScopedLock lock(fMutex);
-        if (fCurrentSlide < fFeaturedBooks.size() && fFeaturedBooks[fCurrentSlide] != nullptr)
-        {
-            mUpdateSliderText(fCurrentSlide);
-            c.fOutgoingSlide->mSetImage(fFeaturedBooks[fCurrentSlide]->mGetCoverImage(), true);
-        }
+        mShowCurrentSlide();
         c.fOutgoingSlide->mSetLeft(0);
     }
     // The incoming slide waits just right of what shows.
@@ -70,6 +65,19 @@ void tStartupScreen::mInitializeSliderControls()
                             c.fSliderPreviewButton, c.fSliderCartButton})
         if (button != nullptr)
             button->fClickEvent.mAddHandler<tStartupScreen>(this, &tStartupScreen::mOnControlClick);
+}
+
+void tStartupScreen::mShowCurrentSlide()
+{
+    tImageControl* outgoing = fControls.fOutgoingSlide;
+    if (outgoing == nullptr)
+        return;
+    tScopedLock lock(fMutex);
+    if (fCurrentSlide < fFeaturedBooks.size() && fFeaturedBooks[fCurrentSlide] != nullptr)
+    {
+        mUpdateSliderText(fCurrentSlide);
+        outgoing->mSetImage(fFeaturedBooks[fCurrentSlide]->mGetCoverImage(), true);
+    }
 }
 
 void tStartupScreen::mUpdateSliderText(unsigned long index)
@@ -195,6 +203,17 @@ void tStartupScreen::mOnFinishedIncomingSlideChange(tUIControl*, void* screen)
 
 void tStartupScreen::mUpdateSlider(double t)
 {
+    // Titles that came after the slider was prepared: the first one shows
+    // now, not at the first automatic slide.
+    bool arrived = false;
+    {
+        tScopedLock lock(fMutex);
+        arrived = fFeaturedBooksArrived;
+        fFeaturedBooksArrived = false;
+    }
+    if (arrived && !fSlideChangeInProgress && fControls.fOutgoingSlide != nullptr &&
+        fControls.fOutgoingSlide->mGetImage() == nullptr)
+        mShowCurrentSlide();
     if (fNextSlideTime == 0)
         fNextSlideTime = t + fSlideInterval;
     if (t > fNextSlideTime)
@@ -347,9 +366,50 @@ void tStartupScreen::mUpdateSiteNewsFeedBox(tUIControl* fading)
 // ---------------------------------------------------------------------------
 // The layout pass
 
+void tStartupScreen::mArrangeBottomBar()
+{
+    const tControls& c = fControls;
+    tUIControl* area = c.fAchievementLayout;
+    tUIControl* row = c.fAchievementRow;
+    if (area == nullptr || row == nullptr || c.fStatsLayout == nullptr ||
+        c.fUsernameLayout == nullptr || area->mGetParent() == nullptr)
+        return;
+    tUIControl* bar = row->mGetParent();
+    if (bar == nullptr || bar->mGetActualWidth(true) <= 0)
+        return;
+    const auto outer = [](const tUIControl* control)
+    {
+        const tUIThickness margin = control->mGetMargin();
+        return control->mGetActualWidth(true) + long(margin.fLeft) + long(margin.fRight);
+    };
+    const tUIThickness margin = area->mGetMargin();
+    const long room = bar->mGetActualWidth(true) - outer(c.fStatsLayout) -
+                      outer(c.fUsernameLayout) - long(margin.fLeft) - long(margin.fRight);
+    const bool ownRow = room < kAchievementMinWidth;
+    if (ownRow == (area->mGetParent() == row))
+        return;
+    const long grown = row->mGetActualHeight(true) > 0 ? row->mGetActualHeight(true)
+                                                        : long(row->mGetHeight());
+    area->mGetParent()->mRemoveControl(area);
+    if (ownRow)
+    {
+        row->mAddControl(area);
+        row->mSetVisibility(kVisibilityVisible);
+        bar->mSetHeight(bar->mGetHeight() + (unsigned long)grown);
+    }
+    else
+    {
+        // Last in the bar: the part that fills what the others leave.
+        bar->mAddControl(area);
+        row->mSetVisibility(kVisibilityCollapsed);
+        bar->mSetHeight(bar->mGetHeight() - (unsigned long)grown);
+    }
+}
+
 void tStartupScreen::mUpdateLayouts()
 {
     const tControls& c = fControls;
+    mArrangeBottomBar();
     if (fBlackboxResized && c.fBlackBoxLayout != nullptr)
     {
         if (tUIControl* parent = c.fBlackBoxLayout->mGetParent())

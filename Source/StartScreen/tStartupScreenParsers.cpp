@@ -135,6 +135,11 @@ bool tStartupScreen::mParseFeaturedBooksData(const char* data)
     }
     const bool made = !books.empty();
     Exchange(fMutex, fFeaturedBooks, fRetiredFeaturedBooks, books);
+    if (made)
+    {
+        tScopedLock lock(fMutex);
+        fFeaturedBooksArrived = true;
+    }
     if (root != nullptr)
         mLeaveStamp(kFeaturedBooks, StampOf(root));
     if (!made)

@@ -164,6 +164,10 @@ void tStartupScreen::mFindControls(tUIControl* root)
     c.fOtherTitleDownloadRichText = Find<tRichText>(root, "OtherTitleDownloadRichText");
     c.fAchievementIconLayout = Find<tUIControl>(root, "AchievementIconLayout");
     c.fAchievementScrollBox = Find<tScrollBox>(root, "AchievementScrollBox");
+    c.fAchievementLayout = Find<tUIControl>(root, "AchievementLayout");
+    c.fAchievementRow = Find<tUIControl>(root, "AchievementRow");
+    c.fStatsLayout = Find<tUIControl>(root, "StatsLayout");
+    c.fUsernameLayout = Find<tUIControl>(root, "UsernameLayout");
     c.fAchievementScrollLeftButton = Find<tButton>(root, "AchievementScrollLeftButton");
     c.fAchievementScrollRightButton = Find<tButton>(root, "AchievementScrollRightButton");
     c.fDownloadTitlesButton = Find<tButton>(root, "DownloadTitlesButton");

@@ -2971,18 +2971,18 @@ TEST(ComicReaderProgram, AMissingStoreBookIsDownloadedOnTheDownloadsTabAndRead)
     ASSERT_NE(list, nullptr) << "no row with a status";
     const std::string book = documents + "/PageVale/Comics/" + first + "/Book.kvdi";
     ASSERT_FALSE(std::filesystem::exists(book));
-    // The information box folded away, the row's Download button shows.
-    input.mClick(left + 1268, top + 242);
+    // The row's Download button shows in its column, beside the status and
+    // left of the information box.
     ASSERT_NE(ScreenWhen(run.fServer, shot,
                          [](tPNGImage& screen)
-                         { return RowButtonText(screen, 1020, 1110, 229) > 20; }),
+                         { return RowButtonText(screen, 880, 962, 229) > 20; }),
               nullptr)
         << "no Download button";
     // Download: the downloads tab, and the log-in over it, since nobody has
     // logged in yet.
     const long centreX = left + input.mWindowWidth() / 2;
     const long centreY = top + input.mWindowHeight() / 2;
-    input.mClick(left + 1064, top + 229);
+    input.mClick(left + 920, top + 229);
     ASSERT_TRUE(WaitForPanel(run.fServer, shot, centreX - 200, centreY, true)) << "no log-in";
     KeepScreen(shot, "LibraryDownloadLogIn.png");
     for (const char* key : {"r", "e", "a", "d", "e", "r", "Tab"})
@@ -3815,3 +3815,67 @@ TEST(ComicReaderProgram, TheStoreLogsInShowsItsCataloguePagesAndItsBigTitleBox)
 }
 
 } // namespace StoreProgram
+
+
+namespace SkinListRows
+{
+
+// The skins list's selected row on the skins tab: the rows of its highlight
+// band (the pixel near the row's right end in the highlight colour) and the
+// lowest row of text in it; bottom < 0 when no band shows.
+struct tBand
+{
+    long fTop = -1, fBottom = -1, fLowestText = -1;
+};
+
+tBand SelectedRow(tPNGImage& screen, long left, long top)
+{
+    const tColour highlight{0x3D, 0x5A, 0x9E};
+    tBand band;
+    for (long y = top + 1; y < top + 128; ++y)
+    {
+        if (!Near(Pixel(screen, left + 200, y), highlight, 8))
+            continue;
+        if (band.fTop < 0)
+            band.fTop = y;
+        band.fBottom = y;
+        for (long x = left + 2; x < left + 150; ++x)
+            if (!Near(Pixel(screen, x, y), highlight, 24))
+                band.fLowestText = y;
+    }
+    return band;
+}
+
+} // namespace SkinListRows
+
+// The skins list's rows hold their text whole: under the selected row's
+// text (the descender of the "g" of "Midnight" the lowest of it) at least
+// one row of the band is left clear.
+TEST(ComicReaderProgram, TheSkinsListsRowsKeepTheDescendersOfTheirNames)
+{
+    tProgramRun run("");
+    if (!run.mCanRun())
+        GTEST_SKIP() << "no X virtual frame buffer with XTest";
+    tXvfb& server = run.fServer;
+    tXTestInput& input = *run.fInput;
+    const std::string shot = run.mShot();
+    ASSERT_TRUE(WaitForShell(server, shot));
+    tOptionsHand hand(server, input, shot);
+    ASSERT_TRUE(hand.mBegin());
+    ASSERT_NE(hand.mWhen([](tPNGImage& s) { return tOptionsHand::mBarIs(s, kMidnightBar); }),
+              nullptr);
+    ASSERT_NE(hand.mOpen(), nullptr) << "the options window never showed";
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    hand.mTab(1);
+    std::unique_ptr<tPNGImage> tab = hand.mWhen(
+        [&](tPNGImage& s)
+        {
+            return hand.mFindList(s) &&
+                   SkinListRows::SelectedRow(s, hand.fListLeft, hand.fListTop).fLowestText >= 0;
+        });
+    ASSERT_NE(tab, nullptr) << "no skins list with its skin selected";
+    KeepScreen(shot, "ComicReaderOptionsSkinRows.png");
+    const SkinListRows::tBand band = SkinListRows::SelectedRow(*tab, hand.fListLeft, hand.fListTop);
+    EXPECT_LT(band.fLowestText, band.fBottom) << "the text runs to the row's bottom edge";
+    EXPECT_EQ(run.fEnder->mEnd(), 0);
+}

@@ -12,6 +12,7 @@
 #include "Source/Library/tTitleData.h"
 #include "Source/Spine/tKvdGlobals.h"
 #include "Source/Spine/tWorkerCount.h"
+#include "UserInterface/Controls/tColumnListBox.h"
 #include "UserInterface/Controls/tEditText.h"
 #include "UserInterface/Controls/tImageControl.h"
 #include "UserInterface/Core/tUIKeyEventArgs.h"
@@ -844,4 +845,76 @@ TEST_F(tLibraryScreenTest, EachLayoutMissingOrBrokenLeavesOnlyItsPartAbsent)
             std::filesystem::remove(path);
             std::filesystem::rename(kept, path);
         }
+}
+
+// A tile and a list row that showed a rated title, then one without a
+// rating (an imported file): no chip is left over, and a rating shows again.
+TEST_F(tLibraryScreenTest, ATitleWithoutARatingShowsNoChipLeftFromBefore)
+{
+    mStartWith({{"Hero", "1", true}, {"Solo", "1", true}});
+    mShowLibrary();
+    tUIControl* tile = mTile(0);
+    ASSERT_NE(tile, nullptr);
+    tTitleData rated, imported;
+    rated.mAddData(tTitleData::Rating, "E");
+    mLibrary().mUpdateTitleBox(tile, &rated);
+    EXPECT_EQ(mVisibility(tile, "TitleRating"), kVisibilityVisible);
+    EXPECT_EQ(mSkin(tile, "TitleRating"), "E");
+    mLibrary().mUpdateTitleBox(tile, &imported);
+    EXPECT_EQ(mVisibility(tile, "TitleRating"), kVisibilityHidden);
+    mLibrary().mUpdateTitleBox(tile, &rated);
+    EXPECT_EQ(mVisibility(tile, "TitleRating"), kVisibilityVisible);
+
+    auto* views = dynamic_cast<tDropDownList*>(mFind("ViewModeDropDown"));
+    ASSERT_NE(views, nullptr);
+    views->mSelectItem(long(tComicDisplayBase::kViewModeList));
+    mTick();
+    tColumnListBox* list = mLibrary().mGetColumnListBox();
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(list->mGetRowCount(), 0ul);
+    tColumnListBoxRow* row = list->mGetRowAt(0ul);
+    tUIControl* cell = row->mGetCellAt(3);
+    ASSERT_NE(cell, nullptr);
+    tUIControl* image = cell->mGetControlAt(0);
+    ASSERT_NE(image, nullptr);
+    mLibrary().mSetRowData(row, &rated);
+    EXPECT_EQ(image->mGetVisibility(), kVisibilityVisible);
+    mLibrary().mSetRowData(row, &imported);
+    EXPECT_EQ(image->mGetVisibility(), kVisibilityHidden);
+}
+
+// The list view from its first frame: each cell of a row, the Read button's
+// last, stands under its own column's header, left of the information box.
+TEST_F(tLibraryScreenTest, TheListsColumnsStandBesideTheInformationBoxFromTheFirstFrame)
+{
+    mStartWith({{"Hero", "1", true}});
+    mShowLibrary();
+    auto* views = dynamic_cast<tDropDownList*>(mFind("ViewModeDropDown"));
+    ASSERT_NE(views, nullptr);
+    views->mSelectItem(long(tComicDisplayBase::kViewModeList));
+    mTick();
+    tColumnListBox* list = mLibrary().mGetColumnListBox();
+    tUIControl* box = mLibrary().mGetListViewInfoBox();
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(list->mGetColumnCount(), 6ul);
+    ASSERT_GT(list->mGetRowCount(), 0ul);
+    tColumnListBoxRow* row = list->mGetRowAt(0ul);
+    ASSERT_EQ(row->mGetCellCount(), 6ul);
+    tUIRect boxRect;
+    box->mGetControlScreenRect(boxRect);
+    long shift = 0;
+    for (unsigned long column = 0; column < 6; ++column)
+    {
+        SCOPED_TRACE(column);
+        tUIRect cell, header;
+        row->mGetCellAt(column)->mGetControlScreenRect(cell);
+        list->mGetColumnButtonAt(column)->mGetControlScreenRect(header);
+        if (column == 0)
+            shift = long(cell.fLeft) - long(header.fLeft);
+        EXPECT_EQ(long(cell.fLeft) - long(header.fLeft), shift);
+        EXPECT_EQ(cell.fWidth, header.fWidth);
+        EXPECT_LE(long(cell.fLeft) + long(cell.fWidth), long(boxRect.fLeft));
+    }
+    EXPECT_EQ(row->mGetCellAt(5)->mGetVisibility(), kVisibilityVisible);
 }

@@ -403,3 +403,58 @@ TEST_F(tStartupScreenNarrowest, TheStatisticsStayApartAndTheTickerInItsStrip)
     EXPECT_EQ(mFind<tUIControl>("NewsArticleLayout")->mGetControlCount(), 1u);
     mExpectTickerKeepsToItsStrip("tStartupScreen-680x800");
 }
+
+namespace StartScreenSmallWindow
+{
+
+// The achievements in a row from the scroll box's left edge, each beside the
+// one before it, the first drawn over the bar where it stands.
+void ExpectAchievementsInARow(const tPixelImage& frame, tUIControl* box, tUIControl* icons)
+{
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(icons, nullptr);
+    ASSERT_GT(icons->mGetControlCount(), 1u);
+    const tUIRect area = ScreenRect(box);
+    EXPECT_GE(area.fWidth, 3 * 56) << "room for a few icons";
+    tUIRect previous = ScreenRect(icons->mGetControlAt(0));
+    EXPECT_EQ(previous.fLeft, area.fLeft);
+    const int x = int(previous.fLeft + previous.fWidth / 2), y = int(previous.fTop + previous.fHeight / 2);
+    EXPECT_GT(Distance(frame.At(x, y), 0x111620), 60) << x << "," << y;
+    for (unsigned long i = 1; i < icons->mGetControlCount(); ++i)
+    {
+        const tUIRect icon = ScreenRect(icons->mGetControlAt(i));
+        EXPECT_GE(icon.fLeft, previous.fLeft + previous.fWidth) << i;
+        previous = icon;
+    }
+}
+
+class tStartupScreenLow : public tStartupScreenPixels
+{
+protected:
+    tStartupScreenLow() : tStartupScreenPixels(1280, 680) {}
+};
+
+TEST_F(tStartupScreenLow, TheAchievementsStandInARowInALowWindow)
+{
+    mFrames(0.3);
+    const tPixelImage& frame = mShot("tStartupScreen-1280x680-low.png");
+    ExpectAchievementsInARow(frame, mFind<tUIControl>("AchievementScrollBox"),
+                             mFind<tUIControl>("AchievementIconLayout"));
+}
+
+// The narrowest screen: the name and the statistics leave the achievements
+// no room beside them, so they take a row of their own above both, whole.
+TEST_F(tStartupScreenNarrowest, TheAchievementsTakeARowOfTheirOwn)
+{
+    mFrames(0.3);
+    const tPixelImage& frame = mShot("tStartupScreen-680x800-achievements.png");
+    tUIControl* box = mFind<tUIControl>("AchievementScrollBox");
+    ExpectAchievementsInARow(frame, box, mFind<tUIControl>("AchievementIconLayout"));
+    const tUIRect area = ScreenRect(mFind<tUIControl>("AchievementLayout"));
+    const tUIRect stats = ScreenRect(mFind<tUIControl>("StatsLayout"));
+    EXPECT_LE(area.fTop + area.fHeight, stats.fTop);
+    EXPECT_LE(stats.fTop + stats.fHeight, long(fHeight));
+    mExpectStatisticsApart(frame);
+}
+
+} // namespace StartScreenSmallWindow

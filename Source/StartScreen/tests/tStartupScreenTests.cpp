@@ -1004,3 +1004,36 @@ TEST_F(tStartupScreenTest, FeedTextsOfAnyLengthOrMarkupAreShownOrCut)
     }
     EXPECT_FALSE(screen.mGetFeaturedBooks().empty());
 }
+
+// Featured titles arriving after the screen shows: the first one's cover and
+// texts show in the frame after they came, long before the first automatic
+// slide.
+TEST_F(tStartupScreenTest, TheFirstFeaturedCoverShowsAsSoonAsTheTitlesArrive)
+{
+    mServe("FeaturedBooks.xml", Document("Titles", ""));
+    mRunBare({{"SlideScrollRate", "0"}});
+    tStartupScreen& screen = mOwnScreen();
+    mFrame(screen, 1.0);
+    auto* outgoing = mFind<tImageControl>(screen, "OutgoingSlide");
+    ASSERT_NE(outgoing, nullptr);
+    EXPECT_EQ(outgoing->mGetImage(), nullptr);
+    std::string newer = FeaturedDocument(2);
+    newer.replace(newer.find("2026-12-01"), 10, "2026-12-02");
+    mServe("FeaturedBooks.xml", newer);
+    tDownloadPanelControls* panel = screen.mGetDownloadPanel(tStartupScreen::kFeaturedBooks);
+    ASSERT_EQ(panel->mGetCurLayout(), tDownloadPanelControls::kLayoutFailed);
+    tUIControl* retry = mFind<tUIControl>(screen, "SlideViewerDownloadRetryButton");
+    tUINotifyEventArgs args(retry, eKeyModifiers(0));
+    panel->mOnControlClick(retry, &args);
+    mRunWorkers(screen);
+    mFrame(screen, 1.5);
+    EXPECT_EQ(panel->mGetCurLayout(), tDownloadPanelControls::kLayoutContent);
+    EXPECT_EQ(screen.mGetCurrentSlide(), 0u);
+    EXPECT_NE(outgoing->mGetImage(), nullptr);
+    EXPECT_EQ(ReaderTest::Str(mFind<tLabel>(screen, "SliderTitleLabel")->mGetText()), "Featured 0");
+    // The automatic slide still comes at its time, to the next title.
+    mFrame(screen, 6.5);
+    mFrame(screen, 6.6);
+    EXPECT_EQ(screen.mGetCurrentSlide(), 1u);
+    EXPECT_NE(outgoing->mGetImage(), nullptr);
+}
