@@ -72,7 +72,21 @@ void tPageDisplay::mAddPage(tComicBookPage* page, unsigned long index)
 {
     if (page == nullptr)
         return;
+    // Without waiting, the fit is known from the first page on, so that even
+    // that is decoded only as large as it is shown.
+    const long partner = fWaitForPages ? kUnknownPartner : mPartnerOf(long(index));
+    const tUISize size = mGetActualSize(false);
     mutex.mLock();
+    if (!fWaitForPages && (fFitWidth == 0 || fFitHeight == 0))
+    {
+        const unsigned long width =
+            maxPageWidth != 0 ? maxPageWidth : static_cast<unsigned long>(std::max(0L, long(size.fWidth)));
+        if (width > 0 && size.fHeight > 0)
+        {
+            fFitWidth = width;
+            fFitHeight = static_cast<unsigned long>(size.fHeight);
+        }
+    }
     const long chapterPages = tChapterLoadManager::fMaxPages;
     while (index >= pages.size() || long(pages.size()) < chapterPages)
     {
@@ -85,7 +99,7 @@ void tPageDisplay::mAddPage(tComicBookPage* page, unsigned long index)
         fKnownSizes.emplace_back(0, 0);
         fPrepared.emplace_back();
         fPrepareAt.push_back(0.0f);
-        fPartnerHints.push_back(-2);
+        fPartnerHints.push_back(kUnknownPartner);
         fTextureOnly.push_back(false);
     }
     if (pages[index] != page)
@@ -101,6 +115,8 @@ void tPageDisplay::mAddPage(tComicBookPage* page, unsigned long index)
         mForgetPrepared(index);
         // The old page's image stays until the new one is decoded.
         pages[index] = page;
+        if (partner != kUnknownPartner && fPartnerHints[index] == kUnknownPartner)
+            fPartnerHints[index] = partner >= 0 && partner < long(pages.size()) ? partner : -1;
         mWakeCachingThread();
         if (!cachingThreadRunning)
         {

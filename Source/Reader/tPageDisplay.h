@@ -375,6 +375,8 @@ private:
     // all.
     static constexpr long kKeptAtEachEnd = 3;
     static constexpr long kKeptAroundCurrent = 5;
+    // A partner hint not given yet.
+    static constexpr long kUnknownPartner = -2;
 
     // What a slot draws for a page: the bitmap, the scale that draws it at
     // the page's fitted size, and that size.

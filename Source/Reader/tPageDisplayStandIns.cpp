@@ -33,7 +33,6 @@ namespace
 constexpr unsigned long kEmptyPlaceHeight = 64;
 // A page of 2 by 3 when nothing is known of any page.
 constexpr unsigned long kGuessedWidth = 256, kGuessedHeight = 384;
-constexpr long kUnknownPartner = -2;
 
 unsigned long Rounded(double value)
 {

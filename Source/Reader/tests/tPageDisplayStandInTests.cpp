@@ -182,8 +182,10 @@ TEST_F(tPageDisplayStandInTest, APageIsDecodedOnlyAsLargeAsItIsShownAndKeepsItsO
         ASSERT_TRUE(page->mLoadMainImage(&stream, kImageSupported, kPageFormatSingle, 0));
     }
     mDeliver(display, mAll(), 0);
-    display.mSetCurrentPage(0);
+    // The first decode begins before the first layout.
+    display.fGate.mWaitForArrivals(1);
     display.fGate.mOpen();
+    display.mSetCurrentPage(0);
     size_t firstRequest = 0;
     const auto shown = [&](unsigned long width, unsigned long height)
     {
@@ -198,8 +200,6 @@ TEST_F(tPageDisplayStandInTest, APageIsDecodedOnlyAsLargeAsItIsShownAndKeepsItsO
             });
         // No decode of the page's whole size, and none kept: the page's own
         // size is known all the same.
-        // (A decode the thread began before the layout said how pages are
-        // fitted is of the whole page.)
         const std::vector<tRecordingDisplay::tRequest> requests = display.mRequests();
         const tRecordingDisplay::tRequest* last = nullptr;
         for (size_t i = firstRequest; i < requests.size(); ++i)
@@ -218,6 +218,10 @@ TEST_F(tPageDisplayStandInTest, APageIsDecodedOnlyAsLargeAsItIsShownAndKeepsItsO
                   std::make_pair(long(width), long(height)));
     };
     shown(kFittedWidth, kFittedHeight);
+    // The display had its size when the pages came: even the first decode,
+    // begun before the first layout, knew how large they are shown.
+    for (const tRecordingDisplay::tRequest& request : display.mRequests())
+        EXPECT_EQ(request.fMinimumHeight, kFittedHeight) << "page " << request.fPage;
 
     // Twice the view, once the pages around have settled: decoded again, at
     // half its size now.
