@@ -14,7 +14,7 @@
 //    its end. Targets: 200 MiB, and at most 1.2 times the 20-page book's
 //    peak. The encoded page bytes held, and the decoded ones with the page
 //    textures, the largest the trace reported in either book: at most 8 MiB
-//    and 24 MiB plus a page's, their budgets (the current page is always
+//    and 20 MiB plus a page's, their budgets (the current page is always
 //    read and decoded).
 //    For each book, where its bytes are at the frame of its largest resident
 //    size, by kind (the trace's "held" and "bytes"); and at the largest
@@ -737,7 +737,7 @@ int main()
     verdict.mAtMost("encoded page bytes held, largest",
                     std::max(timed.fEncoded, whole.fEncoded) / kMiB, 8 + kPageBytes / kMiB, "MiB");
     verdict.mAtMost("decoded pages and their textures held, largest",
-                    std::max(timed.fDecoded, whole.fDecoded) / kMiB, 24 + kPageTexture / kMiB,
+                    std::max(timed.fDecoded, whole.fDecoded) / kMiB, 20 + kPageTexture / kMiB,
                     "MiB");
     for (const auto& [book, reading] :
          {std::pair<const char*, const tReading*>{"20 pages", &timed}, {"300 pages", &whole}})

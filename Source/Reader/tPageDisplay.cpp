@@ -15,7 +15,7 @@
 #include <cstdlib>
 #include <thread>
 
-std::atomic<uint64_t> tPageDisplay::fDecodedByteBudget = 24ull << 20;
+std::atomic<uint64_t> tPageDisplay::fDecodedByteBudget = 20ull << 20;
 
 namespace
 {
