@@ -9,13 +9,19 @@
 //    animated turns below; a window at rest draws none). Printed beside it:
 //    the turn's own frame (from the swap before it), which tells the
 //    program's part from the wait for the key to arrive.
-//  - Memory: the peak resident size (VmHWM) after the 300-page book was read
-//    page by page to its end. Targets: 200 MiB, and at most 1.2 times the
-//    20-page book's peak. The encoded page bytes held, and the decoded ones
-//    with the page textures, the largest the trace reported in either book:
-//    at most 16 MiB and 48 MiB, their budgets.
+//  - Memory: the peak resident size (the kernel's VmHWM, the process's true
+//    peak, not a sample) after the 300-page book was read page by page to
+//    its end. Targets: 200 MiB, and at most 1.2 times the 20-page book's
+//    peak. The encoded page bytes held, and the decoded ones with the page
+//    textures, the largest the trace reported in either book: at most 8 MiB
+//    and 20 MiB plus a page's, their budgets (the current page is always
+//    read and decoded).
 //    For each book, where its bytes are at the frame of its largest resident
-//    size, by kind (the trace's "held" and "bytes").
+//    size, by kind (the trace's "held" and "bytes"); and at the largest
+//    resident size sampled every 20 ms (within a few MiB of the peak), by
+//    mapping: the libraries' pages (LLVM and the GL driver apart), the heap,
+//    large blocks mapped apart (decoded pages, textures, page bytes), the
+//    rest of the anonymous memory and the window's shared image.
 // With "ReaderPageEffect" 1, the 20-page book read to its end again:
 //  - From the key to the turn's first frame, in swaps: 1 when it is the first
 //    swap after the key. Targets: median 1, at most 2 (a frame under way when
@@ -47,6 +53,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -59,6 +66,10 @@ namespace
 {
 
 constexpr double kMiB = 1024.0 * 1024.0;
+// A drawn page's bytes, a little over its file's 1.5 MB; and its texture at
+// the window's height, 1024 x 1024 pixels.
+constexpr double kPageBytes = 1.6 * 1000 * 1000;
+constexpr double kPageTexture = 4 * kMiB;
 // The pause before each turn, once the textures ahead are made: longer for
 // the timed turns, so that nothing else runs.
 constexpr double kTimedPause = 0.3;
@@ -82,6 +93,79 @@ struct tPagesSwap
     bool fStandIn = false;
 };
 
+// A field of /proc/<pid>/status in bytes ("VmRSS:", "VmHWM:"); -1 when it
+// cannot be read.
+double gStatusBytes(const std::string& path, const char* field)
+{
+    std::ifstream status(path);
+    std::string line;
+    const size_t length = std::strlen(field);
+    while (std::getline(status, line))
+        if (line.compare(0, length, field) == 0)
+            return std::stod(line.substr(length)) * 1024.0;
+    return -1;
+}
+
+// A process's resident bytes by the kind of mapping that holds them.
+struct tMappings
+{
+    double fResident = 0;
+    double fLLVM = 0;      // libLLVM: llvmpipe's shader compiler
+    double fDriver = 0;    // the GL driver (swrast_dri)
+    double fLibraries = 0; // every other file mapped: libraries, the program, fonts
+    double fHeap = 0;      // the main heap
+    double fLarge = 0;     // anonymous mappings of 1 MiB or more: blocks mapped apart, thread heaps
+    double fSmall = 0;     // the other anonymous mappings: stacks, small blocks
+    double fShared = 0;    // shared memory: the window's image
+};
+
+tMappings gMappingsOf(pid_t child)
+{
+    tMappings mappings;
+    std::ifstream smaps("/proc/" + std::to_string(child) + "/smaps");
+    std::string line;
+    double* kind = nullptr;
+    bool large = false;
+    while (std::getline(smaps, line))
+    {
+        unsigned long start = 0, end = 0;
+        char permissions[8] = {};
+        unsigned long offset = 0, inode = 0;
+        char device[16] = {};
+        int consumed = 0;
+        if (std::sscanf(line.c_str(), "%lx-%lx %7s %lx %15s %lu %n", &start, &end, permissions,
+                        &offset, device, &inode, &consumed) >= 6 &&
+            line.find(':') != std::string::npos && line.rfind("Rss:", 0) != 0)
+        {
+            const std::string path = consumed > 0 && size_t(consumed) <= line.size()
+                                         ? line.substr(size_t(consumed))
+                                         : std::string();
+            large = end - start >= (1ul << 20);
+            if (path == "[heap]")
+                kind = &mappings.fHeap;
+            else if (path.find("SYSV") != std::string::npos || path.rfind("/dev/shm", 0) == 0 ||
+                     path.rfind("/memfd:", 0) == 0)
+                kind = &mappings.fShared;
+            else if (path.find("libLLVM") != std::string::npos)
+                kind = &mappings.fLLVM;
+            else if (path.find("_dri.so") != std::string::npos)
+                kind = &mappings.fDriver;
+            else if (!path.empty() && path[0] == '/')
+                kind = &mappings.fLibraries;
+            else
+                kind = large ? &mappings.fLarge : &mappings.fSmall;
+            continue;
+        }
+        if (kind != nullptr && line.rfind("Rss:", 0) == 0)
+        {
+            const double bytes = std::stod(line.substr(4)) * 1024.0;
+            *kind += bytes;
+            mappings.fResident += bytes;
+        }
+    }
+    return mappings;
+}
+
 // The program on a book with its trace read on a thread of its own.
 class tTracedProgram
 {
@@ -92,15 +176,29 @@ public:
         if (fChild < 0)
             return;
         fReader = std::thread([this] { mRead(); });
+        fSampler = std::thread([this] { mSample(); });
     }
     ~tTracedProgram()
     {
+        {
+            std::lock_guard<std::mutex> lock(fLock);
+            fStopSampling = true;
+        }
+        fChanged.notify_all();
+        if (fSampler.joinable())
+            fSampler.join();
         if (fChild > 0)
             gBenchStop(fChild);
         if (fReader.joinable())
             fReader.join();
         if (fOut >= 0)
             close(fOut);
+    }
+    // The largest resident size sampled, by mapping kind (bytes).
+    tMappings mLargestSample()
+    {
+        std::lock_guard<std::mutex> lock(fLock);
+        return fLargestSample;
     }
     bool mStarted() const { return fChild > 0 && fOut >= 0; }
 
@@ -163,15 +261,38 @@ public:
     // The peak resident size in bytes; -1 when it cannot be read.
     double mPeakResident() const
     {
-        std::ifstream status("/proc/" + std::to_string(fChild) + "/status");
-        std::string line;
-        while (std::getline(status, line))
-            if (line.rfind("VmHWM:", 0) == 0)
-                return std::stod(line.substr(6)) * 1024.0;
-        return -1;
+        return gStatusBytes("/proc/" + std::to_string(fChild) + "/status", "VmHWM:");
     }
 
 private:
+    void mSample()
+    {
+        const std::string status = "/proc/" + std::to_string(fChild) + "/status";
+        for (;;)
+        {
+            {
+                std::unique_lock<std::mutex> lock(fLock);
+                if (fChanged.wait_for(lock, std::chrono::milliseconds(20),
+                                      [this] { return fStopSampling; }))
+                    return;
+            }
+            const double resident = gStatusBytes(status, "VmRSS:");
+            double largest;
+            {
+                std::lock_guard<std::mutex> lock(fLock);
+                largest = fLargestSample.fResident;
+            }
+            if (resident <= largest)
+                continue;
+            tMappings mappings = gMappingsOf(fChild);
+            if (mappings.fResident <= 0)
+                continue;
+            std::lock_guard<std::mutex> lock(fLock);
+            if (mappings.fResident > fLargestSample.fResident)
+                fLargestSample = mappings;
+        }
+    }
+
     void mRead()
     {
         std::string text;
@@ -251,6 +372,9 @@ private:
     pid_t fChild = -1;
     int fOut = -1;
     std::thread fReader;
+    std::thread fSampler;
+    bool fStopSampling = false;
+    tMappings fLargestSample;
     std::mutex fLock;
     std::condition_variable fChanged;
     std::vector<tPagesSwap> fSwaps;
@@ -319,6 +443,8 @@ struct tReading
     double fEncoded = 0, fDecoded = 0, fThumbnails = 0;
     // The pages swap with the largest resident size, and what it held.
     tPagesSwap fLargest;
+    // The largest resident size sampled, by mapping.
+    tMappings fSampled;
     // Animated turns: from the key to the turn's first frame, ms, and the
     // swaps from the key up to that one (1: the first frame after the key).
     std::vector<double> fKeyToTurnStart;
@@ -370,6 +496,7 @@ tReading Read(const std::string& root, const std::string& app, const std::string
     }
     Pause(0.5);
     reading.fPeak = program.mPeakResident();
+    reading.fSampled = program.mLargestSample();
     const std::vector<double> frames = program.mFrames();
     const std::vector<tPagesSwap> swaps = program.mSwaps();
     const tTracedProgram::tTurnMarks marks = program.mTurnMarks();
@@ -605,10 +732,13 @@ int main()
     verdict.mAtMost("300 pages: peak resident size", whole.fPeak / kMiB, 200, "MiB");
     verdict.mAtMost("300 pages / 20 pages (peaks)", tBenchVerdict::mRatio(whole.fPeak, timed.fPeak),
                     1.2);
+    // The budgets, and what one page may add beyond them (the current one
+    // is always admitted).
     verdict.mAtMost("encoded page bytes held, largest",
-                    std::max(timed.fEncoded, whole.fEncoded) / kMiB, 16, "MiB");
+                    std::max(timed.fEncoded, whole.fEncoded) / kMiB, 8 + kPageBytes / kMiB, "MiB");
     verdict.mAtMost("decoded pages and their textures held, largest",
-                    std::max(timed.fDecoded, whole.fDecoded) / kMiB, 48, "MiB");
+                    std::max(timed.fDecoded, whole.fDecoded) / kMiB, 20 + kPageTexture / kMiB,
+                    "MiB");
     for (const auto& [book, reading] :
          {std::pair<const char*, const tReading*>{"20 pages", &timed}, {"300 pages", &whole}})
     {
@@ -634,6 +764,21 @@ int main()
             {"the rest (code, fonts, GL, layouts)", at.fResident - known},
         };
         for (const auto& [kind, bytes] : kinds)
+            verdict.mShow((std::string("  ") + kind).c_str(), bytes / kMiB, "MiB");
+        const tMappings& sampled = reading->fSampled;
+        std::printf("%s, by mapping at the largest resident size sampled (peak %.1f MiB):\n",
+                    book, reading->fPeak / kMiB);
+        const std::pair<const char*, double> mappings[] = {
+            {"resident size sampled", sampled.fResident},
+            {"libLLVM (llvmpipe's compiler)", sampled.fLLVM},
+            {"the GL driver", sampled.fDriver},
+            {"other libraries, the program, fonts", sampled.fLibraries},
+            {"the main heap", sampled.fHeap},
+            {"large anonymous blocks (pages, textures)", sampled.fLarge},
+            {"other anonymous memory", sampled.fSmall},
+            {"shared memory (the window's image)", sampled.fShared},
+        };
+        for (const auto& [kind, bytes] : mappings)
             verdict.mShow((std::string("  ") + kind).c_str(), bytes / kMiB, "MiB");
     }
     std::printf("Animated turns, 20 pages (\"ReaderPageEffect\" 1):\n");

@@ -15,6 +15,7 @@
 #include "Source/tFreeImageLibImage.h"
 
 #include <algorithm>
+#include <memory>
 
 tComicBook* tComicBook::mOpenComicBook(const tString& path, eChapterLoadStatus& status)
 {
@@ -53,6 +54,22 @@ tImage* tComicBook::mLoadImage(tIOInterface* stream, eImageType)
         return nullptr;
     }
     return image;
+}
+
+tImage* tComicBook::mLoadImage(tIOInterface* stream, uint32_t minimumHeight, uint32_t& width,
+                               uint32_t& height)
+{
+    width = height = 0;
+    if (stream == nullptr || !stream->mIsOpenForRead())
+        return nullptr;
+    const tImagePixelLimitScope limit(kMaxPicturePixels);
+    auto image = std::make_unique<tFreeImageLibImage>();
+    if (!image->mLoadScaledImageFromOpenFile(stream, minimumHeight, width, height))
+    {
+        width = height = 0;
+        return nullptr;
+    }
+    return image.release();
 }
 
 eImageType tComicBook::mDetermineImageType(const tString& fileName)

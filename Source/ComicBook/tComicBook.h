@@ -63,6 +63,12 @@ public:
     // stream is not open for reading, does not decode or states more than
     // kMaxPicturePixels. The type is not used.
     static tImage* mLoadImage(tIOInterface* stream, eImageType type);
+    // The same for a picture wanted at least minimumHeight rows high: a JPEG
+    // comes reduced by the decoder to the smallest eighth of its size still
+    // that high, any other picture whole; its own size goes to width and
+    // height.
+    static tImage* mLoadImage(tIOInterface* stream, uint32_t minimumHeight, uint32_t& width,
+                              uint32_t& height);
     // 2 for a name whose format the image library knows, else 3.
     static eImageType mDetermineImageType(const tString& fileName);
 

@@ -129,7 +129,7 @@ public:
     uint64_t mGetThumbnailBytes() const { return fThumbnailBytes; }
     void mAddThumbnailBytes(int64_t bytes) { fThumbnailBytes += uint64_t(bytes); }
     // Pages this near the focus keep their bytes whatever the budget.
-    static constexpr unsigned long kBytesKeptAroundFocus = 4;
+    static constexpr unsigned long kBytesKeptAroundFocus = 2;
 
     // The page the reader is on, or will start on: the budget keeps the
     // pages nearest it.

@@ -10,7 +10,7 @@
 #include <climits>
 #include <cstdlib>
 
-std::atomic<uint64_t> tComicBookChapter::fImageByteBudget = 16ull << 20;
+std::atomic<uint64_t> tComicBookChapter::fImageByteBudget = 8ull << 20;
 std::atomic<uint64_t> tComicBookChapter::fThumbnailByteBudget = 16ull << 20;
 
 namespace

@@ -182,6 +182,14 @@ bool tComicBookPage::mLoadGivingBack(tIOInterface* stream, eImageType type, ePag
 
 tAutoPtr<tImage> tComicBookPage::mGetImage() const
 {
+    uint32_t width = 0, height = 0;
+    return mGetImage(0, width, height);
+}
+
+tAutoPtr<tImage> tComicBookPage::mGetImage(uint32_t minimumHeight, uint32_t& width,
+                                           uint32_t& height) const
+{
+    width = height = 0;
     tAutoPtr<tImage> result;
     // Counted from the start, so that bytes read back are not given back
     // again before this decode holds them.
@@ -202,12 +210,21 @@ tAutoPtr<tImage> tComicBookPage::mGetImage() const
         // A stream opened for reading never writes into its block.
         tIOBuffer buffer(bytes.get(), static_cast<unsigned long>(size));
         buffer.mOpenForRead();
-        tImage* image = tComicBook::mLoadImage(&buffer, type);
+        tImage* image = minimumHeight > 0
+                            ? tComicBook::mLoadImage(&buffer, minimumHeight, width, height)
+                            : tComicBook::mLoadImage(&buffer, type);
         if (image != nullptr && !image->mConvertImageToTopDown())
         {
             delete image;
             image = nullptr;
         }
+        if (image != nullptr && minimumHeight == 0)
+        {
+            width = uint32_t(image->mGetWidth());
+            height = uint32_t(image->mGetHeight());
+        }
+        if (image == nullptr)
+            width = height = 0;
         result.mSet(image);
     }
     lock.lock();

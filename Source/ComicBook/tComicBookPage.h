@@ -68,6 +68,11 @@ public:
     // The page decoded anew from its bytes, rows top-down; empty without bytes
     // or when they do not decode. Bytes given back are read again first.
     tAutoPtr<tImage> mGetImage() const;
+    // The same, wanted at least minimumHeight rows high: a JPEG page comes
+    // reduced by the decoder (the smallest eighth of its size still that
+    // high), any other whole. The page's own size goes to width and height
+    // (0 by 0 when nothing decodes).
+    tAutoPtr<tImage> mGetImage(uint32_t minimumHeight, uint32_t& width, uint32_t& height) const;
     // A picture decoded for a thumbnail, owned by the caller: reduced in the
     // decoder where the format allows, within the book's pixel limit, then
     // stretched to fThumbnailHeight high by fThumbnailHeight × its width /

@@ -15,7 +15,7 @@
 #include <cstdlib>
 #include <thread>
 
-std::atomic<uint64_t> tPageDisplay::fDecodedByteBudget = 48ull << 20;
+std::atomic<uint64_t> tPageDisplay::fDecodedByteBudget = 20ull << 20;
 
 namespace
 {
@@ -72,7 +72,21 @@ void tPageDisplay::mAddPage(tComicBookPage* page, unsigned long index)
 {
     if (page == nullptr)
         return;
+    // Without waiting, the fit is known from the first page on, so that even
+    // that is decoded only as large as it is shown.
+    const long partner = fWaitForPages ? kUnknownPartner : mPartnerOf(long(index));
+    const tUISize size = mGetActualSize(false);
     mutex.mLock();
+    if (!fWaitForPages && (fFitWidth == 0 || fFitHeight == 0))
+    {
+        const unsigned long width =
+            maxPageWidth != 0 ? maxPageWidth : static_cast<unsigned long>(std::max(0L, long(size.fWidth)));
+        if (width > 0 && size.fHeight > 0)
+        {
+            fFitWidth = width;
+            fFitHeight = static_cast<unsigned long>(size.fHeight);
+        }
+    }
     const long chapterPages = tChapterLoadManager::fMaxPages;
     while (index >= pages.size() || long(pages.size()) < chapterPages)
     {
@@ -85,7 +99,7 @@ void tPageDisplay::mAddPage(tComicBookPage* page, unsigned long index)
         fKnownSizes.emplace_back(0, 0);
         fPrepared.emplace_back();
         fPrepareAt.push_back(0.0f);
-        fPartnerHints.push_back(-2);
+        fPartnerHints.push_back(kUnknownPartner);
         fTextureOnly.push_back(false);
     }
     if (pages[index] != page)
@@ -101,6 +115,8 @@ void tPageDisplay::mAddPage(tComicBookPage* page, unsigned long index)
         mForgetPrepared(index);
         // The old page's image stays until the new one is decoded.
         pages[index] = page;
+        if (partner != kUnknownPartner && fPartnerHints[index] == kUnknownPartner)
+            fPartnerHints[index] = partner >= 0 && partner < long(pages.size()) ? partner : -1;
         mWakeCachingThread();
         if (!cachingThreadRunning)
         {
@@ -289,6 +305,10 @@ bool tPageDisplay::mDecodeAgainUnless(unsigned long page, unsigned long width,
     const tUIBitmapData* held = pageTextures[page];
     if (held != nullptr && held->mGetWidth() == width && held->mGetHeight() == height)
         return false;
+    // Decoded reduced and resampled for that size: its texture is made next.
+    const tImage* prepared = fPrepared[page].mGetPtr();
+    if (prepared != nullptr && prepared->mGetWidth() == width && prepared->mGetHeight() == height)
+        return false;
     fTextureOnly[page] = false;
     pageCached[page] = false;
     mWakeCachingThread();
@@ -299,7 +319,9 @@ bool tPageDisplay::mDecodeAgainUnless(unsigned long page, unsigned long width,
 bool tPageDisplay::mMakeRoomFor(unsigned long index, bool force)
 {
     const long current = currentPage;
-    const bool always = force || static_cast<long>(index) == current;
+    // Without waiting, what the next turn either way shows is decoded too.
+    const bool always = force || static_cast<long>(index) == current ||
+                        (!fWaitForPages && long(Distance(index, current)) <= fAheadReach);
     if (!always && fIdleAtPage == current)
         return false;
     const uint64_t budget = fDecodedByteBudget;
@@ -357,11 +379,21 @@ void tPageDisplay::mCachePage(unsigned long index)
     tComicBookPage* const page = index < pages.size() ? pages[index] : nullptr;
     if (page == nullptr)
         return;
+    // Without waiting, a page whose fit is known is decoded only about as
+    // large as it is shown: its texture is all that is kept of it.
+    tDecodeRequest request;
+    if (!fWaitForPages && mFitKnown(index))
+        request.fMinimumHeight = uint32_t(std::min<unsigned long>(fFitHeight, UINT32_MAX));
     mutex.mUnlock();
-    tAutoPtr<tImage> image = mDecodePage(*page);
+    tAutoPtr<tImage> image = mDecodePage(*page, request);
     mutex.mLock();
+    const bool reduced = image && request.fPageWidth > 0 && request.fPageHeight > 0 &&
+                         (image->mGetWidth() != request.fPageWidth ||
+                          image->mGetHeight() != request.fPageHeight);
     // Replaced or cleared meanwhile: what was decoded is not this page's.
-    if (index < pages.size() && pages[index] == page)
+    if (reduced && index < pages.size() && pages[index] == page)
+        mKeepReduced(index, image, request.fPageWidth, request.fPageHeight);
+    else if (index < pages.size() && pages[index] == page)
     {
         pageImages[index] = image;
         pageCached[index] = true;
@@ -386,12 +418,61 @@ void tPageDisplay::mCachePage(unsigned long index)
     image.mSet(nullptr);
 }
 
-tAutoPtr<tImage> tPageDisplay::mDecodePage(tComicBookPage& page)
+tAutoPtr<tImage> tPageDisplay::mDecodePage(tComicBookPage& page, tDecodeRequest& request)
 {
     // Bytes read back are kept nearest the page on screen.
     if (tComicBookChapter* chapter = page.mGetOwner(); chapter != nullptr && layoutValid)
         chapter->mSetBudgetFocus(currentPage);
-    return page.mGetImage();
+    if (request.fMinimumHeight == 0)
+        return page.mGetImage();
+    return page.mGetImage(request.fMinimumHeight, request.fPageWidth, request.fPageHeight);
+}
+
+void tPageDisplay::mKeepReduced(unsigned long page, tAutoPtr<tImage>& image, unsigned long width,
+                                unsigned long height)
+{
+    tComicBookPage* const object = pages[page];
+    pageImages[page].mSet(nullptr);
+    mForgetPrepared(page);
+    pageCached[page] = true;
+    fTextureOnly[page] = true;
+    fKnownSizes[page] = {uint32_t(width), uint32_t(height)};
+    fLastKnownSize = fKnownSizes[page];
+    // A decode again holds about as much as this one.
+    const uint64_t size = DecodedBytes(image.mGetPtr());
+    fDecodedSizes[page] = size;
+    fLargestDecoded = std::max(fLargestDecoded, size);
+    unsigned long fittedWidth = 0, fittedHeight = 0;
+    mScaledSize(width, height, mThreadFitScale(page, width, height), fittedWidth, fittedHeight);
+    // Decoded for a smaller view than the layout's now: decoded again, never
+    // enlarged.
+    if (fittedHeight == 0 || image->mGetHeight() < fittedHeight)
+    {
+        image.mSet(nullptr);
+        pageCached[page] = false;
+        fTextureOnly[page] = false;
+        return;
+    }
+    mutex.mUnlock();
+    tAutoPtr<tImage> fitted = mResampled(image.mGetPtr(), fittedWidth, fittedHeight);
+    mutex.mLock();
+    // The reduced picture goes here, on this thread, which made it.
+    image.mSet(nullptr);
+    if (page >= pages.size() || pages[page] != object || !pageCached[page] || !fTextureOnly[page])
+    {
+        fitted.mSet(nullptr);
+        return;
+    }
+    if (!fitted)
+    {
+        // Nothing kept of it: decoded again when it is next asked for.
+        pageCached[page] = false;
+        fTextureOnly[page] = false;
+        return;
+    }
+    fPrepared[page] = fitted;
+    fitted.mSet(nullptr);
+    mReleaseFartherThan(page, mHeldDecodedBytes());
 }
 
 bool tPageDisplay::mWaitForPage(unsigned long page)
@@ -449,25 +530,26 @@ tUIBitmapData* tPageDisplay::mTextureAtScale(unsigned long page, float scale)
         return held;
     }
     const bool unreadable = mIsUnreadable(page);
-    // The pixels are copied under the mutex (the caching thread may replace
-    // the image) and resampled without it.
-    tImage scaled;
+    // The image is held (the caching thread may replace it in the arrays)
+    // and resampled from without the mutex; it stays as it was decoded.
+    tAutoPtr<tImage> image;
     if (source != nullptr && width > 0 && height > 0)
-        scaled.mSetImage(source, true);
+        image = pageImages[page];
     mutex.mUnlock();
     tUIBitmapData* texture = nullptr;
     if (unreadable)
         texture = mMakeUnreadableTexture(width, height);
-    else
+    else if (image)
     {
-        bool made = scaled.mGetFullImage() != nullptr;
-        if (made && (scaled.mGetWidth() != width || scaled.mGetHeight() != height))
-            made = scaled.mStretchImage(long(width), long(height), 0);
+        tAutoPtr<tImage> scaled = mResampled(image.mGetPtr(), width, height);
         // Nothing to draw makes no texture.
         tUIGraphicsInterface* graphics = tUIManager::mGetGraphicsInterface();
-        texture = made && graphics != nullptr ? graphics->mCreateTexture(&scaled, true) : nullptr;
+        texture = scaled && graphics != nullptr ? graphics->mCreateTexture(scaled.mGetPtr(), true)
+                                                : nullptr;
     }
     mutex.mLock();
+    // The count is shared with the array's entry: changed under the mutex.
+    image.mSet(nullptr);
     if (page < pageTextures.size())
     {
         mForgetSlotsShowing(pageTextures[page]);
@@ -481,6 +563,33 @@ tUIBitmapData* tPageDisplay::mTextureAtScale(unsigned long page, float scale)
     }
     mutex.mUnlock();
     return texture;
+}
+
+tAutoPtr<tImage> tPageDisplay::mResampled(tImage* source, unsigned long width, unsigned long height)
+{
+    if (source == nullptr || source->mGetFullImage() == nullptr || width == 0 || height == 0)
+        return tAutoPtr<tImage>();
+    tAutoPtr<tImage> scaled(new tImage());
+    // At the same size a copy; else the resampler reads the source's pixels
+    // through a view and writes pixels (and a mask, when the source has one
+    // apart from its pixels) of the new image's own, so a page's full-size
+    // pixels are never copied first.
+    const bool sameSize = source->mGetWidth() == width && source->mGetHeight() == height;
+    scaled->mSetImage(source, sameSize);
+    if (sameSize)
+        return scaled->mGetFullImage() != nullptr ? scaled : tAutoPtr<tImage>();
+    if (!scaled->mStretchImage(long(width), long(height), 0) ||
+        scaled->mGetFullImage() == source->mGetFullImage())
+        return tAutoPtr<tImage>();
+    // The palette is still the source's: the copy gets its own.
+    if (scaled->mGetColorData() != nullptr && !scaled->mDeleteColorDataDataOnExit())
+    {
+        unsigned char* palette = source->mMakeDuplicateOfColorData();
+        scaled->mSetColorData(nullptr, 0);
+        scaled->mSetColorData(palette, palette != nullptr ? source->mGetNumColors() : 0);
+        scaled->mSetDeleteColorDataDataOnExit(palette != nullptr);
+    }
+    return scaled;
 }
 
 void tPageDisplay::mScaledSize(unsigned long sourceWidth, unsigned long sourceHeight, float scale,

@@ -66,6 +66,11 @@ class tUIBitmapData;
 // for, which decodes it again. The budget then counts the page textures with
 // the images, and a layout deletes the textures farthest from the current
 // page while the display holds more (never those the next turn shows).
+// Once the layout has said how pages are fitted, the thread decodes a page
+// only about as large as it is shown (a JPEG reduced by its decoder to the
+// smallest eighth of its size still as high as the view), resamples it to
+// its fitted size at once and keeps only that, with the page's own size,
+// as it keeps a page standing as its texture.
 //
 // The six slots, drawn in this order (centre pages last, over the sides):
 //
@@ -162,6 +167,9 @@ public:
 
     static tUIMetaData* mStaticGetMetaData();
     static void mDeclareMetaData(tUIMetaData& table);
+    // source resampled to width by height: a new image with pixels (and a
+    // palette) of its own; null when it cannot be made. source is only read.
+    static tAutoPtr<tImage> mResampled(tImage* source, unsigned long width, unsigned long height);
     tUIMetaData* mGetMetaData() const override;
     void mGetTagNameImpl(tString& out) const override;
     void mGetDefaultRendererName(tString& name) const override;
@@ -344,11 +352,22 @@ public:
     tPageChangeFinishedCallback standInReplacedCallback = nullptr;
     void* standInReplacedUserData = nullptr;
 
+    // What a decode of a page is asked for: at least fMinimumHeight rows
+    // (0: the page whole); a decode that gives a smaller picture tells the
+    // page's own size.
+    struct tDecodeRequest
+    {
+        uint32_t fMinimumHeight = 0;
+        uint32_t fPageWidth = 0;
+        uint32_t fPageHeight = 0;
+    };
+
 protected:
-    // The decoded page for the cache: the page's own decode, its bytes read
-    // back first when it gave them back. Runs on the caching thread: a class
+    // The decoded page for the cache: the page's own decode, reduced as the
+    // request asks where the format allows, its bytes read back first when
+    // it gave them back. Runs on the caching thread: a class
     // that overrides it stops the thread in its own destructor.
-    virtual tAutoPtr<tImage> mDecodePage(tComicBookPage& page);
+    virtual tAutoPtr<tImage> mDecodePage(tComicBookPage& page, tDecodeRequest& request);
 
 private:
     // Pages 0 to 2, the last three and the eleven centred on the current one
@@ -356,6 +375,8 @@ private:
     // all.
     static constexpr long kKeptAtEachEnd = 3;
     static constexpr long kKeptAroundCurrent = 5;
+    // A partner hint not given yet.
+    static constexpr long kUnknownPartner = -2;
 
     // What a slot draws for a page: the bitmap, the scale that draws it at
     // the page's fitted size, and that size.
@@ -386,6 +407,17 @@ private:
     // With the mutex held, page cached: its fit scale for the caching
     // thread; 0 while the layout has not said how pages are fitted.
     float mThreadFitScale(unsigned long page) const;
+    // The same for a page of width by height.
+    float mThreadFitScale(unsigned long page, unsigned long width, unsigned long height) const;
+    // With the mutex held: the layout has said how page is fitted (its
+    // partner included).
+    bool mFitKnown(unsigned long page) const;
+    // With the mutex held: page, cached now from image, which its decoder
+    // reduced from width by height, is kept as image resampled to its
+    // fitted size until that becomes its texture (like a page kept as its
+    // texture). Lets the mutex go meanwhile.
+    void mKeepReduced(unsigned long page, tAutoPtr<tImage>& image, unsigned long width,
+                      unsigned long height);
     // With the mutex held: the stand-in of page, made when missing.
     tUIBitmapData* mStandInTexture(unsigned long page, unsigned long width, unsigned long height);
     // Whether a page texture may still be made in this frame, and that one
@@ -553,9 +585,11 @@ private:
     std::vector<bool> fTextureOnly;
     // The last page size decoded, for the guesses.
     std::pair<uint32_t, uint32_t> fLastKnownSize{0, 0};
-    // How the layout fits pages: maxPageWidth and the actual height.
+    // How the layout fits pages: maxPageWidth and the actual height; and how
+    // far from the current page the next turn either way reaches.
     unsigned long fFitWidth = 0;
     unsigned long fFitHeight = 0;
+    long fAheadReach = 2;
     // The frame a page texture was last made in (mFrameNow), and the
     // display's update passes.
     long long fTextureFrame = -1;

@@ -128,9 +128,20 @@ void tPageDisplay::mSetCurrentPage(unsigned long page)
 
     if (!fWaitForPages)
     {
+        // The partners of the pages the thread may decode next, so that it
+        // knows their fit (the callback runs here, without the lock).
+        std::vector<std::pair<long, long>> partners;
+        for (long i = current - kKeptAroundCurrent; i <= current + kKeptAroundCurrent; ++i)
+            if (i >= 0 && i < n)
+                partners.push_back({i, mPartnerOf(i)});
         mutex.mLock();
         fFitWidth = maxPageWidth;
         fFitHeight = static_cast<unsigned long>(std::max(0L, long(size.fHeight)));
+        fAheadReach = twoPageView ? 4 : 2;
+        const long count = long(pages.size());
+        for (const auto& [i, partner] : partners)
+            if (i < count)
+                fPartnerHints[size_t(i)] = partner >= 0 && partner < count ? partner : -1;
         mutex.mUnlock();
     }
     const float scale = mCalculatePageImageScale(current);

@@ -33,7 +33,6 @@ namespace
 constexpr unsigned long kEmptyPlaceHeight = 64;
 // A page of 2 by 3 when nothing is known of any page.
 constexpr unsigned long kGuessedWidth = 256, kGuessedHeight = 384;
-constexpr long kUnknownPartner = -2;
 
 unsigned long Rounded(double value)
 {
@@ -125,11 +124,21 @@ float tPageDisplay::mFitScaleNow(long page)
 
 float tPageDisplay::mThreadFitScale(unsigned long page) const
 {
-    const long partner = fPartnerHints[page];
     const tImage* image = pageImages[page].mGetPtr();
-    if (fFitWidth == 0 || fFitHeight == 0 || partner == kUnknownPartner || image == nullptr)
+    return image != nullptr ? mThreadFitScale(page, image->mGetWidth(), image->mGetHeight()) : 0.0f;
+}
+
+bool tPageDisplay::mFitKnown(unsigned long page) const
+{
+    return fFitWidth > 0 && fFitHeight > 0 && fPartnerHints[page] != kUnknownPartner;
+}
+
+float tPageDisplay::mThreadFitScale(unsigned long page, unsigned long width,
+                                    unsigned long height) const
+{
+    const long partner = fPartnerHints[page];
+    if (!mFitKnown(page) || width == 0 || height == 0)
         return 0.0f;
-    unsigned long width = image->mGetWidth(), height = image->mGetHeight();
     if (partner >= 0 && static_cast<size_t>(partner) < pages.size())
         mAddPartnerSize(partner, width, height);
     return mCalculateScaleValues(width, height, fFitWidth, fFitHeight);
@@ -338,13 +347,10 @@ void tPageDisplay::mPrepareTexture(unsigned long index, float scale)
         return;
     }
     mutex.mUnlock();
-    // As the interface thread would make it, from a copy: the image itself
-    // is shared with the page arrays and stays as it was decoded.
-    tAutoPtr<tImage> scaled(new tImage());
-    scaled->mSetImage(source.mGetPtr(), true);
-    bool made = scaled->mGetFullImage() != nullptr;
-    if (made && (scaled->mGetWidth() != width || scaled->mGetHeight() != height))
-        made = scaled->mStretchImage(long(width), long(height), 0);
+    // As the interface thread would make it: the image itself is shared with
+    // the page arrays and stays as it was decoded.
+    tAutoPtr<tImage> scaled = mResampled(source.mGetPtr(), width, height);
+    const bool made = bool(scaled);
     mutex.mLock();
     // Replaced or released meanwhile: what was made is not for this image.
     if (made && index < pages.size() && pages[index] == page &&

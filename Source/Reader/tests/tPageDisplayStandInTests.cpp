@@ -168,4 +168,74 @@ TEST_F(tPageDisplayStandInTest, APagesImageGoesOnceItsTextureIsMadeAndAnotherSiz
     EXPECT_EQ(display.displaySlots[tPageDisplay::kCenterPage].bitmap, display.mTextureOf(2));
 }
 
+TEST_F(tPageDisplayStandInTest, APageIsDecodedOnlyAsLargeAsItIsShownAndKeepsItsOwnSize)
+{
+    // 800 x 1200 JPEG pages fit 400 x 300 at 200 x 300: a quarter of their
+    // size, which the decoder gives by itself.
+    tRecordingDisplay& display = mPlaceWithoutWaiting(3);
+    display.fRealDecodes = true;
+    const tBytes jpeg = ComicTest::JpegPage(800, 1200);
+    for (const auto& page : fPages)
+    {
+        tIOBuffer stream(const_cast<unsigned char*>(jpeg.data()), jpeg.size());
+        ASSERT_TRUE(stream.mOpenForRead());
+        ASSERT_TRUE(page->mLoadMainImage(&stream, kImageSupported, kPageFormatSingle, 0));
+    }
+    mDeliver(display, mAll(), 0);
+    // The first decode begins before the first layout.
+    display.fGate.mWaitForArrivals(1);
+    display.fGate.mOpen();
+    display.mSetCurrentPage(0);
+    size_t firstRequest = 0;
+    const auto shown = [&](unsigned long width, unsigned long height)
+    {
+        WaitUntil(
+            [&]
+            {
+                mFrame();
+                const tUIBitmapData* texture = display.mTextureOf(0);
+                return texture != nullptr && texture->mGetWidth() == width &&
+                       texture->mGetHeight() == height &&
+                       !display.mShowsStandIn(tPageDisplay::kCenterPage);
+            });
+        // No decode of the page's whole size, and none kept: the page's own
+        // size is known all the same.
+        const std::vector<tRecordingDisplay::tRequest> requests = display.mRequests();
+        const tRecordingDisplay::tRequest* last = nullptr;
+        for (size_t i = firstRequest; i < requests.size(); ++i)
+            if (requests[i].fPage == 0)
+                last = &requests[i];
+        ASSERT_NE(last, nullptr);
+        EXPECT_EQ(last->fMinimumHeight, height);
+        EXPECT_EQ(last->fHeight, height);
+        display.mutex.mLock();
+        EXPECT_FALSE(display.pageImages[0]);
+        display.mutex.mUnlock();
+        unsigned long pageWidth = 0, pageHeight = 0;
+        ASSERT_TRUE(display.mGetPageBitmapDimensions(0, pageWidth, pageHeight));
+        EXPECT_EQ(std::make_pair(pageWidth, pageHeight), std::make_pair(800ul, 1200ul));
+        EXPECT_EQ(Drawn(display.displaySlots[tPageDisplay::kCenterPage]),
+                  std::make_pair(long(width), long(height)));
+    };
+    shown(kFittedWidth, kFittedHeight);
+    // The display had its size when the pages came: even the first decode,
+    // begun before the first layout, knew how large they are shown.
+    for (const tRecordingDisplay::tRequest& request : display.mRequests())
+        EXPECT_EQ(request.fMinimumHeight, kFittedHeight) << "page " << request.fPage;
+
+    // Twice the view, once the pages around have settled: decoded again, at
+    // half its size now.
+    WaitUntil(
+        [&]
+        {
+            mFrame();
+            return display.mCachedPages().size() == 3 &&
+                   !display.mShowsStandIn(tPageDisplay::kRightSidePage);
+        });
+    firstRequest = display.mRequests().size();
+    display.mSetSize(800, 600);
+    tUIManager::mUpdateLayout(&display);
+    shown(400, 600);
+}
+
 } // namespace

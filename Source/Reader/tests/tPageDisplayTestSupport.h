@@ -90,13 +90,28 @@ public:
         return texture;
     }
 
+    // With fRealDecodes the pages' own bytes are decoded, as the display
+    // does, and each decode's page, the rows it asked for at least and the
+    // rows it gave are kept.
+    struct tRequest
+    {
+        unsigned long fPage;
+        uint32_t fMinimumHeight;
+        uint32_t fHeight;
+    };
+    std::vector<tRequest> mRequests()
+    {
+        const std::lock_guard<std::mutex> lock(fLock);
+        return fRequests;
+    }
+    bool fRealDecodes = false;
     // Width and height of each page's picture; 0 by 0 decodes to nothing.
     std::map<unsigned long, std::pair<uint32_t, uint32_t>> fSizes;
     std::pair<uint32_t, uint32_t> fSize = {10, 10};
     tGate fGate;
 
 protected:
-    tAutoPtr<tImage> mDecodePage(tComicBookPage& page) override
+    tAutoPtr<tImage> mDecodePage(tComicBookPage& page, tDecodeRequest& request) override
     {
         const unsigned long index = page.mGetIndex();
         {
@@ -104,6 +119,14 @@ protected:
             fDecodes.push_back({&page, index});
         }
         fGate.mPass();
+        if (fRealDecodes)
+        {
+            tAutoPtr<tImage> image = tPageDisplay::mDecodePage(page, request);
+            const std::lock_guard<std::mutex> lock(fLock);
+            fRequests.push_back({index, request.fMinimumHeight,
+                                 image ? uint32_t(image->mGetHeight()) : 0u});
+            return image;
+        }
         const auto found = fSizes.find(index);
         const auto [width, height] = found != fSizes.end() ? found->second : fSize;
         tAutoPtr<tImage> image;
@@ -119,6 +142,7 @@ protected:
 private:
     std::mutex fLock;
     std::vector<std::pair<tComicBookPage*, unsigned long>> fDecodes;
+    std::vector<tRequest> fRequests;
 };
 
 // A test on the kit's manager that leaves the loader's statics and the

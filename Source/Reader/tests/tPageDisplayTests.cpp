@@ -1,6 +1,8 @@
 #include "tPageDisplayTestSupport.h"
 
 #include "Graphics/tUIBitmapData.h"
+#include "Image/ImageBuffers.h"
+#include "Image/tImage.h"
 #include "UserInterface/TestKit/tUITestGraphicsInterface.h"
 
 #include <algorithm>
@@ -259,6 +261,85 @@ TEST_F(tPageDisplayTest, TheDecodedImagesKeepWithinTheirBudget)
     unsigned long width = 0, height = 0;
     ASSERT_TRUE(display.mGetPageBitmapDimensions(18, width, height));
     EXPECT_TRUE(display.mIsCached(18));
+}
+
+// A page is resampled for its texture straight from its decoded pixels: the
+// result owns its pixels and palette, so it outlives the page's image, which
+// is left as it was.
+TEST(tPageDisplayResampling, TheCopyOwnsItsPixelsAndTheSourceStaysAsItWas)
+{
+    struct Case
+    {
+        const char* name;
+        unsigned long depth;
+        unsigned long width, height; // asked for
+    };
+    const Case cases[] = {
+        {"colour, smaller", 24, 4, 2},
+        {"colour, the same size", 24, 8, 4},
+        {"with alpha, larger", 32, 16, 8},
+        {"palette, smaller", 8, 4, 2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto source = std::make_unique<tImage>(8, 4, c.depth);
+        const unsigned long rowBytes = gImageRowBytes(8, uint32_t(c.depth));
+        source->mSetRowWidthInBytes(rowBytes);
+        source->mSetFullImage(gNewImageBuffer(4, rowBytes));
+        source->mSetDeleteFullImageDataOnExit(true);
+        for (unsigned long i = 0; i < rowBytes * 4; ++i)
+            source->mGetFullImage()[i] = static_cast<unsigned char>(c.depth == 8 ? i % 2 : 200);
+        if (c.depth == 32)
+            source->m32BitImageContainsAlphaMask(true);
+        if (c.depth == 8)
+        {
+            unsigned char* palette = new unsigned char[2 * 4]{10, 20, 30, 0, 40, 50, 60, 0};
+            source->mSetColorData(palette, 2);
+            source->mSetDeleteColorDataDataOnExit(true);
+        }
+        const std::vector<unsigned char> before(source->mGetFullImage(),
+                                                source->mGetFullImage() + rowBytes * 4);
+
+        tAutoPtr<tImage> scaled = tPageDisplay::mResampled(source.get(), c.width, c.height);
+        ASSERT_TRUE(scaled);
+        EXPECT_EQ(scaled->mGetWidth(), c.width);
+        EXPECT_EQ(scaled->mGetHeight(), c.height);
+        EXPECT_EQ(scaled->mGetBitDepth(), c.depth);
+        EXPECT_NE(scaled->mGetFullImage(), source->mGetFullImage());
+        EXPECT_TRUE(scaled->mDeleteFullImageDataOnExit());
+        EXPECT_TRUE(std::equal(before.begin(), before.end(), source->mGetFullImage()));
+        if (c.depth == 8)
+        {
+            ASSERT_NE(scaled->mGetColorData(), nullptr);
+            EXPECT_NE(scaled->mGetColorData(), source->mGetColorData());
+        }
+        // The page's image goes first; what was resampled still reads.
+        source.reset();
+        const unsigned long scaledRow = scaled->mGetRowWidthInBytes();
+        const unsigned long pixelBytes = gImageRowBytes(c.width, uint32_t(c.depth));
+        for (unsigned long y = 0; y < c.height; ++y)
+            for (unsigned long x = 0; x < pixelBytes; ++x)
+            {
+                const unsigned char value = scaled->mGetFullImage()[y * scaledRow + x];
+                if (c.depth != 8)
+                {
+                    EXPECT_EQ(value, 200) << x << "," << y;
+                }
+                else
+                {
+                    EXPECT_LE(value, 1) << x << "," << y;
+                }
+            }
+        if (c.depth == 8)
+        {
+            EXPECT_EQ(scaled->mGetColorData()[4], 40);
+        }
+    }
+    // Nothing to resample, or nothing to resample to.
+    EXPECT_FALSE(tPageDisplay::mResampled(nullptr, 4, 4));
+    tImage empty;
+    EXPECT_FALSE(tPageDisplay::mResampled(&empty, 4, 4));
 }
 
 } // namespace

@@ -52,14 +52,14 @@ public:
     }
 
 protected:
-    tAutoPtr<tImage> mDecodePage(tComicBookPage& page) override
+    tAutoPtr<tImage> mDecodePage(tComicBookPage& page, tDecodeRequest& request) override
     {
         {
             std::unique_lock<std::mutex> lock(fLock);
             fDecodes.push_back({page.mGetIndex(), std::this_thread::get_id()});
             fChanged.wait(lock, [] { return fOpen; });
         }
-        return tPageDisplay::mDecodePage(page);
+        return tPageDisplay::mDecodePage(page, request);
     }
 
 private:
