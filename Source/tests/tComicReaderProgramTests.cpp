@@ -3646,10 +3646,14 @@ TEST(ComicReaderProgram, TheStoreLogsInShowsItsCataloguePagesAndItsBigTitleBox)
     const std::string app = CopyApplicationFolder(folder, "0.000000");
     WriteAppSettings(app + "/Settings3.ini", {"KvdUsrWebSvr=" + store.fUsers.mAddress(),
                                               "KvdAsmDelSvr=" + store.fAssets.mAddress()});
-    tProgramEnder ender(SpawnProgram(server, folder, app, {},
-                                     {"XDG_CACHE_HOME=" + folder.mPathOf("cache")}));
+    tProgramEnder ender(
+        SpawnProgram(server, folder, app, {}, {"XDG_CACHE_HOME=" + folder.mPathOf("cache")}));
     const std::string shot = folder.mPathOf("screen.png");
     ASSERT_TRUE(WaitForShell(server, shot));
+    // The third title of the last catalogue page is in the library: its row
+    // shows the owned icon.
+    ASSERT_TRUE(InsertStoreRows(folder.mPathOf("documents"),
+                                {{tLocalServices::mBookID(802), "Store Title 0802"}}));
     ASSERT_TRUE(input.mFocusLargestWindow());
     const int left = input.mWindowX(), top = input.mWindowY();
     const long centreX = left + input.mWindowWidth() / 2;
@@ -3806,7 +3810,49 @@ TEST(ComicReaderProgram, TheStoreLogsInShowsItsCataloguePagesAndItsBigTitleBox)
         [](tPNGImage& screen) { return BoxOf(screen, kLastCoverColour, 6).mWidth() == 0; });
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     KeepScreen(shot, "StoreListView.png");
-    EXPECT_NE(rows, nullptr) << "no list view";
+    ASSERT_NE(rows, nullptr) << "no list view";
+    rows = Screen(server, shot);
+    ASSERT_NE(rows, nullptr);
+
+    // Every column beside the information box: the first row's cart toggle
+    // (its column's middle) checked by a click; the owned icon in the third
+    // row's last column, which a row of the same shading without it lacks.
+    constexpr long kCartX = 868, kOwnedLeft = 904, kOwnedRight = 970;
+    constexpr long kFirstRowTop = 221, kRowStep = 18;
+    const auto differs = [](tPNGImage& a, long aTop, tPNGImage& b, long bTop, long from, long to)
+    {
+        long count = 0;
+        for (long y = 2; y < kRowStep - 2; ++y)
+            for (long x = from; x <= to; ++x)
+            {
+                const unsigned char* p = Pixel(a, x, aTop + y);
+                if (!Near(Pixel(b, x, bTop + y), tColour{p[2], p[1], p[0]}, 24))
+                    ++count;
+            }
+        return count;
+    };
+    EXPECT_GT(differs(*rows, kFirstRowTop + 2 * kRowStep, *rows, kFirstRowTop + 4 * kRowStep,
+                      kOwnedLeft, kOwnedRight),
+              20)
+        << "no owned icon on the owned title's row";
+    EXPECT_EQ(
+        differs(*rows, kFirstRowTop, *rows, kFirstRowTop + 4 * kRowStep, kOwnedLeft, kOwnedRight),
+        0)
+        << "an owned icon on a title the library lacks";
+    input.mMove(left + int(kCartX), top + int(kFirstRowTop + kRowStep / 2));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::unique_ptr<tPNGImage> hovered = Screen(server, shot);
+    ASSERT_NE(hovered, nullptr);
+    std::unique_ptr<tPNGImage> carted = ScreenAfter(
+        server, shot,
+        [&] { input.mClick(left + int(kCartX), top + int(kFirstRowTop + kRowStep / 2)); },
+        [&](tPNGImage& screen) {
+            return differs(*hovered, kFirstRowTop, screen, kFirstRowTop, kCartX - 30, kCartX + 30) >
+                   40;
+        });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    KeepScreen(shot, "StoreListViewCart.png");
+    EXPECT_NE(carted, nullptr) << "the cart toggle never showed checked";
     EXPECT_GE(perRow, 3);
     EXPECT_EQ(ender.mEnd(), 0);
 }
