@@ -345,6 +345,14 @@ void tStoreScreen::mFinishAttachingToUI()
     const bool wishlist = gKvdGlobals.fGoToWishlist;
     gKvdGlobals.fGoToWishlist = false;
     mSwitchToNewTab(wishlist ? kWishlistTab : kNewTitlesTab);
+    // A switch to the tab already current marks no button: the current
+    // tab's button is drawn held down here.
+    for (tButton* button : fTabButtons)
+        if (button->mGetTag() == fCurrentTab)
+        {
+            button->mSetImageIndexOverride(0, 1);
+            button->mInvalidateRendering();
+        }
 }
 
 void tStoreScreen::mSetColumnZeroWidth()

@@ -634,4 +634,23 @@ TEST_F(tStoreScreenViewTest, EveryColumnShowsBesideTheInformationBox)
     EXPECT_GT(ScreenRect(list->mGetColumnButtonAt(0)).fWidth, beside + 200);
 }
 
+// The first tab shown is drawn held down, as a switched-to tab is.
+TEST_F(tStoreScreenViewTest, TheFirstTabShownIsDrawnHeldDown)
+{
+    mStartProgram();
+    mShowStore(tStoreScreen::kNewTitlesTab);
+    const struct
+    {
+        const char* fName;
+        long fColumn;
+    } tabs[] = {
+        {"NewTitlesButton", 0}, {"FullCatalogButton", -1}, {"SubscriptionAndWishListButton", -1}};
+    for (const auto& tab : tabs)
+    {
+        auto* button = dynamic_cast<tButtonBase*>(mFind(tab.fName));
+        ASSERT_NE(button, nullptr) << tab.fName;
+        EXPECT_EQ(button->mGetForcedCellColumn(), tab.fColumn) << tab.fName;
+    }
+}
+
 } // namespace StoreListColumns
