@@ -3858,3 +3858,113 @@ TEST(ComicReaderProgram, TheStoreLogsInShowsItsCataloguePagesAndItsBigTitleBox)
 }
 
 } // namespace StoreProgram
+
+namespace StoreFeaturedProgram
+{
+
+using StoreProgram::kCoverColour;
+using StoreProgram::PictureBytes;
+
+// With a skin of the other layout kind the store brings its own top-right
+// buttons: the featured titles' button shows the featured-titles window over
+// the store, the view's options and page buttons hidden under it, and a second
+// click takes it away.
+TEST(ComicReaderProgram, TheStoresFeaturedTitlesButtonShowsItsWindowOverTheStore)
+{
+    if (access("/usr/bin/Xvfb", X_OK) != 0)
+        GTEST_SKIP() << "no X virtual frame buffer";
+    tTestTempFolder folder;
+    std::filesystem::create_directories(folder.mPathOf("screen"));
+    tXvfb server(folder.mPathOf("screen"));
+    if (server.mDisplay().empty())
+        GTEST_SKIP() << "no X virtual frame buffer";
+    tXTestInput input(server.mDisplay());
+    if (!input.mIsOpen())
+        GTEST_SKIP() << "no XTest on the server";
+    tLocalStoreServices store;
+    ASSERT_TRUE(store.mStart(folder.mPathOf("store")));
+    store.fUsers.mAddAccount("reader", "Secret99");
+    store.fUsers.mSetCatalogue(40);
+    const std::string cover = PictureBytes(folder, kCoverColour, 120, 180);
+    ASSERT_FALSE(cover.empty());
+    for (size_t i = 0; i < 40; ++i)
+    {
+        const std::string id = tLocalServices::mBookID(i);
+        store.fUsers.mWriteFile("images/" + id.substr(0, 3) + "/" + id + "/000/Cover.jpg", cover);
+    }
+    const std::string app = CopyApplicationFolder(folder, "0.000000");
+    const std::string boxed = app + "/Skins/Boxed";
+    std::filesystem::copy(app + "/Skins/Midnight", boxed, std::filesystem::copy_options::recursive);
+    std::ofstream(boxed + "/Manifest.xml", std::ios::binary)
+        << "<Manifest><Skin><Name>Boxed</Name><Layout>pc</Layout></Skin></Manifest>";
+    WriteAppSettings(app + "/Settings3.ini", {"KvdUsrWebSvr=" + store.fUsers.mAddress(),
+                                              "KvdAsmDelSvr=" + store.fAssets.mAddress(),
+                                              "UITheme=Boxed"});
+    tProgramEnder ender(SpawnProgram(server, folder, app, {},
+                                     {"XDG_CACHE_HOME=" + folder.mPathOf("cache")}));
+    const std::string shot = folder.mPathOf("screen.png");
+    ASSERT_TRUE(WaitForShell(server, shot));
+    ASSERT_TRUE(input.mFocusLargestWindow());
+    const int left = input.mWindowX(), top = input.mWindowY();
+    const long centreX = left + input.mWindowWidth() / 2;
+    const long centreY = top + input.mWindowHeight() / 2;
+
+    ASSERT_TRUE(input.mKey("3", {"Control_L"}));
+    ASSERT_TRUE(WaitForPanel(server, shot, centreX - 200, centreY, true)) << "no log-in";
+    for (const char* key : {"r", "e", "a", "d", "e", "r", "Tab"})
+        ASSERT_TRUE(input.mKey(key));
+    for (const char* key : {"S", "e", "c", "r", "e", "t", "9", "9"})
+        ASSERT_TRUE(input.mKey(key, key[0] == 'S' ? std::vector<std::string>{"Shift_L"}
+                                                  : std::vector<std::string>{}));
+    ASSERT_TRUE(input.mKey("Return"));
+    std::unique_ptr<tPNGImage> tiles =
+        ScreenWhen(server, shot,
+                   [](tPNGImage& screen)
+                   { return BoxOf(screen, kCoverColour, 6).mHeight() > 100; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    tiles = Screen(server, shot);
+    ASSERT_NE(tiles, nullptr) << "the store never showed its titles";
+
+    // Pixels unlike those of the first tiles' screen in a rectangle.
+    const auto changed = [&](tPNGImage& screen, long x0, long y0, long x1, long y1)
+    {
+        long count = 0;
+        for (long y = y0; y <= y1; ++y)
+            for (long x = x0; x <= x1; ++x)
+            {
+                const unsigned char* p = Pixel(*tiles, x, y);
+                if (!Near(Pixel(screen, x, y), tColour{p[2], p[1], p[0]}, 24))
+                    ++count;
+            }
+        return count;
+    };
+    // The view's drop-down list at the right of the tabs' row; the middle of
+    // the window; the star of the store's featured titles' button.
+    const auto dropDown = [&](tPNGImage& s) { return changed(s, 1150, 68, 1250, 96); };
+    const auto middle = [&](tPNGImage& s) { return changed(s, 420, 300, 860, 700); };
+    constexpr int kFeaturedButton[] = {945, 28};
+    input.mMove(left + kFeaturedButton[0], top + kFeaturedButton[1]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::unique_ptr<tPNGImage> featured = ScreenAfter(
+        server, shot, [&] { input.mClick(left + kFeaturedButton[0], top + kFeaturedButton[1]); },
+        [&](tPNGImage& s) { return middle(s) > 20000; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    featured = Screen(server, shot);
+    KeepScreen(shot, "StoreFeaturedTitles.png");
+    ASSERT_NE(featured, nullptr);
+    EXPECT_GT(middle(*featured), 20000) << "no featured-titles window";
+    EXPECT_GT(dropDown(*featured), 300) << "the view's drop-down list stayed";
+
+    std::unique_ptr<tPNGImage> back = ScreenAfter(
+        server, shot, [&] { input.mClick(left + kFeaturedButton[0], top + kFeaturedButton[1]); },
+        [&](tPNGImage& s) { return middle(s) < 200; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    back = Screen(server, shot);
+    KeepScreen(shot, "StoreFeaturedTitlesHidden.png");
+    ASSERT_NE(back, nullptr);
+    EXPECT_LT(middle(*back), 200) << "the featured-titles window stayed";
+    EXPECT_LT(dropDown(*back), 30) << "the view's drop-down list did not come back";
+    EXPECT_EQ(ender.mEnd(), 0);
+}
+
+} // namespace StoreFeaturedProgram
