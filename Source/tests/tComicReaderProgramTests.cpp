@@ -2617,15 +2617,84 @@ public:
     }
     void mUseSelected()
     {
-        const int x = int(fListLeft + 66), y = int(fListTop + 128 + 10 + 16);
-        fInput.mMove(x, y);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        fInput.mClick(x, y);
+        mPointAtUse();
+        mClickUse();
+    }
+    // "Use this skin" clicked, then the screen until done holds. The mouse is
+    // on the button and the panel drawn at rest (its hover look shown) before
+    // the click; a click the program never took (the panel exactly as it was
+    // eight seconds on, no message over it) is made once more, so a click
+    // lost under load fails nothing, and one that was taken is never repeated.
+    std::unique_ptr<tPNGImage> mUseSelectedUntil(const std::function<bool(tPNGImage&)>& done)
+    {
+        mPointAtUse();
+        std::unique_ptr<tPNGImage> pointed = mPanelAtRest(std::chrono::seconds(3));
+        mClickUse();
+        for (int click = 0; click < 2; ++click)
+        {
+            const auto end = tClock::now() + std::chrono::seconds(8);
+            while (tClock::now() < end)
+            {
+                std::this_thread::sleep_for(std::chrono::milliseconds(150));
+                std::unique_ptr<tPNGImage> shown = Screen(fServer, fShot);
+                if (shown == nullptr)
+                    continue;
+                if (done(*shown))
+                    return shown;
+                if (pointed == nullptr || mPanelChanged(*pointed, *shown))
+                    return mWhen(done);
+            }
+            std::unique_ptr<tPNGImage> now = Screen(fServer, fShot);
+            if (now == nullptr || pointed == nullptr || done(*now) || mPanelChanged(*pointed, *now))
+                return mWhen(done);
+            mClickUse();
+        }
+        return mWhen(done);
     }
 
     long fLeft = 0, fTop = 0, fListLeft = 0, fListTop = 0;
 
 private:
+    void mPointAtUse()
+    {
+        fInput.mMove(int(fListLeft + 66), int(fListTop + 128 + 10 + 16));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    void mClickUse() { fInput.mClick(int(fListLeft + 66), int(fListTop + 128 + 10 + 16)); }
+    bool mPanelChanged(tPNGImage& before, tPNGImage& after) const
+    {
+        if (before.mGetWidth() != after.mGetWidth() || before.mGetHeight() != after.mGetHeight())
+            return true;
+        const long right = std::min(fLeft + 780, long(after.mGetWidth()));
+        const long bottom = std::min(fTop + 560, long(after.mGetHeight()));
+        for (long y = std::max(fTop, 0L); y < bottom; ++y)
+            for (long x = std::max(fLeft, 0L); x < right; ++x)
+            {
+                const unsigned char* a = Pixel(before, x, y);
+                if (!Near(Pixel(after, x, y), tColour{a[2], a[1], a[0]}, 12))
+                    return true;
+            }
+        return false;
+    }
+    // The screen once the options panel is drawn alike twice in a row;
+    // the last screen taken when it keeps changing for the time given.
+    std::unique_ptr<tPNGImage> mPanelAtRest(std::chrono::milliseconds within)
+    {
+        const auto end = tClock::now() + within;
+        std::unique_ptr<tPNGImage> last = Screen(fServer, fShot);
+        while (tClock::now() < end)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            std::unique_ptr<tPNGImage> now = Screen(fServer, fShot);
+            if (now == nullptr)
+                continue;
+            if (last != nullptr && !mPanelChanged(*last, *now))
+                return now;
+            last = std::move(now);
+        }
+        return last;
+    }
+
     tXvfb& fServer;
     tXTestInput& fInput;
     std::string fShot;
@@ -2709,8 +2778,8 @@ TEST(ComicReaderProgram, ALiveSwitchKeepsTheBooksPageAndTheSkinStaysAfterARestar
     hand.mTab(1);
     ASSERT_NE(hand.mWhen([&](tPNGImage& s) { return hand.mFindList(s); }), nullptr);
     ASSERT_TRUE(hand.mSelect(kDaylightPreview));
-    hand.mUseSelected();
-    ASSERT_NE(hand.mWhen([](tPNGImage& s) { return tOptionsHand::mBarIs(s, kDaylightBar); }),
+    ASSERT_NE(hand.mUseSelectedUntil([](tPNGImage& s)
+                                     { return tOptionsHand::mBarIs(s, kDaylightBar); }),
               nullptr);
     ASSERT_NE(hand.mClose(), nullptr);
     std::unique_ptr<tPNGImage> after =
@@ -2741,12 +2810,11 @@ TEST(ComicReaderProgram, ALiveSwitchKeepsTheBooksPageAndTheSkinStaysAfterARestar
     hand.mTab(1);
     ASSERT_NE(hand.mWhen([&](tPNGImage& s) { return hand.mFindList(s); }), nullptr);
     ASSERT_TRUE(hand.mSelect(kOtherLayoutPreview));
-    hand.mUseSelected();
     // The message: its white panel in the middle, the options panel dimmed
     // under its backdrop.
     const long centreX = run.fInput->mWindowX() + run.fInput->mWindowWidth() / 2;
     const long centreY = run.fInput->mWindowY() + run.fInput->mWindowHeight() / 2;
-    std::unique_ptr<tPNGImage> message = hand.mWhen(
+    std::unique_ptr<tPNGImage> message = hand.mUseSelectedUntil(
         [&](tPNGImage& s)
         { return !hand.mShown(s) && Near(Pixel(s, centreX - 160, centreY + 42), {0xFF, 0xFF, 0xFF}, 3); });
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
