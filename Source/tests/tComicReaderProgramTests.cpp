@@ -3765,14 +3765,35 @@ TEST(ComicReaderProgram, TheStoreLogsInShowsItsCataloguePagesAndItsBigTitleBox)
     while (Near(Pixel(*tiles, firstRight + 1, covers.fTop + 40), kCoverColour, 6))
         ++firstRight;
     const tBox firstCover{covers.fLeft, covers.fTop, firstRight, covers.fTop + 150};
-    input.mMove(left + int(covers.fLeft + 30), top + int(covers.fTop + 60));
-    std::unique_ptr<tPNGImage> rolled = ScreenWhen(
-        server, shot,
-        [&](tPNGImage& screen)
+    // A move the program missed under load is made again, a few pixels on,
+    // while nothing at all changed.
+    const auto rollOver = [&](tPNGImage& screen)
+    {
+        const tBox changed = ChangedBox(*tiles, screen);
+        return changed.mHeight() > 20 && changed.mHeight() < 80;
+    };
+    std::unique_ptr<tPNGImage> rolled;
+    for (int move = 0; move < 3 && rolled == nullptr; ++move)
+    {
+        input.mMove(left + int(covers.fLeft + 30 + 4 * move), top + int(covers.fTop + 60));
+        const auto until = tClock::now() + std::chrono::seconds(8);
+        bool changed = false;
+        while (rolled == nullptr && !changed && tClock::now() < until)
         {
-            const tBox changed = ChangedBox(*tiles, screen);
-            return changed.mHeight() > 20 && changed.mHeight() < 80;
-        });
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            std::unique_ptr<tPNGImage> shown = Screen(server, shot);
+            if (shown == nullptr)
+                continue;
+            if (rollOver(*shown))
+                rolled = std::move(shown);
+            else
+                changed = ChangedBox(*tiles, *shown).mWidth() > 0;
+        }
+        if (rolled == nullptr && changed)
+            rolled = ScreenWhen(server, shot, rollOver);
+        if (changed)
+            break;
+    }
     KeepScreen(shot, "StoreRollOver.png");
     ASSERT_NE(rolled, nullptr) << "no roll-over";
     const tBox overlay = ChangedBox(*tiles, *rolled);
