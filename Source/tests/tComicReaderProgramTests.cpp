@@ -3661,6 +3661,27 @@ std::string PictureBytes(tTestTempFolder& folder, const tColour& colour, unsigne
     return ReadText(path);
 }
 
+// The store's key on a program not yet logged in, then its log-in panel
+// typed into and sent.
+::testing::AssertionResult LogInByTheStoreKey(tXvfb& server, tXTestInput& input,
+                                              const std::string& shot, long centreX, long centreY)
+{
+    if (!input.mKey("3", {"Control_L"}))
+        return ::testing::AssertionFailure() << "the store's key was not sent";
+    if (!WaitForPanel(server, shot, centreX - 200, centreY, true))
+        return ::testing::AssertionFailure() << "no log-in";
+    for (const char* key : {"r", "e", "a", "d", "e", "r", "Tab"})
+        if (!input.mKey(key))
+            return ::testing::AssertionFailure() << "a key was not sent";
+    for (const char* key : {"S", "e", "c", "r", "e", "t", "9", "9"})
+        if (!input.mKey(key, key[0] == 'S' ? std::vector<std::string>{"Shift_L"}
+                                           : std::vector<std::string>{}))
+            return ::testing::AssertionFailure() << "a key was not sent";
+    if (!input.mKey("Return"))
+        return ::testing::AssertionFailure() << "the Return key was not sent";
+    return ::testing::AssertionSuccess();
+}
+
 // The number of tile covers of the colour on the screen: runs of the colour
 // along the row through their middle.
 long CoversInRow(tPNGImage& screen, const tColour& colour, long y)
@@ -3728,14 +3749,7 @@ TEST(ComicReaderProgram, TheStoreLogsInShowsItsCataloguePagesAndItsBigTitleBox)
     const long centreY = top + input.mWindowHeight() / 2;
 
     // The store's key: the log-in first.
-    ASSERT_TRUE(input.mKey("3", {"Control_L"}));
-    ASSERT_TRUE(WaitForPanel(server, shot, centreX - 200, centreY, true)) << "no log-in";
-    for (const char* key : {"r", "e", "a", "d", "e", "r", "Tab"})
-        ASSERT_TRUE(input.mKey(key));
-    for (const char* key : {"S", "e", "c", "r", "e", "t", "9", "9"})
-        ASSERT_TRUE(input.mKey(key, key[0] == 'S' ? std::vector<std::string>{"Shift_L"}
-                                                  : std::vector<std::string>{}));
-    ASSERT_TRUE(input.mKey("Return"));
+    ASSERT_TRUE(LogInByTheStoreKey(server, input, shot, centreX, centreY));
 
     // The new titles first; then the full catalogue's first page, its
     // covers come: two full rows of them.
@@ -3952,6 +3966,7 @@ namespace StoreFeaturedProgram
 {
 
 using StoreProgram::kCoverColour;
+using StoreProgram::LogInByTheStoreKey;
 using StoreProgram::PictureBytes;
 
 // With a skin of the other layout kind the store brings its own top-right
@@ -3998,14 +4013,7 @@ TEST(ComicReaderProgram, TheStoresFeaturedTitlesButtonShowsItsWindowOverTheStore
     const long centreX = left + input.mWindowWidth() / 2;
     const long centreY = top + input.mWindowHeight() / 2;
 
-    ASSERT_TRUE(input.mKey("3", {"Control_L"}));
-    ASSERT_TRUE(WaitForPanel(server, shot, centreX - 200, centreY, true)) << "no log-in";
-    for (const char* key : {"r", "e", "a", "d", "e", "r", "Tab"})
-        ASSERT_TRUE(input.mKey(key));
-    for (const char* key : {"S", "e", "c", "r", "e", "t", "9", "9"})
-        ASSERT_TRUE(input.mKey(key, key[0] == 'S' ? std::vector<std::string>{"Shift_L"}
-                                                  : std::vector<std::string>{}));
-    ASSERT_TRUE(input.mKey("Return"));
+    ASSERT_TRUE(LogInByTheStoreKey(server, input, shot, centreX, centreY));
     std::unique_ptr<tPNGImage> tiles =
         ScreenWhen(server, shot,
                    [](tPNGImage& screen)
