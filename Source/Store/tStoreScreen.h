@@ -342,6 +342,8 @@ protected:
     long fFullHeight = 0;
     long fEnlargeWidth = 0;
     long fEnlargeHeight = 0;
+    // The title column's width from the list's skin, taken before it is changed.
+    long fTitleColumnLeastWidth = -1;
     tUIControl* fBigTitleBoxLayout = nullptr;
     tUIControl* fBigTitleBox = nullptr;
     tUIControl* fPreviewWindow = nullptr;

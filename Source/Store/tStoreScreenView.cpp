@@ -19,12 +19,14 @@
 #include "UserInterface/Controls/tColumnListBox.h"
 #include "UserInterface/Controls/tImageControl.h"
 #include "UserInterface/Controls/tLabel.h"
+#include "UserInterface/Controls/tScrollBar.h"
 #include "UserInterface/Controls/tToggleButton.h"
 #include "UserInterface/Core/tUIManager.h"
 #include "UserInterface/Core/tUINotifyEventArgs.h"
 #include "UserInterface/Core/tUIScreen.h"
 #include "UserInterface/Files/tUIXmlSerializer.h"
 #include "UserInterface/Layout/tDirectLayout.h"
+#include "UserInterface/Layout/tDockLayout.h"
 #include "UserInterface/Layout/tStackLayout.h"
 #include "UserInterface/Modals/tModalManager.h"
 
@@ -343,6 +345,14 @@ void tStoreScreen::mFinishAttachingToUI()
     const bool wishlist = gKvdGlobals.fGoToWishlist;
     gKvdGlobals.fGoToWishlist = false;
     mSwitchToNewTab(wishlist ? kWishlistTab : kNewTitlesTab);
+    // A switch to the tab already current marks no button: the current
+    // tab's button is drawn held down here.
+    for (tButton* button : fTabButtons)
+        if (button->mGetTag() == fCurrentTab)
+        {
+            button->mSetImageIndexOverride(0, 1);
+            button->mInvalidateRendering();
+        }
 }
 
 void tStoreScreen::mSetColumnZeroWidth()
@@ -350,17 +360,36 @@ void tStoreScreen::mSetColumnZeroWidth()
     if (fListViewScrollBox == nullptr || fListViewInfoBox == nullptr || fMainControl == nullptr ||
         fColumnListBox == nullptr || fColumnListBox->mGetColumnCount() == 0)
         return;
+    tButton* title = fColumnListBox->mGetColumnButtonAt(0);
+    if (title == nullptr)
+        return;
+    // The skin's width is the least the title column keeps; narrower rooms scroll.
+    if (fTitleColumnLeastWidth < 0)
+        fTitleColumnLeastWidth = title->mGetActualWidth(true);
+    // The room the list is shown in: beside the information box while it shows,
+    // beside its tab while the box is slid away, less the list's vertical bar.
     tUIControl* parent = fListViewScrollBox->mGetParent();
+    auto* tab = dynamic_cast<tButtonBase*>(fMainControl->mFindControlByName("ListViewInfoTab"));
+    const bool boxShown = tab == nullptr || tab->mGetTag() == 1;
     long width = parent != nullptr ? parent->mGetActualWidth(true) : 0;
+    width -= boxShown ? fListViewInfoBox->mGetActualWidth(true)
+                      : (tab != nullptr ? tab->mGetActualWidth(true) : 0);
+    width -= fListViewScrollBox->mGetLeft() + long(fListViewScrollBox->mGetMargin().fLeft);
+    if (tScrollBar* bar = fListViewScrollBox->mGetVerticalScrollBar())
+        width -= bar->mGetActualWidth(true);
+    const long visible = std::max(width, 0L);
     for (unsigned long column = 1;
          column < kListCellCount && column < fColumnListBox->mGetColumnCount(); ++column)
         if (tButton* header = fColumnListBox->mGetColumnButtonAt(column))
             width -= header->mGetActualWidth(true);
-    if (tUIControl* tab = fMainControl->mFindControlByName("ListViewInfoTab"))
-        width -= tab->mGetActualWidth(true);
     if (tUIControl* corner = fColumnListBox->mGetCornerImageControl())
         width -= corner->mGetActualWidth(true);
-    fColumnListBox->mSetColumnWidth(0, std::max(width, 0L));
+    const long titleWidth = std::max(width, fTitleColumnLeastWidth);
+    fColumnListBox->mSetColumnWidth(0, titleWidth);
+    // The header row spans what shows, and no more, so nothing scrolls sideways
+    // while the columns fit.
+    if (tUIControl* header = fColumnListBox->mGetHeaderRow())
+        header->mSetWidth((unsigned long)(visible + titleWidth - width));
 }
 
 void tStoreScreen::mSizeBigTitleBoxDescription()
@@ -443,6 +472,7 @@ void tStoreScreen::mUpdateListViewLayout()
 {
     if (fBigTitleBox != nullptr && fBigTitleBox->mIsVisible())
         mCollapseBigTitleBox();
+    mSetColumnZeroWidth();
     tComicDisplayBase::mUpdateListViewLayout();
 }
 

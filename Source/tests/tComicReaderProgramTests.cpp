@@ -2617,15 +2617,84 @@ public:
     }
     void mUseSelected()
     {
-        const int x = int(fListLeft + 66), y = int(fListTop + 128 + 10 + 16);
-        fInput.mMove(x, y);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        fInput.mClick(x, y);
+        mPointAtUse();
+        mClickUse();
+    }
+    // "Use this skin" clicked, then the screen until done holds. The mouse is
+    // on the button and the panel drawn at rest (its hover look shown) before
+    // the click; a click the program never took (the panel exactly as it was
+    // eight seconds on, no message over it) is made once more, so a click
+    // lost under load fails nothing, and one that was taken is never repeated.
+    std::unique_ptr<tPNGImage> mUseSelectedUntil(const std::function<bool(tPNGImage&)>& done)
+    {
+        mPointAtUse();
+        std::unique_ptr<tPNGImage> pointed = mPanelAtRest(std::chrono::seconds(3));
+        mClickUse();
+        for (int click = 0; click < 2; ++click)
+        {
+            const auto end = tClock::now() + std::chrono::seconds(8);
+            while (tClock::now() < end)
+            {
+                std::this_thread::sleep_for(std::chrono::milliseconds(150));
+                std::unique_ptr<tPNGImage> shown = Screen(fServer, fShot);
+                if (shown == nullptr)
+                    continue;
+                if (done(*shown))
+                    return shown;
+                if (pointed == nullptr || mPanelChanged(*pointed, *shown))
+                    return mWhen(done);
+            }
+            std::unique_ptr<tPNGImage> now = Screen(fServer, fShot);
+            if (now == nullptr || pointed == nullptr || done(*now) || mPanelChanged(*pointed, *now))
+                return mWhen(done);
+            mClickUse();
+        }
+        return mWhen(done);
     }
 
     long fLeft = 0, fTop = 0, fListLeft = 0, fListTop = 0;
 
 private:
+    void mPointAtUse()
+    {
+        fInput.mMove(int(fListLeft + 66), int(fListTop + 128 + 10 + 16));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    void mClickUse() { fInput.mClick(int(fListLeft + 66), int(fListTop + 128 + 10 + 16)); }
+    bool mPanelChanged(tPNGImage& before, tPNGImage& after) const
+    {
+        if (before.mGetWidth() != after.mGetWidth() || before.mGetHeight() != after.mGetHeight())
+            return true;
+        const long right = std::min(fLeft + 780, long(after.mGetWidth()));
+        const long bottom = std::min(fTop + 560, long(after.mGetHeight()));
+        for (long y = std::max(fTop, 0L); y < bottom; ++y)
+            for (long x = std::max(fLeft, 0L); x < right; ++x)
+            {
+                const unsigned char* a = Pixel(before, x, y);
+                if (!Near(Pixel(after, x, y), tColour{a[2], a[1], a[0]}, 12))
+                    return true;
+            }
+        return false;
+    }
+    // The screen once the options panel is drawn alike twice in a row;
+    // the last screen taken when it keeps changing for the time given.
+    std::unique_ptr<tPNGImage> mPanelAtRest(std::chrono::milliseconds within)
+    {
+        const auto end = tClock::now() + within;
+        std::unique_ptr<tPNGImage> last = Screen(fServer, fShot);
+        while (tClock::now() < end)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            std::unique_ptr<tPNGImage> now = Screen(fServer, fShot);
+            if (now == nullptr)
+                continue;
+            if (last != nullptr && !mPanelChanged(*last, *now))
+                return now;
+            last = std::move(now);
+        }
+        return last;
+    }
+
     tXvfb& fServer;
     tXTestInput& fInput;
     std::string fShot;
@@ -2709,8 +2778,8 @@ TEST(ComicReaderProgram, ALiveSwitchKeepsTheBooksPageAndTheSkinStaysAfterARestar
     hand.mTab(1);
     ASSERT_NE(hand.mWhen([&](tPNGImage& s) { return hand.mFindList(s); }), nullptr);
     ASSERT_TRUE(hand.mSelect(kDaylightPreview));
-    hand.mUseSelected();
-    ASSERT_NE(hand.mWhen([](tPNGImage& s) { return tOptionsHand::mBarIs(s, kDaylightBar); }),
+    ASSERT_NE(hand.mUseSelectedUntil([](tPNGImage& s)
+                                     { return tOptionsHand::mBarIs(s, kDaylightBar); }),
               nullptr);
     ASSERT_NE(hand.mClose(), nullptr);
     std::unique_ptr<tPNGImage> after =
@@ -2741,12 +2810,11 @@ TEST(ComicReaderProgram, ALiveSwitchKeepsTheBooksPageAndTheSkinStaysAfterARestar
     hand.mTab(1);
     ASSERT_NE(hand.mWhen([&](tPNGImage& s) { return hand.mFindList(s); }), nullptr);
     ASSERT_TRUE(hand.mSelect(kOtherLayoutPreview));
-    hand.mUseSelected();
     // The message: its white panel in the middle, the options panel dimmed
     // under its backdrop.
     const long centreX = run.fInput->mWindowX() + run.fInput->mWindowWidth() / 2;
     const long centreY = run.fInput->mWindowY() + run.fInput->mWindowHeight() / 2;
-    std::unique_ptr<tPNGImage> message = hand.mWhen(
+    std::unique_ptr<tPNGImage> message = hand.mUseSelectedUntil(
         [&](tPNGImage& s)
         { return !hand.mShown(s) && Near(Pixel(s, centreX - 160, centreY + 42), {0xFF, 0xFF, 0xFF}, 3); });
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -3593,6 +3661,27 @@ std::string PictureBytes(tTestTempFolder& folder, const tColour& colour, unsigne
     return ReadText(path);
 }
 
+// The store's key on a program not yet logged in, then its log-in panel
+// typed into and sent.
+::testing::AssertionResult LogInByTheStoreKey(tXvfb& server, tXTestInput& input,
+                                              const std::string& shot, long centreX, long centreY)
+{
+    if (!input.mKey("3", {"Control_L"}))
+        return ::testing::AssertionFailure() << "the store's key was not sent";
+    if (!WaitForPanel(server, shot, centreX - 200, centreY, true))
+        return ::testing::AssertionFailure() << "no log-in";
+    for (const char* key : {"r", "e", "a", "d", "e", "r", "Tab"})
+        if (!input.mKey(key))
+            return ::testing::AssertionFailure() << "a key was not sent";
+    for (const char* key : {"S", "e", "c", "r", "e", "t", "9", "9"})
+        if (!input.mKey(key, key[0] == 'S' ? std::vector<std::string>{"Shift_L"}
+                                           : std::vector<std::string>{}))
+            return ::testing::AssertionFailure() << "a key was not sent";
+    if (!input.mKey("Return"))
+        return ::testing::AssertionFailure() << "the Return key was not sent";
+    return ::testing::AssertionSuccess();
+}
+
 // The number of tile covers of the colour on the screen: runs of the colour
 // along the row through their middle.
 long CoversInRow(tPNGImage& screen, const tColour& colour, long y)
@@ -3646,24 +3735,21 @@ TEST(ComicReaderProgram, TheStoreLogsInShowsItsCataloguePagesAndItsBigTitleBox)
     const std::string app = CopyApplicationFolder(folder, "0.000000");
     WriteAppSettings(app + "/Settings3.ini", {"KvdUsrWebSvr=" + store.fUsers.mAddress(),
                                               "KvdAsmDelSvr=" + store.fAssets.mAddress()});
-    tProgramEnder ender(SpawnProgram(server, folder, app, {},
-                                     {"XDG_CACHE_HOME=" + folder.mPathOf("cache")}));
+    tProgramEnder ender(
+        SpawnProgram(server, folder, app, {}, {"XDG_CACHE_HOME=" + folder.mPathOf("cache")}));
     const std::string shot = folder.mPathOf("screen.png");
     ASSERT_TRUE(WaitForShell(server, shot));
+    // The third title of the last catalogue page is in the library: its row
+    // shows the owned icon.
+    ASSERT_TRUE(InsertStoreRows(folder.mPathOf("documents"),
+                                {{tLocalServices::mBookID(802), "Store Title 0802"}}));
     ASSERT_TRUE(input.mFocusLargestWindow());
     const int left = input.mWindowX(), top = input.mWindowY();
     const long centreX = left + input.mWindowWidth() / 2;
     const long centreY = top + input.mWindowHeight() / 2;
 
     // The store's key: the log-in first.
-    ASSERT_TRUE(input.mKey("3", {"Control_L"}));
-    ASSERT_TRUE(WaitForPanel(server, shot, centreX - 200, centreY, true)) << "no log-in";
-    for (const char* key : {"r", "e", "a", "d", "e", "r", "Tab"})
-        ASSERT_TRUE(input.mKey(key));
-    for (const char* key : {"S", "e", "c", "r", "e", "t", "9", "9"})
-        ASSERT_TRUE(input.mKey(key, key[0] == 'S' ? std::vector<std::string>{"Shift_L"}
-                                                  : std::vector<std::string>{}));
-    ASSERT_TRUE(input.mKey("Return"));
+    ASSERT_TRUE(LogInByTheStoreKey(server, input, shot, centreX, centreY));
 
     // The new titles first; then the full catalogue's first page, its
     // covers come: two full rows of them.
@@ -3694,16 +3780,36 @@ TEST(ComicReaderProgram, TheStoreLogsInShowsItsCataloguePagesAndItsBigTitleBox)
         ++firstRight;
     const tBox firstCover{covers.fLeft, covers.fTop, firstRight, covers.fTop + 150};
     // Judged below the bars and left of the second column: the shell's tab
-    // highlight may still be settling on a slow run.
+    // highlight may still be settling on a slow run. A move the program missed
+    // under load is made again, a few pixels on, while nothing at all changed.
     const long rollOverRight = firstRight + 30, rollOverTop = covers.fTop - 4;
-    input.mMove(left + int(covers.fLeft + 30), top + int(covers.fTop + 60));
-    std::unique_ptr<tPNGImage> rolled = ScreenWhen(
-        server, shot,
-        [&](tPNGImage& screen)
+    const auto rollOver = [&](tPNGImage& screen)
+    {
+        const tBox changed = ChangedBox(*tiles, screen, rollOverRight, rollOverTop);
+        return changed.mHeight() > 20 && changed.mHeight() < 80;
+    };
+    std::unique_ptr<tPNGImage> rolled;
+    for (int move = 0; move < 3 && rolled == nullptr; ++move)
+    {
+        input.mMove(left + int(covers.fLeft + 30 + 4 * move), top + int(covers.fTop + 60));
+        const auto until = tClock::now() + std::chrono::seconds(8);
+        bool changed = false;
+        while (rolled == nullptr && !changed && tClock::now() < until)
         {
-            const tBox changed = ChangedBox(*tiles, screen, rollOverRight, rollOverTop);
-            return changed.mHeight() > 20 && changed.mHeight() < 80;
-        });
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            std::unique_ptr<tPNGImage> shown = Screen(server, shot);
+            if (shown == nullptr)
+                continue;
+            if (rollOver(*shown))
+                rolled = std::move(shown);
+            else
+                changed = ChangedBox(*tiles, *shown, rollOverRight, rollOverTop).mWidth() > 0;
+        }
+        if (rolled == nullptr && changed)
+            rolled = ScreenWhen(server, shot, rollOver);
+        if (changed)
+            break;
+    }
     KeepScreen(shot, "StoreRollOver.png");
     ASSERT_NE(rolled, nullptr) << "no roll-over";
     const tBox overlay = ChangedBox(*tiles, *rolled, rollOverRight, rollOverTop);
@@ -3809,7 +3915,49 @@ TEST(ComicReaderProgram, TheStoreLogsInShowsItsCataloguePagesAndItsBigTitleBox)
         [](tPNGImage& screen) { return BoxOf(screen, kLastCoverColour, 6).mWidth() == 0; });
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     KeepScreen(shot, "StoreListView.png");
-    EXPECT_NE(rows, nullptr) << "no list view";
+    ASSERT_NE(rows, nullptr) << "no list view";
+    rows = Screen(server, shot);
+    ASSERT_NE(rows, nullptr);
+
+    // Every column beside the information box: the first row's cart toggle
+    // (its column's middle) checked by a click; the owned icon in the third
+    // row's last column, which a row of the same shading without it lacks.
+    constexpr long kCartX = 868, kOwnedLeft = 904, kOwnedRight = 970;
+    constexpr long kFirstRowTop = 221, kRowStep = 18;
+    const auto differs = [](tPNGImage& a, long aTop, tPNGImage& b, long bTop, long from, long to)
+    {
+        long count = 0;
+        for (long y = 2; y < kRowStep - 2; ++y)
+            for (long x = from; x <= to; ++x)
+            {
+                const unsigned char* p = Pixel(a, x, aTop + y);
+                if (!Near(Pixel(b, x, bTop + y), tColour{p[2], p[1], p[0]}, 24))
+                    ++count;
+            }
+        return count;
+    };
+    EXPECT_GT(differs(*rows, kFirstRowTop + 2 * kRowStep, *rows, kFirstRowTop + 4 * kRowStep,
+                      kOwnedLeft, kOwnedRight),
+              20)
+        << "no owned icon on the owned title's row";
+    EXPECT_EQ(
+        differs(*rows, kFirstRowTop, *rows, kFirstRowTop + 4 * kRowStep, kOwnedLeft, kOwnedRight),
+        0)
+        << "an owned icon on a title the library lacks";
+    input.mMove(left + int(kCartX), top + int(kFirstRowTop + kRowStep / 2));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::unique_ptr<tPNGImage> hovered = Screen(server, shot);
+    ASSERT_NE(hovered, nullptr);
+    std::unique_ptr<tPNGImage> carted = ScreenAfter(
+        server, shot,
+        [&] { input.mClick(left + int(kCartX), top + int(kFirstRowTop + kRowStep / 2)); },
+        [&](tPNGImage& screen) {
+            return differs(*hovered, kFirstRowTop, screen, kFirstRowTop, kCartX - 30, kCartX + 30) >
+                   40;
+        });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    KeepScreen(shot, "StoreListViewCart.png");
+    EXPECT_NE(carted, nullptr) << "the cart toggle never showed checked";
     EXPECT_GE(perRow, 3);
     EXPECT_EQ(ender.mEnd(), 0);
 }
@@ -3879,3 +4027,107 @@ TEST(ComicReaderProgram, TheSkinsListsRowsKeepTheDescendersOfTheirNames)
     EXPECT_LT(band.fLowestText, band.fBottom) << "the text runs to the row's bottom edge";
     EXPECT_EQ(run.fEnder->mEnd(), 0);
 }
+
+namespace StoreFeaturedProgram
+{
+
+using StoreProgram::kCoverColour;
+using StoreProgram::LogInByTheStoreKey;
+using StoreProgram::PictureBytes;
+
+// With a skin of the other layout kind the store brings its own top-right
+// buttons: the featured titles' button shows the featured-titles window over
+// the store, the view's options and page buttons hidden under it, and a second
+// click takes it away.
+TEST(ComicReaderProgram, TheStoresFeaturedTitlesButtonShowsItsWindowOverTheStore)
+{
+    if (access("/usr/bin/Xvfb", X_OK) != 0)
+        GTEST_SKIP() << "no X virtual frame buffer";
+    tTestTempFolder folder;
+    std::filesystem::create_directories(folder.mPathOf("screen"));
+    tXvfb server(folder.mPathOf("screen"));
+    if (server.mDisplay().empty())
+        GTEST_SKIP() << "no X virtual frame buffer";
+    tXTestInput input(server.mDisplay());
+    if (!input.mIsOpen())
+        GTEST_SKIP() << "no XTest on the server";
+    tLocalStoreServices store;
+    ASSERT_TRUE(store.mStart(folder.mPathOf("store")));
+    store.fUsers.mAddAccount("reader", "Secret99");
+    store.fUsers.mSetCatalogue(40);
+    const std::string cover = PictureBytes(folder, kCoverColour, 120, 180);
+    ASSERT_FALSE(cover.empty());
+    for (size_t i = 0; i < 40; ++i)
+    {
+        const std::string id = tLocalServices::mBookID(i);
+        store.fUsers.mWriteFile("images/" + id.substr(0, 3) + "/" + id + "/000/Cover.jpg", cover);
+    }
+    const std::string app = CopyApplicationFolder(folder, "0.000000");
+    const std::string boxed = app + "/Skins/Boxed";
+    std::filesystem::copy(app + "/Skins/Midnight", boxed, std::filesystem::copy_options::recursive);
+    std::ofstream(boxed + "/Manifest.xml", std::ios::binary)
+        << "<Manifest><Skin><Name>Boxed</Name><Layout>pc</Layout></Skin></Manifest>";
+    WriteAppSettings(app + "/Settings3.ini", {"KvdUsrWebSvr=" + store.fUsers.mAddress(),
+                                              "KvdAsmDelSvr=" + store.fAssets.mAddress(),
+                                              "UITheme=Boxed"});
+    tProgramEnder ender(SpawnProgram(server, folder, app, {},
+                                     {"XDG_CACHE_HOME=" + folder.mPathOf("cache")}));
+    const std::string shot = folder.mPathOf("screen.png");
+    ASSERT_TRUE(WaitForShell(server, shot));
+    ASSERT_TRUE(input.mFocusLargestWindow());
+    const int left = input.mWindowX(), top = input.mWindowY();
+    const long centreX = left + input.mWindowWidth() / 2;
+    const long centreY = top + input.mWindowHeight() / 2;
+
+    ASSERT_TRUE(LogInByTheStoreKey(server, input, shot, centreX, centreY));
+    std::unique_ptr<tPNGImage> tiles =
+        ScreenWhen(server, shot,
+                   [](tPNGImage& screen)
+                   { return BoxOf(screen, kCoverColour, 6).mHeight() > 100; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    tiles = Screen(server, shot);
+    ASSERT_NE(tiles, nullptr) << "the store never showed its titles";
+
+    // Pixels unlike those of the first tiles' screen in a rectangle.
+    const auto changed = [&](tPNGImage& screen, long x0, long y0, long x1, long y1)
+    {
+        long count = 0;
+        for (long y = y0; y <= y1; ++y)
+            for (long x = x0; x <= x1; ++x)
+            {
+                const unsigned char* p = Pixel(*tiles, x, y);
+                if (!Near(Pixel(screen, x, y), tColour{p[2], p[1], p[0]}, 24))
+                    ++count;
+            }
+        return count;
+    };
+    // The view's drop-down list at the right of the tabs' row; the middle of
+    // the window; the star of the store's featured titles' button.
+    const auto dropDown = [&](tPNGImage& s) { return changed(s, 1150, 68, 1250, 96); };
+    const auto middle = [&](tPNGImage& s) { return changed(s, 420, 300, 860, 700); };
+    constexpr int kFeaturedButton[] = {945, 28};
+    input.mMove(left + kFeaturedButton[0], top + kFeaturedButton[1]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::unique_ptr<tPNGImage> featured = ScreenAfter(
+        server, shot, [&] { input.mClick(left + kFeaturedButton[0], top + kFeaturedButton[1]); },
+        [&](tPNGImage& s) { return middle(s) > 20000; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    featured = Screen(server, shot);
+    KeepScreen(shot, "StoreFeaturedTitles.png");
+    ASSERT_NE(featured, nullptr);
+    EXPECT_GT(middle(*featured), 20000) << "no featured-titles window";
+    EXPECT_GT(dropDown(*featured), 300) << "the view's drop-down list stayed";
+
+    std::unique_ptr<tPNGImage> back = ScreenAfter(
+        server, shot, [&] { input.mClick(left + kFeaturedButton[0], top + kFeaturedButton[1]); },
+        [&](tPNGImage& s) { return middle(s) < 200; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    back = Screen(server, shot);
+    KeepScreen(shot, "StoreFeaturedTitlesHidden.png");
+    ASSERT_NE(back, nullptr);
+    EXPECT_LT(middle(*back), 200) << "the featured-titles window stayed";
+    EXPECT_LT(dropDown(*back), 30) << "the view's drop-down list did not come back";
+    EXPECT_EQ(ender.mEnd(), 0);
+}
+
+} // namespace StoreFeaturedProgram

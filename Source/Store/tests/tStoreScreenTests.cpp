@@ -9,6 +9,10 @@
 #include "Files/tests/tLaunchRecorder.h"
 #include "Platform/qEngineKeys.h"
 #include "UserInterface/Controls/tColumnListBox.h"
+#include "UserInterface/Controls/tScrollableContainerControl.h"
+#include "UserInterface/Core/tUIManager.h"
+#include "UserInterface/Layout/tDirectLayout.h"
+#include "UserInterface/Layout/tDockLayout.h"
 
 #include "UserInterface/Core/tUIRect.h"
 #include <set>
@@ -579,3 +583,74 @@ TEST_F(tStoreScreenViewTest, ThePreviewButtonOfTheBigTitleBoxShowsThePreviewWind
     EXPECT_EQ(S(mStore().mGetShownPreviewID()),
               S(mTitleAt(1)->mGetData(tTitleData::BOOK_PAGEVALE_ID)));
 }
+
+namespace StoreListColumns
+{
+
+// The list view's columns at the window's width: beside the information box
+// every column shows, the title column taking what the others leave; with the
+// box slid away the title column grows into its room.
+TEST_F(tStoreScreenViewTest, EveryColumnShowsBesideTheInformationBox)
+{
+    mStartProgram();
+    tUIManager::mSetScreenSize(1280, 1024);
+    mShowStore();
+    auto* views = dynamic_cast<tDropDownList*>(mFind("ViewModeDropDown"));
+    ASSERT_NE(views, nullptr);
+    views->mSelectItem(long(tComicDisplayBase::kViewModeList));
+    mRunFor(0.2);
+    tColumnListBox* list = mStore().mGetColumnListBox();
+    auto* scroll = dynamic_cast<tScrollableContainerControl*>(mFind("ListViewScrollBox"));
+    tUIControl* box = mFind("ListViewInfo");
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(list->mGetColumnCount(), static_cast<unsigned long>(tStoreScreen::kListCellCount));
+    const auto right = [](const tUIRect& rect) { return rect.fLeft + rect.fWidth; };
+    const auto check = [&](const char* when)
+    {
+        const tUIRect view = ScreenRect(scroll->mGetContentContainer());
+        ASSERT_GT(view.fWidth, 0) << when;
+        for (unsigned long column = 0; column < list->mGetColumnCount(); ++column)
+        {
+            const tUIRect header = ScreenRect(list->mGetColumnButtonAt(column));
+            EXPECT_GE(header.fLeft, view.fLeft) << when << ", column " << column;
+            EXPECT_LE(right(header), right(view)) << when << ", column " << column;
+        }
+        const tUIRect cart = ScreenRect(list->mGetRowAt(0ul)->mGetCellAt(tStoreScreen::kCartCell));
+        EXPECT_GT(cart.fWidth, 0) << when;
+        EXPECT_LE(right(cart), right(view)) << when;
+        // Nothing left to scroll to sideways.
+        EXPECT_LE(right(ScreenRect(list->mGetHeaderRow())), right(view) + 1) << when;
+    };
+    check("beside the box");
+    EXPECT_LE(right(ScreenRect(scroll)), ScreenRect(box).fLeft);
+    const long beside = ScreenRect(list->mGetColumnButtonAt(0)).fWidth;
+    EXPECT_GE(beside, 260);
+
+    mClickOn(mFind("ListViewInfoTab"));
+    mRunFor(0.2);
+    check("with the box away");
+    EXPECT_GT(ScreenRect(list->mGetColumnButtonAt(0)).fWidth, beside + 200);
+}
+
+// The first tab shown is drawn held down, as a switched-to tab is.
+TEST_F(tStoreScreenViewTest, TheFirstTabShownIsDrawnHeldDown)
+{
+    mStartProgram();
+    mShowStore(tStoreScreen::kNewTitlesTab);
+    const struct
+    {
+        const char* fName;
+        long fColumn;
+    } tabs[] = {
+        {"NewTitlesButton", 0}, {"FullCatalogButton", -1}, {"SubscriptionAndWishListButton", -1}};
+    for (const auto& tab : tabs)
+    {
+        auto* button = dynamic_cast<tButtonBase*>(mFind(tab.fName));
+        ASSERT_NE(button, nullptr) << tab.fName;
+        EXPECT_EQ(button->mGetForcedCellColumn(), tab.fColumn) << tab.fName;
+    }
+}
+
+} // namespace StoreListColumns
