@@ -1625,13 +1625,15 @@ namespace
 
 // The smallest box round the pixels that differ between two screens of the
 // same size, left of right and below top when given; empty when none does.
-tBox ChangedBox(tPNGImage& before, tPNGImage& after, long right = -1, long top = 0)
+tBox ChangedBox(tPNGImage& before, tPNGImage& after, long right = -1, long top = 0,
+               long bottom = -1)
 {
     tBox box{long(after.mGetWidth()), long(after.mGetHeight()), -1, -1};
     if (before.mGetWidth() != after.mGetWidth() || before.mGetHeight() != after.mGetHeight())
         return tBox();
     const long width = right < 0 ? long(after.mGetWidth()) : right;
-    for (long y = top; y < long(after.mGetHeight()); ++y)
+    const long height = bottom < 0 ? long(after.mGetHeight()) : std::min(bottom, long(after.mGetHeight()));
+    for (long y = top; y < height; ++y)
         for (long x = 0; x < width; ++x)
         {
             const unsigned char* a = Pixel(before, x, y);
@@ -3779,13 +3781,15 @@ TEST(ComicReaderProgram, TheStoreLogsInShowsItsCataloguePagesAndItsBigTitleBox)
     while (Near(Pixel(*tiles, firstRight + 1, covers.fTop + 40), kCoverColour, 6))
         ++firstRight;
     const tBox firstCover{covers.fLeft, covers.fTop, firstRight, covers.fTop + 150};
-    // Judged below the bars and left of the second column: the shell's tab
-    // highlight may still be settling on a slow run. A move the program missed
-    // under load is made again, a few pixels on, while nothing at all changed.
-    const long rollOverRight = firstRight + 30, rollOverTop = covers.fTop - 4;
+    // Judged within the first tile, left of the second column and above the
+    // second row: the tab bar and the page buttons may still be settling on a
+    // slow run. A move the program missed under load is made again, a few
+    // pixels on, while nothing at all changed.
+    const long rollOverRight = firstRight + 30, rollOverTop = covers.fTop - 4,
+               rollOverBottom = covers.fTop + 260;
     const auto rollOver = [&](tPNGImage& screen)
     {
-        const tBox changed = ChangedBox(*tiles, screen, rollOverRight, rollOverTop);
+        const tBox changed = ChangedBox(*tiles, screen, rollOverRight, rollOverTop, rollOverBottom);
         return changed.mHeight() > 20 && changed.mHeight() < 80;
     };
     std::unique_ptr<tPNGImage> rolled;
@@ -3803,7 +3807,7 @@ TEST(ComicReaderProgram, TheStoreLogsInShowsItsCataloguePagesAndItsBigTitleBox)
             if (rollOver(*shown))
                 rolled = std::move(shown);
             else
-                changed = ChangedBox(*tiles, *shown, rollOverRight, rollOverTop).mWidth() > 0;
+                changed = ChangedBox(*tiles, *shown, rollOverRight, rollOverTop, rollOverBottom).mWidth() > 0;
         }
         if (rolled == nullptr && changed)
             rolled = ScreenWhen(server, shot, rollOver);
@@ -3812,7 +3816,7 @@ TEST(ComicReaderProgram, TheStoreLogsInShowsItsCataloguePagesAndItsBigTitleBox)
     }
     KeepScreen(shot, "StoreRollOver.png");
     ASSERT_NE(rolled, nullptr) << "no roll-over";
-    const tBox overlay = ChangedBox(*tiles, *rolled, rollOverRight, rollOverTop);
+    const tBox overlay = ChangedBox(*tiles, *rolled, rollOverRight, rollOverTop, rollOverBottom);
     EXPECT_GE(overlay.fLeft, firstCover.fLeft - 2);
     EXPECT_LE(overlay.fRight, firstCover.fRight + 2);
     EXPECT_GT(overlay.fTop, covers.fTop);
