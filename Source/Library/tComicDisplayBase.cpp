@@ -21,6 +21,7 @@
 #include "UserInterface/Controls/tScrollBar.h"
 #include "UserInterface/Core/tUIManager.h"
 #include "UserInterface/Files/tUIXmlSerializer.h"
+#include "UserInterface/Layout/tDirectLayout.h"
 #include "UserInterface/Layout/tStackLayout.h"
 
 #include <algorithm>
@@ -546,6 +547,23 @@ tLabel* tComicDisplayBase::mCreateLabelCell(long column)
     cell->mSetSkin(tString(column == 1 ? kLabelCellLeftSkin : kLabelCellCenterSkin));
     cell->mSetSkin(tString(kLabelCellNotSelectedSkin));
     return cell;
+}
+
+tColumnListBoxRow* tComicDisplayBase::mNewTitleRow(unsigned long height) const
+{
+    auto* row = new tColumnListBoxRow();
+    row->mSetHeightAutoSizeMode(kAutoSizeModeNone);
+    row->mSetHeight(height);
+    row->mAddCell(mCreateLabelCell(1));
+    row->mAddCell(mCreateLabelCell(0));
+    row->mAddCell(mCreateLabelCell(1));
+    auto* rating = new tDirectLayout();
+    rating->mSetAutoSizeModes(kAutoSizeModeFillParent, kAutoSizeModeFitChildren);
+    tImageControl* image = mCreateImageCell();
+    image->mSetSkin(fRatingSkinPrefix);
+    rating->mAddControl(image);
+    row->mAddCell(rating);
+    return row;
 }
 
 void tComicDisplayBase::mResetColumnListBoxAutosizeModes(tColumnListBox* list)

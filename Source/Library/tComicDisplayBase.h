@@ -164,6 +164,9 @@ public:
     // List cells, owned by the caller.
     static tImageControl* mCreateImageCell();
     static tLabel* mCreateLabelCell(long column);
+    // A list row of that height holding the cells both screens' rows start
+    // with: title, issue, publisher and the rating picture.
+    tColumnListBoxRow* mNewTitleRow(unsigned long height) const;
     static void mResetColumnListBoxAutosizeModes(tColumnListBox* list);
     // Gives the titles list the skin of a screen whose list skin names columns
     // of its own: the layout's columns go first (a header string adds to the

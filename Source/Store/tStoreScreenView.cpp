@@ -602,18 +602,7 @@ void tStoreScreen::mAddRowToColumnListBox(tTitleData* title)
 {
     if (fColumnListBox == nullptr)
         return;
-    auto* row = new tColumnListBoxRow();
-    row->mSetHeightAutoSizeMode(kAutoSizeModeNone);
-    row->mSetHeight(kRowHeight);
-    row->mAddCell(mCreateLabelCell(1));
-    row->mAddCell(mCreateLabelCell(0));
-    row->mAddCell(mCreateLabelCell(1));
-    auto* rating = new tDirectLayout();
-    rating->mSetAutoSizeModes(kAutoSizeModeFillParent, kAutoSizeModeFitChildren);
-    tImageControl* image = mCreateImageCell();
-    image->mSetSkin(fRatingSkinPrefix);
-    rating->mAddControl(image);
-    row->mAddCell(rating);
+    tColumnListBoxRow* row = mNewTitleRow(kRowHeight);
     row->mAddCell(mCreateLabelCell(0));
     row->mAddCell(mCreateLabelCell(0));
 
