@@ -1188,9 +1188,10 @@ namespace
 
 // The screen once done holds for it, within 30 s; null when it never did.
 std::unique_ptr<tPNGImage> ScreenWhen(tXvfb& server, const std::string& shot,
-                                      const std::function<bool(tPNGImage&)>& done)
+                                      const std::function<bool(tPNGImage&)>& done,
+                                      std::chrono::seconds within = std::chrono::seconds(30))
 {
-    const auto end = tClock::now() + std::chrono::seconds(30);
+    const auto end = tClock::now() + within;
     while (tClock::now() < end)
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
@@ -2627,6 +2628,12 @@ public:
     // the click; a click the program never took (the panel exactly as it was
     // eight seconds on, no message over it) is made once more, so a click
     // lost under load fails nothing, and one that was taken is never repeated.
+    // A live skin switch remakes every screen and window; under a loaded
+    // sanitizer build that alone can take most of half a minute.
+    std::unique_ptr<tPNGImage> mWhenSwitched(const std::function<bool(tPNGImage&)>& done)
+    {
+        return ScreenWhen(fServer, fShot, done, std::chrono::seconds(90));
+    }
     std::unique_ptr<tPNGImage> mUseSelectedUntil(const std::function<bool(tPNGImage&)>& done)
     {
         mPointAtUse();
@@ -2644,14 +2651,14 @@ public:
                 if (done(*shown))
                     return shown;
                 if (pointed == nullptr || mPanelChanged(*pointed, *shown))
-                    return mWhen(done);
+                    return mWhenSwitched(done);
             }
             std::unique_ptr<tPNGImage> now = Screen(fServer, fShot);
             if (now == nullptr || pointed == nullptr || done(*now) || mPanelChanged(*pointed, *now))
-                return mWhen(done);
+                return mWhenSwitched(done);
             mClickUse();
         }
-        return mWhen(done);
+        return mWhenSwitched(done);
     }
 
     long fLeft = 0, fTop = 0, fListLeft = 0, fListTop = 0;
