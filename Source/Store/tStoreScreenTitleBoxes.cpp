@@ -189,11 +189,17 @@ void tStoreScreen::mUpdateTitleBox(tUIControl* box, tTitleData* title)
     }
     if (auto* rating = Find<tImageControl>(box, "TitleRating"))
     {
+        const tString& value = title->mGetData(tTitleData::Rating);
         tString skin = fRatingSkinPrefix;
-        skin.mAppendString(title->mGetData(tTitleData::Rating));
+        skin.mAppendString(value);
         if (!Same(rating->mGetSkin(), skin))
             rating->mSetSkin(skin);
         rating->mResizeControlToImageDimensions();
+        // The prefix alone has no picture and leaves the image in place: a
+        // title without a rating would wear the chip of the one shown before.
+        const eVisibility shown = value.mIsEmpty() ? kVisibilityHidden : kVisibilityVisible;
+        if (rating->mGetVisibility() != shown)
+            rating->mSetVisibility(shown);
     }
     if (tUIControl* price = box->mFindControlByName("Price"))
     {

@@ -641,12 +641,17 @@ void tStoreScreen::mSetRowData(tColumnListBoxRow* row, tTitleData* title)
     {
         if (auto* image = dynamic_cast<tImageControl*>(rating->mGetControlAt(0)))
         {
+            const tString& value = title->mGetData(tTitleData::Rating);
             tString skin = fRatingSkinPrefix;
-            skin.mAppendString(title->mGetData(tTitleData::Rating));
+            skin.mAppendString(value);
             if (!Same(image->mGetSkin(), skin))
                 image->mSetSkin(skin);
             image->mSetHorizontalAlignment(kHorzAlignmentCenter);
             image->mSetVerticalAlignment(kVertAlignmentMiddle);
+            // As in the title box: no rating, no chip left from before.
+            const eVisibility shown = value.mIsEmpty() ? kVisibilityHidden : kVisibilityVisible;
+            if (image->mGetVisibility() != shown)
+                image->mSetVisibility(shown);
         }
         rating->fUserData = title;
     }

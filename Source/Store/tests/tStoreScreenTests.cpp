@@ -147,6 +147,27 @@ TEST_F(tStoreScreenViewTest, TitleBoxesShowWritersPricesAndPublisherCodes)
     }
 }
 
+// A box that showed a rated title, then one without a rating: no chip is
+// left from before, and a rating shows again.
+TEST_F(tStoreScreenViewTest, ATitleWithoutARatingShowsNoChipLeftFromBefore)
+{
+    mStartProgram();
+    mShowStore();
+    tUIControl* box = mStore().mGetBigTitleBox();
+    ASSERT_NE(box, nullptr);
+    tUIControl* chip = box->mFindControlByName("TitleRating");
+    ASSERT_NE(chip, nullptr);
+    tTitleData rated, unrated;
+    rated.mAddData(tTitleData::Rating, "E");
+    for (tTitleData* title : {&rated, &unrated, &rated})
+    {
+        mStore().mUpdateTitleBox(box, title);
+        EXPECT_EQ(chip->mGetVisibility(),
+                  title == &rated ? kVisibilityVisible : kVisibilityHidden);
+    }
+    box->fUserData = nullptr;
+}
+
 // The roll-over fades in over the cover of the tile under the mouse, moves
 // with the mouse to another tile and stays out while the mouse is off the
 // tiles.
