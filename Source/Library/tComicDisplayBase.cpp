@@ -566,6 +566,27 @@ tColumnListBoxRow* tComicDisplayBase::mNewTitleRow(unsigned long height) const
     return row;
 }
 
+void tComicDisplayBase::mSetRatingCell(tUIControl* cell, tTitleData* title) const
+{
+    if (cell == nullptr || title == nullptr)
+        return;
+    if (auto* image = dynamic_cast<tImageControl*>(cell->mGetControlAt(0)))
+    {
+        const tString& value = title->mGetData(tTitleData::Rating);
+        tString skin = fRatingSkinPrefix;
+        skin.mAppendString(value);
+        const tString& current = image->mGetSkin();
+        if (!(current.mStrLen() == skin.mStrLen() && tString::mStrCmp(current, skin) == 0))
+            image->mSetSkin(skin);
+        image->mSetHorizontalAlignment(kHorzAlignmentCenter);
+        image->mSetVerticalAlignment(kVertAlignmentMiddle);
+        const eVisibility shown = value.mIsEmpty() ? kVisibilityHidden : kVisibilityVisible;
+        if (image->mGetVisibility() != shown)
+            image->mSetVisibility(shown);
+    }
+    cell->fUserData = title;
+}
+
 void tComicDisplayBase::mResetColumnListBoxAutosizeModes(tColumnListBox* list)
 {
     if (list == nullptr)

@@ -167,6 +167,9 @@ public:
     // A list row of that height holding the cells both screens' rows start
     // with: title, issue, publisher and the rating picture.
     tColumnListBoxRow* mNewTitleRow(unsigned long height) const;
+    // Fills a row's rating cell from the title; a title without a rating
+    // shows no chip (the prefix alone has no picture and would keep the last).
+    void mSetRatingCell(tUIControl* cell, tTitleData* title) const;
     static void mResetColumnListBoxAutosizeModes(tColumnListBox* list);
     // Gives the titles list the skin of a screen whose list skin names columns
     // of its own: the layout's columns go first (a header string adds to the

@@ -120,24 +120,7 @@ void tLibraryScreen::mSetRowData(tColumnListBoxRow* row, tTitleData* title)
     SetLabel(row->mGetCellAt(0), title->mGetData(tTitleData::Comic_Title), true);
     SetLabel(row->mGetCellAt(1), title->mGetData(tTitleData::ISSUE_Num), false);
     SetLabel(row->mGetCellAt(2), title->mGetData(tTitleData::PUBLISHER), false);
-    if (tUIControl* rating = row->mGetCellAt(kRatingCell))
-    {
-        if (auto* image = dynamic_cast<tImageControl*>(rating->mGetControlAt(0)))
-        {
-            const tString& value = title->mGetData(tTitleData::Rating);
-            tString skin = fRatingSkinPrefix;
-            skin.mAppendString(value);
-            if (!Same(image->mGetSkin(), skin))
-                image->mSetSkin(skin);
-            image->mSetHorizontalAlignment(kHorzAlignmentCenter);
-            image->mSetVerticalAlignment(kVertAlignmentMiddle);
-            // As in the title box: no rating, no chip left from before.
-            const eVisibility shown = value.mIsEmpty() ? kVisibilityHidden : kVisibilityVisible;
-            if (image->mGetVisibility() != shown)
-                image->mSetVisibility(shown);
-        }
-        rating->fUserData = title;
-    }
+    mSetRatingCell(row->mGetCellAt(kRatingCell), title);
     bool downloading = false;
     if (gDownloadManager != nullptr)
         if (const tDownloadItem* item = gDownloadManager->mGetDownloadItemGivenDownloadID(

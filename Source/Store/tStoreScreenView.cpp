@@ -637,24 +637,7 @@ void tStoreScreen::mSetRowData(tColumnListBoxRow* row, tTitleData* title)
     SetLabel(row->mGetCellAt(kTitleCell), title->mGetData(tTitleData::Comic_Title), true);
     SetLabel(row->mGetCellAt(kIssueCell), title->mGetData(tTitleData::ISSUE_Num));
     SetLabel(row->mGetCellAt(kPublisherCell), title->mGetData(tTitleData::PUBLISHER));
-    if (tUIControl* rating = row->mGetCellAt(kRatingCell))
-    {
-        if (auto* image = dynamic_cast<tImageControl*>(rating->mGetControlAt(0)))
-        {
-            const tString& value = title->mGetData(tTitleData::Rating);
-            tString skin = fRatingSkinPrefix;
-            skin.mAppendString(value);
-            if (!Same(image->mGetSkin(), skin))
-                image->mSetSkin(skin);
-            image->mSetHorizontalAlignment(kHorzAlignmentCenter);
-            image->mSetVerticalAlignment(kVertAlignmentMiddle);
-            // As in the title box: no rating, no chip left from before.
-            const eVisibility shown = value.mIsEmpty() ? kVisibilityHidden : kVisibilityVisible;
-            if (image->mGetVisibility() != shown)
-                image->mSetVisibility(shown);
-        }
-        rating->fUserData = title;
-    }
+    mSetRatingCell(row->mGetCellAt(kRatingCell), title);
     SetLabel(row->mGetCellAt(kPriceCell), mPriceText(title->mGetData(tTitleData::PRICE)));
     if (auto* toggle = dynamic_cast<tToggleButton*>(row->mGetCellAt(kCartCell)))
     {
