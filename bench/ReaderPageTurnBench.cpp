@@ -43,6 +43,9 @@
 //    frame that draws page 300 by itself.
 // Needs a display with XTest:
 //   xvfb-run -s "-screen 0 1280x1024x24" build/release/bench/ReaderPageTurnBench
+// READER_TURN_BENCH_TRACE=<folder> keeps each run's frame trace there, with
+// the keys sent ("key <seconds> <name>"), for looking into a figure;
+// READER_TURN_BENCH_ONLY=burst runs only the bursts.
 
 #include "Source/tests/support/tXTestInput.h"
 #include "tBenchDrawnPage.h"
@@ -170,8 +173,11 @@ tMappings gMappingsOf(pid_t child)
 class tTracedProgram
 {
 public:
-    tTracedProgram(const std::vector<std::string>& args, const std::vector<std::string>& env)
+    tTracedProgram(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                   const char* label)
     {
+        if (const char* folder = std::getenv("READER_TURN_BENCH_TRACE"))
+            fTrace.open(std::string(folder) + "/" + label + ".trace");
         fChild = gBenchSpawn(args, env, fOut);
         if (fChild < 0)
             return;
@@ -201,6 +207,13 @@ public:
         return fLargestSample;
     }
     bool mStarted() const { return fChild > 0 && fOut >= 0; }
+    // Notes a key sent in the kept trace.
+    void mKeySent(double seconds, const char* key)
+    {
+        std::lock_guard<std::mutex> lock(fLock);
+        if (fTrace.is_open())
+            fTrace << "key " << std::fixed << seconds << ' ' << key << '\n';
+    }
 
     // The pages swaps so far.
     size_t mCount()
@@ -219,8 +232,8 @@ public:
             swap = fSwaps[index];
         return came;
     }
-    // Whether a swap at or after seconds marked the textures ahead made,
-    // within the time given.
+    // Whether the textures ahead were noted made after seconds, within the
+    // time given.
     bool mWaitForAhead(double seconds, double giveUp)
     {
         std::unique_lock<std::mutex> lock(fLock);
@@ -316,6 +329,23 @@ private:
     }
     void mTake(const std::string& line)
     {
+        if (fTrace.is_open())
+        {
+            std::lock_guard<std::mutex> lock(fLock);
+            fTrace << line << '\n';
+        }
+        if (line.rfind("note ", 0) == 0)
+        {
+            double seconds = 0;
+            std::istringstream(line.substr(5)) >> seconds;
+            if (line.find(" ahead") != std::string::npos)
+            {
+                std::lock_guard<std::mutex> lock(fLock);
+                fAhead.push_back(seconds);
+                fChanged.notify_all();
+            }
+            return;
+        }
         if (line.rfind("swap ", 0) != 0)
             return;
         std::istringstream words(line.substr(5));
@@ -329,12 +359,6 @@ private:
                 fTurnMarks.fStarts.push_back(swap.fSeconds);
             if (line.find(" turn=end") != std::string::npos)
                 fTurnMarks.fEnds.push_back(swap.fSeconds);
-        }
-        if (line.find(" ahead") != std::string::npos)
-        {
-            std::lock_guard<std::mutex> lock(fLock);
-            fAhead.push_back(swap.fSeconds);
-            fChanged.notify_all();
         }
         if (line.find(" full") != std::string::npos)
         {
@@ -379,10 +403,11 @@ private:
     std::condition_variable fChanged;
     std::vector<tPagesSwap> fSwaps;
     std::vector<double> fFrames; // every swap
-    std::vector<double> fAhead;  // swaps after which the textures ahead are made
+    std::vector<double> fAhead;  // when the textures ahead were noted made
     std::vector<double> fFulls;
     tTurnMarks fTurnMarks;
     bool fEnded = false;
+    std::ofstream fTrace;
 };
 
 void Pause(double seconds)
@@ -457,7 +482,8 @@ tReading Read(const std::string& root, const std::string& app, const std::string
               double pause, const char* label, int effect = 0)
 {
     tReading reading;
-    tTracedProgram program(ProgramArguments(app, book), ProgramEnvironment(root, label, effect));
+    tTracedProgram program(ProgramArguments(app, book), ProgramEnvironment(root, label, effect),
+                           label);
     tXTestInput input(std::getenv("DISPLAY"));
     tPagesSwap shown;
     if (const char* why = FirstPageShown(program, input, shown))
@@ -467,10 +493,12 @@ tReading Read(const std::string& root, const std::string& app, const std::string
     }
     // Each turn waits for the textures ahead (the pages the next turn needs
     // cached and made), then for the pause.
+    // The textures ahead are made at the earliest with the turn's layout,
+    // which may come before the turn's frame: noted after the key.
     std::vector<double> keys;
     for (int turn = 1; turn < pages; ++turn)
     {
-        if (!program.mWaitForAhead(shown.fSeconds, 60))
+        if (!program.mWaitForAhead(keys.empty() ? 0 : keys.back(), 60))
         {
             reading.fWhy = "the textures ahead";
             return reading;
@@ -479,6 +507,7 @@ tReading Read(const std::string& root, const std::string& app, const std::string
         const size_t before = program.mCount();
         const double sent = gBenchNow();
         keys.push_back(sent);
+        program.mKeySent(sent, "Right");
         input.mKey("Right");
         if (!program.mWaitFor(before, 30, shown))
         {
@@ -574,7 +603,8 @@ tBurst Burst(const std::string& root, const std::string& app, const std::string&
              const char* label, int effect)
 {
     tBurst burst;
-    tTracedProgram program(ProgramArguments(app, book), ProgramEnvironment(root, label, effect));
+    tTracedProgram program(ProgramArguments(app, book), ProgramEnvironment(root, label, effect),
+                           label);
     tXTestInput input(std::getenv("DISPLAY"));
     tPagesSwap shown;
     if (const char* why = FirstPageShown(program, input, shown))
@@ -583,16 +613,18 @@ tBurst Burst(const std::string& root, const std::string& app, const std::string&
         return burst;
     }
     // A turn from a standing start, to page 2 and back.
+    double sent = 0;
     for (const char* key : {"Right", "Left"})
     {
-        if (!program.mWaitForAhead(shown.fSeconds, 60))
+        if (!program.mWaitForAhead(sent, 60))
         {
             burst.fWhy = "the textures ahead";
             return burst;
         }
         Pause(kTimedPause);
         const size_t count = program.mCount();
-        const double sent = gBenchNow();
+        sent = gBenchNow();
+        program.mKeySent(sent, key);
         input.mKey(key);
         if (!program.mWaitFor(count, 30, shown))
         {
@@ -602,7 +634,7 @@ tBurst Burst(const std::string& root, const std::string& app, const std::string&
         if (burst.fStandingTurn < 0)
             burst.fStandingTurn = (shown.fSeconds - sent) * 1000;
     }
-    if (!program.mWaitForAhead(shown.fSeconds, 60) || shown.fFirst != 0)
+    if (!program.mWaitForAhead(sent, 60) || shown.fFirst != 0)
     {
         burst.fWhy = "the first page again";
         return burst;
@@ -617,6 +649,7 @@ tBurst Burst(const std::string& root, const std::string& app, const std::string&
         if (due > gBenchNow())
             Pause(due - gBenchNow());
         last = gBenchNow();
+        program.mKeySent(last, "Right");
         input.mKey("Right");
     }
     // The swaps up to the one that shows the last page.
@@ -682,37 +715,10 @@ double Slowest(const std::vector<double>& figures)
     return figures.empty() ? -1 : *std::max_element(figures.begin(), figures.end());
 }
 
-} // namespace
-
-int main()
+// The figures of the three readings.
+void ShowReadings(tBenchVerdict& verdict, const tReading& timed, const tReading& whole,
+                  const tReading& animated)
 {
-    tBenchVerdict verdict;
-    const std::string root = gBenchFolderWithDisplay("reader-turn", verdict);
-    if (root.empty())
-        return verdict.mFinish();
-    const std::string app = gBenchCopyApplicationFolder(root, "0.000000");
-
-    std::string small, big;
-    if (!gWriteSmallAndBigDrawnBooks(root, small, big))
-    {
-        verdict.mFailed("the books");
-        std::filesystem::remove_all(root);
-        return verdict.mFinish();
-    }
-
-    const tReading timed = Read(root, app, small, 20, kTimedPause, "small");
-    const tReading whole = Read(root, app, big, 300, kReadingPause, "big");
-    const tReading animated = Read(root, app, small, 20, kTimedPause, "animated", 1);
-    const tBurst bursts[] = {Burst(root, app, big, 300, "burst", 0),
-                             Burst(root, app, big, 300, "burst-animated", 1)};
-    std::filesystem::remove_all(root);
-    for (const tReading* reading : {&timed, &whole, &animated})
-        if (!reading->fOk)
-            verdict.mFailed(reading->fWhy);
-    for (const tBurst& burst : bursts)
-        if (!burst.fOk)
-            verdict.mFailed(burst.fWhy);
-
     std::printf("A page turn, from the key to the first frame showing the next page:\n");
     verdict.mShow("20 pages: frame interval, median", Median(timed.fFrameIntervals), "ms");
     verdict.mShow("20 pages: the turn's frame, median", Median(timed.fTurnFrames), "ms");
@@ -804,6 +810,46 @@ int main()
                     Median(animated.fFramesToTurnStart), 1);
     verdict.mAtMost("frames from the key to the turn's first, most",
                     Slowest(animated.fFramesToTurnStart), 2);
+}
+
+} // namespace
+
+int main()
+{
+    tBenchVerdict verdict;
+    const std::string root = gBenchFolderWithDisplay("reader-turn", verdict);
+    if (root.empty())
+        return verdict.mFinish();
+    const std::string app = gBenchCopyApplicationFolder(root, "0.000000");
+
+    std::string small, big;
+    if (!gWriteSmallAndBigDrawnBooks(root, small, big))
+    {
+        verdict.mFailed("the books");
+        std::filesystem::remove_all(root);
+        return verdict.mFinish();
+    }
+
+    const char* only = std::getenv("READER_TURN_BENCH_ONLY");
+    const bool readings = only == nullptr || std::strcmp(only, "burst") != 0;
+    const tReading timed =
+        readings ? Read(root, app, small, 20, kTimedPause, "small") : tReading();
+    const tReading whole =
+        readings ? Read(root, app, big, 300, kReadingPause, "big") : tReading();
+    const tReading animated =
+        readings ? Read(root, app, small, 20, kTimedPause, "animated", 1) : tReading();
+    const tBurst bursts[] = {Burst(root, app, big, 300, "burst", 0),
+                             Burst(root, app, big, 300, "burst-animated", 1)};
+    std::filesystem::remove_all(root);
+    for (const tReading* reading : {&timed, &whole, &animated})
+        if (readings && !reading->fOk)
+            verdict.mFailed(reading->fWhy);
+    for (const tBurst& burst : bursts)
+        if (!burst.fOk)
+            verdict.mFailed(burst.fWhy);
+
+    if (readings)
+        ShowReadings(verdict, timed, whole, animated);
     for (int effect = 0; effect < 2; ++effect)
     {
         const tBurst& burst = bursts[effect];

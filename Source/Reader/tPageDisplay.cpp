@@ -432,16 +432,6 @@ void tPageDisplay::mKeepReduced(unsigned long page, tAutoPtr<tImage>& image, uns
                                 unsigned long height)
 {
     tComicBookPage* const object = pages[page];
-    pageImages[page].mSet(nullptr);
-    mForgetPrepared(page);
-    pageCached[page] = true;
-    fTextureOnly[page] = true;
-    fKnownSizes[page] = {uint32_t(width), uint32_t(height)};
-    fLastKnownSize = fKnownSizes[page];
-    // A decode again holds about as much as this one.
-    const uint64_t size = DecodedBytes(image.mGetPtr());
-    fDecodedSizes[page] = size;
-    fLargestDecoded = std::max(fLargestDecoded, size);
     unsigned long fittedWidth = 0, fittedHeight = 0;
     mScaledSize(width, height, mThreadFitScale(page, width, height), fittedWidth, fittedHeight);
     // Decoded for a smaller view than the layout's now: decoded again, never
@@ -449,30 +439,41 @@ void tPageDisplay::mKeepReduced(unsigned long page, tAutoPtr<tImage>& image, uns
     if (fittedHeight == 0 || image->mGetHeight() < fittedHeight)
     {
         image.mSet(nullptr);
-        pageCached[page] = false;
-        fTextureOnly[page] = false;
         return;
     }
     mutex.mUnlock();
-    tAutoPtr<tImage> fitted = mResampled(image.mGetPtr(), fittedWidth, fittedHeight);
+    tAutoPtr<tImage> fitted = mResamplePage(image.mGetPtr(), fittedWidth, fittedHeight);
     mutex.mLock();
     // The reduced picture goes here, on this thread, which made it.
+    const uint64_t size = DecodedBytes(image.mGetPtr());
     image.mSet(nullptr);
-    if (page >= pages.size() || pages[page] != object || !pageCached[page] || !fTextureOnly[page])
+    // Replaced meanwhile, or nothing made: decoded again when next asked for.
+    if (page >= pages.size() || pages[page] != object || !fitted)
     {
         fitted.mSet(nullptr);
         return;
     }
-    if (!fitted)
-    {
-        // Nothing kept of it: decoded again when it is next asked for.
-        pageCached[page] = false;
-        fTextureOnly[page] = false;
-        return;
-    }
+    // Published whole, with its resampled picture: a page cached and kept as
+    // its texture without one would be taken by the interface for a texture
+    // of another size and decoded again, and this work thrown away.
+    pageImages[page].mSet(nullptr);
+    mForgetPrepared(page);
+    pageCached[page] = true;
+    fTextureOnly[page] = true;
+    fKnownSizes[page] = {uint32_t(width), uint32_t(height)};
+    fLastKnownSize = fKnownSizes[page];
+    // A decode again holds about as much as this one.
+    fDecodedSizes[page] = size;
+    fLargestDecoded = std::max(fLargestDecoded, size);
     fPrepared[page] = fitted;
     fitted.mSet(nullptr);
     mReleaseFartherThan(page, mHeldDecodedBytes());
+}
+
+tAutoPtr<tImage> tPageDisplay::mResamplePage(tImage* image, unsigned long width,
+                                             unsigned long height)
+{
+    return mResampled(image, width, height);
 }
 
 bool tPageDisplay::mWaitForPage(unsigned long page)

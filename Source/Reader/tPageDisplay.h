@@ -368,6 +368,10 @@ protected:
     // it gave them back. Runs on the caching thread: a class
     // that overrides it stops the thread in its own destructor.
     virtual tAutoPtr<tImage> mDecodePage(tComicBookPage& page, tDecodeRequest& request);
+    // A reduced decode resampled to the size the page is shown at, on the
+    // caching thread without the mutex (mResampled).
+    virtual tAutoPtr<tImage> mResamplePage(tImage* image, unsigned long width,
+                                           unsigned long height);
 
 private:
     // Pages 0 to 2, the last three and the eleven centred on the current one

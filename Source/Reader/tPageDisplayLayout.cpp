@@ -453,11 +453,7 @@ void tPageDisplay::mUpdateRegistration(bool aheadMissing)
     if (!aheadMissing && layoutValid && !mTurnRuns() && !fAheadTraced)
     {
         fAheadTraced = true;
-        tFrameTrace::mMark("ahead");
-        // A mark goes out with a swap: with the trace on, one more frame is
-        // drawn for it, as a window at rest draws none.
-        if (tFrameTrace::mIsOn())
-            mInvalidateRendering();
+        tFrameTrace::mNote("ahead");
     }
     if (mTurnRuns() || aheadMissing)
         tUIManager::mRegisterControlForUpdates(this);

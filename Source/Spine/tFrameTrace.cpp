@@ -37,6 +37,16 @@ void tFrameTrace::mMark(const char* mark)
     PendingMarks() += mark;
 }
 
+void tFrameTrace::mNote(const char* mark)
+{
+    if (!mIsOn() || mark == nullptr)
+        return;
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    std::printf("note %lld.%09ld %s\n", static_cast<long long>(now.tv_sec), now.tv_nsec, mark);
+    std::fflush(stdout);
+}
+
 void tFrameTrace::mSetSwapObserver(tSwapObserver observer, void* user)
 {
     mClearSwapObserver(user);

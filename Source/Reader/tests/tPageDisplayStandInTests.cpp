@@ -238,4 +238,38 @@ TEST_F(tPageDisplayStandInTest, APageIsDecodedOnlyAsLargeAsItIsShownAndKeepsItsO
     shown(400, 600);
 }
 
+TEST_F(tPageDisplayStandInTest, APageBeingResampledIsNotDecodedAgainByTheFramesMeanwhile)
+{
+    tRecordingDisplay& display = mPlaceWithoutWaiting(3);
+    display.fRealDecodes = true;
+    const tBytes jpeg = ComicTest::JpegPage(800, 1200);
+    for (const auto& page : fPages)
+    {
+        tIOBuffer stream(const_cast<unsigned char*>(jpeg.data()), jpeg.size());
+        ASSERT_TRUE(stream.mOpenForRead());
+        ASSERT_TRUE(page->mLoadMainImage(&stream, kImageSupported, kPageFormatSingle, 0));
+    }
+    display.fResampleGate.mAllow(0);
+    mDeliver(display, mAll(), 0);
+    display.fGate.mOpen();
+    display.mSetCurrentPage(0);
+    // Page 0 decoded reduced and held in its resampling: frames come and go,
+    // asking for its texture, and find it not there yet.
+    display.fResampleGate.mWaitForArrivals(1);
+    for (int frame = 0; frame < 20; ++frame)
+        mFrame();
+    EXPECT_TRUE(display.mShowsStandIn(tPageDisplay::kCenterPage));
+    display.fResampleGate.mOpen();
+    WaitUntil(
+        [&]
+        {
+            mFrame();
+            const tUIBitmapData* texture = display.mTextureOf(0);
+            return texture != nullptr && texture->mGetWidth() == kFittedWidth &&
+                   !display.mShowsStandIn(tPageDisplay::kCenterPage);
+        });
+    const std::vector<unsigned long> decoded = display.mDecoded();
+    EXPECT_EQ(std::count(decoded.begin(), decoded.end(), 0ul), 1);
+}
+
 } // namespace

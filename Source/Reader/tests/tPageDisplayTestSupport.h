@@ -109,6 +109,8 @@ public:
     std::map<unsigned long, std::pair<uint32_t, uint32_t>> fSizes;
     std::pair<uint32_t, uint32_t> fSize = {10, 10};
     tGate fGate;
+    // Resampling a reduced decode passes this one.
+    tGate fResampleGate;
 
 protected:
     tAutoPtr<tImage> mDecodePage(tComicBookPage& page, tDecodeRequest& request) override
@@ -137,6 +139,13 @@ protected:
             image.mSet(picture);
         }
         return image;
+    }
+
+    tAutoPtr<tImage> mResamplePage(tImage* image, unsigned long width,
+                                   unsigned long height) override
+    {
+        fResampleGate.mPass();
+        return tPageDisplay::mResamplePage(image, width, height);
     }
 
 private:
