@@ -130,7 +130,8 @@ public:
     void mSendMouseEvent(tUIMouseEventArgs* args, tUIControl* control, bool bubble);
     void mSendPreviewMouseEvent(tUIMouseEventArgs* args, tUIControl* control, bool descend);
     void mSendMouseEventToListeners(tUIMouseEventArgs* args);
-    void mProcessKeyEvent(tKeyEvent* event);
+    // Whether a control or listener took it.
+    bool mProcessKeyEvent(tKeyEvent* event);
     void mSendPreviewKeyEvent(tUIKeyEventArgs* args, tUIControl* target);
     void mSendKeyEvent(tUIKeyEventArgs* args, tUIControl* control);
     void mSendKeyEventToListeners(tUIKeyEventArgs* args);

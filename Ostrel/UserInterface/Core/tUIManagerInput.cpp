@@ -158,8 +158,14 @@ void tUIManager::mProcessEvents(tEventManager* events)
         }
         else if (event->fEventType == kEventTypeKey)
         {
-            mInvalidateFrame();
-            manager->mProcessKeyEvent(static_cast<tKeyEvent*>(event));
+            // A key let go that nothing takes changes nothing: holding a key
+            // down and letting it go would otherwise draw two frames a press.
+            auto* key = static_cast<tKeyEvent*>(event);
+            const bool up = key->fType == kKeyEventUp;
+            if (!up)
+                mInvalidateFrame();
+            if (manager->mProcessKeyEvent(key) && up && fInstance == manager)
+                mInvalidateFrame();
         }
         else if (event->fEventType == kEventTypeScreenResized)
             manager->mProcessScreenResizeEvent(static_cast<tScreenResizedEvent*>(event));
@@ -347,10 +353,10 @@ void tUIManager::mSendMouseEventToListeners(tUIMouseEventArgs* args)
 
 // Keys
 
-void tUIManager::mProcessKeyEvent(tKeyEvent* event)
+bool tUIManager::mProcessKeyEvent(tKeyEvent* event)
 {
     if (!event)
-        return;
+        return false;
     tUIControl* target = fFocusedControl;
     // Hidden with an ancestor counts as hidden: keys typed after a panel was
     // hidden must not reach its fields.
@@ -363,6 +369,7 @@ void tUIManager::mProcessKeyEvent(tKeyEvent* event)
     if (target)
         mSendKeyEvent(&args, target);
     mSendKeyEventToListeners(&args);
+    return args.mIsHandled();
 }
 
 void tUIManager::mSendPreviewKeyEvent(tUIKeyEventArgs* args, tUIControl* target)

@@ -1,7 +1,10 @@
 // What input changes on screen: a focus change moved by a click redraws the
 // control losing the focus and the one taking it in the next frame, and the
-// focus outline moves with it.
+// focus outline moves with it; a key let go makes a frame due only when a
+// control takes it.
 
+#include "Application/tKeyEvent.h"
+#include "UserInterface/Core/tUIKeyEventArgs.h"
 #include "UserInterface/TestKit/tUITestInput.h"
 #include "tUIFrameFixture.h"
 
@@ -47,6 +50,47 @@ TEST_F(tUIInputDrawingTest, AFocusChangeRedrawsBothControlsAndMovesTheOutline)
     EXPECT_EQ(redrawn, (std::vector<std::string>{"A", "B"}));
     EXPECT_EQ(gLinesWith(next, "outline"),
               (std::vector<std::string>{"rect outline 0,0 30x30 010203ff +100+50"}));
+}
+
+// Takes the key-up of 'B' only.
+class tKeyUpPanel : public tTestPanel
+{
+public:
+    using tTestPanel::tTestPanel;
+    void mOnKeyUp(tUIKeyEventArgs* args) override
+    {
+        if (args->mGetEventData()->fValue == 'B')
+            args->mSetHandled(true);
+        tTestPanel::mOnKeyUp(args);
+    }
+};
+
+TEST_F(tUIInputDrawingTest, AKeyLetGoMakesAFrameDueOnlyWhenAControlTakesIt)
+{
+    auto* panel = new tKeyUpPanel("P", "Noting");
+    panel->mPlace(10, 10, 40, 20);
+    fScreen->mAddControl(panel);
+    panel->mSetFocus();
+    const struct
+    {
+        const char* fName;
+        eKeyEventTypes fType;
+        uint32_t fCode;
+        bool fDue;
+    } cases[] = {
+        {"a key pressed", kKeyEventDown, 'A', true},
+        {"a key let go that nothing takes", kKeyEventUp, 'A', false},
+        {"a key let go that the panel takes", kKeyEventUp, 'B', true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.fName);
+        mFrame();
+        ASSERT_FALSE(tUIManager::mIsFrameDue());
+        fInput.mKey(c.fType, c.fCode);
+        mRoute();
+        EXPECT_EQ(tUIManager::mIsFrameDue(), c.fDue);
+    }
 }
 
 } // namespace
