@@ -281,6 +281,38 @@ std::pair<uint64_t, uint64_t> tPageDisplay::mGetHeldTextureBytes()
     return held;
 }
 
+tUIBitmapData* tPageDisplay::mTakeFarTexture(unsigned long width, unsigned long height)
+{
+    if (fWaitForPages)
+        return nullptr;
+    const long reach = twoPageView ? 4 : 2;
+    const long current = currentPage;
+    long farthest = -1;
+    for (long i = 0; i < long(pageTextures.size()); ++i)
+    {
+        const tUIBitmapData* texture = pageTextures[size_t(i)];
+        if (texture == nullptr || std::labs(i - current) <= reach ||
+            texture->mGetWidth() != width || texture->mGetHeight() != height ||
+            (farthest >= 0 && std::labs(i - current) <= std::labs(farthest - current)))
+            continue;
+        bool drawn = false;
+        for (const tDisplayInfo& slot : displaySlots)
+            drawn = drawn || slot.bitmap == texture;
+        if (!drawn)
+            farthest = i;
+    }
+    if (farthest < 0)
+        return nullptr;
+    const size_t i = size_t(farthest);
+    tUIBitmapData* const texture = pageTextures[i];
+    pageTextures[i] = nullptr;
+    pageImages[i].mSet(nullptr);
+    pageCached[i] = false;
+    fTextureOnly[i] = false;
+    mForgetPrepared(i);
+    return texture;
+}
+
 uint64_t tPageDisplay::mHeldDecodedBytes() const
 {
     uint64_t held = 0;

@@ -475,6 +475,12 @@ private:
     // while the display holds more than its budget; those the next turn
     // either way shows stay.
     void mReleaseFarTextures();
+    // With the mutex held, before a page texture of width by height is made:
+    // the texture of that very size of the farthest page beyond the next
+    // turn's reach, which a slot does not draw, taken from its page (released
+    // as mReleaseFarTextures would) so that its storage takes the new pixels;
+    // else null. Pages that far are the first to go for the budget anyway.
+    tUIBitmapData* mTakeFarTexture(unsigned long width, unsigned long height);
     // The images held, what the thread resampled from them and, without
     // waiting, the page textures.
     uint64_t mHeldDecodedBytes() const;
@@ -545,6 +551,10 @@ private:
         kAheadMade,
     };
     std::vector<long> mPagesAhead();
+    // While a turn runs without waiting: the textures of the pages it brings
+    // and of those the same turn again would bring, at most one made a frame,
+    // so that a key cutting it short finds them made.
+    void mMakeTexturesAheadOfTurn();
     eAhead mTextureAhead(long page, bool make);
     // Registered for updates exactly while a turn runs or a texture ahead is
     // missing.

@@ -300,11 +300,18 @@ tUIBitmapData* tPageDisplay::mUploadPrepared(unsigned long page)
 {
     tAutoPtr<tImage> prepared = fPrepared[page];
     fPrepared[page].mSet(nullptr);
-    mutex.mUnlock();
     tUIGraphicsInterface* graphics = tUIManager::mGetGraphicsInterface();
-    tUIBitmapData* texture = graphics != nullptr && prepared
-                                 ? graphics->mCreateTexture(prepared.mGetPtr(), true)
-                                 : nullptr;
+    // A page leaving the window gives its storage: new pixels in a texture
+    // of the same size cost a fraction of making one.
+    tUIBitmapData* reused = graphics != nullptr && prepared
+                                ? mTakeFarTexture(prepared->mGetWidth(), prepared->mGetHeight())
+                                : nullptr;
+    mutex.mUnlock();
+    tUIBitmapData* texture = nullptr;
+    if (reused != nullptr)
+        texture = graphics->mSetTexture(prepared.mGetPtr(), reused, true);
+    else if (graphics != nullptr && prepared)
+        texture = graphics->mCreateTexture(prepared.mGetPtr(), true);
     if (texture != nullptr)
         mMadeTexture();
     mutex.mLock();

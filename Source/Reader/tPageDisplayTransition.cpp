@@ -590,6 +590,27 @@ std::vector<long> tPageDisplay::mPagesAhead()
     return ahead;
 }
 
+void tPageDisplay::mMakeTexturesAheadOfTurn()
+{
+    const long current = currentPage;
+    const long target = mCalculateNewCurrentPage();
+    const long n = mPageCount();
+    if (target < 0 || target >= n || target == current)
+        return;
+    std::vector<long> wanted;
+    for (const long page : {target, 2 * target - current})
+    {
+        if (page < 0 || page >= n)
+            continue;
+        wanted.push_back(page);
+        if (const long partner = mPartnerOf(page); partner >= 0 && partner < n)
+            wanted.push_back(partner);
+    }
+    for (const long page : wanted)
+        if (mTextureAhead(page, true) == kAheadMade)
+            return;
+}
+
 void tPageDisplay::mOnUpdate(double now)
 {
     tUIControl::mOnUpdate(now);
@@ -602,6 +623,8 @@ void tPageDisplay::mOnUpdate(double now)
     if (mTurnRuns())
     {
         mUpdatePageTransition(now);
+        if (!fWaitForPages && mTurnRuns())
+            mMakeTexturesAheadOfTurn();
         return;
     }
     // A page that came for a stand-in on screen is shown first: laid out

@@ -396,6 +396,9 @@ void tReaderScreen::mProcessGameLoop(tGameLoopParams* params)
         else if (state == tIconBar::kShelfHidden)
             fShelfHideRequest = false;
     }
+    // However the shelf came to show, it shows the icons of where the reader is.
+    if (fShelf != nullptr && fShelf->mGetShelfState() != tIconBar::kShelfHidden)
+        fShelfContents->mBringUpToDate();
     mRunHintCycle(params->fFrameTime);
 }
 

@@ -242,6 +242,7 @@ void tReaderScreen::mMouseMoveHandler(void*, tUIMouseEventArgs* args)
     {
         if (state == tIconBar::kShelfHidden)
         {
+            fShelfContents->mBringUpToDate();
             fShelf->mShowBar(rate);
             fShelfShownByMouse = true;
         }
@@ -251,6 +252,7 @@ void tReaderScreen::mMouseMoveHandler(void*, tUIMouseEventArgs* args)
         fShelfHideRequest = true;
     else if (state == tIconBar::kShelfMoving && y >= fShelfRevealLine)
     {
+        fShelfContents->mBringUpToDate();
         fShelf->mShowBar(rate);
         fShelfShownByMouse = true;
     }

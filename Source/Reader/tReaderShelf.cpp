@@ -168,9 +168,20 @@ long tReaderShelf::mFirstIconFor(long index) const
     return std::clamp(index - kMaxShelfIcons / 2, 0L, shelfIconCount - kMaxShelfIcons);
 }
 
+void tReaderShelf::mBringUpToDate()
+{
+    if (!fIconsBehind || fHost->mGetShelf() == nullptr)
+        return;
+    std::pair<long, long> pages(-1, -1);
+    fHost->mGetPagesInCenter(pages);
+    selectedShelfIndex = -1;
+    mRebuildIcons(pages.first);
+}
+
 void tReaderShelf::mRebuildIcons(long around)
 {
     tIconBar* shelf = fHost->mGetShelf();
+    fIconsBehind = false;
     const long mode = shelfMode;
     if (shelf->mGetNumberOfIcons() > 0)
         mClearShelf();
@@ -410,6 +421,13 @@ void tReaderShelf::mUpdateSelectedThumbnails()
         if (pages.first >= 0 && !shelfIcons.empty() &&
             std::labs(mFirstIconFor(pages.first) - shelfFirstIcon) > kMaxShelfIcons / 4)
         {
+            // Hidden, they are made when it shows: a key held through a long
+            // book would otherwise make them all again every few pages.
+            if (shelf->mGetShelfState() == tIconBar::kShelfHidden)
+            {
+                fIconsBehind = true;
+                return;
+            }
             selectedShelfIndex = -1;
             mRebuildIcons(pages.first);
             return;

@@ -111,6 +111,9 @@ public:
     long mUpdateMaxThumbnails();
     void mClearShelf();
     void mUpdateSelectedThumbnails();
+    // Icons a hidden shelf left behind the reading position made again
+    // around it, before it shows.
+    void mBringUpToDate();
     void mUpdateThumbnailLabels(tUIControl* first, tUIControl* second);
     void mUpdateLabel(tLabel* label, tButton* previous, tButton* icon);
     long mGetThumbnailIndexOfSelectedBook();
@@ -135,6 +138,8 @@ public:
     long selectedShelfIndex = -1;
     long selectedTitleIndex = -1;
     long shelfIconCount = 0;
+    // The reading position moved past the icons while the shelf was hidden.
+    bool fIconsBehind = false;
     // The library's titles as mode 0 was last built (the catalogue never
     // removes one), by icon index.
     std::vector<tTitleData*> shelfTitles;

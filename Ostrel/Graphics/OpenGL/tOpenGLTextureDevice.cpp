@@ -145,11 +145,11 @@ void tOpenGLTextureDevice::mFillPadding(const unsigned char* pixels, uint32_t wi
                                         uint32_t textureWidth, uint32_t textureHeight)
 {
     const uint32_t b = gTextureFormatBytesPerPixel(format);
-    const size_t rowOut = size_t(textureWidth) * b;
     Unpack(1, 0);
     if (width == 0 || height == 0)
     {
         // No edge to repeat: transparent black.
+        const size_t rowOut = size_t(textureWidth) * b;
         fScratch.assign(std::min(rowOut * textureHeight, kPaddingChunkBytes), 0);
         const uint32_t rows = uint32_t(std::max<size_t>(1, fScratch.size() / rowOut));
         for (uint32_t y = 0; y < textureHeight; y += rows)
@@ -158,47 +158,28 @@ void tOpenGLTextureDevice::mFillPadding(const unsigned char* pixels, uint32_t wi
                             fScratch.data());
         return;
     }
-
-    // Right of the image: each row's last pixel repeated.
-    const uint32_t strip = textureWidth - width;
-    if (strip > 0)
+    // Only what linear filtering at the right and bottom edges reads: the
+    // column right of the pixels and the row below them (with its corner),
+    // each repeating the edge. Texture coordinates never reach further.
+    if (width < textureWidth)
     {
-        const size_t stripRow = size_t(strip) * b;
-        const uint32_t rows =
-            uint32_t(std::clamp<size_t>(kPaddingChunkBytes / stripRow, 1, height));
-        fScratch.resize(stripRow * rows);
-        for (uint32_t y0 = 0; y0 < height; y0 += rows)
-        {
-            const uint32_t count = std::min(rows, height - y0);
-            for (uint32_t r = 0; r < count; ++r)
-            {
-                const unsigned char* last = pixels + (y0 + r) * rowBytes + size_t(width - 1) * b;
-                unsigned char* out = fScratch.data() + r * stripRow;
-                for (uint32_t x = 0; x < strip; ++x, out += b)
-                    std::memcpy(out, last, b);
-            }
-            glTexSubImage2D(GL_TEXTURE_2D, 0, GLint(width), GLint(y0), GLsizei(strip),
-                            GLsizei(count), format, GL_UNSIGNED_BYTE, fScratch.data());
-        }
+        fScratch.resize(size_t(height) * b);
+        for (uint32_t y = 0; y < height; ++y)
+            std::memcpy(fScratch.data() + size_t(y) * b, pixels + y * rowBytes + size_t(width - 1) * b,
+                        b);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, GLint(width), 0, 1, GLsizei(height), format,
+                        GL_UNSIGNED_BYTE, fScratch.data());
     }
-
-    // Below the image: the last texture row, padding included, repeated.
-    const uint32_t below = textureHeight - height;
-    if (below > 0)
+    if (height < textureHeight)
     {
-        const uint32_t rows = uint32_t(std::clamp<size_t>(kPaddingChunkBytes / rowOut, 1, below));
-        fScratch.resize(rowOut * rows);
-        unsigned char* first = fScratch.data();
-        const unsigned char* lastRow = pixels + size_t(height - 1) * rowBytes;
-        std::memcpy(first, lastRow, size_t(width) * b);
-        for (uint32_t x = width; x < textureWidth; ++x)
-            std::memcpy(first + size_t(x) * b, lastRow + size_t(width - 1) * b, b);
-        for (uint32_t r = 1; r < rows; ++r)
-            std::memcpy(first + r * rowOut, first, rowOut);
-        for (uint32_t y = height; y < textureHeight; y += rows)
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, GLint(y), GLsizei(textureWidth),
-                            GLsizei(std::min(rows, textureHeight - y)), format, GL_UNSIGNED_BYTE,
-                            fScratch.data());
+        const uint32_t row = std::min(width + 1, textureWidth);
+        fScratch.resize(size_t(row) * b);
+        const unsigned char* last = pixels + size_t(height - 1) * rowBytes;
+        std::memcpy(fScratch.data(), last, size_t(width) * b);
+        if (row > width)
+            std::memcpy(fScratch.data() + size_t(width) * b, last + size_t(width - 1) * b, b);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, GLint(height), GLsizei(row), 1, format,
+                        GL_UNSIGNED_BYTE, fScratch.data());
     }
 }
 
@@ -228,29 +209,7 @@ bool tOpenGLTextureDevice::mUpdateTexture(uint32_t name, const unsigned char* pi
     Unpack(alignment, rowLength);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(width), GLsizei(height), format,
                     GL_UNSIGNED_BYTE, pixels);
-    // The edge linear filtering reads: the column right of the pixels and
-    // the row below them (with its corner).
-    Unpack(1, 0);
-    if (width < textureWidth)
-    {
-        fScratch.resize(size_t(height) * b);
-        for (uint32_t y = 0; y < height; ++y)
-            std::memcpy(fScratch.data() + size_t(y) * b, pixels + y * rowBytes + size_t(width - 1) * b,
-                        b);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, GLint(width), 0, 1, GLsizei(height), format,
-                        GL_UNSIGNED_BYTE, fScratch.data());
-    }
-    if (height < textureHeight)
-    {
-        const uint32_t row = std::min(width + 1, textureWidth);
-        fScratch.resize(size_t(row) * b);
-        const unsigned char* last = pixels + size_t(height - 1) * rowBytes;
-        std::memcpy(fScratch.data(), last, size_t(width) * b);
-        if (row > width)
-            std::memcpy(fScratch.data() + size_t(width) * b, last + size_t(width - 1) * b, b);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, GLint(height), GLsizei(row), 1, format,
-                        GL_UNSIGNED_BYTE, fScratch.data());
-    }
+    mFillPadding(pixels, width, height, rowBytes, format, textureWidth, textureHeight);
     glPopClientAttrib();
     glBindTexture(GL_TEXTURE_2D, 0);
     return glGetError() == GL_NO_ERROR;

@@ -22,6 +22,9 @@ public:
     static tOpenGLTextureDevice& mShared();
 
 private:
+    // Beyond the pixels, the column and row linear filtering reads at the
+    // right and bottom edges, repeating the edge; all of it, transparent
+    // black, for an empty image.
     void mFillPadding(const unsigned char* pixels, uint32_t width, uint32_t height, size_t rowBytes,
                       uint32_t format, uint32_t textureWidth, uint32_t textureHeight);
 

@@ -436,6 +436,8 @@ TEST_F(RendererPixels, FilesAndPagesFromTheImageLibraryKeepRedAndBlue)
     }
 }
 
+// What linear filtering reads past the image: the column right of it and the
+// row below it, each repeating the edge; no further padding is written.
 TEST_F(RendererPixels, ThePaddingRepeatsTheLastColumnAndRow)
 {
     struct tCase
@@ -466,11 +468,16 @@ TEST_F(RendererPixels, ThePaddingRepeatsTheLastColumnAndRow)
             c.fRowBytes != 0 ? spaced.data() : image->mGetFullImage(), c.fWidth, c.fHeight,
             c.fRowBytes != 0 ? c.fRowBytes : image->mGetRowWidthInBytes(),
             c.fDepth == 24 ? kTextureFormatBGR : kTextureFormatBGRA, false, kEmptyStretchyDesc);
-        const tPixelImage contents = TextureContents(texture);
-        tPixelImage expected(int(texture.mGetTextureWidth()), int(texture.mGetTextureHeight()));
-        for (int y = 0; y < expected.fHeight; ++y)
-            for (int x = 0; x < expected.fWidth; ++x)
+        const tPixelImage whole = TextureContents(texture);
+        const int width = std::min(c.fWidth + 1, int(texture.mGetTextureWidth()));
+        const int height = std::min(c.fHeight + 1, int(texture.mGetTextureHeight()));
+        tPixelImage contents(width, height), expected(width, height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+            {
+                contents.Set(x, y, whole.At(x, y));
                 expected.Set(x, y, pattern(std::min(x, c.fWidth - 1), std::min(y, c.fHeight - 1)));
+            }
         EXPECT_TRUE(gSamePixels(contents, expected, 0,
                                 "padding" + std::to_string(c.fWidth) + "x" +
                                     std::to_string(c.fHeight) + "-" + std::to_string(c.fDepth)));

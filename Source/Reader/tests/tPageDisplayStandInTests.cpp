@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <string>
 #include <vector>
+#include <thread>
+#include <chrono>
 
 namespace
 {
@@ -270,6 +272,61 @@ TEST_F(tPageDisplayStandInTest, APageBeingResampledIsNotDecodedAgainByTheFramesM
         });
     const std::vector<unsigned long> decoded = display.mDecoded();
     EXPECT_EQ(std::count(decoded.begin(), decoded.end(), 0ul), 1);
+}
+
+TEST_F(tPageDisplayStandInTest, APageBeyondTheNextTurnsReachGivesItsTextureToTheNewOne)
+{
+    // A budget that would keep every page: the pages a turn cannot reach
+    // still give up their textures for those it can.
+    tPageDisplay::fDecodedByteBudget = uint64_t(1) << 40;
+    tRecordingDisplay& display = mPlaceWithoutWaiting(14);
+    display.fGate.mOpen();
+    mDeliver(display, mAll(), 0);
+    for (unsigned long page = 0; page <= 9; ++page)
+    {
+        display.mSetCurrentPage(page);
+        WaitUntil(
+            [&]
+            {
+                mFrame();
+                return !tUIManager::mIsControlRegisteredForUpdates(&display);
+            });
+    }
+    std::vector<unsigned long> textured;
+    for (unsigned long page = 0; page < 14; ++page)
+        if (display.mTextureOf(page) != nullptr)
+            textured.push_back(page);
+    EXPECT_EQ(textured, (std::vector<unsigned long>{7, 8, 9, 10, 11}));
+}
+
+TEST_F(tPageDisplayStandInTest, ARunningTurnMakesTheTexturesOfThePagesItBringsAndBeyond)
+{
+    tRecordingDisplay& display = mPlaceWithoutWaiting(12);
+    // Nearest first: 4, 3, 5 and 2 are decoded; 6 waits at the gate.
+    display.fGate.mAllow(4);
+    mDeliver(display, mAll(), 4);
+    display.fGate.mWaitForArrivals(5);
+    display.mSetCurrentPage(4);
+    WaitUntil(
+        [&]
+        {
+            mFrame();
+            return display.mTextureOf(2) != nullptr && display.mTextureOf(5) != nullptr;
+        });
+    // Forward: 5 comes, and the same turn again would bring 6.
+    const auto runs = [&] { return display.transition >= 3 && display.transition <= 6; };
+    display.mSetCurrentPage(1, kPageFormatSingle);
+    ASSERT_TRUE(runs());
+    display.fGate.mOpen();
+    // Frames at one time: the turn stands where it is, as long as it takes.
+    for (int frame = 0; frame < 500 && display.mTextureOf(6) == nullptr; ++frame)
+    {
+        tUIManager::mUpdate(fNow);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(runs());
+    ASSERT_NE(display.mTextureOf(6), nullptr);
+    EXPECT_EQ(display.mTextureOf(6)->mGetWidth(), kFittedWidth);
 }
 
 } // namespace

@@ -522,3 +522,38 @@ TEST_F(ReaderShelf, ABookOfThousandsOfPagesHasIconsOnlyAroundThePageOnScreen)
         EXPECT_EQ(fContents->mIconOf(c.fFirstIcon + kMax), nullptr);
     }
 }
+
+TEST_F(ReaderShelf, AHiddenShelfMakesItsIconsAgainOnlyWhenItShows)
+{
+    ComicTest::tMembers members;
+    const auto picture = ComicTest::PngPage(2, 3);
+    for (int i = 0; i < 1000; ++i)
+        members.push_back({"p" + std::to_string(100000 + i) + ".png", picture});
+    const std::string path = fFolder.mPathOf("hidden.cbz");
+    ASSERT_TRUE(ComicTest::WriteComic(path, members));
+    std::unique_ptr<tComicBook> book(ComicTest::OpenBook(path));
+    ASSERT_NE(book, nullptr);
+    fReader.fBook = book.get();
+    constexpr long kMax = tReaderShelf::kMaxShelfIcons;
+    fReader.fPage = 0;
+    fReader.fCenter = {0, -1};
+    fContents->mRepopulateShelf(2);
+    fReader.fShelf->mMarkHidden();
+    // Read far past the icons while the shelf is hidden: they stay.
+    for (long page : {kMax, 2 * kMax, 500L})
+    {
+        fReader.fPage = page;
+        fReader.fCenter = {page, -1};
+        fContents->mUpdateSelectedThumbnails();
+        EXPECT_EQ(fContents->shelfFirstIcon, 0) << page;
+        EXPECT_EQ(fContents->mIconOf(page), nullptr) << page;
+    }
+    // Shown, it shows the icons around the page, the page's selected.
+    fContents->mBringUpToDate();
+    EXPECT_EQ(fContents->shelfFirstIcon, 500 - kMax / 2);
+    ASSERT_NE(fContents->mIconOf(500), nullptr);
+    EXPECT_TRUE(fReader.fShelf->mIsSelectedIcon(fContents->mIconOf(500)));
+    const long first = fContents->shelfFirstIcon;
+    fContents->mBringUpToDate();
+    EXPECT_EQ(fContents->shelfFirstIcon, first) << "up to date: nothing made again";
+}
