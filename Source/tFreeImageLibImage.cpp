@@ -9,9 +9,13 @@
 #include "StringsAndText/tString.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
 
 #include <FreeImage.h>
 
@@ -689,7 +693,27 @@ int tFreeImageLibImage::mSetFIFormatFromFilename(const tString& fileName)
 
 bool tFreeImageLibImage::mFileIsSupportedByFreeImage(const tString& fileName)
 {
-    return FreeImage_GetFIFFromFilename(utf8Of(fileName)) != FIF_UNKNOWN;
+    // The library decides by the extension (the whole name without a dot),
+    // walking every format's list each time: a book's hundreds of members
+    // share a few, so the answers are kept, by the extension in lower case.
+    const char* utf8 = utf8Of(fileName);
+    const char* dot = std::strrchr(utf8, '.');
+    std::string key(dot != nullptr ? dot + 1 : utf8);
+    for (char& c : key)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    static std::mutex lock;
+    static std::unordered_map<std::string, bool> known;
+    {
+        const std::lock_guard<std::mutex> held(lock);
+        if (const auto found = known.find(key); found != known.end())
+            return found->second;
+    }
+    const bool supported = FreeImage_GetFIFFromFilename(utf8) != FIF_UNKNOWN;
+    constexpr size_t kMostKept = 256;
+    const std::lock_guard<std::mutex> held(lock);
+    if (known.size() < kMostKept)
+        known.emplace(std::move(key), supported);
+    return supported;
 }
 
 int tFreeImageLibImage::mSetRescaleFilter(int filter)

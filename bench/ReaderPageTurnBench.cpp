@@ -44,7 +44,8 @@
 // Needs a display with XTest:
 //   xvfb-run -s "-screen 0 1280x1024x24" build/release/bench/ReaderPageTurnBench
 // READER_TURN_BENCH_TRACE=<folder> keeps each run's frame trace there, with
-// the keys sent ("key <seconds> <name>"), for looking into a figure;
+// the program's start ("spawn <seconds>") and the keys sent ("key <seconds>
+// <name>"), for looking into a figure;
 // READER_TURN_BENCH_ONLY=burst runs only the bursts.
 
 #include "Source/tests/support/tXTestInput.h"
@@ -177,7 +178,10 @@ public:
                    const char* label)
     {
         if (const char* folder = std::getenv("READER_TURN_BENCH_TRACE"))
+        {
             fTrace.open(std::string(folder) + "/" + label + ".trace");
+            fTrace << "spawn " << std::fixed << gBenchNow() << '\n';
+        }
         fChild = gBenchSpawn(args, env, fOut);
         if (fChild < 0)
             return;

@@ -326,6 +326,15 @@ TEST(tFreeImageLibImage, SavesInTheChosenFormat)
     EXPECT_EQ(image->mSetFIFormatFromFilename("cover.unknown"), -1);
     EXPECT_TRUE(tFreeImageLibImage::mFileIsSupportedByFreeImage("page.JPG"));
     EXPECT_FALSE(tFreeImageLibImage::mFileIsSupportedByFreeImage("notes.txt"));
+    // The answers are kept by extension: asked again, in another case, after
+    // other names, each is still the library's own.
+    const char* names[] = {"a.png",     "B.PnG",  "dir.jpg/readme", "jpg",  "c.tiff",
+                           "noextension", "d.",   "e.txt",          "f.JpEg", "g.gif"};
+    for (int round = 0; round < 2; ++round)
+        for (const char* name : names)
+            EXPECT_EQ(tFreeImageLibImage::mFileIsSupportedByFreeImage(name),
+                      FreeImage_GetFIFFromFilename(name) != FIF_UNKNOWN)
+                << name << " round " << round;
 }
 
 // The PngSuite through FreeImage: every file to the samples libpng's
