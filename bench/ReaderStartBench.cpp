@@ -4,10 +4,13 @@
 // 430 MB), each start with a fresh user-data folder. The floor, timed the same
 // way in the same run: a bare program in which minizip opens the book and
 // inflates page 1, libjpeg-turbo decodes it, and one texture is uploaded to
-// an SDL window and swapped. A warm-up start of each, then medians of five.
+// an SDL window and swapped. A warm-up start of each, then medians of five,
+// the two books taking turns.
 // Targets: each first page at most 1.3 times its floor, the big book's at
 // most 1.05 times the small one's.
 // Needs a display: xvfb-run -s "-screen 0 1280x1024x24" build/release/bench/ReaderStartBench
+// READER_START_BENCH_TRACE=<folder> keeps each start's frame trace there, for
+// looking into a figure.
 
 #include "tBenchBareJpeg.h"
 #include "tBenchBareWindow.h"
@@ -83,33 +86,42 @@ int RunBare(const char* book)
 
 struct tSide
 {
-    double fProgram = -1; // ms
-    double fFloor = -1;   // ms
+    std::string fBook;
+    const char* fLabel;
+    std::vector<double> fProgram; // seconds, one per run
+    std::vector<double> fFloor;
+    double mProgramMs() const { return gBenchMedian(fProgram) * 1000; }
+    double mFloorMs() const { return gBenchMedian(fFloor) * 1000; }
 };
 
-tSide Measure(const std::string& root, const std::string& app, const std::string& self,
-              const std::string& book, const char* label)
+// The books take turns, run after run, so that a machine busier for a while
+// slows both alike.
+void Measure(const std::string& root, const std::string& app, const std::string& self,
+             std::vector<tSide>& sides)
 {
-    std::vector<double> program;
-    std::vector<double> floor;
+    const char* traces = std::getenv("READER_START_BENCH_TRACE");
     for (int run = 0; run <= kRuns; ++run)
-    {
-        const std::string config = root + "/config-" + label + std::to_string(run);
-        std::filesystem::create_directories(config);
-        const double started = gBenchTimeToMark({app + "/ComicReader", book},
-                                                {"XDG_CONFIG_HOME=" + config,
-                                                 "XDG_DOCUMENTS_DIR=" + root + "/documents",
-                                                 "COMICREADER_FRAME_TRACE=1"},
-                                                "pages", kGiveUpSeconds);
-        const double bare = gBenchTimeToMark({self, "--bare", book}, {}, "pages", kGiveUpSeconds);
-        std::filesystem::remove_all(config);
-        // The first of each is the warm-up.
-        if (run == 0)
-            continue;
-        program.push_back(started);
-        floor.push_back(bare);
-    }
-    return {gBenchMedian(program) * 1000, gBenchMedian(floor) * 1000};
+        for (tSide& side : sides)
+        {
+            const std::string name = side.fLabel + std::to_string(run);
+            const std::string config = root + "/config-" + name;
+            std::filesystem::create_directories(config);
+            const std::string trace =
+                traces != nullptr ? std::string(traces) + "/" + name + ".trace" : std::string();
+            const double started = gBenchTimeToMark({app + "/ComicReader", side.fBook},
+                                                    {"XDG_CONFIG_HOME=" + config,
+                                                     "XDG_DOCUMENTS_DIR=" + root + "/documents",
+                                                     "COMICREADER_FRAME_TRACE=1"},
+                                                    "pages", kGiveUpSeconds, trace);
+            const double bare =
+                gBenchTimeToMark({self, "--bare", side.fBook}, {}, "pages", kGiveUpSeconds);
+            std::filesystem::remove_all(config);
+            // The first of each is the warm-up.
+            if (run == 0)
+                continue;
+            side.fProgram.push_back(started);
+            side.fFloor.push_back(bare);
+        }
 }
 
 } // namespace
@@ -134,20 +146,22 @@ int main(int argc, char** argv)
         return verdict.mFinish();
     }
 
-    const tSide smallSide = Measure(root, app, self, small, "small");
-    const tSide bigSide = Measure(root, app, self, big, "big");
+    std::vector<tSide> sides = {{small, "small"}, {big, "big"}};
+    Measure(root, app, self, sides);
     std::filesystem::remove_all(root);
+    const tSide& smallSide = sides[0];
+    const tSide& bigSide = sides[1];
 
     std::printf("Start to the first frame showing page 1, median of %d:\n", kRuns);
-    verdict.mShow("20 pages: the program", smallSide.fProgram, "ms");
-    verdict.mShow("20 pages: the floor", smallSide.fFloor, "ms");
-    verdict.mShow("300 pages: the program", bigSide.fProgram, "ms");
-    verdict.mShow("300 pages: the floor", bigSide.fFloor, "ms");
+    verdict.mShow("20 pages: the program", smallSide.mProgramMs(), "ms");
+    verdict.mShow("20 pages: the floor", smallSide.mFloorMs(), "ms");
+    verdict.mShow("300 pages: the program", bigSide.mProgramMs(), "ms");
+    verdict.mShow("300 pages: the floor", bigSide.mFloorMs(), "ms");
     verdict.mAtMost("20 pages: program / floor",
-                    tBenchVerdict::mRatio(smallSide.fProgram, smallSide.fFloor), 1.3);
+                    tBenchVerdict::mRatio(smallSide.mProgramMs(), smallSide.mFloorMs()), 1.3);
     verdict.mAtMost("300 pages: program / floor",
-                    tBenchVerdict::mRatio(bigSide.fProgram, bigSide.fFloor), 1.3);
+                    tBenchVerdict::mRatio(bigSide.mProgramMs(), bigSide.mFloorMs()), 1.3);
     verdict.mAtMost("300 pages / 20 pages (the program)",
-                    tBenchVerdict::mRatio(bigSide.fProgram, smallSide.fProgram), 1.05);
+                    tBenchVerdict::mRatio(bigSide.mProgramMs(), smallSide.mProgramMs()), 1.05);
     return verdict.mFinish();
 }

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -82,16 +83,24 @@ inline void gBenchStop(pid_t child)
 
 // Seconds from just before the start to the first "swap" line of the child's
 // output that carries mark, or -1 when none comes within giveUp seconds. The
-// child is killed then.
+// child is killed then. With a trace path, the program's start ("spawn
+// <seconds>") and every line it printed until then are kept there.
 inline double gBenchTimeToMark(const std::vector<std::string>& args,
                                const std::vector<std::string>& env, const std::string& mark,
-                               double giveUp = 60)
+                               double giveUp = 60, const std::string& tracePath = {})
 {
     const double start = gBenchNow();
+    FILE* trace = tracePath.empty() ? nullptr : std::fopen(tracePath.c_str(), "w");
+    if (trace != nullptr)
+        std::fprintf(trace, "spawn %.9f\n", start);
     int out = -1;
     const pid_t child = gBenchSpawn(args, env, out);
     if (child < 0)
+    {
+        if (trace != nullptr)
+            std::fclose(trace);
         return -1;
+    }
     double seconds = -1;
     std::string text;
     while (seconds < 0 && gBenchNow() - start < giveUp)
@@ -109,6 +118,8 @@ inline double gBenchTimeToMark(const std::vector<std::string>& args,
         {
             const std::string one = text.substr(0, line) + " ";
             text.erase(0, line + 1);
+            if (trace != nullptr)
+                std::fprintf(trace, "%s\n", one.c_str());
             if (one.rfind("swap ", 0) == 0 && one.find(" " + mark + " ") != std::string::npos)
             {
                 seconds = gBenchNow() - start;
@@ -119,6 +130,8 @@ inline double gBenchTimeToMark(const std::vector<std::string>& args,
     close(out);
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
+    if (trace != nullptr)
+        std::fclose(trace);
     return seconds;
 }
 

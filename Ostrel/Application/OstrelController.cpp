@@ -288,9 +288,15 @@ void OstrelController::mWindowDidResize(int width, int height)
     {
         float w = 0, h = 0;
         fView->mGetViewSize(w, h);
-        // Our own resizes come back from the window system: nothing changed.
+        // Our own resizes come back from the window system: the layout stands,
+        // but frames drawn before may have gone to a drawing area of the old
+        // size, and a window at rest draws none again by itself.
         if (w == float(width) && h == float(height))
+        {
+            fView->mDrawingAreaCaughtUp();
+            qUIManagerInvalidateFrame();
             return;
+        }
         fView->mResizeToSize(width, height);
     }
     else

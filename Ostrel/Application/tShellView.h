@@ -13,6 +13,9 @@ public:
     // tell the UI manager and the application object.
     virtual void mResizeToSize(int width, int height) = 0;
     virtual void mGetViewSize(float& width, float& height) const = 0;
+    // The window system reports a size the view already has (its own resize
+    // coming back): only now may the drawing area have that size.
+    virtual void mDrawingAreaCaughtUp() {}
 
     // Captured full screen of the view.
     virtual bool mIsFullScreen() const = 0;

@@ -1,6 +1,7 @@
 // Phase 0: everything the application needs before its first frame.
 
 #include "Application/qApplicationShell.h"
+#include "Application/qMain.h"
 #include "Application/qXMLData/tXMLDataManager.h"
 #include "Application/tGameLoopParams.h"
 #include "Application/tOSDialog.h"
@@ -248,7 +249,13 @@ void tMainGameLoop::mOpenLoadingScreen()
     delete fLoadingScreen;
     fLoadingScreen = new tKvdLoadingScreen(tKvdLoadingScreen::kFadeInDuration,
                                            tKvdLoadingScreen::kFadeOutDuration);
-    fLoadingScreen->mAddImage(image, tKvdLoadingScreen::kInvalidDouble);
+    // A book named at launch closes the splash as soon as its first page
+    // shows: decoding and presenting the picture (again on every expose of the
+    // window) would only put that page off.
+    const bool launchBook =
+        gAppCommandLineArgs.size() > 1 && !mLaunchFileToOpen(gAppCommandLineArgs[1]).mIsEmpty();
+    if (!launchBook)
+        fLoadingScreen->mAddImage(image, tKvdLoadingScreen::kInvalidDouble);
     fLoadingScreen->mOpen();
 }
 

@@ -443,11 +443,13 @@ public:
         width = fWidth;
         height = fHeight;
     }
+    void mDrawingAreaCaughtUp() override { ++fCaughtUp; }
     bool mIsFullScreen() const override { return fFullScreen; }
     void mSetFullScreenMode(int, int) override { fFullScreen = true; }
     void mSetWindowedMode() override { fFullScreen = false; }
 
     std::vector<std::pair<int, int>> fResizes;
+    int fCaughtUp = 0;
     float fWidth = 800, fHeight = 600;
     bool fFullScreen = false;
 };
@@ -483,6 +485,26 @@ TEST_F(EngineRun, AWindowResizeReachesTheViewTheUIAndTheEventQueue)
     ASSERT_EQ(tEngineStandIns::mGet().fReshapedScreens.size(), 1u);
     EXPECT_EQ(tEngineStandIns::mGet().fReshapedScreens[0].fWidth, 1024u);
     EXPECT_EQ(OstrelApplication::mShared().mGetScreenWidth(), 1024);
+}
+
+// The window system reporting the size the program gave its window may have
+// resized the drawing area only now: whatever was drawn before is drawn again
+// (the layout stays as it is).
+TEST_F(EngineRun, TheWindowsOwnSizeComingBackAsksForAFrameAtTheDrawingAreasSize)
+{
+    tRecordingView view;
+    OstrelController::mShared().mSetView(&view);
+    tEngineStandIns::mGet().fHasScreen = true;
+    tPlatformEvent resized = Platform(tPlatformEvent::kWindowResized);
+    resized.fWidth = 800;
+    resized.fHeight = 600;
+    fBackend.mPostEvent(resized, 15);
+    mStartWith({1, 1, 1, 3});
+    mRun();
+    EXPECT_TRUE(view.fResizes.empty());
+    EXPECT_TRUE(tEngineStandIns::mGet().fReshapedScreens.empty());
+    EXPECT_EQ(view.fCaughtUp, 1);
+    EXPECT_EQ(tEngineStandIns::mGet().fFramesInvalidated, 1);
 }
 
 // The window's contents lost, to the platform or under the splash: the UI

@@ -178,6 +178,17 @@ void OstrelOpenGLView::mReshape()
             double(fViewHeight));
 }
 
+void OstrelOpenGLView::mDrawingAreaCaughtUp()
+{
+    if (!HasContext())
+        return;
+    mReshape();
+    // The driver takes the window's new size for its buffers after a swap:
+    // one empty frame now, so that the next one is drawn whole.
+    glClear(GL_COLOR_BUFFER_BIT);
+    qGetPlatformBackend()->mSwapBuffers();
+}
+
 void OstrelOpenGLView::mDrawRect()
 {
     if (tPlatformBackend* backend = qGetPlatformBackend())

@@ -38,6 +38,7 @@ public:
     void mRestoreOriginalDisplayMode();
 
     void mGetViewSize(float& width, float& height) const override;
+    void mDrawingAreaCaughtUp() override;
     void mSetFullScreenSize(float width, float height);
     bool mIsFullScreen() const override { return fFullScreen; }
     void mSetFullScreenMode(int width, int height) override;

@@ -460,12 +460,16 @@ TEST_F(tStartUpTest, AQuitEventEndsTheFramesAndTheShutDownDeletesWhatTheStartMad
     EXPECT_FALSE(fBackend.mIsSplashShown());
 }
 
-TEST_F(tStartUpTest, AFileToOpenIsNoToolMode)
+TEST_F(tStartUpTest, AFileToOpenIsNoToolModeAndShowsTheWindowWithoutTheSplashPicture)
 {
     mWriteApplicationFolder();
     mStart({mPath("book.cbz")});
     EXPECT_EQ(mState(), kGameLoopRun);
     EXPECT_TRUE(fBackend.mIsMainWindowVisible());
+    // The book's first page comes first; the loading screen still runs its passes.
+    EXPECT_FALSE(fBackend.mIsSplashShown());
+    ASSERT_NE(tMainGameLoop::fMainGameLoop->mGetLoadingScreen(), nullptr);
+    EXPECT_TRUE(tMainGameLoop::fMainGameLoop->mGetLoadingScreen()->mIsRunning());
 }
 
 TEST(MainGameLoopDisplayMode, TheCurrentSizeStaysElse1024By768ElseTheLargest)
