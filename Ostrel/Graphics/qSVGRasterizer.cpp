@@ -1,6 +1,7 @@
 #include "Graphics/qSVGRasterizer.h"
 
 #include "Image/tImage.h"
+#include "SystemInterface/tLateLibrary.h"
 
 #include <cairo.h>
 #include <gio/gio.h>
@@ -15,36 +16,75 @@
 namespace
 {
 
+// The rasteriser's library (with cairo and GLib, which it needs) is opened at
+// the first picture: most runs never meet one.
+// clang-format off
+#define OSTREL_SVG_CALLS(call)                                                         \
+    call(g_memory_input_stream_new_from_data) call(g_file_new_for_path)                \
+    call(g_object_unref) call(g_error_free)                                            \
+    call(rsvg_handle_new_from_stream_sync) call(rsvg_handle_set_dpi)                   \
+    call(rsvg_handle_get_intrinsic_size_in_pixels)                                     \
+    call(rsvg_handle_get_intrinsic_dimensions) call(rsvg_handle_render_document)       \
+    call(cairo_image_surface_create) call(cairo_surface_status)                        \
+    call(cairo_surface_destroy) call(cairo_create) call(cairo_status)                  \
+    call(cairo_destroy) call(cairo_surface_flush)                                      \
+    call(cairo_image_surface_get_data) call(cairo_image_surface_get_stride)
+// clang-format on
+
+struct tSVGCalls
+{
+#define OSTREL_SVG_MEMBER(name) decltype(&::name) name = nullptr;
+    OSTREL_SVG_CALLS(OSTREL_SVG_MEMBER)
+#undef OSTREL_SVG_MEMBER
+    bool fReady = false;
+
+    tSVGCalls()
+    {
+        static const tLateLibrary library("librsvg-2.so.2");
+        fReady = library.mIsOpen();
+#define OSTREL_SVG_FIND(name) fReady = library.mFind(#name, name) && fReady;
+        OSTREL_SVG_CALLS(OSTREL_SVG_FIND)
+#undef OSTREL_SVG_FIND
+    }
+};
+
+const tSVGCalls& SVG()
+{
+    static const tSVGCalls calls;
+    return calls;
+}
+
 struct tGObjectDeleter
 {
-    void operator()(gpointer object) const { g_object_unref(object); }
+    void operator()(gpointer object) const { SVG().g_object_unref(object); }
 };
 template <class T>
 using tGObject = std::unique_ptr<T, tGObjectDeleter>;
 
 struct tSurfaceDeleter
 {
-    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+    void operator()(cairo_surface_t* surface) const { SVG().cairo_surface_destroy(surface); }
 };
 
 void ClearError(GError*& error)
 {
     if (error != nullptr)
-        g_error_free(error);
+        SVG().g_error_free(error);
     error = nullptr;
 }
 
 // The size to rasterise at: the document's absolute size, else its view box.
 bool DocumentSize(RsvgHandle* handle, long& width, long& height)
 {
+    const tSVGCalls& svg = SVG();
     double w = 0, h = 0;
-    if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h))
+    if (!svg.rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h))
     {
         gboolean hasWidth = FALSE, hasHeight = FALSE, hasViewBox = FALSE;
         RsvgLength lengthW, lengthH;
         RsvgRectangle viewBox{};
-        rsvg_handle_get_intrinsic_dimensions(handle, &hasWidth, &lengthW, &hasHeight, &lengthH,
-                                             &hasViewBox, &viewBox);
+        svg.rsvg_handle_get_intrinsic_dimensions(handle, &hasWidth, &lengthW, &hasHeight,
+                                                 &lengthH, &hasViewBox, &viewBox);
         if (!hasViewBox)
             return false;
         w = viewBox.width;
@@ -92,43 +132,46 @@ tImage* qRasterizeSVG(const void* data, unsigned long length, const tString& bas
 {
     if (data == nullptr || length == 0 || length > static_cast<unsigned long>(G_MAXSSIZE))
         return nullptr;
+    const tSVGCalls& svg = SVG();
+    if (!svg.fReady)
+        return nullptr;
     tGObject<GInputStream> stream(
-        g_memory_input_stream_new_from_data(data, gssize(length), nullptr));
+        svg.g_memory_input_stream_new_from_data(data, gssize(length), nullptr));
     tGObject<GFile> base;
     if (!basePath.mIsEmpty())
-        base.reset(g_file_new_for_path(reinterpret_cast<const char*>(basePath.mUTF8Str())));
+        base.reset(svg.g_file_new_for_path(reinterpret_cast<const char*>(basePath.mUTF8Str())));
     GError* error = nullptr;
-    tGObject<RsvgHandle> handle(rsvg_handle_new_from_stream_sync(
+    tGObject<RsvgHandle> handle(svg.rsvg_handle_new_from_stream_sync(
         stream.get(), base.get(), RSVG_HANDLE_FLAGS_NONE, nullptr, &error));
     ClearError(error);
     if (!handle)
         return nullptr;
-    rsvg_handle_set_dpi(handle.get(), 96.0);
+    svg.rsvg_handle_set_dpi(handle.get(), 96.0);
 
     long width = 0, height = 0;
     if (!DocumentSize(handle.get(), width, height))
         return nullptr;
     std::unique_ptr<cairo_surface_t, tSurfaceDeleter> surface(
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(width), int(height)));
-    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
+        svg.cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(width), int(height)));
+    if (svg.cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
         return nullptr;
-    cairo_t* cairo = cairo_create(surface.get());
+    cairo_t* cairo = svg.cairo_create(surface.get());
     const RsvgRectangle viewport{0, 0, double(width), double(height)};
     const bool rendered =
-        rsvg_handle_render_document(handle.get(), cairo, &viewport, &error) == TRUE;
+        svg.rsvg_handle_render_document(handle.get(), cairo, &viewport, &error) == TRUE;
     ClearError(error);
-    const bool drawn = cairo_status(cairo) == CAIRO_STATUS_SUCCESS;
-    cairo_destroy(cairo);
+    const bool drawn = svg.cairo_status(cairo) == CAIRO_STATUS_SUCCESS;
+    svg.cairo_destroy(cairo);
     if (!rendered || !drawn)
         return nullptr;
-    cairo_surface_flush(surface.get());
+    svg.cairo_surface_flush(surface.get());
 
     auto* image =
         new tImage(static_cast<unsigned long>(width), static_cast<unsigned long>(height), 32);
     const long rowBytes = long(image->mGetRowWidthInBytes());
     auto* pixels = new unsigned char[size_t(rowBytes) * size_t(height)];
-    CopyUnpremultiplied(cairo_image_surface_get_data(surface.get()),
-                        cairo_image_surface_get_stride(surface.get()), width, height, pixels,
+    CopyUnpremultiplied(svg.cairo_image_surface_get_data(surface.get()),
+                        svg.cairo_image_surface_get_stride(surface.get()), width, height, pixels,
                         rowBytes);
     image->mSetFullImage(pixels);
     image->mSetDeleteFullImageDataOnExit(true);

@@ -10,4 +10,7 @@ list(APPEND AppStore_SOURCES
   tSecretServiceCredentialStore.h tSecretServiceCredentialStore.cpp)
 list(APPEND AppStore_DEPS AppSpine AppAccounts OstrelUserInterface OstrelUIModals
      OstrelSettings OstrelSystemInterface)
-list(APPEND AppStore_SYSTEM_DEPS PkgConfig::LIBSECRET)
+# Its headers only: the store opens the library when first made.
+add_library(AppLibsecretHeaders INTERFACE)
+target_include_directories(AppLibsecretHeaders SYSTEM INTERFACE ${LIBSECRET_INCLUDE_DIRS})
+list(APPEND AppStore_SYSTEM_DEPS AppLibsecretHeaders)

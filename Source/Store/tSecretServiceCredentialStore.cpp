@@ -1,5 +1,7 @@
 #include "Source/Store/tSecretServiceCredentialStore.h"
 
+#include "SystemInterface/tLateLibrary.h"
+
 #include <libsecret/secret.h>
 
 #include <cstdio>
@@ -25,6 +27,43 @@ std::string Label(const std::string& user)
 // Said once a process: a desktop without a Secret Service stays quiet after that.
 std::atomic<bool> gUnavailableSaid{false};
 
+// The library (with GLib, which it needs) is opened by the first store made,
+// at a log-in, not at every start.
+// clang-format off
+#define OSTREL_SECRET_CALLS(call)                                                      \
+    call(g_cancellable_new) call(g_cancellable_is_cancelled) call(g_cancellable_cancel) \
+    call(g_object_unref) call(g_error_free)                                            \
+    call(secret_password_lookup_nonpageable_sync) call(secret_password_free)           \
+    call(secret_password_store_sync) call(secret_password_clear_sync)
+// clang-format on
+
+struct tSecretCalls
+{
+#define OSTREL_SECRET_MEMBER(name) decltype(&::name) name = nullptr;
+    OSTREL_SECRET_CALLS(OSTREL_SECRET_MEMBER)
+#undef OSTREL_SECRET_MEMBER
+    bool fReady = false;
+    std::string fError;
+
+    tSecretCalls()
+    {
+        static const tLateLibrary library("libsecret-1.so.0");
+        fReady = library.mIsOpen();
+#define OSTREL_SECRET_FIND(name) fReady = library.mFind(#name, name) && fReady;
+        OSTREL_SECRET_CALLS(OSTREL_SECRET_FIND)
+#undef OSTREL_SECRET_FIND
+        if (!fReady)
+            fError = std::string("libsecret cannot be used: ") +
+                     (library.mIsOpen() ? "a function is missing" : library.mGetError());
+    }
+};
+
+const tSecretCalls& Secret()
+{
+    static const tSecretCalls calls;
+    return calls;
+}
+
 } // namespace
 
 struct tSecretServiceCredentialStore::tService
@@ -43,18 +82,29 @@ tSecretServiceCredentialStore::tSecretServiceCredentialStore(const char* schemaN
     fService->fSchema.attributes[0] = {"user", SECRET_SCHEMA_ATTRIBUTE_STRING};
     fService->fSchema.attributes[1] = {"item", SECRET_SCHEMA_ATTRIBUTE_STRING};
     fService->fSchema.attributes[2] = {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING};
-    fService->fCancellable = g_cancellable_new();
+    if (Secret().fReady)
+        fService->fCancellable = Secret().g_cancellable_new();
 }
 
 tSecretServiceCredentialStore::~tSecretServiceCredentialStore()
 {
-    g_object_unref(fService->fCancellable);
+    if (fService->fCancellable != nullptr)
+        Secret().g_object_unref(fService->fCancellable);
+}
+
+bool tSecretServiceCredentialStore::mCanAsk()
+{
+    if (fService->fCancellable != nullptr)
+        return true;
+    mNoteAnswer(false, Secret().fError.c_str());
+    return false;
 }
 
 void tSecretServiceCredentialStore::mNoteAnswer(bool answered, const char* why)
 {
     fAnswered = answered;
-    if (answered || g_cancellable_is_cancelled(fService->fCancellable))
+    if (answered || (fService->fCancellable != nullptr &&
+                     Secret().g_cancellable_is_cancelled(fService->fCancellable)))
         return;
     if (!gUnavailableSaid.exchange(true))
         std::fprintf(stderr,
@@ -67,57 +117,61 @@ bool tSecretServiceCredentialStore::mLoad(const tString& user, tString& password
 {
     password = tString();
     const std::string name = UTF8(user);
-    if (name.empty())
+    if (name.empty() || !mCanAsk())
         return false;
+    const tSecretCalls& secret = Secret();
     GError* error = nullptr;
     gchar* found =
-        secret_password_lookup_nonpageable_sync(&fService->fSchema, fService->fCancellable, &error,
+        secret.secret_password_lookup_nonpageable_sync(&fService->fSchema, fService->fCancellable, &error,
                                                 "user", name.c_str(), "item", kItemName, nullptr);
     mNoteAnswer(error == nullptr, error != nullptr ? error->message : nullptr);
     if (error != nullptr)
-        g_error_free(error);
+        secret.g_error_free(error);
     if (found == nullptr)
         return false;
     password.mSetString(reinterpret_cast<const unsigned char*>(found),
                         static_cast<long>(std::strlen(found)), kStringEncodingUTF8);
-    secret_password_free(found);
+    secret.secret_password_free(found);
     return true;
 }
 
 bool tSecretServiceCredentialStore::mSave(const tString& user, const tString& password)
 {
     const std::string name = UTF8(user);
-    if (name.empty())
+    if (name.empty() || !mCanAsk())
         return false;
+    const tSecretCalls& calls = Secret();
     std::string secret = UTF8(password);
     GError* error = nullptr;
-    const gboolean stored = secret_password_store_sync(
+    const gboolean stored = calls.secret_password_store_sync(
         &fService->fSchema, SECRET_COLLECTION_DEFAULT, Label(name).c_str(), secret.c_str(),
         fService->fCancellable, &error, "user", name.c_str(), "item", kItemName, nullptr);
     explicit_bzero(secret.data(), secret.size());
     mNoteAnswer(error == nullptr, error != nullptr ? error->message : nullptr);
     if (error != nullptr)
-        g_error_free(error);
+        calls.g_error_free(error);
     return stored != FALSE;
 }
 
 bool tSecretServiceCredentialStore::mForget(const tString& user)
 {
     const std::string name = UTF8(user);
-    if (name.empty())
+    if (name.empty() || !mCanAsk())
         return false;
+    const tSecretCalls& secret = Secret();
     GError* error = nullptr;
     // False without an error only says there was nothing to remove.
-    secret_password_clear_sync(&fService->fSchema, fService->fCancellable, &error, "user",
+    secret.secret_password_clear_sync(&fService->fSchema, fService->fCancellable, &error, "user",
                                name.c_str(), "item", kItemName, nullptr);
     const bool answered = error == nullptr;
     mNoteAnswer(answered, error != nullptr ? error->message : nullptr);
     if (error != nullptr)
-        g_error_free(error);
+        secret.g_error_free(error);
     return answered;
 }
 
 void tSecretServiceCredentialStore::mCancel()
 {
-    g_cancellable_cancel(fService->fCancellable);
+    if (fService->fCancellable != nullptr)
+        Secret().g_cancellable_cancel(fService->fCancellable);
 }

@@ -35,6 +35,8 @@ public:
 private:
     struct tService;
     void mNoteAnswer(bool answered, const char* why);
+    // False, and the answer noted as missing, when the library could not be used.
+    bool mCanAsk();
 
     std::unique_ptr<tService> fService;
     std::atomic<bool> fAnswered{false};
