@@ -7,4 +7,7 @@ if(TARGET AppTestLocalServices)
     DEPS AppStore AppTestLocalServices OstrelArchives OstrelDatabase OstrelImageCodecs
          OstrelIOInterfaceWeb)
   target_include_directories(StoreDownloadBench PRIVATE "${PROJECT_SOURCE_DIR}/Ostrel/Application/tests")
+  # Its bare transfer calls libcurl itself.
+  find_package(CURL REQUIRED)
+  target_link_libraries(StoreDownloadBench PRIVATE CURL::libcurl)
 endif()

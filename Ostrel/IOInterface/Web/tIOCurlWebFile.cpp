@@ -3,12 +3,17 @@
 #include "BasicEngine/qCheck.h"
 #include "SystemInterface/MicroClock.h"
 #include "SystemInterface/qThread.h"
+#include "SystemInterface/tLateLibrary.h"
 #include "SystemInterface/tScopedLock.h"
 
+// Plain functions, not the type-checking macros: they are called through
+// pointers.
+#define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -29,6 +34,42 @@ constexpr long kMaxRedirects = 30;
 
 std::once_flag gLibraryOnce;
 CURLcode gLibraryResult = CURLE_FAILED_INIT;
+
+// libcurl (with its TLS, HTTP/2 and name libraries) is opened by the first
+// transfer: a start that fetches nothing does not load it.
+// clang-format off
+#define OSTREL_CURL_CALLS(call)                                                        \
+    call(curl_global_init) call(curl_easy_init) call(curl_easy_cleanup)                \
+    call(curl_easy_setopt) call(curl_easy_getinfo) call(curl_multi_init)               \
+    call(curl_multi_cleanup) call(curl_multi_add_handle) call(curl_multi_remove_handle) \
+    call(curl_multi_perform) call(curl_multi_poll) call(curl_multi_info_read)          \
+    call(curl_multi_wakeup)
+// clang-format on
+
+struct tCurlCalls
+{
+#define OSTREL_CURL_MEMBER(name) decltype(&::name) name = nullptr;
+    OSTREL_CURL_CALLS(OSTREL_CURL_MEMBER)
+#undef OSTREL_CURL_MEMBER
+    bool fReady = false;
+
+    tCurlCalls()
+    {
+        static const tLateLibrary library("libcurl.so.4");
+        fReady = library.mIsOpen();
+#define OSTREL_CURL_FIND(name) fReady = library.mFind(#name, name) && fReady;
+        OSTREL_CURL_CALLS(OSTREL_CURL_FIND)
+#undef OSTREL_CURL_FIND
+        if (!library.mIsOpen())
+            std::fprintf(stderr, "[Ostrel] No web requests: %s\n", library.mGetError());
+    }
+};
+
+const tCurlCalls& Curl()
+{
+    static const tCurlCalls calls;
+    return calls;
+}
 
 std::mutex gSettingsLock;
 tIOCurlWebFileSettings gSettings;
@@ -53,7 +94,12 @@ unsigned long long Rate(double bytes, double microseconds)
 
 bool tIOCurlWebFile::mInitializeLibrary()
 {
-    std::call_once(gLibraryOnce, [] { gLibraryResult = curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(gLibraryOnce,
+                   []
+                   {
+                       if (Curl().fReady)
+                           gLibraryResult = Curl().curl_global_init(CURL_GLOBAL_DEFAULT);
+                   });
     return gLibraryResult == CURLE_OK;
 }
 
@@ -260,15 +306,20 @@ void tIOCurlWebFile::mBeginFileDownload()
     tScopedLock lock(fLock);
     if (fTransfer != nullptr)
         return;
-    mInitializeLibrary();
-    CURL* easy = curl_easy_init();
-    CURLM* multi = easy != nullptr ? curl_multi_init() : nullptr;
+    // Without the library, the transfer fails as one that cannot start.
+    if (!mInitializeLibrary())
+    {
+        fState = kStateFailed;
+        return;
+    }
+    CURL* easy = Curl().curl_easy_init();
+    CURLM* multi = easy != nullptr ? Curl().curl_multi_init() : nullptr;
     if (multi == nullptr)
     {
         if (multi != nullptr)
-            curl_multi_cleanup(multi);
+            Curl().curl_multi_cleanup(multi);
         if (easy != nullptr)
-            curl_easy_cleanup(easy);
+            Curl().curl_easy_cleanup(easy);
         fState = kStateFailed;
         return;
     }
@@ -283,43 +334,43 @@ void tIOCurlWebFile::mBeginFileDownload()
     const char* url = fURL.mCharStr();
     if (url == nullptr)
         url = reinterpret_cast<const char*>(fURL.mUTF8Str());
-    curl_easy_setopt(easy, CURLOPT_URL, url);
+    Curl().curl_easy_setopt(easy, CURLOPT_URL, url);
     fTransferIsPost = fPostData != nullptr;
     if (fTransferIsPost)
     {
         // libcurl keeps its own copy, so the body may be dropped at any time.
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(fPostLength));
-        curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, fPostData);
+        Curl().curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(fPostLength));
+        Curl().curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, fPostData);
     }
     else
     {
-        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        Curl().curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     }
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, tIOCurlWebFileWrite);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, tIOCurlWebFileWriteHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
+    Curl().curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, tIOCurlWebFileWrite);
+    Curl().curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+    Curl().curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, tIOCurlWebFileWriteHeader);
+    Curl().curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
     // A stream that keeps any reply hands its caller the status as it came: a
     // redirect is not followed, so what the request carries reaches no other host.
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, fKeepAnyReply ? 0L : 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
-    curl_easy_setopt(easy, CURLOPT_FAILONERROR, fKeepAnyReply ? 0L : 1L);
-    curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
+    Curl().curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, fKeepAnyReply ? 0L : 1L);
+    Curl().curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+    Curl().curl_easy_setopt(easy, CURLOPT_FAILONERROR, fKeepAnyReply ? 0L : 1L);
+    Curl().curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
     // Requests carry log-in details in their query strings: no trace of them.
-    curl_easy_setopt(easy, CURLOPT_VERBOSE, 0L);
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, kUserAgent);
+    Curl().curl_easy_setopt(easy, CURLOPT_VERBOSE, 0L);
+    Curl().curl_easy_setopt(easy, CURLOPT_USERAGENT, kUserAgent);
     // Several transfers run on threads at once: no signals for time-outs.
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, tIOCurlWebFileSettings::kReceiveBufferBytes);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, fSettings.fConnectTimeoutSeconds);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, fSettings.fLowSpeedBytesPerSecond);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, fSettings.fLowSpeedSeconds);
+    Curl().curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    Curl().curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, tIOCurlWebFileSettings::kReceiveBufferBytes);
+    Curl().curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, fSettings.fConnectTimeoutSeconds);
+    Curl().curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, fSettings.fLowSpeedBytesPerSecond);
+    Curl().curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, fSettings.fLowSpeedSeconds);
     fTransfer = easy;
     fTransferGroup = multi;
     int result = CURLE_OK;
     if (mCancelled())
         result = CURLE_ABORTED_BY_CALLBACK;
-    else if (curl_multi_add_handle(multi, easy) != CURLM_OK)
+    else if (Curl().curl_multi_add_handle(multi, easy) != CURLM_OK)
         result = CURLE_FAILED_INIT;
     lock.mUnlock();
 
@@ -330,8 +381,8 @@ void tIOCurlWebFile::mBeginFileDownload()
     lock.mLock();
     fTransferGroup = nullptr;
     lock.mUnlock();
-    curl_multi_remove_handle(multi, easy);
-    curl_multi_cleanup(multi);
+    Curl().curl_multi_remove_handle(multi, easy);
+    Curl().curl_multi_cleanup(multi);
 
     lock.mLock();
     fResult = result;
@@ -352,7 +403,7 @@ void tIOCurlWebFile::mBeginFileDownload()
         fOpenForRead = false;
         fState = kStateFailed;
     }
-    curl_easy_cleanup(easy);
+    Curl().curl_easy_cleanup(easy);
     fTransfer = nullptr;
 }
 
@@ -363,18 +414,18 @@ int tIOCurlWebFile::mRunTransfer(void* easy, void* group)
     for (;;)
     {
         int running = 0;
-        if (curl_multi_perform(multi, &running) != CURLM_OK)
+        if (Curl().curl_multi_perform(multi, &running) != CURLM_OK)
             return CURLE_OUT_OF_MEMORY;
         if (running == 0)
             break;
         if (mCancelledLocking())
             return CURLE_ABORTED_BY_CALLBACK;
-        if (curl_multi_poll(multi, nullptr, 0, 1000, nullptr) != CURLM_OK)
+        if (Curl().curl_multi_poll(multi, nullptr, 0, 1000, nullptr) != CURLM_OK)
             return CURLE_OUT_OF_MEMORY;
     }
     int result = CURLE_GOT_NOTHING;
     int pending = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi, &pending))
+    while (CURLMsg* message = Curl().curl_multi_info_read(multi, &pending))
         if (message->msg == CURLMSG_DONE && message->easy_handle == easy)
             result = message->data.result;
     return result;
@@ -383,7 +434,7 @@ int tIOCurlWebFile::mRunTransfer(void* easy, void* group)
 void tIOCurlWebFile::mWakeTransfer()
 {
     if (fTransferGroup != nullptr)
-        curl_multi_wakeup(static_cast<CURLM*>(fTransferGroup));
+        Curl().curl_multi_wakeup(static_cast<CURLM*>(fTransferGroup));
 }
 
 size_t tIOCurlWebFile::tIOCurlWebFileWrite(char* data, size_t size, size_t count, void* stream)
@@ -452,7 +503,7 @@ void tIOCurlWebFile::mStartBody()
     mFinishHeaders();
     curl_off_t length = -1;
     if (fTransfer == nullptr ||
-        curl_easy_getinfo(static_cast<CURL*>(fTransfer), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T,
+        Curl().curl_easy_getinfo(static_cast<CURL*>(fTransfer), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T,
                           &length) != CURLE_OK)
         length = -1;
     fHasStatedLength = length >= 0;

@@ -39,7 +39,8 @@
 // guarded by the stream's own recursive lock; the lock order is fOpenForReadMutex,
 // then the stream's lock. Waits are 1 ms polls with the lock released.
 //
-// Before any thread starts, the program calls mInitializeLibrary() once.
+// The first transfer opens libcurl and initialises it (its initialisation is
+// thread-safe); mInitializeLibrary() does so at once.
 
 #include "IOInterface/tIOBuffer.h"
 #include "IOInterface/tIOInterface.h"
