@@ -31,27 +31,11 @@ namespace
     call(cairo_image_surface_get_data) call(cairo_image_surface_get_stride)
 // clang-format on
 
-struct tSVGCalls
-{
-#define OSTREL_SVG_MEMBER(name) decltype(&::name) name = nullptr;
-    OSTREL_SVG_CALLS(OSTREL_SVG_MEMBER)
-#undef OSTREL_SVG_MEMBER
-    bool fReady = false;
-
-    tSVGCalls()
-    {
-        static const tLateLibrary library("librsvg-2.so.2");
-        fReady = library.mIsOpen();
-#define OSTREL_SVG_FIND(name) fReady = library.mFind(#name, name) && fReady;
-        OSTREL_SVG_CALLS(OSTREL_SVG_FIND)
-#undef OSTREL_SVG_FIND
-    }
-};
+OSTREL_LATE_CALLS(tSVGCalls, "librsvg-2.so.2", OSTREL_SVG_CALLS);
 
 const tSVGCalls& SVG()
 {
-    static const tSVGCalls calls;
-    return calls;
+    return tSVGCalls::mGet();
 }
 
 struct tGObjectDeleter

@@ -32,3 +32,33 @@ private:
     void* fHandle = nullptr;
     std::string fError;
 };
+
+// A table of a late library's functions. With list an X-macro of call(name)
+// entries naming functions whose declarations are in scope,
+// OSTREL_LATE_CALLS(tCalls, "libname.so.N", list) makes the struct tCalls: a
+// pointer of each function's own type, named as the function; fReady, true
+// when the library opened and every function was found; fLibrary; and
+// tCalls::mGet(), the one table, made at its first call.
+// clang-format off
+#define OSTREL_LATE_CALL_MEMBER(name) decltype(&::name) name = nullptr;
+#define OSTREL_LATE_CALL_FIND(name) fReady = fLibrary->mFind(#name, name) && fReady;
+#define OSTREL_LATE_CALLS(tCalls, soname, list)                                                    \
+    struct tCalls                                                                                  \
+    {                                                                                              \
+        list(OSTREL_LATE_CALL_MEMBER)                                                              \
+        const tLateLibrary* fLibrary = nullptr;                                                    \
+        bool fReady = false;                                                                       \
+        tCalls()                                                                                   \
+        {                                                                                          \
+            static const tLateLibrary library(soname);                                             \
+            fLibrary = &library;                                                                   \
+            fReady = library.mIsOpen();                                                            \
+            list(OSTREL_LATE_CALL_FIND)                                                            \
+        }                                                                                          \
+        static const tCalls& mGet()                                                                \
+        {                                                                                          \
+            static const tCalls calls;                                                             \
+            return calls;                                                                          \
+        }                                                                                          \
+    }
+// clang-format on

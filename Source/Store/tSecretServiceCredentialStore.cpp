@@ -37,31 +37,11 @@ std::atomic<bool> gUnavailableSaid{false};
     call(secret_password_store_sync) call(secret_password_clear_sync)
 // clang-format on
 
-struct tSecretCalls
-{
-#define OSTREL_SECRET_MEMBER(name) decltype(&::name) name = nullptr;
-    OSTREL_SECRET_CALLS(OSTREL_SECRET_MEMBER)
-#undef OSTREL_SECRET_MEMBER
-    bool fReady = false;
-    std::string fError;
-
-    tSecretCalls()
-    {
-        static const tLateLibrary library("libsecret-1.so.0");
-        fReady = library.mIsOpen();
-#define OSTREL_SECRET_FIND(name) fReady = library.mFind(#name, name) && fReady;
-        OSTREL_SECRET_CALLS(OSTREL_SECRET_FIND)
-#undef OSTREL_SECRET_FIND
-        if (!fReady)
-            fError = std::string("libsecret cannot be used: ") +
-                     (library.mIsOpen() ? "a function is missing" : library.mGetError());
-    }
-};
+OSTREL_LATE_CALLS(tSecretCalls, "libsecret-1.so.0", OSTREL_SECRET_CALLS);
 
 const tSecretCalls& Secret()
 {
-    static const tSecretCalls calls;
-    return calls;
+    return tSecretCalls::mGet();
 }
 
 } // namespace
@@ -96,7 +76,10 @@ bool tSecretServiceCredentialStore::mCanAsk()
 {
     if (fService->fCancellable != nullptr)
         return true;
-    mNoteAnswer(false, Secret().fError.c_str());
+    const tLateLibrary& library = *Secret().fLibrary;
+    const std::string why = std::string("libsecret cannot be used: ") +
+                            (library.mIsOpen() ? "a function is missing" : library.mGetError());
+    mNoteAnswer(false, why.c_str());
     return false;
 }
 

@@ -46,29 +46,11 @@ CURLcode gLibraryResult = CURLE_FAILED_INIT;
     call(curl_multi_wakeup)
 // clang-format on
 
-struct tCurlCalls
-{
-#define OSTREL_CURL_MEMBER(name) decltype(&::name) name = nullptr;
-    OSTREL_CURL_CALLS(OSTREL_CURL_MEMBER)
-#undef OSTREL_CURL_MEMBER
-    bool fReady = false;
-
-    tCurlCalls()
-    {
-        static const tLateLibrary library("libcurl.so.4");
-        fReady = library.mIsOpen();
-#define OSTREL_CURL_FIND(name) fReady = library.mFind(#name, name) && fReady;
-        OSTREL_CURL_CALLS(OSTREL_CURL_FIND)
-#undef OSTREL_CURL_FIND
-        if (!library.mIsOpen())
-            std::fprintf(stderr, "[Ostrel] No web requests: %s\n", library.mGetError());
-    }
-};
+OSTREL_LATE_CALLS(tCurlCalls, "libcurl.so.4", OSTREL_CURL_CALLS);
 
 const tCurlCalls& Curl()
 {
-    static const tCurlCalls calls;
-    return calls;
+    return tCurlCalls::mGet();
 }
 
 std::mutex gSettingsLock;
@@ -99,6 +81,11 @@ bool tIOCurlWebFile::mInitializeLibrary()
                    {
                        if (Curl().fReady)
                            gLibraryResult = Curl().curl_global_init(CURL_GLOBAL_DEFAULT);
+                       else
+                           std::fprintf(stderr, "[Ostrel] No web requests: libcurl: %s\n",
+                                        Curl().fLibrary->mIsOpen()
+                                            ? "a function is missing"
+                                            : Curl().fLibrary->mGetError());
                    });
     return gLibraryResult == CURLE_OK;
 }
