@@ -6,8 +6,8 @@
 // inflates page 1, libjpeg-turbo decodes it, and one texture is uploaded to
 // an SDL window and swapped. A warm-up start of each, then medians of five,
 // the two books taking turns.
-// Targets: each first page at most 1.3 times its floor, the big book's at
-// most 1.05 times the small one's.
+// Targets (each the median of the runs' ratios): each first page at most 1.3
+// times its floor, the big book's at most 1.05 times the small one's.
 // Needs a display: xvfb-run -s "-screen 0 1280x1024x24" build/release/bench/ReaderStartBench
 // READER_START_BENCH_TRACE=<folder> keeps each start's frame trace there, for
 // looking into a figure.
@@ -94,6 +94,23 @@ struct tSide
     double mFloorMs() const { return gBenchMedian(fFloor) * 1000; }
 };
 
+// The median of the runs' ratios: each pairs two starts made one after the
+// other, which a machine busier for a while slowed alike; -1 when a start
+// failed.
+double MedianRatio(const std::vector<double>& over, const std::vector<double>& under)
+{
+    if (over.size() != under.size())
+        return -1;
+    std::vector<double> ratios;
+    for (size_t i = 0; i < over.size(); ++i)
+    {
+        if (!(over[i] > 0) || !(under[i] > 0))
+            return -1;
+        ratios.push_back(over[i] / under[i]);
+    }
+    return gBenchMedian(ratios);
+}
+
 // The books take turns, run after run, so that a machine busier for a while
 // slows both alike.
 void Measure(const std::string& root, const std::string& app, const std::string& self,
@@ -152,16 +169,18 @@ int main(int argc, char** argv)
     const tSide& smallSide = sides[0];
     const tSide& bigSide = sides[1];
 
-    std::printf("Start to the first frame showing page 1, median of %d:\n", kRuns);
+    std::printf("Start to the first frame showing page 1, median of %d (ratios: the median of "
+                "each run's):\n",
+                kRuns);
     verdict.mShow("20 pages: the program", smallSide.mProgramMs(), "ms");
     verdict.mShow("20 pages: the floor", smallSide.mFloorMs(), "ms");
     verdict.mShow("300 pages: the program", bigSide.mProgramMs(), "ms");
     verdict.mShow("300 pages: the floor", bigSide.mFloorMs(), "ms");
     verdict.mAtMost("20 pages: program / floor",
-                    tBenchVerdict::mRatio(smallSide.mProgramMs(), smallSide.mFloorMs()), 1.3);
-    verdict.mAtMost("300 pages: program / floor",
-                    tBenchVerdict::mRatio(bigSide.mProgramMs(), bigSide.mFloorMs()), 1.3);
+                    MedianRatio(smallSide.fProgram, smallSide.fFloor), 1.3);
+    verdict.mAtMost("300 pages: program / floor", MedianRatio(bigSide.fProgram, bigSide.fFloor),
+                    1.3);
     verdict.mAtMost("300 pages / 20 pages (the program)",
-                    tBenchVerdict::mRatio(bigSide.mProgramMs(), smallSide.mProgramMs()), 1.05);
+                    MedianRatio(bigSide.fProgram, smallSide.fProgram), 1.05);
     return verdict.mFinish();
 }
