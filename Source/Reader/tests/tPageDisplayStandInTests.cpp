@@ -53,6 +53,19 @@ protected:
         display.fGate.mAllow(0);
         return display;
     }
+
+    // Every page holds the bytes of the same JPEG, really decoded.
+    void mLoadJpegPages(tRecordingDisplay& display, uint32_t width, uint32_t height)
+    {
+        display.fRealDecodes = true;
+        const tBytes jpeg = ComicTest::JpegPage(width, height);
+        for (const auto& page : fPages)
+        {
+            tIOBuffer stream(const_cast<unsigned char*>(jpeg.data()), jpeg.size());
+            ASSERT_TRUE(stream.mOpenForRead());
+            ASSERT_TRUE(page->mLoadMainImage(&stream, kImageSupported, kPageFormatSingle, 0));
+        }
+    }
 };
 
 TEST_F(tPageDisplayStandInTest, APageNotDecodedIsDrawnByItsStandInUntilItsResampledTextureComes)
@@ -175,14 +188,9 @@ TEST_F(tPageDisplayStandInTest, APageIsDecodedOnlyAsLargeAsItIsShownAndKeepsItsO
     // 800 x 1200 JPEG pages fit 400 x 300 at 200 x 300: a quarter of their
     // size, which the decoder gives by itself.
     tRecordingDisplay& display = mPlaceWithoutWaiting(3);
-    display.fRealDecodes = true;
-    const tBytes jpeg = ComicTest::JpegPage(800, 1200);
-    for (const auto& page : fPages)
-    {
-        tIOBuffer stream(const_cast<unsigned char*>(jpeg.data()), jpeg.size());
-        ASSERT_TRUE(stream.mOpenForRead());
-        ASSERT_TRUE(page->mLoadMainImage(&stream, kImageSupported, kPageFormatSingle, 0));
-    }
+    mLoadJpegPages(display, 800, 1200);
+    if (HasFatalFailure())
+        return;
     mDeliver(display, mAll(), 0);
     // The first decode begins before the first layout.
     display.fGate.mWaitForArrivals(1);
@@ -243,14 +251,9 @@ TEST_F(tPageDisplayStandInTest, APageIsDecodedOnlyAsLargeAsItIsShownAndKeepsItsO
 TEST_F(tPageDisplayStandInTest, APageBeingResampledIsNotDecodedAgainByTheFramesMeanwhile)
 {
     tRecordingDisplay& display = mPlaceWithoutWaiting(3);
-    display.fRealDecodes = true;
-    const tBytes jpeg = ComicTest::JpegPage(800, 1200);
-    for (const auto& page : fPages)
-    {
-        tIOBuffer stream(const_cast<unsigned char*>(jpeg.data()), jpeg.size());
-        ASSERT_TRUE(stream.mOpenForRead());
-        ASSERT_TRUE(page->mLoadMainImage(&stream, kImageSupported, kPageFormatSingle, 0));
-    }
+    mLoadJpegPages(display, 800, 1200);
+    if (HasFatalFailure())
+        return;
     display.fResampleGate.mAllow(0);
     mDeliver(display, mAll(), 0);
     display.fGate.mOpen();
