@@ -3,17 +3,21 @@
 // same text prepared, and through the plain SQLite API with one statement
 // prepared once and rebound for every row; for reference also the plain API
 // preparing a statement per row. Opening and closing the database and making
-// the values lie outside the timing on every side. Prints the time per row and the wrapper's cost
-// against the statement prepared once (target: at most 1.2), then whether the
-// target holds; exits non-zero when it does not or a side failed.
+// the values lie outside the timing on every side. Prints the time per row
+// (medians of 5) and the wrapper's cost against the statement prepared once,
+// judged by the median of 21 pairs of runs made one after the other (target:
+// at most 1.2), then whether the target holds; exits non-zero when it does not
+// or a side failed.
 
 #include "Database/tSqlite3DB.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <string>
 #include <sys/stat.h>
@@ -94,99 +98,149 @@ void BindRow(sqlite3_stmt* statement, const tRow& row)
         sqlite3_bind_int64(statement, kTextColumns + c + 1, row.fInts[c]);
 }
 
-void WrapperBoundQuery(benchmark::State& state)
+// The values ready beforehand, as the plain side's UTF-8 texts are.
+const std::vector<std::vector<tDBValue>>& BoundRows()
 {
-    // The values ready beforehand, as the plain side's UTF-8 texts are.
-    std::vector<std::vector<tDBValue>> bound;
+    static const std::vector<std::vector<tDBValue>> bound = []
+    {
+        std::vector<std::vector<tDBValue>> made;
+        for (const tRow& row : Rows())
+        {
+            std::vector<tDBValue>& values = made.emplace_back();
+            values.reserve(kTextColumns + kIntColumns);
+            for (const tString& text : row.fTexts)
+                values.emplace_back(text);
+            for (long long number : row.fInts)
+                values.emplace_back(number);
+        }
+        return made;
+    }();
+    return bound;
+}
+
+double Now()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// One transaction of every row through the wrapper: the seconds it took
+// (opening and closing left out), or -1 when a query failed.
+double WrapperInsert()
+{
+    const tString insert(kInsert);
+    tSqlite3DB db(tString(FreshDatabasePath().c_str()), false);
+    db.mSqlQuery(tString("PRAGMA synchronous=OFF;"), nullptr, false);
+    db.mSqlQuery(tString(kCreate), nullptr, false);
+    const double start = Now();
+    bool ok = db.mSqlQuery(tString("BEGIN;"), nullptr, false);
+    for (const std::vector<tDBValue>& values : BoundRows())
+        ok = db.mSqlQuery(insert, values) && ok;
+    ok = db.mSqlQuery(tString("COMMIT;"), nullptr, false) && ok;
+    const double took = Now() - start;
+    db.mClose();
+    return ok ? took : -1;
+}
+
+// The same through the plain API, with a statement prepared for each row or
+// once for all of them.
+double PlainInsert(bool prepareOnce)
+{
+    const std::string path = FreshDatabasePath();
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_busy_timeout(db, tSqlite3DB::kDefaultBusyTimeoutMs);
+    PrepareTable(db);
+    const double start = Now();
+    bool ok = sqlite3_exec(db, "BEGIN;", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_stmt* statement = nullptr;
     for (const tRow& row : Rows())
     {
-        std::vector<tDBValue>& values = bound.emplace_back();
-        values.reserve(kTextColumns + kIntColumns);
-        for (const tString& text : row.fTexts)
-            values.emplace_back(text);
-        for (long long number : row.fInts)
-            values.emplace_back(number);
+        if (statement == nullptr)
+            ok = sqlite3_prepare_v2(db, kInsert, -1, &statement, nullptr) == SQLITE_OK && ok;
+        BindRow(statement, row);
+        ok = sqlite3_step(statement) == SQLITE_DONE && ok;
+        sqlite3_reset(statement);
+        if (!prepareOnce)
+        {
+            sqlite3_finalize(statement);
+            statement = nullptr;
+        }
     }
-    const tString insert(kInsert);
+    sqlite3_finalize(statement);
+    ok = sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr) == SQLITE_OK && ok;
+    const double took = Now() - start;
+    sqlite3_close(db);
+    return ok ? took : -1;
+}
+
+void Timed(benchmark::State& state, double (*insert)())
+{
     for (auto _ : state)
     {
-        state.PauseTiming();
-        tSqlite3DB db(tString(FreshDatabasePath().c_str()), false);
-        db.mSqlQuery(tString("PRAGMA synchronous=OFF;"), nullptr, false);
-        db.mSqlQuery(tString(kCreate), nullptr, false);
-        state.ResumeTiming();
-
-        bool ok = db.mSqlQuery(tString("BEGIN;"), nullptr, false);
-        for (const std::vector<tDBValue>& values : bound)
-            ok = db.mSqlQuery(insert, values) && ok;
-        ok = db.mSqlQuery(tString("COMMIT;"), nullptr, false) && ok;
-        state.PauseTiming();
-        db.mClose();
-        state.ResumeTiming();
-        if (!ok)
+        const double seconds = insert();
+        if (seconds < 0)
+        {
             state.SkipWithError("insert failed");
+            break;
+        }
+        state.SetIterationTime(seconds);
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * kRows);
 }
 
-// The plain API, with a statement prepared for each row (as the wrapper does) or
-// once for all of them.
-void PlainInsert(benchmark::State& state, bool prepareOnce)
+void WrapperBoundQuery(benchmark::State& state)
 {
-    const auto& rows = Rows();
-    for (auto _ : state)
-    {
-        state.PauseTiming();
-        const std::string path = FreshDatabasePath();
-        sqlite3* db = nullptr;
-        sqlite3_open(path.c_str(), &db);
-        sqlite3_busy_timeout(db, tSqlite3DB::kDefaultBusyTimeoutMs);
-        PrepareTable(db);
-        state.ResumeTiming();
-
-        bool ok = sqlite3_exec(db, "BEGIN;", nullptr, nullptr, nullptr) == SQLITE_OK;
-        sqlite3_stmt* statement = nullptr;
-        for (const tRow& row : rows)
-        {
-            if (statement == nullptr)
-                ok = sqlite3_prepare_v2(db, kInsert, -1, &statement, nullptr) == SQLITE_OK && ok;
-            BindRow(statement, row);
-            ok = sqlite3_step(statement) == SQLITE_DONE && ok;
-            sqlite3_reset(statement);
-            if (!prepareOnce)
-            {
-                sqlite3_finalize(statement);
-                statement = nullptr;
-            }
-        }
-        sqlite3_finalize(statement);
-        ok = sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr) == SQLITE_OK && ok;
-        state.PauseTiming();
-        sqlite3_close(db);
-        state.ResumeTiming();
-        if (!ok)
-            state.SkipWithError("insert failed");
-    }
-    state.SetItemsProcessed(int64_t(state.iterations()) * kRows);
+    BoundRows();
+    Timed(state, WrapperInsert);
 }
 
 void PlainStatementPerRow(benchmark::State& state)
 {
-    PlainInsert(state, false);
+    Timed(state, [] { return PlainInsert(false); });
 }
 
 void PlainStatementPreparedOnce(benchmark::State& state)
 {
-    PlainInsert(state, true);
+    Timed(state, [] { return PlainInsert(true); });
 }
 
-BENCHMARK(WrapperBoundQuery)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+// The wrapper against the statement prepared once, in pairs run one after the
+// other (in turns, which goes first), so that a machine busier for a while
+// slows both sides of a pair alike: the median of the pairs' ratios, or -1
+// when a side failed.
+double PairedRatio(int pairs)
+{
+    std::vector<double> ratios;
+    for (int i = 0; i < pairs; ++i)
+    {
+        const bool wrapperFirst = i % 2 == 0;
+        const double first = wrapperFirst ? WrapperInsert() : PlainInsert(true);
+        const double second = wrapperFirst ? PlainInsert(true) : WrapperInsert();
+        const double wrapper = wrapperFirst ? first : second;
+        const double plain = wrapperFirst ? second : first;
+        if (!(wrapper > 0) || !(plain > 0))
+            return -1;
+        ratios.push_back(wrapper / plain);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    return ratios[ratios.size() / 2];
+}
+
+BENCHMARK(WrapperBoundQuery)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
 BENCHMARK(PlainStatementPerRow)
     ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
     ->Repetitions(5)
     ->ReportAggregatesOnly();
 BENCHMARK(PlainStatementPreparedOnce)
     ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
     ->Repetitions(5)
     ->ReportAggregatesOnly();
 
@@ -228,13 +282,23 @@ int main(int argc, char** argv)
         return 1;
     }
     constexpr double kTarget = 1.2;
-    const double ratio = once / wrapper;
+    constexpr int kPairs = 21;
+    const double ratio = PairedRatio(kPairs);
+    unlink(FreshDatabasePath().c_str());
     std::printf("\n10,000 rows x 12 columns in one transaction, per row (medians of 5)\n");
     std::printf("  tSqlite3DB bound query:        %7.2f us\n", 1e6 / wrapper);
     std::printf("  plain API, prepared once:      %7.2f us\n", 1e6 / once);
     if (perRow > 0)
         std::printf("  plain API, statement per row:  %7.2f us (reference)\n", 1e6 / perRow);
-    std::printf("  wrapper / plain prepared once: %7.2f (target: at most %.2f)\n", ratio, kTarget);
+    std::printf("  the same medians' ratio:       %7.2f\n", once / wrapper);
+    if (ratio < 0)
+    {
+        std::printf("A side failed in the paired runs; target missed.\n");
+        return 1;
+    }
+    std::printf("  wrapper / plain prepared once, median of %d paired runs: %.2f (target: at most "
+                "%.2f)\n",
+                kPairs, ratio, kTarget);
     const bool holds = ratio <= kTarget;
     std::printf("%s\n", holds ? "Target holds." : "Target missed.");
     return holds ? 0 : 1;
