@@ -5,7 +5,8 @@
 // decode beside them. And opening a generated CBZ of 300 pages
 // for reading (the book, its user data, the member list sorted into pages)
 // against minizip listing the members' names. Medians of five runs, processor
-// time; the ratios and their targets follow the table.
+// time, then the ratios, each target judged by the median of 21 pairs of runs
+// made one after the other.
 
 #include "Files/Archives/tests/tBookArchiveReaders.h"
 #include "Files/Archives/tests/tZipWriter.h"
@@ -24,7 +25,10 @@
 #include <benchmark/benchmark.h>
 #include <minizip/unzip.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -47,21 +51,39 @@ const tBytes& Page(int64_t kind)
     return pages[kind];
 }
 
-void PageThumbnail(benchmark::State& state)
+// A page holding the bytes of the clean or the grainy page.
+std::unique_ptr<tComicBookPage> LoadedPage(int64_t kind)
 {
-    tBytes bytes = Page(state.range(0));
+    tBytes bytes = Page(kind);
     tIOBuffer in(bytes.data(), bytes.size());
     in.mOpenForRead();
-    tComicBookPage page(0);
-    if (!page.mLoadMainImage(&in, kImageSupported, kPageFormatNormal, 0))
-        state.SkipWithError("the page did not take its bytes");
-    for (auto _ : state)
+    auto page = std::make_unique<tComicBookPage>(0);
+    if (!page->mLoadMainImage(&in, kImageSupported, kPageFormatNormal, 0))
+        return nullptr;
+    return page;
+}
+
+// The page's thumbnail made again from its bytes; false when it is not 170 x 256.
+bool MakeThumbnail(tComicBookPage& page)
+{
+    const bool made = page.mLoadThumbnail(nullptr, kImageSupported) &&
+                      page.mGetThumbnail()->mGetHeight() == 256 &&
+                      page.mGetThumbnail()->mGetWidth() == 170;
+    benchmark::DoNotOptimize(page.mGetThumbnail());
+    return made;
+}
+
+void PageThumbnail(benchmark::State& state)
+{
+    const std::unique_ptr<tComicBookPage> page = LoadedPage(state.range(0));
+    if (page == nullptr)
     {
-        if (!page.mLoadThumbnail(nullptr, kImageSupported) ||
-            page.mGetThumbnail()->mGetHeight() != 256 || page.mGetThumbnail()->mGetWidth() != 170)
-            state.SkipWithError("no 170 x 256 thumbnail");
-        benchmark::DoNotOptimize(page.mGetThumbnail());
+        state.SkipWithError("the page did not take its bytes");
+        return;
     }
+    for (auto _ : state)
+        if (!MakeThumbnail(*page))
+            state.SkipWithError("no 170 x 256 thumbnail");
 }
 
 // libjpeg-turbo on the page in memory, to full size or to an eighth.
@@ -104,40 +126,90 @@ bool MakeBook(const tTestTempFolder& folder)
     return WriteZip(gBook, members);
 }
 
+// The book opened for reading once; false when it did not open whole.
+bool OpenBook()
+{
+    static tChapterLoadManager manager(nullptr, nullptr, nullptr, 0);
+    const tString path(gBook.c_str());
+    eChapterLoadStatus status = kNothingOpenedYet;
+    std::unique_ptr<tComicBook> book(tComicBook::mOpenComicBook(path, status));
+    const bool opened = book != nullptr && book->mOpenForReading(&manager) == kChapterLoadSuccess &&
+                        book->mGetCurrentChapter()->mGetNumberOfPages() == unsigned(kPages);
+    benchmark::DoNotOptimize(book.get());
+    return opened;
+}
+
+// minizip listing the book's members once; false when some are missing.
+bool ListBook()
+{
+    char name[512];
+    unzFile zip = unzOpen64(gBook.c_str());
+    int count = 0;
+    for (int r = unzGoToFirstFile(zip); r == UNZ_OK; r = unzGoToNextFile(zip))
+    {
+        unz_file_info64 info;
+        if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) ==
+            UNZ_OK)
+            ++count;
+    }
+    unzClose(zip);
+    benchmark::DoNotOptimize(name);
+    return count == kPages;
+}
+
 void OpenForReading(benchmark::State& state)
 {
-    const tString path(gBook.c_str());
-    tChapterLoadManager manager(nullptr, nullptr, nullptr, 0);
     for (auto _ : state)
-    {
-        eChapterLoadStatus status = kNothingOpenedYet;
-        std::unique_ptr<tComicBook> book(tComicBook::mOpenComicBook(path, status));
-        if (book == nullptr || book->mOpenForReading(&manager) != kChapterLoadSuccess ||
-            book->mGetCurrentChapter()->mGetNumberOfPages() != unsigned(kPages))
+        if (!OpenBook())
             state.SkipWithError("the book did not open");
-        benchmark::DoNotOptimize(book.get());
-    }
 }
 
 void BareMinizipListing(benchmark::State& state)
 {
-    char name[512];
     for (auto _ : state)
-    {
-        unzFile zip = unzOpen64(gBook.c_str());
-        int count = 0;
-        for (int r = unzGoToFirstFile(zip); r == UNZ_OK; r = unzGoToNextFile(zip))
-        {
-            unz_file_info64 info;
-            if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) ==
-                UNZ_OK)
-                ++count;
-        }
-        unzClose(zip);
-        benchmark::DoNotOptimize(name);
-        if (count != kPages)
+        if (!ListBook())
             state.SkipWithError("short listing");
+}
+
+double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// Processor seconds of calls of work in a row; -1 when one failed.
+double Batch(const std::function<bool()>& work, int calls)
+{
+    const double start = ThreadSeconds();
+    for (int i = 0; i < calls; ++i)
+        if (!work())
+            return -1;
+    return ThreadSeconds() - start;
+}
+
+constexpr int kPairs = 21;
+
+// Ours against the bare side in pairs of batches run one after the other (in
+// turns, which goes first), so that a machine busier for a while slows both
+// sides of a pair alike: the median of the pairs' ratios, -1 when a side failed.
+double PairedRatio(const std::function<bool()>& ours, const std::function<bool()>& bare,
+                   int calls)
+{
+    std::vector<double> ratios;
+    for (int i = 0; i < kPairs; ++i)
+    {
+        const bool oursFirst = i % 2 == 0;
+        const double first = Batch(oursFirst ? ours : bare, calls);
+        const double second = Batch(oursFirst ? bare : ours, calls);
+        const double a = oursFirst ? first : second;
+        const double b = oursFirst ? second : first;
+        if (!(a > 0) || !(b > 0))
+            return -1;
+        ratios.push_back(a / b);
     }
+    std::sort(ratios.begin(), ratios.end());
+    return ratios[ratios.size() / 2];
 }
 
 BENCHMARK(PageThumbnail)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1)->Repetitions(5);
@@ -186,15 +258,32 @@ int main(int argc, char** argv)
     // bare eighth is the floor of any decode through libjpeg-turbo (a reduced
     // decode still reads every coefficient of the entropy-coded data), so the
     // thumbnail is held to it: what it adds is the stretch to 256 high.
-    verdict.mAtMost("Thumbnail / bare eighth decode, clean page",
-                    ratio("PageThumbnail/0", "BareEighthDecode/0"), 1.15);
+    const std::unique_ptr<tComicBookPage> clean = LoadedPage(0);
+    const tBytes& cleanFile = Page(0);
+    const double thumbnail =
+        clean == nullptr
+            ? -1
+            : PairedRatio([&] { return MakeThumbnail(*clean); },
+                          [&]
+                          {
+                              gBareLibjpegDecode(cleanFile.data(), cleanFile.size(), 1);
+                              return true;
+                          },
+                          4);
+    std::printf("Ratios judged: the median of %d pairs of runs made one after the other\n",
+                kPairs);
+    verdict.mAtMost("Thumbnail / bare eighth decode, clean page", thumbnail, 1.15);
     verdict.mShow("Thumbnail / bare eighth decode, grainy page",
                   ratio("PageThumbnail/1", "BareEighthDecode/1"), "");
     verdict.mShow("Thumbnail / full decode, clean page",
                   ratio("PageThumbnail/0", "BareFullDecode/0"), "");
     verdict.mShow("Bare eighth / full decode, clean page",
                   ratio("BareEighthDecode/0", "BareFullDecode/0"), "");
-    verdict.mAtMost("Opening for reading / bare listing",
-                    ratio("OpenForReading", "BareMinizipListing"), 1.5);
+    verdict.mShow("the same from the medians above",
+                  ratio("PageThumbnail/0", "BareEighthDecode/0"), "");
+    verdict.mAtMost("Opening for reading / bare listing", PairedRatio(OpenBook, ListBook, 20),
+                    1.5);
+    verdict.mShow("the same from the medians above", ratio("OpenForReading", "BareMinizipListing"),
+                  "");
     return verdict.mFinish();
 }
