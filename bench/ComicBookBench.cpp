@@ -270,7 +270,8 @@ int main(int argc, char** argv)
                               return true;
                           },
                           4);
-    std::printf("Ratios judged: the median of %d pairs of runs made one after the other\n",
+    std::printf("Targets judged by the median of %d pairs of runs made one after the other; the "
+                "other ratios from the medians above\n",
                 kPairs);
     verdict.mAtMost("Thumbnail / bare eighth decode, clean page", thumbnail, 1.15);
     verdict.mShow("Thumbnail / bare eighth decode, grainy page",
@@ -279,11 +280,10 @@ int main(int argc, char** argv)
                   ratio("PageThumbnail/0", "BareFullDecode/0"), "");
     verdict.mShow("Bare eighth / full decode, clean page",
                   ratio("BareEighthDecode/0", "BareFullDecode/0"), "");
-    verdict.mShow("the same from the medians above",
+    verdict.mShow("the first from the medians above",
                   ratio("PageThumbnail/0", "BareEighthDecode/0"), "");
     verdict.mAtMost("Opening for reading / bare listing", PairedRatio(OpenBook, ListBook, 20),
                     1.5);
-    verdict.mShow("the same from the medians above", ratio("OpenForReading", "BareMinizipListing"),
-                  "");
+    verdict.mShow("that from the medians above", ratio("OpenForReading", "BareMinizipListing"), "");
     return verdict.mFinish();
 }
