@@ -19,6 +19,7 @@
 #include "Source/ComicBook/tComicBookPage.h"
 #include "tBenchBareJpeg.h"
 #include "tBenchDrawnPage.h"
+#include "tBenchPairedRatio.h"
 #include "tBenchTimeReporter.h"
 #include "tBenchVerdict.h"
 
@@ -190,28 +191,13 @@ double Batch(const std::function<bool()>& work, int calls)
 
 constexpr int kPairs = 21;
 
-// Ours against the bare side in pairs of batches run one after the other (in
-// turns, which goes first), so that a machine busier for a while slows both
-// sides of a pair alike: the median of the pairs' ratios, -1 when a side failed.
+// Ours against the bare side, each a batch of calls, in pairs of runs.
 double PairedRatio(const std::function<bool()>& ours, const std::function<bool()>& bare,
                    int calls)
 {
-    std::vector<double> ratios;
-    for (int i = 0; i < kPairs; ++i)
-    {
-        const bool oursFirst = i % 2 == 0;
-        const double first = Batch(oursFirst ? ours : bare, calls);
-        const double second = Batch(oursFirst ? bare : ours, calls);
-        const double a = oursFirst ? first : second;
-        const double b = oursFirst ? second : first;
-        if (!(a > 0) || !(b > 0))
-            return -1;
-        ratios.push_back(a / b);
-    }
-    std::sort(ratios.begin(), ratios.end());
-    return ratios[ratios.size() / 2];
+    return gBenchPairedRatio([&] { return Batch(ours, calls); },
+                             [&] { return Batch(bare, calls); }, kPairs);
 }
-
 BENCHMARK(PageThumbnail)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1)->Repetitions(5);
 BENCHMARK(BareFullDecode)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1)->Repetitions(5);
 BENCHMARK(BareEighthDecode)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1)->Repetitions(5);

@@ -10,6 +10,7 @@
 // or a side failed.
 
 #include "Database/tSqlite3DB.h"
+#include "tBenchPairedRatio.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -206,28 +207,6 @@ void PlainStatementPreparedOnce(benchmark::State& state)
     Timed(state, [] { return PlainInsert(true); });
 }
 
-// The wrapper against the statement prepared once, in pairs run one after the
-// other (in turns, which goes first), so that a machine busier for a while
-// slows both sides of a pair alike: the median of the pairs' ratios, or -1
-// when a side failed.
-double PairedRatio(int pairs)
-{
-    std::vector<double> ratios;
-    for (int i = 0; i < pairs; ++i)
-    {
-        const bool wrapperFirst = i % 2 == 0;
-        const double first = wrapperFirst ? WrapperInsert() : PlainInsert(true);
-        const double second = wrapperFirst ? PlainInsert(true) : WrapperInsert();
-        const double wrapper = wrapperFirst ? first : second;
-        const double plain = wrapperFirst ? second : first;
-        if (!(wrapper > 0) || !(plain > 0))
-            return -1;
-        ratios.push_back(wrapper / plain);
-    }
-    std::sort(ratios.begin(), ratios.end());
-    return ratios[ratios.size() / 2];
-}
-
 BENCHMARK(WrapperBoundQuery)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
@@ -283,7 +262,8 @@ int main(int argc, char** argv)
     }
     constexpr double kTarget = 1.2;
     constexpr int kPairs = 21;
-    const double ratio = PairedRatio(kPairs);
+    const double ratio =
+        gBenchPairedRatio(WrapperInsert, [] { return PlainInsert(true); }, kPairs);
     unlink(FreshDatabasePath().c_str());
     std::printf("\n10,000 rows x 12 columns in one transaction, per row (medians of 5)\n");
     std::printf("  tSqlite3DB bound query:        %7.2f us\n", 1e6 / wrapper);
